@@ -1,0 +1,337 @@
+#include "model/mConvert.h"
+
+#include "model/AppError.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+
+namespace mConvert {
+
+namespace {
+
+// Code points of the bytes 0x80 to 0x9F; the five bytes Windows leaves
+// undefined map to the C1 control of the same value.
+constexpr char16_t kHighTable[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+bool IsBlank(QChar c) {
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
+}
+
+// Digits of round(|value| * 10^decimals), halves away from zero, from the
+// 15-digit decimal form; "0" for zero.
+QString ScaledDigits(const DecimalForm& d, int decimals) {
+    if (d.mantissa == 0)
+        return QStringLiteral("0");
+    QString digits = QString::number(d.mantissa);
+    const int shift = d.exponent + decimals;
+    if (shift >= 0)
+        return digits + QString(shift, u'0');
+    const int drop = -shift;
+    if (drop > digits.size())
+        return QStringLiteral("0");
+    const bool up = drop > 0 && digits.at(digits.size() - drop) >= u'5';
+    QString kept = digits.left(digits.size() - drop);
+    if (kept.isEmpty())
+        kept = QStringLiteral("0");
+    if (up) {
+        int i = kept.size() - 1;
+        while (i >= 0 && kept[i] == u'9') {
+            kept[i] = u'0';
+            --i;
+        }
+        if (i < 0)
+            kept.prepend(u'1');
+        else
+            kept[i] = QChar(kept[i].unicode() + 1);
+    }
+    return kept;
+}
+
+struct Section {
+    QString prefix;
+    QString suffix;
+    int minInteger = 0;
+    bool grouping = false;
+    int minDecimals = 0;
+    int maxDecimals = 0;
+};
+
+Section ParseSection(QStringView s) {
+    Section sec;
+    qsizetype i = 0;
+    while (i < s.size() && s[i] != u'0' && s[i] != u'#' && s[i] != u'.' && s[i] != u',')
+        sec.prefix += s[i++];
+    bool inDecimals = false;
+    for (; i < s.size(); ++i) {
+        const QChar c = s[i];
+        if (c == u'.' && !inDecimals) {
+            inDecimals = true;
+        } else if (c == u',' && !inDecimals) {
+            sec.grouping = true;
+        } else if (c == u'0') {
+            if (inDecimals) {
+                ++sec.minDecimals;
+                ++sec.maxDecimals;
+            } else {
+                ++sec.minInteger;
+            }
+        } else if (c == u'#') {
+            if (inDecimals)
+                ++sec.maxDecimals;
+        } else {
+            break;
+        }
+    }
+    sec.suffix = s.mid(i).toString();
+    return sec;
+}
+
+QString ApplySection(const Section& sec, const QString& digits, bool withSign,
+                     bool localeSeparators) {
+    QString point = QStringLiteral(".");
+    QString group = QStringLiteral(",");
+    if (localeSeparators) {
+        const QLocale loc;
+        point = loc.decimalPoint();
+        group = loc.groupSeparator();
+    }
+    QString all = digits;
+    if (all.size() <= sec.maxDecimals)
+        all = QString(sec.maxDecimals - all.size() + 1, u'0') + all;
+    QString intPart = all.left(all.size() - sec.maxDecimals);
+    QString fracPart = all.right(sec.maxDecimals);
+    while (fracPart.size() > sec.minDecimals && fracPart.endsWith(u'0'))
+        fracPart.chop(1);
+    while (intPart.size() > 1 && intPart.startsWith(u'0'))
+        intPart.remove(0, 1);
+    if (intPart == u"0" && sec.minInteger == 0)
+        intPart.clear();
+    if (intPart.size() < sec.minInteger)
+        intPart = QString(sec.minInteger - intPart.size(), u'0') + intPart;
+    if (sec.grouping && intPart.size() > 3) {
+        QString grouped;
+        const qsizetype n = intPart.size();
+        for (qsizetype i = 0; i < n; ++i) {
+            if (i > 0 && (n - i) % 3 == 0)
+                grouped += group;
+            grouped += intPart[i];
+        }
+        intPart = grouped;
+    }
+    QString out = sec.prefix;
+    if (withSign)
+        out += u'-';
+    out += intPart;
+    if (sec.maxDecimals > 0)
+        out += point + fracPart; // "0.#" keeps its point even with no decimals left
+    return out + sec.suffix;
+}
+
+} // namespace
+
+int Windows1252Code(char32_t ch) {
+    if (ch < 0x80 || (ch >= 0xA0 && ch <= 0xFF))
+        return int(ch);
+    for (int i = 0; i < 32; ++i)
+        if (kHighTable[i] == ch)
+            return 0x80 + i;
+    return -1;
+}
+
+QByteArray ToWindows1252(QStringView text) {
+    QByteArray out;
+    out.reserve(text.size());
+    for (char32_t ch : text.toUcs4()) {
+        const int code = Windows1252Code(ch);
+        out.append(code < 0 ? '?' : char(code));
+    }
+    return out;
+}
+
+QString FromWindows1252(const QByteArray& bytes) {
+    QString out;
+    out.reserve(bytes.size());
+    for (char b : bytes) {
+        const auto u = static_cast<unsigned char>(b);
+        out.append(u >= 0x80 && u <= 0x9F ? QChar(kHighTable[u - 0x80]) : QChar(u));
+    }
+    return out;
+}
+
+double LeadingNumber(QStringView text) {
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n && IsBlank(text[i]))
+        ++i;
+    QByteArray num;
+    if (i < n && (text[i] == u'+' || text[i] == u'-'))
+        num += char(text[i++].unicode());
+    bool anyDigit = false;
+    while (i < n && text[i].isDigit() && text[i].unicode() < 128) {
+        num += char(text[i++].unicode());
+        anyDigit = true;
+    }
+    if (i < n && text[i] == u'.') {
+        num += '.';
+        ++i;
+        while (i < n && text[i].unicode() >= '0' && text[i].unicode() <= '9') {
+            num += char(text[i++].unicode());
+            anyDigit = true;
+        }
+    }
+    if (!anyDigit)
+        return 0.0;
+    if (i < n && (text[i] == u'E' || text[i] == u'e' || text[i] == u'D' || text[i] == u'd')) {
+        qsizetype j = i + 1;
+        QByteArray exp = "e";
+        if (j < n && (text[j] == u'+' || text[j] == u'-'))
+            exp += char(text[j++].unicode());
+        bool expDigit = false;
+        while (j < n && text[j].unicode() >= '0' && text[j].unicode() <= '9') {
+            exp += char(text[j++].unicode());
+            expDigit = true;
+        }
+        if (expDigit)
+            num += exp;
+    }
+    return std::strtod(num.constData(), nullptr);
+}
+
+double RoundHalfEven(double value) {
+    return std::nearbyint(value);
+}
+
+qint32 ToLong(double value) {
+    const double r = std::nearbyint(value);
+    if (!(r >= double(std::numeric_limits<qint32>::min()) && r <= double(std::numeric_limits<qint32>::max())))
+        throw AppError::Overflow();
+    return qint32(r);
+}
+
+DecimalForm ToDecimalForm(double value, int significant) {
+    DecimalForm d;
+    if (value == 0.0 || !std::isfinite(value))
+        return d;
+    d.negative = value < 0;
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*e", significant - 1, std::fabs(value));
+    quint64 m = 0;
+    int digits = 0;
+    const char* p = buf;
+    for (; *p && *p != 'e'; ++p) {
+        if (*p >= '0' && *p <= '9') {
+            m = m * 10 + quint64(*p - '0');
+            ++digits;
+        }
+    }
+    const int exp10 = *p == 'e' ? std::atoi(p + 1) : 0;
+    int e = exp10 - (digits - 1);
+    while (m != 0 && m % 10 == 0) {
+        m /= 10;
+        ++e;
+    }
+    d.mantissa = m;
+    d.exponent = e;
+    return d;
+}
+
+QString FormatNumber(double value, QStringView pattern, bool localeSeparators) {
+    QList<QStringView> sections;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= pattern.size(); ++i) {
+        if (i == pattern.size() || pattern[i] == u';') {
+            sections << pattern.mid(start, i - start);
+            start = i + 1;
+        }
+    }
+    const DecimalForm d = ToDecimalForm(value);
+    Section sec = ParseSection(sections.value(0));
+    QString digits = ScaledDigits(d, sec.maxDecimals);
+    bool isZero = digits.count(u'0') == digits.size();
+    if (d.negative && sections.size() > 1) {
+        sec = ParseSection(sections[1]);
+        digits = ScaledDigits(d, sec.maxDecimals);
+        isZero = digits.count(u'0') == digits.size();
+        return ApplySection(sec, digits, false, localeSeparators);
+    }
+    if (isZero && sections.size() > 2 && !sections[2].isEmpty()) {
+        sec = ParseSection(sections[2]);
+        return ApplySection(sec, ScaledDigits(d, sec.maxDecimals), false, localeSeparators);
+    }
+    return ApplySection(sec, digits, d.negative && !isZero, localeSeparators);
+}
+
+QString GeneralNumber(double value) {
+    if (std::isnan(value))
+        return QStringLiteral("NaN");
+    if (std::isinf(value))
+        return value < 0 ? QStringLiteral("-Inf") : QStringLiteral("Inf");
+    const DecimalForm d = ToDecimalForm(value);
+    if (d.mantissa == 0)
+        return QStringLiteral("0");
+    const QString digits = QString::number(d.mantissa);
+    const int lead = d.exponent + int(digits.size()) - 1; // power of ten of the first digit
+    QString out = d.negative ? QStringLiteral("-") : QString();
+    if (lead >= 15 || lead < -4) {
+        out += digits.left(1);
+        if (digits.size() > 1)
+            out += u'.' + digits.mid(1);
+        out += u'E';
+        out += lead < 0 ? u'-' : u'+';
+        out += QStringLiteral("%1").arg(std::abs(lead), 2, 10, QLatin1Char('0'));
+        return out;
+    }
+    if (d.exponent >= 0)
+        return out + digits + QString(d.exponent, u'0');
+    const int decimals = -d.exponent;
+    if (decimals >= digits.size())
+        return out + QStringLiteral("0.") + QString(decimals - digits.size(), u'0') + digits;
+    return out + digits.left(digits.size() - decimals) + u'.' + digits.right(decimals);
+}
+
+QString DateText(const QDate& date) {
+    if (!date.isValid())
+        return QString();
+    return QStringLiteral("%1/%2/%3")
+        .arg(date.day(), 2, 10, QLatin1Char('0'))
+        .arg(date.month(), 2, 10, QLatin1Char('0'))
+        .arg(date.year(), 4, 10, QLatin1Char('0'));
+}
+
+QDate ParseDateText(QStringView text) {
+    static const QRegularExpression re(QStringLiteral("^\\s*(\\d{1,2})/(\\d{1,2})/(\\d{4})\\s*$"));
+    const auto m = re.match(text.toString());
+    if (!m.hasMatch())
+        return QDate();
+    return QDate(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
+}
+
+QDate ZeroDate() {
+    return QDate(1899, 12, 30);
+}
+
+QDateTime ZeroDateTime() {
+    return QDateTime(ZeroDate(), QTime(0, 0));
+}
+
+bool IsNumeric(QStringView text, bool useLocale) {
+    const QStringView t = text.trimmed();
+    if (t.isEmpty())
+        return false;
+    if (useLocale) {
+        bool ok = false;
+        QLocale().toDouble(t, &ok);
+        return ok;
+    }
+    static const QRegularExpression re(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
+    return re.match(t.toString()).hasMatch();
+}
+
+} // namespace mConvert

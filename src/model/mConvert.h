@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QtGlobal>
+
+// The shared rules for text, numbers and dates that every file, setting and
+// display uses. Numbers in files use "." whatever the locale; the locale's
+// separators apply only where a caller asks for them.
+namespace mConvert {
+
+// Windows-1252, both directions. Characters that cannot be encoded become "?".
+QByteArray ToWindows1252(QStringView text);
+QString FromWindows1252(const QByteArray& bytes);
+// The Windows-1252 byte of a character, or -1 when it has none.
+int Windows1252Code(char32_t ch);
+
+// The number at the start of a text, "." as decimal sign: leading blanks are
+// skipped, reading stops at the first character that cannot continue the
+// number, and a text without one reads as 0.
+double LeadingNumber(QStringView text);
+
+// A whole number with halves rounded to the even neighbour (2.5 -> 2, 3.5 -> 4).
+double RoundHalfEven(double value);
+// The same as a 32-bit integer; fails with an overflow outside its range.
+qint32 ToLong(double value);
+
+// A value in its decimal form with at most `significant` significant digits:
+// value = (negative ? -1 : 1) * mantissa * 10^exponent, trailing zeros removed.
+struct DecimalForm {
+    bool negative = false;
+    quint64 mantissa = 0;
+    int exponent = 0;
+};
+DecimalForm ToDecimalForm(double value, int significant = 15);
+
+// Formats with a pattern such as "0", "0.0", "0.000", "00", "000.000",
+// "+00.0;-00.0" or "#,##0". Halves round away from zero on the value's
+// 15-digit decimal form. With localeSeparators the decimal and grouping
+// signs of the current locale are used, otherwise "." and ",".
+QString FormatNumber(double value, QStringView pattern, bool localeSeparators = false);
+
+// The shortest general form with 15 significant digits and "." as decimal
+// sign: 0.1, 1234.5, 1E+15, 1E-05.
+QString GeneralNumber(double value);
+
+// "DD/MM/YYYY" dates; an empty or malformed text gives an invalid date.
+QString DateText(const QDate& date);
+QDate ParseDateText(QStringView text);
+// The zero date, 30 December 1899.
+QDate ZeroDate();
+QDateTime ZeroDateTime();
+
+// True when the whole text, blanks around it allowed, is a number: "."
+// decimal sign, or the locale's separators when useLocale is set.
+bool IsNumeric(QStringView text, bool useLocale = false);
+
+} // namespace mConvert

@@ -1,0 +1,8 @@
+#pragma once
+
+// Whether the program runs inside its development environment; never here.
+namespace mDebug {
+inline bool InIDE() {
+    return false;
+}
+} // namespace mDebug

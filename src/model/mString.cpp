@@ -1,0 +1,106 @@
+#include "model/mString.h"
+
+#include "model/mConvert.h"
+
+#include <QLocale>
+#include <QSysInfo>
+#include <QUuid>
+#include <pwd.h>
+#include <unistd.h>
+
+namespace mString {
+
+namespace {
+
+// Trims blanks (spaces) only, as the fixed-column fields expect.
+QString TrimBlanks(const QString& text) {
+    qsizetype b = 0;
+    qsizetype e = text.size();
+    while (b < e && text[b] == u' ')
+        ++b;
+    while (e > b && text[e - 1] == u' ')
+        --e;
+    return text.mid(b, e - b);
+}
+
+} // namespace
+
+QString ComputerName() {
+    return TrimAtNull(QSysInfo::machineHostName().left(15));
+}
+
+QString UserName() {
+    if (const passwd* pw = getpwuid(geteuid()); pw && pw->pw_name)
+        return TrimAtNull(QString::fromLocal8Bit(pw->pw_name));
+    return TrimAtNull(qEnvironmentVariable("USER"));
+}
+
+QString NewUUIDString(const QString& removeChars) {
+    QString id = QUuid::createUuid().toString(QUuid::WithBraces).toUpper();
+    for (QChar c : removeChars)
+        id.remove(c);
+    return id;
+}
+
+QString PadLeft(const QString& text, int width, QChar fill) {
+    const QString trimmed = TrimBlanks(text);
+    if (trimmed.size() < width)
+        return QString(width - trimmed.size(), fill) + trimmed;
+    return text.right(width);
+}
+
+QString PadRight(const QString& text, int width, QChar fill) {
+    const QString trimmed = TrimBlanks(text);
+    if (trimmed.size() < width)
+        return trimmed + QString(width - trimmed.size(), fill);
+    return text.left(width);
+}
+
+QString ToPrintableAscii(const QString& value) {
+    QString out;
+    out.reserve(value.size());
+    for (QChar c : value) {
+        int code = c.isSurrogate() ? '?' : mConvert::Windows1252Code(c.unicode());
+        if (code < 0)
+            code = '?';
+        out += (code < 32 || code > 127) ? QChar(u' ') : QChar(char16_t(code));
+    }
+    return out;
+}
+
+QString XmlEscape(const QString& value) {
+    QString out = ToPrintableAscii(value);
+    out.replace(u'&', QStringLiteral("&amp;"));
+    out.replace(u'>', QStringLiteral("&gt;"));
+    out.replace(u'<', QStringLiteral("&lt;"));
+    out.replace(u'"', QStringLiteral("&quot;"));
+    return out;
+}
+
+QString NumericChars(const QString& text) {
+    QString out;
+    for (QChar c : text)
+        if ((c >= u'0' && c <= u'9') || c == u'.')
+            out += c;
+    return out;
+}
+
+QString ReplaceChars(const QString& text, const QString& chars, const QString& replacement) {
+    QString out = text;
+    for (QChar c : chars)
+        out.replace(c, replacement, Qt::CaseSensitive);
+    return out;
+}
+
+QString TrimAtNull(const QString& text) {
+    const qsizetype nul = text.indexOf(QChar(u'\0'));
+    return TrimBlanks(nul < 0 ? text : text.left(nul));
+}
+
+QString CsvListSeparator() {
+    bool ok = false;
+    const double v = QLocale().toDouble(u"2,5", &ok);
+    return ok && v == 2.5 ? QStringLiteral(";") : QStringLiteral(",");
+}
+
+} // namespace mString
