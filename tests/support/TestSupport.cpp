@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 
+#include <QCoreApplication>
 #include <QStandardPaths>
 
 #ifndef TEST_DATA_DIR
@@ -10,6 +11,8 @@ namespace TestSupport {
 
 void InitTestEnvironment() {
     QStandardPaths::setTestModeEnabled(true);
+    QCoreApplication::setOrganizationName(QStringLiteral("Corvadine"));
+    QCoreApplication::setApplicationName(QStringLiteral("Corvadine"));
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
 }
 
