@@ -1,0 +1,20 @@
+#include "adapters/databases/DatabaseHelpers.h"
+
+#include "platform/cRecordset.h"
+
+namespace mDataAdapters {
+
+QString AccessConnectionString(const QString& DatabaseFile) {
+    return QStringLiteral("Provider=Microsoft.ACE.OLEDB.12.0;Data Source=") + DatabaseFile;
+}
+
+QString SQLiteConnectionString(const QString& DatabaseFile) {
+    return QStringLiteral("DRIVER=SQLite3 ODBC Driver;Database=") + DatabaseFile;
+}
+
+QVariant GetFieldValue(const cRecordset& Recordset, const QString& FieldName, const QVariant& Default) {
+    const QVariant value = Recordset.Value(FieldName);
+    return cRecordset::IsNull(value) ? Default : value;
+}
+
+} // namespace mDataAdapters

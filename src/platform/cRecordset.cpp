@@ -1,0 +1,792 @@
+#include "platform/cRecordset.h"
+
+#include "platform/DbError.h"
+#include "platform/DbSession.h"
+#include "platform/cConnection.h"
+
+#include <QDateTime>
+#include <QRegularExpression>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlIndex>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <algorithm>
+#include <cstring>
+#include <sqlite3.h>
+#include <utility>
+
+namespace {
+
+enum class ColumnKind { Plain, Date, Bool };
+
+// Declared SQLite column types that hold dates or Booleans as text or numbers.
+ColumnKind KindOfDeclaredType(const char* declared) {
+    if (!declared) return ColumnKind::Plain;
+    const QByteArray d = QByteArray(declared).toUpper();
+    if (d.contains("DATE") || d.contains("TIME")) return ColumnKind::Date;
+    if (d.contains("BOOL") || d == "BIT" || d == "YESNO") return ColumnKind::Bool;
+    return ColumnKind::Plain;
+}
+
+QVariant ConvertSQLiteValue(const QVariant& v, ColumnKind kind) {
+    switch (kind) {
+    case ColumnKind::Date:
+        if (v.typeId() == QMetaType::QString) {
+            QString text = v.toString().trimmed();
+            if (text.size() > 10 && text[10] == u' ') text[10] = u'T';
+            const QDateTime dt = QDateTime::fromString(text, Qt::ISODateWithMs);
+            if (dt.isValid()) return QDateTime(dt.date(), dt.time());
+        }
+        return v;
+    case ColumnKind::Bool:
+        if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int)
+            return QVariant(v.toLongLong() != 0);
+        return v;
+    default:
+        return v;
+    }
+}
+
+// A value as the SQLite files here store it: dates as ISO text, Booleans as
+// 1 or 0.
+QVariant ToSQLiteValue(const QVariant& v) {
+    if (cRecordset::IsNull(v)) return QVariant();
+    switch (v.typeId()) {
+    case QMetaType::QDateTime: {
+        const QDateTime dt = v.toDateTime();
+        return dt.toString(dt.time().msec() ? QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz")
+                                            : QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    }
+    case QMetaType::QDate:
+        return v.toDate().toString(QStringLiteral("yyyy-MM-dd 00:00:00"));
+    case QMetaType::Bool:
+        return v.toBool() ? 1 : 0;
+    case QMetaType::Float:
+        return static_cast<double>(v.toFloat());
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+        return v.toInt();
+    default:
+        return v;
+    }
+}
+
+QVariant ToOdbcValue(const QVariant& v) {
+    if (cRecordset::IsNull(v)) return QVariant();
+    switch (v.typeId()) {
+    case QMetaType::Float:
+        return static_cast<double>(v.toFloat());
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+        return v.toInt();
+    default:
+        return v;
+    }
+}
+
+bool StartsWithWord(const QString& sql, QLatin1String word) {
+    const QString s = sql.trimmed();
+    return s.startsWith(word, Qt::CaseInsensitive) &&
+           (s.size() == word.size() || !s[word.size()].isLetterOrNumber());
+}
+
+QString Unquoted(const QString& name) {
+    if (name.size() >= 2 &&
+        ((name.front() == u'[' && name.back() == u']') || (name.front() == u'"' && name.back() == u'"') ||
+         (name.front() == u'`' && name.back() == u'`')))
+        return name.mid(1, name.size() - 2);
+    return name;
+}
+
+// Keys of filter values and row values: for each term a kind letter, the
+// length in two characters, then the text folded to compare without regard
+// to case, or the bits of the number.
+void AppendText(QString& key, QStringView text) {
+    const qsizetype start = key.size();
+    key.resize(start + 3 + text.size());
+    QChar* out = key.data() + start;
+    *out++ = u'T';
+    *out++ = QChar(char16_t(text.size() & 0xFFFF));
+    *out++ = QChar(char16_t((text.size() >> 16) & 0xFFFF));
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x80)
+            *out++ = QChar(u >= u'A' && u <= u'Z' ? char16_t(u + 32) : u);
+        else
+            *out++ = QChar(char16_t(QChar::toCaseFolded(char32_t(u))));
+    }
+}
+
+void AppendNumber(QString& key, double d) {
+    if (d == 0) d = 0; // -0
+    quint64 bits;
+    std::memcpy(&bits, &d, sizeof bits);
+    key += u'N';
+    for (int i = 0; i < 4; ++i)
+        key += QChar(char16_t((bits >> (16 * i)) & 0xFFFF));
+}
+
+bool RowNumber(const QVariant& v, double& out) {
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Bool: {
+        bool ok = false;
+        out = v.toDouble(&ok);
+        return ok;
+    }
+    case QMetaType::QString: {
+        bool ok = false;
+        out = v.toString().trimmed().toDouble(&ok);
+        return ok;
+    }
+    default:
+        return false;
+    }
+}
+
+DbError BadCriteria(const QString& criteria) {
+    return DbError(DbError::WrongArguments,
+                   QStringLiteral("Arguments are of the wrong type, are out of acceptable range, or are in "
+                                  "conflict with one another. (%1)")
+                       .arg(criteria));
+}
+
+} // namespace
+
+cRecordset::cRecordset() = default;
+
+cRecordset::~cRecordset() {
+    Close();
+}
+
+void cRecordset::Open(const QString& source, cConnection& connection, CursorTypeEnum cursorType,
+                      LockTypeEnum lockType) {
+    Close();
+    Q_UNUSED(cursorType); // every record set here is static
+    std::shared_ptr<DbSession> session = connection.m_Session;
+    if (!session || !session->open) throw DbError::ObjectClosedError();
+    QString sql = source.trimmed();
+    const bool rowsExpected =
+        StartsWithWord(sql, QLatin1String("SELECT")) || StartsWithWord(sql, QLatin1String("WITH"));
+    QSqlDatabase db = session->Database();
+    if (session->backend == DbSession::Backend::Access) {
+        if (!rowsExpected) throw DbError::AccessWriteRefused();
+        session->access->LoadTablesUsedBy(sql, db);
+    } else {
+        static const QRegularExpression deleteStar(QStringLiteral("^DELETE\\s+\\*\\s+FROM\\b"),
+                                                   QRegularExpression::CaseInsensitiveOption);
+        sql.replace(deleteStar, QStringLiteral("DELETE FROM"));
+    }
+
+    // The base table of "SELECT ... FROM table [WHERE ...|ORDER BY ...]".
+    static const QRegularExpression single(
+        QStringLiteral("^SELECT\\s+(.+?)\\s+FROM\\s+(\\[[^\\]]+\\]|\"[^\"]+\"|`[^`]+`|[A-Za-z_][\\w$]*)"
+                       "\\s*(?:(?:WHERE|ORDER\\s+BY)\\b.*)?;?\\s*$"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch m = single.match(sql);
+    QString table = m.hasMatch() ? m.captured(2) : QString();
+    const bool selectAll = m.hasMatch() && m.captured(1).trimmed() == QLatin1String("*");
+    const bool updatable = lockType != adLockReadOnly && !table.isEmpty();
+
+    int firstColumn = 0;
+    std::vector<ColumnKind> kinds;
+    if (session->backend == DbSession::Backend::Odbc) {
+        QSqlQuery query(db);
+        query.setForwardOnly(true);
+        if (!query.exec(sql)) throw DbError(DbError::CommandFailed, query.lastError().text());
+        if (!query.isSelect()) return; // a statement without rows: run, nothing to hold
+        const QSqlRecord record = query.record();
+        const int columnCount = record.count();
+        kinds.assign(columnCount, ColumnKind::Plain);
+        for (int c = 0; c < columnCount; ++c)
+            m_Columns.append(record.fieldName(c));
+        while (query.next()) {
+            for (int c = 0; c < columnCount; ++c)
+                m_Cells.append(query.isNull(c) ? QVariant() : query.value(c));
+            ++m_RowCount;
+        }
+        if (query.lastError().isValid()) throw DbError(DbError::CommandFailed, query.lastError().text());
+    } else {
+        // SQLite: read through its own interface, which also tells the
+        // declared type of each column.
+        const QVariant handle = db.driver()->handle();
+        if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+            throw DbError(DbError::UnspecifiedFailure, QStringLiteral("No SQLite connection."));
+        sqlite3* h = *static_cast<sqlite3* const*>(handle.data());
+        sqlite3_stmt* stmt = nullptr;
+        struct Finalize {
+            sqlite3_stmt*& s;
+            ~Finalize() { sqlite3_finalize(s); }
+        } finalize{stmt};
+        if (updatable && selectAll && session->backend == DbSession::Backend::SQLite) {
+            // The rowid finds a row again for writing.
+            const QByteArray withRowId =
+                (QStringLiteral("SELECT _rowid_, ") + sql.mid(sql.indexOf(u'*'))).toUtf8();
+            if (sqlite3_prepare_v2(h, withRowId.constData(), int(withRowId.size()), &stmt, nullptr) ==
+                SQLITE_OK)
+                firstColumn = 1;
+            else
+                sqlite3_finalize(std::exchange(stmt, nullptr));
+        }
+        if (!stmt) {
+            const QByteArray text = sql.toUtf8();
+            if (sqlite3_prepare_v2(h, text.constData(), int(text.size()), &stmt, nullptr) != SQLITE_OK)
+                throw DbError(DbError::CommandFailed, QString::fromUtf8(sqlite3_errmsg(h)));
+        }
+        const int columnCount = sqlite3_column_count(stmt) - firstColumn;
+        for (int c = 0; c < columnCount; ++c) {
+            m_Columns.append(QString::fromUtf8(sqlite3_column_name(stmt, c + firstColumn)));
+            kinds.push_back(KindOfDeclaredType(sqlite3_column_decltype(stmt, c + firstColumn)));
+        }
+        int rc;
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            if (firstColumn) m_RowIds.append(sqlite3_column_int64(stmt, 0));
+            for (int c = 0; c < columnCount; ++c) {
+                const int i = c + firstColumn;
+                switch (sqlite3_column_type(stmt, i)) {
+                case SQLITE_INTEGER:
+                    m_Cells.append(
+                        ConvertSQLiteValue(QVariant(qlonglong(sqlite3_column_int64(stmt, i))), kinds[c]));
+                    break;
+                case SQLITE_FLOAT:
+                    m_Cells.append(QVariant(sqlite3_column_double(stmt, i)));
+                    break;
+                case SQLITE_TEXT: {
+                    const char* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
+                    const QVariant v(QString::fromUtf8(text, sqlite3_column_bytes(stmt, i)));
+                    m_Cells.append(kinds[c] == ColumnKind::Plain ? v : ConvertSQLiteValue(v, kinds[c]));
+                    break;
+                }
+                case SQLITE_BLOB: {
+                    const char* data = static_cast<const char*>(sqlite3_column_blob(stmt, i));
+                    m_Cells.append(QVariant(QByteArray(data, sqlite3_column_bytes(stmt, i))));
+                    break;
+                }
+                default:
+                    m_Cells.append(QVariant());
+                    break;
+                }
+            }
+            ++m_RowCount;
+        }
+        if (rc != SQLITE_DONE) throw DbError(DbError::CommandFailed, QString::fromUtf8(sqlite3_errmsg(h)));
+        if (columnCount + firstColumn == 0) return; // a statement without rows: run, nothing to hold
+    }
+    for (int c = 0; c < m_Columns.size(); ++c)
+        m_ColumnByName.insert(m_Columns[c].toCaseFolded(), c);
+
+    for (ColumnKind k : kinds)
+        m_Kinds.append(static_cast<int>(k));
+    m_UseRowIds = firstColumn == 1;
+    if (updatable) {
+        m_Table = table;
+        if (!firstColumn) {
+            const QSqlIndex primary = db.primaryIndex(Unquoted(table));
+            for (int i = 0; i < primary.count(); ++i) {
+                const int c = ColumnOf(primary.fieldName(i));
+                if (c < 0) {
+                    m_KeyColumns.clear();
+                    break;
+                }
+                m_KeyColumns.append(c);
+            }
+        }
+    }
+    m_Session = std::move(session);
+    m_LockType = lockType;
+    m_Open = true;
+    m_Position = 0;
+}
+
+void cRecordset::Close() {
+    m_Open = false;
+    m_Session.reset();
+    m_Columns.clear();
+    m_ColumnByName.clear();
+    m_Cells.clear();
+    m_RowCount = 0;
+    m_Table.clear();
+    m_UseRowIds = false;
+    m_RowIds.clear();
+    m_Kinds.clear();
+    m_KeyColumns.clear();
+    m_Filter.clear();
+    m_Filtered = false;
+    m_Visible.clear();
+    m_Position = 0;
+    m_PendingRow = -1;
+    m_PendingNew = false;
+    m_PendingValues.clear();
+    m_PendingSet.clear();
+    m_Indexes.clear();
+    m_FilterNames.clear();
+}
+
+void cRecordset::RequireOpen() const {
+    if (!m_Open) throw DbError::ObjectClosedError();
+}
+
+void cRecordset::RequireUpdatable() const {
+    RequireOpen();
+    if (m_Session->ReadOnly()) throw DbError::AccessWriteRefused();
+    if (m_LockType == adLockReadOnly)
+        throw DbError(DbError::NotUpdatable,
+                      QStringLiteral("Current Recordset does not support updating. This "
+                                     "may be a limitation of the provider, or of the "
+                                     "selected locktype."));
+    if (m_Table.isEmpty())
+        throw DbError(DbError::NotUpdatable,
+                      QStringLiteral("Insufficient base table information for updating or refreshing."));
+    if (!m_Session->open) throw DbError::ObjectClosedError();
+}
+
+long cRecordset::RecordCount() const {
+    if (!m_Open) return -1;
+    return m_Filtered ? m_Visible.size() : m_RowCount;
+}
+
+bool cRecordset::Eof() const {
+    RequireOpen();
+    return m_Position >= RecordCount();
+}
+
+bool cRecordset::Bof() const {
+    RequireOpen();
+    return m_Position < 0 || RecordCount() == 0;
+}
+
+int cRecordset::CurrentRow() const {
+    if (m_Position < 0 || m_Position >= RecordCount()) throw DbError::NoCurrentRecordError();
+    return m_Filtered ? m_Visible[m_Position] : m_Position;
+}
+
+void cRecordset::MoveFirst() {
+    RequireOpen();
+    CommitPending();
+    m_Position = 0;
+}
+
+void cRecordset::MoveNext() {
+    RequireOpen();
+    if (m_Position >= RecordCount()) throw DbError::NoCurrentRecordError();
+    CommitPending();
+    ++m_Position;
+}
+
+int cRecordset::FieldCount() const {
+    RequireOpen();
+    return m_Columns.size();
+}
+
+QString cRecordset::FieldName(int index) const {
+    RequireOpen();
+    if (index < 0 || index >= m_Columns.size()) throw DbError::ItemNotFoundError(QString::number(index));
+    return m_Columns[index];
+}
+
+QStringList cRecordset::FieldNames() const {
+    RequireOpen();
+    return m_Columns;
+}
+
+bool cRecordset::HasField(const QString& name) const {
+    return m_Open && ColumnOf(name) >= 0;
+}
+
+int cRecordset::ColumnOf(const QString& name) const {
+    return m_ColumnByName.value(name.toCaseFolded(), -1);
+}
+
+QVariant cRecordset::Value(const QString& name) const {
+    RequireOpen();
+    const int c = ColumnOf(name);
+    if (c < 0) throw DbError::ItemNotFoundError(name);
+    return Value(c);
+}
+
+QVariant cRecordset::Value(int index) const {
+    RequireOpen();
+    if (index < 0 || index >= m_Columns.size()) throw DbError::ItemNotFoundError(QString::number(index));
+    const int row = CurrentRow();
+    if (row == m_PendingRow) return m_PendingValues[index];
+    return RowData(row)[index];
+}
+
+void cRecordset::setValue(const QString& name, const QVariant& value) {
+    RequireOpen();
+    const int c = ColumnOf(name);
+    if (c < 0) throw DbError::ItemNotFoundError(name);
+    RequireUpdatable();
+    const int row = CurrentRow();
+    if (m_PendingRow != row) {
+        CommitPending();
+        m_PendingRow = row;
+        m_PendingNew = false;
+        const QVariant* data = RowData(row);
+        m_PendingValues = QVector<QVariant>(data, data + m_Columns.size());
+        m_PendingSet = QVector<bool>(m_Columns.size(), false);
+    }
+    m_PendingValues[c] = value;
+    m_PendingSet[c] = true;
+}
+
+void cRecordset::AddNew() {
+    RequireUpdatable();
+    CommitPending();
+    const int row = m_RowCount++;
+    m_Cells.resize(m_Cells.size() + m_Columns.size());
+    if (m_UseRowIds) m_RowIds.resize(m_RowCount);
+    m_PendingRow = row;
+    m_PendingNew = true;
+    m_PendingValues = QVector<QVariant>(m_Columns.size());
+    m_PendingSet = QVector<bool>(m_Columns.size(), false);
+    if (m_Filtered) {
+        m_Visible.append(row);
+        m_Position = m_Visible.size() - 1;
+    } else {
+        m_Position = row;
+    }
+}
+
+void cRecordset::CancelUpdate() {
+    if (m_PendingRow < 0) return;
+    if (m_PendingNew) {
+        // The added row is the last one.
+        --m_RowCount;
+        m_Cells.resize(m_Cells.size() - m_Columns.size());
+        if (m_RowIds.size() > m_RowCount) m_RowIds.resize(m_RowCount);
+        if (m_Filtered && !m_Visible.isEmpty() && m_Visible.back() == m_PendingRow) m_Visible.removeLast();
+        m_Position = 0;
+    }
+    m_PendingRow = -1;
+    m_PendingNew = false;
+    m_PendingValues.clear();
+    m_PendingSet.clear();
+}
+
+void cRecordset::CommitPending() {
+    if (m_PendingRow >= 0) Update();
+}
+
+void cRecordset::Update() {
+    RequireOpen();
+    if (m_PendingRow < 0) return;
+    RequireUpdatable();
+    const int row = m_PendingRow;
+    WriteRow(row, m_PendingNew, m_PendingValues, m_PendingSet);
+    const int n = m_Columns.size();
+    QVariant* data = m_Cells.data() + static_cast<qsizetype>(row) * n;
+    if (m_PendingNew) {
+        for (int c = 0; c < n; ++c)
+            if (m_PendingSet[c]) data[c] = m_PendingValues[c];
+        IndexRow(row, nullptr);
+    } else {
+        const QVector<QVariant> old(data, data + n);
+        for (int c = 0; c < n; ++c)
+            if (m_PendingSet[c]) data[c] = m_PendingValues[c];
+        IndexRow(row, old.constData());
+    }
+    m_PendingRow = -1;
+    m_PendingNew = false;
+    m_PendingValues.clear();
+    m_PendingSet.clear();
+}
+
+void cRecordset::WriteRow(int row, bool isNew, const QVector<QVariant>& values, const QVector<bool>& set) {
+    QSqlDatabase db = m_Session->Database();
+    const bool odbc = m_Session->backend == DbSession::Backend::Odbc;
+    auto bindable = [odbc](const QVariant& v) { return odbc ? ToOdbcValue(v) : ToSQLiteValue(v); };
+    auto quote = [&db](const QString& name) {
+        return db.driver()->escapeIdentifier(name, QSqlDriver::FieldName);
+    };
+    const int n = m_Columns.size();
+    QSqlQuery query(db);
+
+    if (isNew) {
+        QStringList names, marks;
+        for (int c = 0; c < n; ++c)
+            if (set[c]) {
+                names.append(quote(m_Columns[c]));
+                marks.append(QStringLiteral("?"));
+            }
+        const QString sql = names.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(m_Table)
+                                            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                                  .arg(m_Table, names.join(u','), marks.join(u','));
+        if (!query.prepare(sql)) throw DbError(DbError::CommandFailed, query.lastError().text());
+        for (int c = 0; c < n; ++c)
+            if (set[c]) query.addBindValue(bindable(values[c]));
+        if (!query.exec()) throw DbError(DbError::CommandFailed, query.lastError().text());
+        if (m_UseRowIds) {
+            m_RowIds[row] = query.lastInsertId().toLongLong();
+            // The table's defaults of the columns not written.
+            QSqlQuery reread(db);
+            reread.setForwardOnly(true);
+            if (reread.prepare(QStringLiteral("SELECT * FROM %1 WHERE _rowid_ = ?").arg(m_Table))) {
+                reread.addBindValue(m_RowIds[row]);
+                if (reread.exec() && reread.next() && reread.record().count() == n) {
+                    QVariant* data = m_Cells.data() + static_cast<qsizetype>(row) * n;
+                    for (int c = 0; c < n; ++c)
+                        if (!set[c] && !reread.isNull(c))
+                            data[c] =
+                                ConvertSQLiteValue(reread.value(c), static_cast<ColumnKind>(m_Kinds[c]));
+                }
+            }
+        }
+        return;
+    }
+
+    QStringList assignments;
+    for (int c = 0; c < n; ++c)
+        if (set[c]) assignments.append(quote(m_Columns[c]) + QStringLiteral(" = ?"));
+    if (assignments.isEmpty()) return;
+
+    // How the row is found: its rowid, its primary key, or else the values it
+    // was read with (texts, whole numbers and Nulls), which must match it alone.
+    const QVariant* original = RowData(row);
+    QStringList conditions;
+    QVector<QVariant> conditionValues;
+    bool mustBeUnique = false;
+    if (m_UseRowIds) {
+        conditions.append(QStringLiteral("_rowid_ = ?"));
+        conditionValues.append(m_RowIds[row]);
+    } else {
+        QVector<int> columns = m_KeyColumns;
+        if (columns.isEmpty()) {
+            mustBeUnique = true;
+            for (int c = 0; c < n; ++c)
+                columns.append(c);
+        }
+        for (int c : columns) {
+            const QVariant& v = original[c];
+            if (IsNull(v)) {
+                conditions.append(quote(m_Columns[c]) + QStringLiteral(" IS NULL"));
+                continue;
+            }
+            const int type = v.typeId();
+            if (mustBeUnique && type != QMetaType::QString && type != QMetaType::Int &&
+                type != QMetaType::LongLong && type != QMetaType::Short)
+                continue;
+            conditions.append(quote(m_Columns[c]) + QStringLiteral(" = ?"));
+            conditionValues.append(bindable(v));
+        }
+    }
+    const QString where = conditions.join(QStringLiteral(" AND "));
+    if (mustBeUnique) {
+        QSqlQuery count(db);
+        if (!count.prepare(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(m_Table, where)))
+            throw DbError(DbError::CommandFailed, count.lastError().text());
+        for (const QVariant& v : conditionValues)
+            count.addBindValue(v);
+        if (!count.exec() || !count.next()) throw DbError(DbError::CommandFailed, count.lastError().text());
+        if (count.value(0).toLongLong() != 1)
+            throw DbError(DbError::RowNotFound,
+                          QStringLiteral("Row cannot be located for updating. Some values "
+                                         "may have been changed since it was last read."));
+    }
+    if (!query.prepare(
+            QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(m_Table, assignments.join(u','), where)))
+        throw DbError(DbError::CommandFailed, query.lastError().text());
+    for (int c = 0; c < n; ++c)
+        if (set[c]) query.addBindValue(bindable(values[c]));
+    for (const QVariant& v : conditionValues)
+        query.addBindValue(v);
+    if (!query.exec()) throw DbError(DbError::CommandFailed, query.lastError().text());
+    if (query.numRowsAffected() == 0)
+        throw DbError(DbError::RowNotFound,
+                      QStringLiteral("Row cannot be located for updating. Some values may "
+                                     "have been changed since it was last read."));
+}
+
+// ---- Filter ----------------------------------------------------------------
+
+int cRecordset::FilterColumn(QStringView name) const {
+    for (const auto& [known, column] : m_FilterNames)
+        if (known == name) return column;
+    const int column = m_ColumnByName.value(name.toString().toCaseFolded(), -1);
+    if (column >= 0 && m_FilterNames.size() < 32) m_FilterNames.append({name.toString(), column});
+    return column;
+}
+
+QVarLengthArray<cRecordset::Term, 8> cRecordset::ParseFilter(const QString& criteria) const {
+    QVarLengthArray<Term, 8> terms;
+    const QStringView s(criteria);
+    const qsizetype n = s.size();
+    qsizetype i = 0;
+    auto skipBlanks = [&] {
+        while (i < n && s[i].isSpace())
+            ++i;
+    };
+    for (;;) {
+        skipBlanks();
+        // Column: [name] or a bare name.
+        QStringView column;
+        if (i < n && s[i] == u'[') {
+            const qsizetype end = s.indexOf(u']', i + 1);
+            if (end < 0) throw BadCriteria(criteria);
+            column = s.mid(i + 1, end - i - 1);
+            i = end + 1;
+        } else {
+            const qsizetype start = i;
+            while (i < n && (s[i].isLetterOrNumber() || s[i] == u'_'))
+                ++i;
+            column = s.mid(start, i - start);
+        }
+        if (column.isEmpty()) throw BadCriteria(criteria);
+        const int c = FilterColumn(column);
+        if (c < 0) throw DbError::ItemNotFoundError(column.toString());
+        skipBlanks();
+        if (i >= n || s[i] != u'=') throw BadCriteria(criteria);
+        ++i;
+        skipBlanks();
+        Term term{c, false, QStringView(), false, 0.0};
+        if (i < n && s[i] == u'\'') {
+            const qsizetype start = ++i;
+            bool closed = false;
+            while (i < n) {
+                if (s[i] == u'\'') {
+                    if (i + 1 < n && s[i + 1] == u'\'') {
+                        term.doubledQuotes = true;
+                        i += 2;
+                        continue;
+                    }
+                    closed = true;
+                    break;
+                }
+                ++i;
+            }
+            if (!closed) throw BadCriteria(criteria);
+            term.text = true;
+            term.value = s.mid(start, i - start);
+            ++i;
+        } else {
+            const qsizetype start = i;
+            while (i < n && !s[i].isSpace())
+                ++i;
+            bool ok = false;
+            term.number = s.mid(start, i - start).toDouble(&ok);
+            if (!ok) throw BadCriteria(criteria);
+        }
+        terms.append(term);
+        skipBlanks();
+        if (i >= n) break;
+        if (n - i < 4 || s.mid(i, 3).compare(QLatin1String("AND"), Qt::CaseInsensitive) != 0 ||
+            !s[i + 3].isSpace())
+            throw BadCriteria(criteria);
+        i += 3;
+    }
+    // One index serves the same columns in any order (few terms: insertion sort).
+    for (qsizetype a = 1; a < terms.size(); ++a)
+        for (qsizetype b = a; b > 0; --b) {
+            const Term& x = terms[b - 1];
+            const Term& y = terms[b];
+            if (x.column < y.column || (x.column == y.column && x.text <= y.text)) break;
+            std::swap(terms[b - 1], terms[b]);
+        }
+    return terms;
+}
+
+QString cRecordset::RowKey(const Index& index, const QVariant* values) const {
+    QString key;
+    for (qsizetype i = 0; i < index.columns.size(); ++i) {
+        const QVariant& v = values[index.columns[i]];
+        if (IsNull(v)) return QString();
+        if (index.text[i]) {
+            if (v.typeId() == QMetaType::QString)
+                AppendText(key, v.toString());
+            else if (v.typeId() == QMetaType::QDateTime)
+                AppendText(key, v.toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+            else
+                AppendText(key, v.toString());
+        } else {
+            double d;
+            if (!RowNumber(v, d)) return QString();
+            AppendNumber(key, d);
+        }
+    }
+    return key;
+}
+
+cRecordset::Index& cRecordset::IndexFor(const QVarLengthArray<Term, 8>& terms) {
+    for (const auto& index : m_Indexes) {
+        if (index->columns.size() != terms.size()) continue;
+        bool same = true;
+        for (qsizetype i = 0; i < terms.size() && same; ++i)
+            same = index->columns[i] == terms[i].column && index->text[i] == terms[i].text;
+        if (same) return *index;
+    }
+    auto index = std::make_unique<Index>();
+    for (const Term& t : terms) {
+        index->columns.append(t.column);
+        index->text.append(t.text);
+    }
+    index->rows.reserve(m_RowCount);
+    for (int row = 0; row < m_RowCount; ++row) {
+        if (row == m_PendingRow && m_PendingNew) continue;
+        const QString key = RowKey(*index, RowData(row));
+        if (!key.isNull()) index->rows[key].append(row);
+    }
+    m_Indexes.push_back(std::move(index));
+    return *m_Indexes.back();
+}
+
+void cRecordset::IndexRow(int row, const QVariant* oldValues) {
+    for (const auto& index : m_Indexes) {
+        if (oldValues) {
+            const QString oldKey = RowKey(*index, oldValues);
+            if (!oldKey.isNull()) {
+                auto it = index->rows.find(oldKey);
+                if (it != index->rows.end()) {
+                    QVector<int>& rows = it.value();
+                    auto pos = std::lower_bound(rows.begin(), rows.end(), row);
+                    if (pos != rows.end() && *pos == row) rows.erase(pos);
+                    if (rows.isEmpty()) index->rows.erase(it);
+                }
+            }
+        }
+        const QString key = RowKey(*index, RowData(row));
+        if (key.isNull()) continue;
+        QVector<int>& rows = index->rows[key];
+        rows.insert(std::lower_bound(rows.begin(), rows.end(), row), row);
+    }
+}
+
+void cRecordset::setFilter(const QString& criteria) {
+    RequireOpen();
+    CommitPending();
+    if (criteria.trimmed().isEmpty()) {
+        m_Filter.clear();
+        m_Filtered = false;
+        m_Visible.clear();
+        m_Position = 0;
+        return;
+    }
+    const QVarLengthArray<Term, 8> terms = ParseFilter(criteria);
+    const Index& index = IndexFor(terms);
+    QString key;
+    key.reserve(criteria.size() + 8 * terms.size());
+    for (const Term& t : terms) {
+        if (!t.text)
+            AppendNumber(key, t.number);
+        else if (t.doubledQuotes)
+            AppendText(key, t.value.toString().replace(QStringLiteral("''"), QStringLiteral("'")));
+        else
+            AppendText(key, t.value);
+    }
+    m_Visible = index.rows.value(key);
+    m_Filter = criteria;
+    m_Filtered = true;
+    m_Position = 0;
+}
