@@ -1,8 +1,18 @@
 #include "model/cBCStation.h"
 
+#include "model/AppError.h"
+#include "model/mConvert.h"
+#include "model/mCoordinates.h"
+#include "model/mMaths.h"
 #include "model/mString.h"
 
+#include <QLocale>
+#include <QStringList>
+
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <optional>
 
 namespace {
 
@@ -13,15 +23,24 @@ bool SameText(const QString& a, const QString& b) {
 const std::array<const char*, 4> kPolarisationTexts = {"", "Horizontal", "Vertical", "Mixed"};
 const std::array<const char*, 4> kPolarisationChars = {" ", "H", "V", "M"};
 const std::array<const char*, 4> kTypeTexts = {"In-use", "Licensed", "International", "Undefined"};
-const std::array<const char*, 10> kStatusTexts = {"On-air",    "Planned and coordinated",
+const std::array<const char*, 10> kStatusTexts = {"On-air",
+                                                  "Planned and coordinated",
                                                   "Planned but not coordinated",
-                                                  "Suppressed", "Temporary", "Published", "Recorded",
-                                                  "Notified",  "Other",     "Unknown"};
+                                                  "Suppressed",
+                                                  "Temporary",
+                                                  "Published",
+                                                  "Recorded",
+                                                  "Notified",
+                                                  "Other",
+                                                  "Unknown"};
 const std::array<const char*, 10> kStatusChars = {"O", "C", "I", "S", "T", "P", "R", "N", "U", "U"};
-const std::array<const char*, 14> kContentTexts = {
-    "BBC Radio 1",  "BBC Radio 2", "BBC Radio 3", "BBC Radio 4",        "BBC Local",
-    "BBC Cymru",    "BBC Nan Gaidheal", "Isle of Man", "BBC Scotland", "BBC Ulster",
-    "BBC Wales",    "Classic FM",  "Community Radio", "Independent Local Radio"};
+const std::array<const char*, 14> kContentTexts = {"BBC Radio 1",      "BBC Radio 2",
+                                                   "BBC Radio 3",      "BBC Radio 4",
+                                                   "BBC Local",        "BBC Cymru",
+                                                   "BBC Nan Gaidheal", "Isle of Man",
+                                                   "BBC Scotland",     "BBC Ulster",
+                                                   "BBC Wales",        "Classic FM",
+                                                   "Community Radio",  "Independent Local Radio"};
 
 struct SourceEntry {
     const char* text;
@@ -46,41 +65,32 @@ const std::array<SourceEntry, 15> kSources = {{{"Undefined", 0},
 
 template <std::size_t N>
 QString Lookup(const std::array<const char*, N>& table, int code, const char* otherwise = "") {
-    if (code >= 0 && code < int(N))
-        return QString::fromLatin1(table[std::size_t(code)]);
+    if (code >= 0 && code < int(N)) return QString::fromLatin1(table[std::size_t(code)]);
     return QString::fromLatin1(otherwise);
 }
 
 } // namespace
 
 QString cBCStation::UpdateCodeToString() const {
-    if (SameText(m_UpdateCode, QStringLiteral("A")))
-        return QStringLiteral("Addition");
-    if (SameText(m_UpdateCode, QStringLiteral("M")))
-        return QStringLiteral("Modification");
-    if (SameText(m_UpdateCode, QStringLiteral("S")))
-        return QStringLiteral("Suppression");
+    if (SameText(m_UpdateCode, QStringLiteral("A"))) return QStringLiteral("Addition");
+    if (SameText(m_UpdateCode, QStringLiteral("M"))) return QStringLiteral("Modification");
+    if (SameText(m_UpdateCode, QStringLiteral("S"))) return QStringLiteral("Suppression");
     return QString();
 }
 
 QString cBCStation::PLANAPDXToString() const {
-    if (SameText(m_PLANAPDX, QStringLiteral("1")))
-        return QStringLiteral("GE84 Plan");
-    if (SameText(m_PLANAPDX, QStringLiteral("2")))
-        return QStringLiteral("Appendix 11");
+    if (SameText(m_PLANAPDX, QStringLiteral("1"))) return QStringLiteral("GE84 Plan");
+    if (SameText(m_PLANAPDX, QStringLiteral("2"))) return QStringLiteral("Appendix 11");
     return QString();
 }
 
 int cBCStation::StringToPolarisation(const QString& sPolarisation) {
     for (const char* t : {"Horizontal", "H"})
-        if (SameText(sPolarisation, QLatin1String(t)))
-            return bcpHorizontal;
+        if (SameText(sPolarisation, QLatin1String(t))) return bcpHorizontal;
     for (const char* t : {"Vertical", "V"})
-        if (SameText(sPolarisation, QLatin1String(t)))
-            return bcpVertical;
+        if (SameText(sPolarisation, QLatin1String(t))) return bcpVertical;
     for (const char* t : {"Mixed", "M", "C"})
-        if (SameText(sPolarisation, QLatin1String(t)))
-            return bcpMixed;
+        if (SameText(sPolarisation, QLatin1String(t))) return bcpMixed;
     return bcpNone;
 }
 
@@ -120,20 +130,913 @@ QString cBCStation::ContentToString(int index) const {
 
 QString cBCStation::GetDataSourceString(int index) const {
     const int code = index < 0 ? m_Source : index;
-    if (code >= -1 && code <= 13)
-        return QString::fromLatin1(kSources[std::size_t(code + 1)].text);
+    if (code >= -1 && code <= 13) return QString::fromLatin1(kSources[std::size_t(code + 1)].text);
     return QStringLiteral("Unrecognised (%1)").arg(code);
 }
 
 int cBCStation::GetDataSourceColour(int index) const {
     const int code = index < 0 ? m_Source : index;
-    if (m_Colour != int(UnsetValue))
-        return m_Colour;
-    if (code >= 1 && code <= 13)
-        return kSources[std::size_t(code + 1)].colour;
+    if (m_Colour != int(UnsetValue)) return m_Colour;
+    if (code >= 1 && code <= 13) return kSources[std::size_t(code + 1)].colour;
     return 0;
 }
 
 void cBCStation::CreateUUID() {
     m_UUID = mString::NewUUIDString(QStringLiteral("{}-"));
 }
+
+// ---------------------------------------------------------------------------
+// Fields, defaults and accessors
+
+namespace {
+
+constexpr double kEarthRadius = 6371000; // m
+
+bool Known(double value) {
+    return value > UnsetValue;
+}
+
+// The power sum of two components in dBkW, to 0.1 dB.
+double PowerSum(double a, double b) {
+    return mMaths::RoundTo(10 * mMaths::Log10(mMaths::Power(10, a / 10) + mMaths::Power(10, b / 10)), 1);
+}
+
+// True when the platform's date recognition reads the text as a date.
+bool IsDateText(const QString& text) {
+    if (text.trimmed().isEmpty()) return false;
+    if (mConvert::ParseDateText(text).isValid()) return true;
+    const QLocale locale;
+    const QString t = text.trimmed();
+    return locale.toDate(t, QLocale::ShortFormat).isValid() ||
+           locale.toDate(t, QLocale::LongFormat).isValid() || QDate::fromString(t, Qt::ISODate).isValid();
+}
+
+// A stored optional value as a number above 0, or no value.
+std::optional<double> PositiveNumber(const QVariant& value) {
+    if (!value.isValid() || value.isNull()) return std::nullopt;
+    if (value.typeId() == QMetaType::QString) {
+        const QString text = value.toString();
+        if (!mConvert::IsNumeric(text)) return std::nullopt;
+        const double number = mConvert::LeadingNumber(text);
+        return number > 0 ? std::optional<double>(number) : std::nullopt;
+    }
+    bool ok = false;
+    const double number = value.toDouble(&ok);
+    return ok && number > 0 ? std::optional<double>(number) : std::nullopt;
+}
+
+// The element of a lazily held 36-element set; unset while the set is absent.
+double Element(const std::unique_ptr<std::array<double, 36>>& values, int index) {
+    return values ? (*values)[std::size_t(index)] : UnsetValue;
+}
+
+} // namespace
+
+namespace {
+// Built once: constructing a local date-time is costly, copying it is not.
+const QDateTime& ZeroDateTimeValue() {
+    static const QDateTime zero = mConvert::ZeroDateTime();
+    return zero;
+}
+} // namespace
+
+cBCStation::cBCStation() : m_LastModifiedDate(ZeroDateTimeValue()) {}
+
+cBCStation::~cBCStation() = default;
+
+void cBCStation::CheckIndex(int index) {
+    if (index < 0 || index > 35) throw AppError::SubscriptOutOfRange();
+}
+
+void cBCStation::SetElement(std::unique_ptr<Values36>& values, int index, double value) {
+    CheckIndex(index);
+    if (!values) {
+        if (value == UnsetValue) return;
+        values = std::make_unique<Values36>();
+        values->fill(UnsetValue);
+    }
+    (*values)[std::size_t(index)] = value;
+}
+
+double cBCStation::StoredHRPH(int index) const {
+    CheckIndex(index);
+    return Element(m_HRPH, index);
+}
+
+double cBCStation::StoredHRPV(int index) const {
+    CheckIndex(index);
+    return Element(m_HRPV, index);
+}
+
+void cBCStation::UpdateBandwidthFromFrequency(double Frequency) {
+    if (Frequency >= 87.5 && Frequency <= 108)
+        m_Bandwidth = 300;
+    else if (Frequency >= 174 && Frequency <= 240)
+        m_Bandwidth = 1536;
+    else if (Frequency >= 470 && Frequency <= 860)
+        m_Bandwidth = 8000;
+}
+
+qint32 cBCStation::GetIDFromKey() const {
+    if (m_Key.size() < 3) throw AppError::InvalidArgument();
+    return mConvert::ToLong(mConvert::LeadingNumber(QStringView(m_Key).mid(3)));
+}
+
+int cBCStation::Colour() const {
+    return m_Colour != int(UnsetValue) ? m_Colour : GetDataSourceColour(-1);
+}
+
+QString cBCStation::EntryDate() const {
+    return IsDateText(m_EntryDate) ? m_EntryDate : QString();
+}
+
+QString cBCStation::InUseDate() const {
+    return IsDateText(m_InUseDate) ? m_InUseDate : QString();
+}
+
+cCoordinatedCountries& cBCStation::CoordinatedCountries() {
+    if (!m_CoordinatedCountries) m_CoordinatedCountries = std::make_unique<cCoordinatedCountries>();
+    return *m_CoordinatedCountries;
+}
+
+const cCoordinatedCountries& cBCStation::CoordinatedCountries() const {
+    static const cCoordinatedCountries empty;
+    return m_CoordinatedCountries ? *m_CoordinatedCountries : empty;
+}
+
+void cBCStation::setCoordinatedCountries(std::unique_ptr<cCoordinatedCountries> value) {
+    m_CoordinatedCountries = std::move(value);
+}
+
+cDuplicateItem& cBCStation::DuplicateReferences() {
+    if (!m_DuplicateReferences) m_DuplicateReferences = std::make_unique<cDuplicateItem>();
+    return *m_DuplicateReferences;
+}
+
+const cDuplicateItem& cBCStation::DuplicateReferences() const {
+    static const cDuplicateItem empty;
+    return m_DuplicateReferences ? *m_DuplicateReferences : empty;
+}
+
+void cBCStation::setDuplicateReferences(std::unique_ptr<cDuplicateItem> value) {
+    m_DuplicateReferences = std::move(value);
+}
+
+double cBCStation::TotalERP() const {
+    if (Known(m_TotalERP)) return m_TotalERP;
+    if (Known(m_ERPV) && !Known(m_ERPH))
+        m_TotalERP = m_ERPV;
+    else if (Known(m_ERPH) && !Known(m_ERPV))
+        m_TotalERP = m_ERPH;
+    else if (Known(m_ERPH) && Known(m_ERPV))
+        m_TotalERP = PowerSum(m_ERPH, m_ERPV);
+    return m_TotalERP;
+}
+
+void cBCStation::setFrequency(double value) {
+    m_Frequency = value;
+    if (!(m_Bandwidth > 0)) UpdateBandwidthFromFrequency(value);
+}
+
+void cBCStation::setLatitude(double value) {
+    m_Latitude = value;
+    m_CartesianRadius = 0;
+}
+
+void cBCStation::setLongitude(double value) {
+    m_Longitude = value;
+    m_CartesianRadius = 0;
+}
+
+void cBCStation::setX(double value) {
+    m_X = value;
+    m_CartesianRadius = 0;
+}
+
+void cBCStation::setY(double value) {
+    m_Y = value;
+    m_CartesianRadius = 0;
+}
+
+void cBCStation::setZ(double value) {
+    m_Z = value;
+    m_CartesianRadius = 0;
+}
+
+bool cBCStation::InFMBand() const {
+    return !(m_Frequency > 108 || m_Frequency < 87.5);
+}
+
+double cBCStation::DefaultApertures(double ERP) {
+    if (ERP <= UnsetValue || ERP < 0) return 1;
+    if (ERP < 7) return 2;
+    if (ERP < 14) return 4;
+    return 8;
+}
+
+double cBCStation::DefaultVrpMax(double Apertures) {
+    return Apertures == 1 ? 8 : 14;
+}
+
+double cBCStation::DefaultA1Suppression(double ERP) {
+    if (ERP <= UnsetValue) return UnsetValue;
+    if (ERP < 0) return 76 + ERP;
+    if (ERP <= 18) return 76 + ERP / 2;
+    return 85;
+}
+
+QVariant cBCStation::Apertures() const {
+    if (!InFMBand()) return QVariant();
+    return PositiveNumber(m_Apertures).value_or(DefaultApertures(m_TotalERP));
+}
+
+QVariant cBCStation::VrpMax() const {
+    if (!InFMBand()) return QVariant();
+    if (const auto stored = PositiveNumber(m_VrpMax)) return *stored;
+    return DefaultVrpMax(Apertures().toDouble());
+}
+
+QVariant cBCStation::A1Suppression() const {
+    if (!InFMBand()) return QVariant();
+    return PositiveNumber(m_A1Suppression).value_or(DefaultA1Suppression(m_TotalERP));
+}
+
+int cBCStation::ClearedAeronautical() const {
+    return InFMBand() ? m_ClearedAeronautical : tsNotSet;
+}
+
+int cBCStation::ClearedBroadcaster() const {
+    return InFMBand() ? m_ClearedBroadcaster : tsNotSet;
+}
+
+double cBCStation::HRPH(int index) const {
+    const double value = StoredHRPH(index);
+    return Known(value) ? value : 0;
+}
+
+void cBCStation::setHRPH(int index, double value) {
+    SetElement(m_HRPH, index, value);
+}
+
+double cBCStation::HRPV(int index) const {
+    const double value = StoredHRPV(index);
+    return Known(value) ? value : 0;
+}
+
+void cBCStation::setHRPV(int index, double value) {
+    SetElement(m_HRPV, index, value);
+}
+
+double cBCStation::HrpMax(int index) const {
+    const double h = StoredHRPH(index);
+    const double v = StoredHRPV(index);
+    switch (m_Polarisation) {
+    case bcpHorizontal:
+        return Known(h) ? h : 0;
+    case bcpVertical:
+        return Known(v) ? v : 0;
+    case bcpMixed:
+        if (Known(h) && Known(v)) return mMaths::Min(h, v);
+        if (Known(h)) return h;
+        if (Known(v)) return v;
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+double cBCStation::EffHgt(int index) const {
+    CheckIndex(index);
+    return Element(m_EffHgt, index);
+}
+
+void cBCStation::setEffHgt(int index, double value) {
+    SetElement(m_EffHgt, index, value);
+    if (value > m_EffHgtMax) m_EffHgtMax = value;
+}
+
+bool cBCStation::ContainsEffHgtArray() const {
+    if (!m_EffHgt) return false;
+    return std::any_of(m_EffHgt->begin(), m_EffHgt->end(), Known);
+}
+
+// ---------------------------------------------------------------------------
+// Validation, copy and comparison
+
+bool cBCStation::Validate(bool bStrict) const {
+    const bool basic = m_Frequency > 0 && !m_Key.isEmpty();
+    if (!bStrict) return basic;
+
+    const bool frequency = m_Frequency > 0.1485 && m_Frequency < 862;
+    bool power = false;
+    switch (m_Polarisation) {
+    case 0:
+        power = false;
+        break;
+    case 1:
+        power = TotalERP() == m_ERPH && Known(m_ERPH);
+        break;
+    case 2:
+        power = TotalERP() == m_ERPV && Known(m_ERPV);
+        break;
+    case 4: {
+        const bool horizontal = TotalERP() == m_ERPH && Known(m_ERPH);
+        const bool vertical = TotalERP() == m_ERPV && Known(m_ERPV);
+        power = horizontal || vertical;
+        break;
+    }
+    default:
+        power = Known(m_ERPH) && Known(m_ERPV);
+        if (power && Known(m_TotalERP)) power = PowerSum(m_ERPH, m_ERPV) <= m_TotalERP;
+        break;
+    }
+    const bool latitude = m_Latitude > -90 && m_Latitude < 90;
+    const bool longitude = m_Longitude > -180 && m_Longitude < 180;
+    const bool bandwidth = m_Bandwidth > 8 && m_Bandwidth <= 8000;
+    const bool height = m_AntennaHeight > 0 && m_AntennaHeight < 999;
+    const bool name = !m_SiteName.isEmpty();
+    return basic && frequency && power && latitude && longitude && bandwidth && height && name;
+}
+
+std::unique_ptr<cBCStation> cBCStation::Clone() const {
+    auto copy = std::make_unique<cBCStation>();
+    cBCStation& c = *copy;
+    c.setKey(m_Key);
+    c.setSelected(m_Selected);
+    c.setHidden(m_Hidden);
+    c.setDelete(m_Delete);
+    c.setColour(m_Colour);
+    c.setAdministration(m_Administration);
+    c.setCountry(m_Country);
+    c.setSiteName(m_SiteName);
+    c.setStationName(m_StationName);
+    c.setSiteAltitude(m_SiteAltitude);
+    c.setAntennaHeight(m_AntennaHeight);
+    c.setPolarisation(m_Polarisation);
+    c.setTotalERP(m_TotalERP);
+    c.setERPV(m_ERPV);
+    c.setERPH(m_ERPH);
+    c.setFrequency(m_Frequency);
+    c.setLatitude(m_Latitude);
+    c.setLongitude(m_Longitude);
+    c.setX(m_X);
+    c.setY(m_Y);
+    c.setZ(m_Z);
+    c.setVrpMax(m_VrpMax);
+    c.setApertures(m_Apertures);
+    c.setEffHgtMax(m_EffHgtMax);
+    for (int i = 0; i < 36; ++i) {
+        c.setHRPH(i, Element(m_HRPH, i));
+        c.setHRPV(i, Element(m_HRPV, i));
+        c.setEffHgt(i, Element(m_EffHgt, i));
+    }
+    c.setA1Suppression(m_A1Suppression);
+    c.setBandwidth(m_Bandwidth);
+    c.setOperational(m_Operational);
+    c.setImportSource(m_ImportSource);
+    c.setComments(m_Comments);
+    c.setUUID(m_UUID);
+    c.setSource(m_Source);
+    c.setItuNumber(m_ItuNumber);
+    c.setState(m_state);
+    c.setUpdateCode(m_UpdateCode);
+    c.setEntryDate(m_EntryDate);
+    c.setST61MIFR(m_ST61MIFR);
+    c.setPLANAPDX(m_PLANAPDX);
+    c.setContent(m_Content);
+    c.setAdministrationReference(m_AdministrationReference);
+    c.setRestrictions(m_Restrictions);
+    if (m_CoordinatedCountries) c.setCoordinatedCountries(m_CoordinatedCountries->Clone());
+    if (m_DuplicateReferences && m_DuplicateReferences->Count() > 0)
+        c.DuplicateReferences().String2List(m_DuplicateReferences->ListToString(-1));
+    c.setLastModifiedDate(m_LastModifiedDate);
+    c.setLastModifiedBy(m_LastModifiedBy);
+    c.setGridReference(m_GridReference);
+    c.setRecordType(m_RecordType);
+    c.setAssignmentID(m_AssignmentID);
+    c.setAllotmentID(m_AllotmentID);
+    c.setSFNID(m_SFNID);
+    c.setAssignmentStatus(m_AssignmentStatus);
+    c.setLicenceNumber(m_LicenceNumber);
+    c.setEmissionDesignator(m_EmissionDesignator);
+    c.setClearedBroadcaster(m_ClearedBroadcaster);
+    c.setClearedAeronautical(m_ClearedAeronautical);
+    c.setInUseDate(m_InUseDate);
+    c.setFrequencyPlanMasterCompatibility(m_FrequencyPlanMasterCompatibility);
+    c.setFrequencyPlanMasterRecord(m_FrequencyPlanMasterRecord);
+    c.setAuxiliaryString(m_AuxiliaryString);
+    c.setAntennaPatternFile(m_AntennaPatternFile);
+    c.setLaunchDelay(m_LaunchDelay);
+    c.setAntennaAzimuth(m_AntennaAzimuth);
+    c.setAntennaElevation(m_AntennaElevation);
+    c.setAntennaBeamWidth(m_AntennaBeamWidth);
+    c.setAntennaGain(m_AntennaGain);
+    c.setStationClass(m_StationClass);
+    c.setModulationSystem(m_ModulationSystem);
+    c.setSpectrumMask(m_SpectrumMask);
+    c.setReferenceNetwork(m_ReferenceNetwork);
+    c.setReferenceConfiguration(m_ReferenceConfiguration);
+    c.setPlanEntry(m_PlanEntry);
+    c.setAssignmentCode(m_AssignmentCode);
+    c.CleanupAntennaPatterns();
+    // Same position and coordinates: the copy's coordinates are as current as ours.
+    c.m_CartesianRadius = m_CartesianRadius;
+    return copy;
+}
+
+bool cBCStation::Compare(const cBCStation& Station, bool StrictCompare) const {
+    const auto same = [](double a, double b) { return float(a) == float(b); };
+    const auto sameText = [](const QString& a, const QString& b) {
+        return QString::compare(a, b, Qt::CaseInsensitive) == 0;
+    };
+    const cBCStation& s = Station;
+    bool equal = same(m_SiteAltitude, s.SiteAltitude());
+    equal &= same(m_AntennaHeight, s.AntennaHeight());
+    equal &= same(m_Polarisation, s.Polarisation());
+    equal &= same(m_TotalERP, s.TotalERP());
+    equal &= same(m_ERPV, s.ERPV());
+    equal &= same(m_ERPH, s.ERPH());
+    equal &= same(m_Frequency, s.Frequency());
+    equal &= same(m_Latitude, s.Latitude());
+    equal &= same(m_Longitude, s.Longitude());
+    for (int i = 0; i < 36; ++i) {
+        equal &= same(HRPH(i), s.HRPH(i));
+        equal &= same(HRPV(i), s.HRPV(i));
+        equal &= same(EffHgt(i), s.EffHgt(i));
+    }
+    if (!StrictCompare) return equal;
+
+    equal &= same(VrpMax().toDouble(), s.VrpMax().toDouble());
+    equal &= same(Apertures().toDouble(), s.Apertures().toDouble());
+    equal &= same(A1Suppression().toDouble(), s.A1Suppression().toDouble());
+    equal &= same(m_EffHgtMax, s.EffHgtMax());
+    equal &= sameText(m_Administration, s.Administration());
+    equal &= sameText(m_Country, s.Country());
+    equal &= sameText(m_SiteName, s.SiteName());
+    equal &= sameText(m_StationName, s.StationName());
+    equal &= sameText(m_Comments, s.Comments());
+    equal &= sameText(m_AdministrationReference, s.AdministrationReference());
+    equal &= sameText(m_AssignmentID, s.AssignmentID());
+    equal &= sameText(m_AllotmentID, s.AllotmentID());
+    equal &= sameText(m_SFNID, s.SFNID());
+    equal &= sameText(m_LicenceNumber, s.LicenceNumber());
+    equal &= sameText(m_EmissionDesignator, s.EmissionDesignator());
+    equal &= sameText(CoordinatedCountriesToString(QStringLiteral(";"), true),
+                      s.CoordinatedCountriesToString(QStringLiteral(";"), true));
+    equal &= m_Operational == s.Operational();
+    equal &= m_Content == s.Content();
+    equal &= m_RecordType == s.RecordType();
+    equal &= m_AssignmentStatus == s.AssignmentStatus();
+    equal &= ClearedBroadcaster() == s.ClearedBroadcaster();
+    equal &= ClearedAeronautical() == s.ClearedAeronautical();
+    return equal;
+}
+
+// ---------------------------------------------------------------------------
+// Patterns, heights and bandwidth
+
+bool cBCStation::UpdateBandwidthFromEmissionDesignator() {
+    // The bandwidth element is digits, the unit letter in place of the decimal
+    // point, and more digits: "200K", "2K70", "100H", "8M00".
+    const QString text = m_EmissionDesignator.trimmed().toUpper();
+    const auto isDigit = [&](qsizetype i) { return text[i] >= u'0' && text[i] <= u'9'; };
+    qsizetype i = 0;
+    while (i < text.size() && isDigit(i))
+        ++i;
+    if (i == 0 || i == text.size()) return false;
+    double multiplier = 0;
+    switch (text[i].unicode()) {
+    case u'H':
+        multiplier = 0.001;
+        break;
+    case u'K':
+        multiplier = 1;
+        break;
+    case u'M':
+        multiplier = 1000;
+        break;
+    case u'G':
+        multiplier = 1000000;
+        break;
+    default:
+        return false;
+    }
+    qsizetype end = i + 1;
+    while (end < text.size() && isDigit(end))
+        ++end;
+    const QString number = text.left(i) + u'.' + text.mid(i + 1, end - i - 1);
+    m_Bandwidth = mConvert::LeadingNumber(number) * multiplier;
+    return true;
+}
+
+QString cBCStation::EffHgtToString(const QString& Separator, qint32 SignificantFigures) const {
+    const QString zeros(qMax(0, SignificantFigures), u'0');
+    const QString pattern = u'+' + zeros + QStringLiteral(";-") + zeros;
+    QStringList values;
+    values.reserve(36);
+    for (int k = 0; k < 36; ++k) {
+        double value = Element(m_EffHgt, k);
+        if (!Known(value)) {
+            if (!Known(m_EffHgtMax)) return QString();
+            value = m_EffHgtMax;
+        }
+        values << mConvert::FormatNumber(value, pattern);
+    }
+    return u'[' + values.join(Separator) + u']';
+}
+
+double cBCStation::ComputeEffHgtMax() {
+    double maximum = Element(m_EffHgt, 0);
+    for (int k = 1; k < 36; ++k)
+        maximum = std::max(maximum, Element(m_EffHgt, k));
+    m_EffHgtMax = maximum;
+    return m_EffHgtMax;
+}
+
+bool cBCStation::IsEffHgtOneValue() const {
+    for (int k = 1; k < 36; ++k)
+        if (Element(m_EffHgt, k) != Element(m_EffHgt, 0)) return false;
+    return true;
+}
+
+bool cBCStation::HasHHRP() const {
+    for (int k = 0; k < 36; ++k)
+        if (Element(m_HRPH, k) != 0) return true;
+    return false;
+}
+
+bool cBCStation::HasVHRP() const {
+    for (int k = 0; k < 36; ++k)
+        if (Element(m_HRPV, k) != 0) return true;
+    return false;
+}
+
+bool cBCStation::CleanupAntennaPatterns() {
+    const int p = m_Polarisation;
+    int horizontal = 0;
+    int vertical = 0;
+    if (p == bcpNone || p == bcpHorizontal || p == bcpMixed)
+        for (int k = 0; k < 36; ++k)
+            horizontal += Element(m_HRPH, k) != 0;
+    if (p == bcpNone || p == bcpVertical || p == bcpMixed)
+        for (int k = 0; k < 36; ++k)
+            vertical += Element(m_HRPV, k) != 0;
+    if (horizontal == 0) m_HRPH.reset(); // every element unset
+    if (vertical == 0) m_HRPV.reset();
+    return horizontal > 0 || vertical > 0;
+}
+
+namespace {
+// True when any element for 10 to 350 degrees differs from the one for 0.
+bool Varies(const std::unique_ptr<std::array<double, 36>>& values) {
+    for (int k = 1; k < 36; ++k)
+        if (Element(values, k) != Element(values, 0)) return true;
+    return false;
+}
+
+QString PatternToString(const std::unique_ptr<std::array<double, 36>>& values, const QString& separator) {
+    QString text = u'[' + mConvert::FormatNumber(Element(values, 0), u"00");
+    for (int k = 1; k < 36; ++k) {
+        const double value = Element(values, k);
+        if (!Known(value)) return QString();
+        text += separator + mConvert::FormatNumber(value, u"00");
+    }
+    return text + u']';
+}
+} // namespace
+
+bool cBCStation::IsHDirectional() const {
+    const int p = m_Polarisation;
+    return (p == bcpNone || p == bcpHorizontal || p == bcpMixed) && Varies(m_HRPH);
+}
+
+bool cBCStation::IsVDirectional() const {
+    const int p = m_Polarisation;
+    return (p == bcpNone || p == bcpVertical || p == bcpMixed) && Varies(m_HRPV);
+}
+
+bool cBCStation::IsDirectional() const {
+    const int p = m_Polarisation;
+    if (p == bcpNone || p == bcpHorizontal || p == bcpMixed) return Varies(m_HRPH);
+    if (p == bcpVertical) return Varies(m_HRPV);
+    return false;
+}
+
+QString cBCStation::HRPHToString(const QString& Separator) const {
+    return HasHHRP() ? PatternToString(m_HRPH, Separator) : QString();
+}
+
+QString cBCStation::HRPVToString(const QString& Separator) const {
+    return HasVHRP() ? PatternToString(m_HRPV, Separator) : QString();
+}
+
+QString cBCStation::HRPToString(const QString& Separator) const {
+    if (!IsDirectional()) return QString();
+    QStringList values;
+    values.reserve(36);
+    for (int k = 0; k < 36; ++k)
+        values << mConvert::FormatNumber(HrpMax(k), u"00");
+    return u'[' + values.join(Separator) + u']';
+}
+
+QString cBCStation::CoordinatedCountriesToString(const QString& Separator, bool AddStatus) const {
+    if (!m_CoordinatedCountries || m_CoordinatedCountries->Count() == 0) return QString();
+    QStringList elements;
+    for (const cCoordinatedCountry& country : *m_CoordinatedCountries)
+        elements << (AddStatus ? country.Country() + u'=' + country.GetStatus() : country.Country());
+    return u'[' + elements.join(Separator) + u']';
+}
+
+// ---------------------------------------------------------------------------
+// Earth-centred coordinates and duplicates
+
+void cBCStation::ComputeCartesianCoordinates(double EarthRadius) {
+    if (m_CartesianRadius != 0 && m_CartesianRadius == EarthRadius) return;
+    const double phi = mCoordinates::DegToRad(m_Latitude);
+    const double lambda = mCoordinates::DegToRad(m_Longitude);
+    m_X = EarthRadius * std::cos(phi) * std::cos(lambda);
+    m_Y = EarthRadius * std::cos(phi) * std::sin(lambda);
+    m_Z = EarthRadius * std::sin(phi);
+    m_CartesianRadius = EarthRadius;
+}
+
+double cBCStation::ComputeSeparation(cBCStation& OtherStation) {
+    ComputeCartesianCoordinates(kEarthRadius);
+    OtherStation.ComputeCartesianCoordinates(kEarthRadius);
+    const double dx = m_X - OtherStation.m_X;
+    const double dy = m_Y - OtherStation.m_Y;
+    const double dz = m_Z - OtherStation.m_Z;
+    return std::sqrt(dx * dx + dy * dy + dz * dz);
+}
+
+bool cBCStation::CheckDuplicate(cBCStation& OtherStation, bool IgnoreAssignmentID,
+                                const qint32& DecimalPlaces) {
+    const double distance = ComputeSeparation(OtherStation);
+    double threshold;
+    if (DecimalPlaces == -999)
+        threshold = m_TotalERP >= 0 ? 15000 : 5000; // GE84; an unset total counts as below 0
+    else if (DecimalPlaces == -9999)
+        threshold = 20000; // GE06
+    else
+        threshold = std::pow(10.0, -double(DecimalPlaces));
+    if (distance > threshold) return false;
+
+    const QString mine = m_AssignmentID.trimmed();
+    const QString theirs = OtherStation.m_AssignmentID.trimmed();
+    const bool duplicate = m_Source != OtherStation.m_Source || IgnoreAssignmentID ||
+                           QString::compare(mine, theirs, Qt::CaseInsensitive) == 0 ||
+                           mine.isEmpty() != theirs.isEmpty();
+    if (!duplicate) return false;
+    QStringView index(OtherStation.m_Key);
+    if (index.startsWith(u"ID:")) index = index.mid(3);
+    DuplicateReferences().AddID(mConvert::ToLong(mConvert::LeadingNumber(index)));
+    return true;
+}
+
+// --- Positions, grid references and channels ---
+
+#include "model/AppError.h"
+#include "model/mChannels.h"
+#include "model/mConvert.h"
+#include "model/mCoordinates.h"
+
+#include <cmath>
+
+namespace {
+
+// Whole degrees, minutes and seconds of an angle's absolute value, rounded
+// to the nearest second by adding half a second before truncating.
+struct DmsParts {
+    double d, m, s;
+};
+
+DmsParts SplitDms(double angle) {
+    const double w = std::fabs(angle) + 1.0 / 7200;
+    const double d = std::trunc(w);
+    const double m = std::trunc((w - d) * 60);
+    const double s = std::trunc((w - d - m / 60) * 3600);
+    return {d, m, s};
+}
+
+QString DmsText(double angle, QStringView degreePattern, QChar positive, QChar negative, bool addSymbols) {
+    const DmsParts p = SplitDms(angle);
+    QString text = mConvert::FormatNumber(p.d, degreePattern);
+    if (addSymbols) text += QChar(0x00B0);
+    text += angle > 0 ? positive : negative;
+    if (addSymbols) text += u' ';
+    text += mConvert::FormatNumber(p.m, u"00");
+    if (addSymbols) text += QStringLiteral("' ");
+    text += mConvert::FormatNumber(p.s, u"00");
+    if (addSymbols) text += u'"';
+    return text;
+}
+
+QString ItuDmsText(double angle, QStringView degreePattern) {
+    const DmsParts p = SplitDms(angle);
+    return (angle >= 0 ? QStringLiteral("+") : QStringLiteral("-")) +
+           mConvert::FormatNumber(p.d, degreePattern) + mConvert::FormatNumber(p.m, u"00") +
+           mConvert::FormatNumber(p.s, u"00");
+}
+
+// The number at the start of a text: digits with at most one point; 0 when
+// the text does not start with one.
+double PositionNumber(QStringView text) {
+    qsizetype end = 0;
+    bool point = false;
+    bool digit = false;
+    while (end < text.size()) {
+        const QChar ch = text[end];
+        if (ch >= u'0' && ch <= u'9') {
+            digit = true;
+        } else if (ch == u'.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+        ++end;
+    }
+    return digit ? text.left(end).toString().toDouble() : 0;
+}
+
+// Reads "51N3000"-style texts: degrees before the hemisphere letter, two
+// characters of minutes after it, the rest seconds.
+double DmsFromText(const QString& text, QChar positive, QChar negative) {
+    const QString keep = QStringLiteral("1234567890.") + positive + negative;
+    QString kept;
+    for (QChar ch : text)
+        if (keep.contains(ch, Qt::CaseInsensitive)) kept += ch;
+    const qsizetype pPos = kept.indexOf(positive, 0, Qt::CaseInsensitive);
+    const qsizetype nPos = kept.indexOf(negative, 0, Qt::CaseInsensitive);
+    if (pPos < 0 && nPos < 0) return UnsetValue;
+    const qsizetype p = std::max(pPos, nPos);
+    const QStringView after = QStringView(kept).mid(p + 1);
+    if (after.size() < 2) throw AppError::InvalidArgument();
+    const double value = PositionNumber(QStringView(kept).left(p)) + PositionNumber(after.left(2)) / 60 +
+                         PositionNumber(after.mid(2)) / 3600;
+    return nPos >= 0 ? -value : value;
+}
+
+QString WithoutBlanks(QString text) {
+    return text.remove(u' ');
+}
+
+bool Within(double v, double low, double high) {
+    return v >= low && v <= high;
+}
+
+bool InIrishArea(double lat, double lon) {
+    return (Within(lat, 52, 55.25) && Within(lon, -11, -5.2)) ||
+           (Within(lat, 55.25, 55.5) && Within(lon, -11, -6)) ||
+           (Within(lat, 51, 52) && Within(lon, -11, -8));
+}
+
+bool InGBArea(double lat, double lon) {
+    return (Within(lat, 50, 51) && Within(lon, -11, 1)) || (Within(lat, 51, 61) && Within(lon, -11, 2)) ||
+           (Within(lat, 49, 50) && Within(lon, -11, -2));
+}
+
+double GridShift(const mCoordinates::DatumShift& d, double lat, double lon, qint32 selector) {
+    return mCoordinates::HelmertTransform(lat, lon, 0, d.from.a, d.from.b, d.to.a, d.to.b, d.tx, d.ty, d.tz,
+                                          d.rx, d.ry, d.rz, d.s, selector);
+}
+
+double GridProject(const mCoordinates::Projection& p, double lat, double lon, qint32 selector) {
+    return mCoordinates::LatLonToTransverseMercator(lon, lat, p.ellipsoid.a, p.ellipsoid.b, p.F0, p.lonOrigin,
+                                                    p.latOrigin, p.E0, p.N0, selector);
+}
+
+double GridUnproject(const mCoordinates::Projection& p, double e, double n, qint32 selector) {
+    return mCoordinates::TransverseMercatorToLatLon(e, n, p.ellipsoid.a, p.ellipsoid.b, p.F0, p.lonOrigin,
+                                                    p.latOrigin, p.E0, p.N0, selector);
+}
+
+// Grid metres to a WGS84 position; false when a step fails.
+bool GridToWgs84(const mCoordinates::Projection& p, const mCoordinates::DatumShift& d, double e, double n,
+                 double& lat, double& lon) {
+    const double gridLat = GridUnproject(p, e, n, 1);
+    const double gridLon = GridUnproject(p, e, n, 2);
+    if (!(gridLat > mCoordinates::AngleFailure && gridLon > mCoordinates::AngleFailure)) return false;
+    lat = GridShift(d, gridLat, gridLon, 1);
+    lon = GridShift(d, gridLat, gridLon, 2);
+    return lat > mCoordinates::GridFailure && lon > mCoordinates::GridFailure;
+}
+
+} // namespace
+
+double cBCStation::StringToLatitude(const QString& sLatitude) {
+    return DmsFromText(sLatitude, u'N', u'S');
+}
+
+double cBCStation::StringToLongitude(const QString& sLongitude) {
+    return DmsFromText(sLongitude, u'E', u'W');
+}
+
+QString cBCStation::LatitudeToString(double Latitude, bool AddSymbols) {
+    return DmsText(Latitude, u"00", u'N', u'S', AddSymbols);
+}
+
+QString cBCStation::LongitudeToString(double Longitude, bool AddSymbols) {
+    return DmsText(Longitude, u"000", u'E', u'W', AddSymbols);
+}
+
+QString cBCStation::GetLatitudeString(bool AddSymbols) const {
+    return std::fabs(m_Latitude) > 90 ? QString() : LatitudeToString(m_Latitude, AddSymbols);
+}
+
+QString cBCStation::GetLongitudeString(bool AddSymbols) const {
+    return std::fabs(m_Longitude) > 180 ? QString() : LongitudeToString(m_Longitude, AddSymbols);
+}
+
+QString cBCStation::GetItuLatitudeString() const {
+    return ItuDmsText(m_Latitude, u"00");
+}
+
+QString cBCStation::GetItuLongitudeString() const {
+    return ItuDmsText(m_Longitude, u"000");
+}
+
+QString cBCStation::Frequency2Channel(double Frequency, double Bandwidth) {
+    return mChannels::Frequency2Channel(Frequency, Bandwidth);
+}
+
+QString cBCStation::GetChannel() const {
+    return Frequency2Channel(m_Frequency, m_Bandwidth);
+}
+
+double cBCStation::Channel2Frequency(const QString& sChannel) {
+    bool uhf = false;
+    const double frequency = mChannels::Channel2Frequency(sChannel, &uhf);
+    if (uhf) setBandwidth(8000);
+    return frequency;
+}
+
+void cBCStation::SetChannel(const QString& sChannel) {
+    m_Frequency = Channel2Frequency(sChannel);
+}
+
+QString cBCStation::GetAlphanumericGrid(qint32 NumFigures) const {
+    try {
+        if (NumFigures < -32768 || NumFigures > 32767) throw AppError::Overflow();
+        const qint16 digits = qint16(NumFigures);
+        const double lat = m_Latitude;
+        const double lon = m_Longitude;
+        if (InIrishArea(lat, lon)) {
+            using namespace mCoordinates;
+            const double gridLat = GridShift(Wgs84ToIrish, lat, lon, 1);
+            const double gridLon = GridShift(Wgs84ToIrish, lat, lon, 2);
+            return WithoutBlanks(IrishGridToAlphanumeric(GridProject(IrishGrid, gridLat, gridLon, 1),
+                                                         GridProject(IrishGrid, gridLat, gridLon, 2),
+                                                         digits));
+        }
+        if (InGBArea(lat, lon)) {
+            using namespace mCoordinates;
+            const double gridLat = GridShift(Wgs84ToGB, lat, lon, 1);
+            const double gridLon = GridShift(Wgs84ToGB, lat, lon, 2);
+            QString text = NationalGridToAlphanumeric(GridProject(NationalGrid, gridLat, gridLon, 1),
+                                                      GridProject(NationalGrid, gridLat, gridLon, 2), digits);
+            // The Channel Islands lie in square XD and are named CI.
+            text.replace(QStringLiteral("XD"), QStringLiteral("CI"), Qt::CaseInsensitive);
+            return WithoutBlanks(text.trimmed());
+        }
+        return WithoutBlanks(mCoordinates::LatLonToGeoref(lat, lon, 0));
+    } catch (...) {
+        return QString();
+    }
+}
+
+void cBCStation::UpdatePositionFromNumericGrids(double Easting, double Northing) {
+    if (Easting <= mCoordinates::GridFailure || Northing <= mCoordinates::GridFailure) return;
+    try {
+        double lat = 0, lon = 0;
+        if (GridToWgs84(mCoordinates::NationalGrid, mCoordinates::GBToWgs84, Easting, Northing, lat, lon)) {
+            setLatitude(lat);
+            setLongitude(lon);
+        }
+    } catch (...) {
+    }
+}
+
+void cBCStation::UpdatePositionFromAlphanumericGrid(const QString& sAlphanumericGrid) {
+    using namespace mCoordinates;
+    try {
+        double lat = 0, lon = 0;
+        double e = AlphanumericToIrishGrid(sAlphanumericGrid, 1, true);
+        double n = AlphanumericToIrishGrid(sAlphanumericGrid, 2, true);
+        if (e > GridFailure && n > GridFailure && GridToWgs84(IrishGrid, IrishToWgs84, e, n, lat, lon)) {
+            setLatitude(lat);
+            setLongitude(lon);
+            return;
+        }
+        QString text = sAlphanumericGrid;
+        text.replace(QStringLiteral("CI"), QStringLiteral("XD"), Qt::CaseInsensitive);
+        e = AlphanumericToNationalGrid(text, 1);
+        n = AlphanumericToNationalGrid(text, 2);
+        if (e > GridFailure && n > GridFailure && GridToWgs84(NationalGrid, GBToWgs84, e, n, lat, lon)) {
+            setLatitude(lat);
+            setLongitude(lon);
+        }
+    } catch (...) {
+    }
+}
+
+// --- end of positions, grid references and channels ---

@@ -1,6 +1,14 @@
 #pragma once
 
+#include "model/cCoordinatedCountries.h"
+#include "model/cDuplicateItem.h"
+
+#include <QDateTime>
 #include <QString>
+#include <QVariant>
+
+#include <array>
+#include <memory>
 
 // Marker of an unset numeric field; a value is known only when greater.
 inline constexpr double UnsetValue = -9999;
@@ -43,31 +51,226 @@ enum StationDataSource {
     sdsChirplusBC = 13
 };
 
-// One broadcast assignment.
+// One broadcast assignment: one transmitter at one site on one frequency.
+// Numbers marked "unset" hold UnsetValue and count as known only when greater.
+// Frequencies in MHz, bandwidth in kHz, powers in dBkW, heights and distances
+// in metres, positions in decimal degrees (north and east positive).
 class cBCStation {
 public:
-    cBCStation() = default;
+    cBCStation();
+    ~cBCStation();
+    cBCStation(const cBCStation&) = delete;
+    cBCStation& operator=(const cBCStation&) = delete;
 
-    int Polarisation() const { return m_Polarisation; }
-    void setPolarisation(int value) { m_Polarisation = value; }
-    int RecordType() const { return m_RecordType; }
-    void setRecordType(int value) { m_RecordType = value; }
-    int AssignmentStatus() const { return m_AssignmentStatus; }
-    void setAssignmentStatus(int value) { m_AssignmentStatus = value; }
-    int Content() const { return m_Content; }
-    void setContent(int value) { m_Content = value; }
-    const QString& StationName() const { return m_StationName; }
-    void setStationName(const QString& value) { m_StationName = value; }
-    int Source() const { return m_Source; }
-    void setSource(int value) { m_Source = value; }
-    int Colour() const { return m_Colour; }
+    // True when the record is usable (frequency above 0 and a key); with
+    // bStrict also the ranges and the agreement of power and polarisation.
+    // The strict test may derive and store the total ERP.
+    bool Validate(bool bStrict = false) const;
+    // An independent copy equal in every stored field but ReferenceDistance.
+    std::unique_ptr<cBCStation> Clone() const;
+    // True when the technical values equal those of Station in single
+    // precision; with StrictCompare also the administrative values.
+    bool Compare(const cBCStation& Station, bool StrictCompare) const;
+    // Bandwidth from the band of a frequency in MHz: 300 kHz in 87.5-108,
+    // 1536 in 174-240, 8000 in 470-860; unchanged elsewhere.
+    void UpdateBandwidthFromFrequency(double Frequency);
+    // The index in the key ("ID:17" gives 17); a key shorter than three
+    // characters fails with an invalid-argument error.
+    qint32 GetIDFromKey() const;
+
+    const QString& Key() const { return m_Key; }
+    bool Selected() const { return m_Selected; }
+    void setSelected(bool value) { m_Selected = value; }
+    bool Hidden() const { return m_Hidden; }
+    void setHidden(bool value) { m_Hidden = value; }
+    bool Delete() const { return m_Delete; }
+    void setDelete(bool value) { m_Delete = value; }
+    // The stored colour, or the colour of the data source when it is unset.
+    int Colour() const;
     void setColour(int value) { m_Colour = value; }
+    const QString& Administration() const { return m_Administration; }
+    void setAdministration(const QString& value) { m_Administration = value; }
+    const QString& Country() const { return m_Country; }
+    void setCountry(const QString& value) { m_Country = value; }
+    const QString& ItuNumber() const { return m_ItuNumber; }
+    void setItuNumber(const QString& value) { m_ItuNumber = value; }
+    const QString& state() const { return m_state; }
+    void setState(const QString& value) { m_state = value; }
     const QString& UpdateCode() const { return m_UpdateCode; }
     void setUpdateCode(const QString& value) { m_UpdateCode = value; }
+    // The stored text when it reads as a date, else empty.
+    QString EntryDate() const;
+    void setEntryDate(const QString& value) { m_EntryDate = value; }
+    const QString& ST61MIFR() const { return m_ST61MIFR; }
+    void setST61MIFR(const QString& value) { m_ST61MIFR = value; }
     const QString& PLANAPDX() const { return m_PLANAPDX; }
     void setPLANAPDX(const QString& value) { m_PLANAPDX = value; }
+    int Content() const { return m_Content; }
+    void setContent(int value) { m_Content = value; }
+    const QString& AdministrationReference() const { return m_AdministrationReference; }
+    void setAdministrationReference(const QString& value) { m_AdministrationReference = value; }
+    const QString& Restrictions() const { return m_Restrictions; }
+    void setRestrictions(const QString& value) { m_Restrictions = value; }
+    // The record's coordinated countries; created when first asked for.
+    cCoordinatedCountries& CoordinatedCountries();
+    const cCoordinatedCountries& CoordinatedCountries() const;
+    void setCoordinatedCountries(std::unique_ptr<cCoordinatedCountries> value);
+    // The indexes of the records that duplicate this one; created when first asked for.
+    cDuplicateItem& DuplicateReferences();
+    const cDuplicateItem& DuplicateReferences() const;
+    void setDuplicateReferences(std::unique_ptr<cDuplicateItem> value);
+    const QDateTime& LastModifiedDate() const { return m_LastModifiedDate; }
+    void setLastModifiedDate(const QDateTime& value) { m_LastModifiedDate = value; }
+    const QString& LastModifiedBy() const { return m_LastModifiedBy; }
+    void setLastModifiedBy(const QString& value) { m_LastModifiedBy = value; }
+    const QString& SiteName() const { return m_SiteName; }
+    void setSiteName(const QString& value) { m_SiteName = value; }
+    const QString& StationName() const { return m_StationName; }
+    void setStationName(const QString& value) { m_StationName = value; }
+    double SiteAltitude() const { return m_SiteAltitude; }
+    void setSiteAltitude(double value) { m_SiteAltitude = value; }
+    double AntennaHeight() const { return m_AntennaHeight; }
+    void setAntennaHeight(double value) { m_AntennaHeight = value; }
+    int Polarisation() const { return m_Polarisation; }
+    void setPolarisation(int value) { m_Polarisation = value; }
+    // The stored total ERP; an unset total is first derived from ERPH and
+    // ERPV (their power sum to 0.1 dB) and kept.
+    double TotalERP() const;
+    void setTotalERP(double value) { m_TotalERP = value; }
+    double ERPV() const { return m_ERPV; }
+    void setERPV(double value) { m_ERPV = value; }
+    double ERPH() const { return m_ERPH; }
+    void setERPH(double value) { m_ERPH = value; }
+    double Frequency() const { return m_Frequency; }
+    // Stores the frequency (MHz) and fills a bandwidth not above 0 from its band.
+    void setFrequency(double value);
+    const QString& GridReference() const { return m_GridReference; }
+    void setGridReference(const QString& value) { m_GridReference = value; }
+    double Latitude() const { return m_Latitude; }
+    void setLatitude(double value);
+    double Longitude() const { return m_Longitude; }
+    void setLongitude(double value);
+    // Earth-centred coordinates in metres, as last computed.
+    double x() const { return m_X; }
+    double Y() const { return m_Y; }
+    double Z() const { return m_Z; }
+    // Aeronautical assessment inputs: empty outside 87.5-108 MHz, otherwise the
+    // stored value when it is (or reads as) a number above 0, else the default.
+    QVariant VrpMax() const;
+    void setVrpMax(const QVariant& value) { m_VrpMax = value; }
+    QVariant Apertures() const;
+    void setApertures(const QVariant& value) { m_Apertures = value; }
+    QVariant A1Suppression() const;
+    void setA1Suppression(const QVariant& value) { m_A1Suppression = value; }
+    // Pattern attenuation in dB at bearing 10 * index degrees (index 0-35); an
+    // unset element reads 0. An index outside 0-35 fails.
+    double HRPH(int index) const;
+    void setHRPH(int index, double value);
+    double HRPV(int index) const;
+    void setHRPV(int index, double value);
+    // The pattern value of the record's polarisation (the smaller for mixed).
+    double HrpMax(int index) const;
+    // Effective antenna height in m at bearing 10 * index degrees; setting a
+    // value above EffHgtMax raises it.
+    double EffHgt(int index) const;
+    void setEffHgt(int index, double value);
+    double EffHgtMax() const { return m_EffHgtMax; }
+    void setEffHgtMax(double value) { m_EffHgtMax = value; }
+    bool ContainsEffHgtArray() const;
+    double Bandwidth() const { return m_Bandwidth; }
+    void setBandwidth(double value) { m_Bandwidth = value; }
+    int Operational() const { return m_Operational; }
+    void setOperational(int value) { m_Operational = value; }
+    // 2 (not set) outside 87.5-108 MHz, else the stored value.
+    int ClearedAeronautical() const;
+    void setClearedAeronautical(int value) { m_ClearedAeronautical = value; }
+    int ClearedBroadcaster() const;
+    void setClearedBroadcaster(int value) { m_ClearedBroadcaster = value; }
+    // The stored text when it reads as a date, else empty.
+    QString InUseDate() const;
+    void setInUseDate(const QString& value) { m_InUseDate = value; }
+    double LaunchDelay() const { return m_LaunchDelay; }
+    void setLaunchDelay(double value) { m_LaunchDelay = value; }
+    double AntennaAzimuth() const { return m_AntennaAzimuth; }
+    void setAntennaAzimuth(double value) { m_AntennaAzimuth = value; }
+    double AntennaElevation() const { return m_AntennaElevation; }
+    void setAntennaElevation(double value) { m_AntennaElevation = value; }
+    double AntennaBeamWidth() const { return m_AntennaBeamWidth; }
+    void setAntennaBeamWidth(double value) { m_AntennaBeamWidth = value; }
+    double AntennaGain() const { return m_AntennaGain; }
+    void setAntennaGain(double value) { m_AntennaGain = value; }
+    const QString& StationClass() const { return m_StationClass; }
+    void setStationClass(const QString& value) { m_StationClass = value; }
+    const QString& ModulationSystem() const { return m_ModulationSystem; }
+    void setModulationSystem(const QString& value) { m_ModulationSystem = value; }
+    const QString& SpectrumMask() const { return m_SpectrumMask; }
+    void setSpectrumMask(const QString& value) { m_SpectrumMask = value; }
+    const QString& ReferenceNetwork() const { return m_ReferenceNetwork; }
+    void setReferenceNetwork(const QString& value) { m_ReferenceNetwork = value; }
+    const QString& ReferenceConfiguration() const { return m_ReferenceConfiguration; }
+    void setReferenceConfiguration(const QString& value) { m_ReferenceConfiguration = value; }
+    const QString& PlanEntry() const { return m_PlanEntry; }
+    void setPlanEntry(const QString& value) { m_PlanEntry = value; }
+    const QString& AssignmentCode() const { return m_AssignmentCode; }
+    void setAssignmentCode(const QString& value) { m_AssignmentCode = value; }
+    const QString& AuxiliaryString() const { return m_AuxiliaryString; }
+    void setAuxiliaryString(const QString& value) { m_AuxiliaryString = value; }
+    const QString& AntennaPatternFile() const { return m_AntennaPatternFile; }
+    void setAntennaPatternFile(const QString& value) { m_AntennaPatternFile = value; }
+    double ReferenceDistance() const { return m_ReferenceDistance; }
+    void setReferenceDistance(double value) { m_ReferenceDistance = value; }
+    bool Directional() const { return IsDirectional(); }
+    const QString& ImportSource() const { return m_ImportSource; }
+    void setImportSource(const QString& value) { m_ImportSource = value; }
+    int Source() const { return m_Source; }
+    void setSource(int value) { m_Source = value; }
+    int RecordType() const { return m_RecordType; }
+    void setRecordType(int value) { m_RecordType = value; }
+    const QString& AssignmentID() const { return m_AssignmentID; }
+    void setAssignmentID(const QString& value) { m_AssignmentID = value; }
+    const QString& AllotmentID() const { return m_AllotmentID; }
+    void setAllotmentID(const QString& value) { m_AllotmentID = value; }
+    const QString& SFNID() const { return m_SFNID; }
+    void setSFNID(const QString& value) { m_SFNID = value; }
+    int AssignmentStatus() const { return m_AssignmentStatus; }
+    void setAssignmentStatus(int value) { m_AssignmentStatus = value; }
+    const QString& Comments() const { return m_Comments; }
+    void setComments(const QString& value) { m_Comments = value; }
     const QString& UUID() const { return m_UUID; }
     void setUUID(const QString& value) { m_UUID = value; }
+    const QString& FrequencyPlanMasterCompatibility() const { return m_FrequencyPlanMasterCompatibility; }
+    void setFrequencyPlanMasterCompatibility(const QString& value) {
+        m_FrequencyPlanMasterCompatibility = value;
+    }
+    const QString& FrequencyPlanMasterRecord() const { return m_FrequencyPlanMasterRecord; }
+    void setFrequencyPlanMasterRecord(const QString& value) { m_FrequencyPlanMasterRecord = value; }
+    const QString& LicenceNumber() const { return m_LicenceNumber; }
+    void setLicenceNumber(const QString& value) { m_LicenceNumber = value; }
+    const QString& EmissionDesignator() const { return m_EmissionDesignator; }
+    void setEmissionDesignator(const QString& value) { m_EmissionDesignator = value; }
+
+    // Patterns, heights and list texts. List texts are "[" + elements joined by
+    // the separator + "]", or empty for no list.
+    // Bandwidth from the bandwidth element of the emission designator ("200K",
+    // "2K70", "100H"); False and no change when there is none.
+    bool UpdateBandwidthFromEmissionDesignator();
+    QString EffHgtToString(const QString& Separator, qint32 SignificantFigures) const;
+    // EffHgtMax becomes the largest stored effective height (unset when none).
+    double ComputeEffHgtMax();
+    bool IsEffHgtOneValue() const;
+    bool HasHHRP() const;
+    bool HasVHRP() const;
+    // Unsets a pattern whose values are all 0 or that the polarisation does
+    // not use; True when either pattern has a value other than 0.
+    bool CleanupAntennaPatterns();
+    bool IsHDirectional() const;
+    bool IsVDirectional() const;
+    bool IsDirectional() const;
+    QString HRPHToString(const QString& Separator) const;
+    QString HRPVToString(const QString& Separator) const;
+    QString HRPToString(const QString& Separator) const;
+    // Country codes, each followed by "=" and its status letter when AddStatus.
+    QString CoordinatedCountriesToString(const QString& Separator, bool AddStatus) const;
 
     // Value sets and their texts. An `index` below 0 means the record's own value.
     QString UpdateCodeToString() const;
@@ -83,18 +286,159 @@ public:
     QString GetDataSourceString(int index = -1) const;
     int GetDataSourceColour(int index = -1) const;
 
+    // Chord distance in metres to another record on a sphere of 6371000 m;
+    // brings both records' Earth-centred coordinates up to date first.
+    double ComputeSeparation(cBCStation& OtherStation);
+    // True when OtherStation duplicates this record: within the distance of the
+    // proximity code DecimalPlaces (-4..-1: 10 km..10 m, -999 GE84, -9999 GE06)
+    // and from another source or with matching assignment identifiers (or
+    // IgnoreAssignmentID). A duplicate's index is appended to DuplicateReferences.
+    bool CheckDuplicate(cBCStation& OtherStation, bool IgnoreAssignmentID, const qint32& DecimalPlaces);
+    // Sets x, Y and Z from the position on a sphere of EarthRadius metres.
+    // Repeated calls for an unchanged position reuse the stored values.
+    void ComputeCartesianCoordinates(double EarthRadius);
+
     // Gives the record a new identifier of 32 hexadecimal digits.
     void CreateUUID();
 
+    // --- Positions, grid references and channels ---
+    // Position texts with the hemisphere letter between degrees and minutes
+    // ("51N3000", "000W0739"; with symbols 51°N 30' 00"). The readers
+    // return -9999 when the text has no hemisphere letter of their kind and
+    // fail with an invalid-argument error when fewer than two characters follow
+    // it. These four read nothing of the record.
+    static double StringToLatitude(const QString& sLatitude);
+    static double StringToLongitude(const QString& sLongitude);
+    static QString LatitudeToString(double Latitude, bool AddSymbols);
+    static QString LongitudeToString(double Longitude, bool AddSymbols);
+    // The record's position as text; empty beyond +-90 and +-180.
+    QString GetLatitudeString(bool AddSymbols) const;
+    QString GetLongitudeString(bool AddSymbols) const;
+    // ITU forms: sign, degrees, minutes, seconds ("+513000", "-0000739").
+    QString GetItuLatitudeString() const;
+    QString GetItuLongitudeString() const;
+
+    // Channel name of a frequency (MHz) and bandwidth (kHz); empty when none.
+    static QString Frequency2Channel(double Frequency, double Bandwidth);
+    QString GetChannel() const;
+    // Centre frequency in MHz of a channel name, 0 when unknown; a UHF number
+    // also sets the bandwidth to 8000 kHz.
+    double Channel2Frequency(const QString& sChannel);
+    // Stores the centre frequency of a channel name without the bandwidth fill
+    // of setFrequency (0 for an unknown name).
+    void SetChannel(const QString& sChannel);
+
+    // The position as an Irish Grid, GB National Grid or GEOREF reference
+    // without blanks, by the area it lies in; "Error" from a grid writer, empty
+    // on another failure.
+    QString GetAlphanumericGrid(qint32 NumFigures) const;
+    // Sets the position from GB National Grid metres; unchanged on failure.
+    void UpdatePositionFromNumericGrids(double Easting, double Northing);
+    // Sets the position from an Irish ("I" first) or GB reference (CI for the
+    // Channel Islands); unchanged when the text is neither.
+    void UpdatePositionFromAlphanumericGrid(const QString& sAlphanumericGrid);
+    // --- end of positions, grid references and channels ---
+
 private:
+    friend class cBCStations;
+    friend struct cBCStationTestPeer;
+
+    using Values36 = std::array<double, 36>;
+
+    // Open to the model only: the collection, the station file and Clone.
+    void setKey(const QString& value) { m_Key = value; }
+    void setX(double value);
+    void setY(double value);
+    void setZ(double value);
+
+    // Stored pattern and height elements (UnsetValue when unset); fail outside 0-35.
+    double StoredHRPH(int index) const;
+    double StoredHRPV(int index) const;
+    static void CheckIndex(int index);
+    static void SetElement(std::unique_ptr<Values36>& values, int index, double value);
+
+    static double DefaultApertures(double ERP);
+    static double DefaultVrpMax(double Apertures);
+    static double DefaultA1Suppression(double ERP);
+    bool InFMBand() const;
+    QVariant AeronauticalValue(const QVariant& stored, double fallback) const;
+
+    double m_SiteAltitude = UnsetValue;
+    double m_AntennaHeight = UnsetValue;
+    mutable double m_TotalERP = UnsetValue; // derived and kept by the TotalERP getter
+    double m_ERPV = UnsetValue;
+    double m_ERPH = UnsetValue;
+    double m_Frequency = 0;
+    double m_Latitude = 0;
+    double m_Longitude = 0;
+    double m_X = 0;
+    double m_Y = 0;
+    double m_Z = 0;
+    double m_CartesianRadius = 0; // radius of x, Y, Z for the current position; 0 when stale
+    double m_EffHgtMax = UnsetValue;
+    double m_Bandwidth = 0;
+    double m_ReferenceDistance = UnsetValue;
+    double m_LaunchDelay = 0;
+    double m_AntennaAzimuth = UnsetValue;
+    double m_AntennaElevation = 0;
+    double m_AntennaBeamWidth = 0;
+    double m_AntennaGain = 0;
+    // The 36-element sets; null while every element is unset.
+    std::unique_ptr<Values36> m_HRPH;
+    std::unique_ptr<Values36> m_HRPV;
+    std::unique_ptr<Values36> m_EffHgt;
+    // Owned collections; null until first used.
+    std::unique_ptr<cCoordinatedCountries> m_CoordinatedCountries;
+    std::unique_ptr<cDuplicateItem> m_DuplicateReferences;
+    QVariant m_VrpMax;
+    QVariant m_Apertures = 1.0;
+    QVariant m_A1Suppression;
+    QDateTime m_LastModifiedDate;
+    QString m_Key;
+    QString m_Administration;
+    QString m_Country;
+    QString m_SiteName;
     QString m_StationName;
-    int m_Polarisation = 0;
+    QString m_ModulationSystem;
+    QString m_SpectrumMask;
+    QString m_ReferenceNetwork;
+    QString m_ReferenceConfiguration;
+    QString m_PlanEntry;
+    QString m_AssignmentCode;
+    QString m_ImportSource;
+    QString m_Comments;
     QString m_UUID;
-    int m_Source = 0;
-    int m_Content = -1;
+    QString m_FrequencyPlanMasterRecord;
+    QString m_FrequencyPlanMasterCompatibility;
+    QString m_EmissionDesignator;
+    QString m_LicenceNumber;
+    QString m_InUseDate;
+    QString m_AuxiliaryString;
+    QString m_AntennaPatternFile;
+    QString m_StationClass;
+    QString m_AssignmentID;
+    QString m_AllotmentID;
+    QString m_SFNID;
+    QString m_AdministrationReference;
+    QString m_ItuNumber;
+    QString m_state;
     QString m_UpdateCode;
+    QString m_EntryDate;
+    QString m_ST61MIFR;
     QString m_PLANAPDX;
+    QString m_Restrictions;
+    QString m_LastModifiedBy;
+    QString m_GridReference;
+    int m_Polarisation = 0;
+    int m_Operational = 2;
+    int m_Source = 0;
+    int m_ClearedAeronautical = 2;
+    int m_ClearedBroadcaster = 2;
+    int m_Content = -1;
     int m_RecordType = 3;
     int m_AssignmentStatus = 9;
     int m_Colour = int(UnsetValue);
+    bool m_Selected = true;
+    bool m_Hidden = false;
+    bool m_Delete = false;
 };
