@@ -1,0 +1,603 @@
+#include "model/cBCStations.h"
+
+#include "model/AppError.h"
+#include "model/IMainServices.h"
+#include "model/mConvert.h"
+#include "model/mGlobals.h"
+#include "platform/IUserInterface.h"
+
+#include <QFile>
+#include <QHash>
+#include <QSaveFile>
+
+#include <array>
+
+namespace {
+
+constexpr long kStationFileError = 31037;
+
+// Tags of the station file; the first 63 are written in this order.
+enum Tag {
+    tKEY, tUID, tAUI, tALI, tSFI, tARI, tLIC, tNME, tSNM, tFRQ, tBAN, tEMD, tLAM, tPHI, tALT, tHAE,
+    tADM, tCTY, tPOL, tERP, tRPV, tRPH, tHHP, tVHP, tHTA, tEHM, tVRS, tAAP, tA1S, tDAT, tIUD, tLMD,
+    tLMB, tOPR, tSTA, tTYP, tCB1, tCB2, tCCY, tDID, tMRI, tMRC, tREM, tDBS, tIMP, tSEL, tHID, tDEL,
+    tCOL, tAUX, tPAT, tLDT, tAAZ, tAEL, tABW, tAGA, tCLS, tSYS, tSMA, tRNT, tRPC, tPEN, tACO,
+    // Read only
+    tLAT, tLON, tBBC, tCK1, tCAA, tCK2,
+    tUnknown
+};
+constexpr int kWrittenTags = tACO + 1;
+
+const std::array<const char*, tUnknown> kTagNames = {
+    "KEY", "UID", "AUI", "ALI", "SFI", "ARI", "LIC", "NME", "SNM", "FRQ", "BAN", "EMD", "LAM", "PHI", "ALT", "HAE",
+    "ADM", "CTY", "POL", "ERP", "RPV", "RPH", "HHP", "VHP", "HTA", "EHM", "VRS", "AAP", "A1S", "DAT", "IUD", "LMD",
+    "LMB", "OPR", "STA", "TYP", "CB1", "CB2", "CCY", "DID", "MRI", "MRC", "REM", "DBS", "IMP", "SEL", "HID", "DEL",
+    "COL", "AUX", "PAT", "LDT", "AAZ", "AEL", "ABW", "AGA", "CLS", "SYS", "SMA", "RNT", "RPC", "PEN", "ACO",
+    "LAT", "LON", "BBC", "CK1", "CAA", "CK2"};
+
+Tag TagOf(const QString& text) {
+    static const QHash<QString, Tag> tags = [] {
+        QHash<QString, Tag> h;
+        for (int i = 0; i < tUnknown; ++i)
+            h.insert(QString::fromLatin1(kTagNames[std::size_t(i)]), Tag(i));
+        return h;
+    }();
+    return tags.value(text.toUpper(), tUnknown);
+}
+
+// A row that cannot be read further: what was read so far stays.
+struct StopRow {};
+
+AppError StationFileError(const QString& text) {
+    return AppError(kStationFileError, text, ApplicationTitle);
+}
+
+// Text values stay on one line with balanced quotes: a double quote becomes
+// two apostrophes, a line break a vertical tab (read back as a line feed).
+QString Quoted(const QString& text) {
+    QString out;
+    out.reserve(text.size() + 2);
+    out += u'"';
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u'"') {
+            out += QStringLiteral("''");
+        } else if (c == u'\r') {
+            out += QChar(u'\v');
+            if (i + 1 < text.size() && text[i + 1] == u'\n')
+                ++i;
+        } else if (c == u'\n') {
+            out += QChar(u'\v');
+        } else {
+            out += c;
+        }
+    }
+    out += u'"';
+    return out;
+}
+
+QString Unescaped(QString text) {
+    if (text.contains(u'\v'))
+        text.replace(u'\v', u'\n');
+    return text;
+}
+
+QString Number(double value) {
+    return mConvert::GeneralNumber(value);
+}
+
+QString Bool(bool value) {
+    return value ? QStringLiteral("True") : QStringLiteral("False");
+}
+
+QString OptionalValue(const QVariant& value) {
+    if (value.isNull() || !value.isValid())
+        return QString();
+    if (value.typeId() == QMetaType::QString)
+        return value.toString();
+    bool ok = false;
+    const double d = value.toDouble(&ok);
+    return ok ? Number(d) : value.toString();
+}
+
+QString DateTimeText(const QDateTime& value) {
+    const QDate date = value.date();
+    const QTime time = value.time().isValid() ? value.time() : QTime(0, 0);
+    const QString timeText = time.toString(QStringLiteral("HH:mm:ss"));
+    if (!date.isValid() || date == mConvert::ZeroDate())
+        return timeText;
+    if (time == QTime(0, 0))
+        return mConvert::DateText(date);
+    return mConvert::DateText(date) + u' ' + timeText;
+}
+
+double StrictNumber(const QString& text) {
+    if (!mConvert::IsNumeric(text))
+        throw StopRow();
+    return mConvert::LeadingNumber(text);
+}
+
+qint32 StrictWhole(const QString& text) {
+    const double v = StrictNumber(text);
+    try {
+        return mConvert::ToLong(v);
+    } catch (const AppError&) {
+        throw StopRow();
+    }
+}
+
+bool StrictBool(const QString& text) {
+    const QString t = text.trimmed();
+    if (t.compare(u"True", Qt::CaseInsensitive) == 0)
+        return true;
+    if (t.compare(u"False", Qt::CaseInsensitive) == 0)
+        return false;
+    return StrictNumber(t) != 0;
+}
+
+void AssignIfNumeric(double& field, const QString& text) {
+    const QString t = text.trimmed();
+    if (!t.isEmpty() && mConvert::IsNumeric(t))
+        field = mConvert::LeadingNumber(t);
+}
+
+void AssignIfNumeric(int& field, const QString& text) {
+    double v = field;
+    AssignIfNumeric(v, text);
+    if (v != field) {
+        try {
+            field = mConvert::ToLong(v);
+        } catch (const AppError&) {
+            throw StopRow();
+        }
+    }
+}
+
+QString StripBrackets(QString text) {
+    text.remove(u'[');
+    text.remove(u']');
+    return text;
+}
+
+QString KeepAllowedCharacters(const QString& text, const QString& allowed) {
+    QString out;
+    for (QChar c : text)
+        if (allowed.contains(c, Qt::CaseInsensitive))
+            out += c;
+    return out.trimmed();
+}
+
+const QString kDateCharacters = QStringLiteral("-/+: 0123456789");
+
+// A date read day first ("25/12/2001", "25-12-01") or year first
+// ("2001-12-25"); an invalid date when the text is none.
+QDate ReadDate(const QString& text) {
+    const QStringList parts = text.split(QRegularExpression(QStringLiteral("[-/]")));
+    if (parts.size() != 3)
+        return QDate();
+    bool ok1 = false, ok2 = false, ok3 = false;
+    int a = parts[0].trimmed().toInt(&ok1);
+    const int b = parts[1].trimmed().toInt(&ok2);
+    int c = parts[2].trimmed().toInt(&ok3);
+    if (!ok1 || !ok2 || !ok3)
+        return QDate();
+    if (parts[0].trimmed().size() == 4)
+        std::swap(a, c);
+    else if (parts[2].trimmed().size() <= 2)
+        c += c < 30 ? 2000 : 1900;
+    return QDate(c, b, a);
+}
+
+QTime ReadTime(const QString& text) {
+    const QStringList parts = text.split(u':');
+    if (parts.size() < 2 || parts.size() > 3)
+        return QTime();
+    bool ok1 = false, ok2 = false, ok3 = true;
+    const int h = parts[0].toInt(&ok1);
+    const int m = parts[1].toInt(&ok2);
+    const int s = parts.size() == 3 ? parts[2].toInt(&ok3) : 0;
+    if (!ok1 || !ok2 || !ok3)
+        return QTime();
+    return QTime(h, m, s);
+}
+
+QString ReadDateField(const QString& text) {
+    const QString kept = KeepAllowedCharacters(text, kDateCharacters);
+    const QDate date = ReadDate(kept.section(u' ', 0, 0));
+    return date.isValid() ? mConvert::DateText(date) : kept;
+}
+
+QDateTime ReadDateTime(const QString& text) {
+    const QString kept = KeepAllowedCharacters(text, kDateCharacters);
+    const QStringList parts = kept.split(u' ', Qt::SkipEmptyParts);
+    if (parts.size() == 1) {
+        if (const QDate d = ReadDate(parts[0]); d.isValid())
+            return QDateTime(d, QTime(0, 0));
+        if (const QTime t = ReadTime(parts[0]); t.isValid())
+            return QDateTime(mConvert::ZeroDate(), t);
+    } else if (parts.size() == 2) {
+        const QDate d = ReadDate(parts[0]);
+        const QTime t = ReadTime(parts[1]);
+        if (d.isValid() && t.isValid())
+            return QDateTime(d, t);
+    }
+    throw StopRow();
+}
+
+QStringList SplitRow(const QString& row) {
+    QStringList fields;
+    bool inQuotes = false;
+    qsizetype start = 0;
+    const qsizetype n = row.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = row[i];
+        if (c == u'"')
+            inQuotes = !inQuotes;
+        if (c == u',' && !inQuotes) {
+            fields << row.mid(start, i - start);
+            start = i + 1;
+        } else if (i == n - 1) {
+            fields << row.mid(start);
+        }
+    }
+    for (QString& f : fields)
+        if (f.contains(u'"'))
+            f.remove(u'"');
+    return fields;
+}
+
+QStringList ListElements(const QString& text) {
+    const QString stripped = StripBrackets(text);
+    if (stripped.isEmpty())
+        return {};
+    return stripped.split(u';');
+}
+
+} // namespace
+
+cBCStations::cBCStations(QObject* parent)
+    : QObject(parent), m_Items(QStringLiteral("Can't add station because the key is blank")) {}
+
+cBCStations::~cBCStations() = default;
+
+std::unique_ptr<cBCStations> cBCStations::Clone() const {
+    auto copy = std::make_unique<cBCStations>();
+    for (auto it = m_Items.begin(); it != m_Items.end(); ++it) {
+        Pointer clone(it->Clone().release());
+        const QString key = it->Key();
+        copy->Add(std::move(clone), key);
+    }
+    return copy;
+}
+
+void cBCStations::Add(Pointer Station, const QString& sKey) {
+    if (sKey.isEmpty()) {
+        UserInterface().MessageBox(QStringLiteral("Can't add station because the key is blank"),
+                                   IUserInterface::Buttons::Ok, IUserInterface::Icon::Error, ApplicationTitle);
+        return;
+    }
+    cBCStation* raw = Station.get();
+    raw->setKey(sKey);
+    m_Items.Add(std::move(Station), sKey);
+    emit StationAdded(raw);
+}
+
+QString cBCStations::StationToString(const cBCStation& s, bool bReturnColumnHeaders) {
+    QString row;
+    row.reserve(bReturnColumnHeaders ? 256 : 640);
+    for (int t = 0; t < kWrittenTags; ++t) {
+        if (t > 0)
+            row += u',';
+        if (bReturnColumnHeaders) {
+            row += QLatin1String(kTagNames[std::size_t(t)]);
+            continue;
+        }
+        switch (Tag(t)) {
+        case tKEY: row += Quoted(s.m_Key); break;
+        case tUID: row += Quoted(s.m_UUID); break;
+        case tAUI: row += Quoted(s.m_AssignmentID); break;
+        case tALI: row += Quoted(s.m_AllotmentID); break;
+        case tSFI: row += Quoted(s.m_SFNID); break;
+        case tARI: row += Quoted(s.m_AdministrationReference); break;
+        case tLIC: row += Quoted(s.m_LicenceNumber); break;
+        case tNME: row += Quoted(s.m_SiteName); break;
+        case tSNM: row += Quoted(s.m_StationName); break;
+        case tFRQ: row += Number(s.m_Frequency); break;
+        case tBAN: row += Number(s.m_Bandwidth); break;
+        case tEMD: row += Quoted(s.m_EmissionDesignator); break;
+        case tLAM: row += Number(s.m_Latitude); break;
+        case tPHI: row += Number(s.m_Longitude); break;
+        case tALT: row += Number(s.m_SiteAltitude); break;
+        case tHAE: row += Number(s.m_AntennaHeight); break;
+        case tADM: row += Quoted(s.m_Administration); break;
+        case tCTY: row += Quoted(s.m_Country); break;
+        case tPOL: row += QString::number(s.m_Polarisation); break;
+        case tERP: row += Number(s.m_TotalERP); break;
+        case tRPV: row += Number(s.m_ERPV); break;
+        case tRPH: row += Number(s.m_ERPH); break;
+        case tHHP: row += Quoted(s.HRPHToString(QStringLiteral(";"))); break;
+        case tVHP: row += Quoted(s.HRPVToString(QStringLiteral(";"))); break;
+        case tHTA: row += Quoted(s.EffHgtToString(QStringLiteral(";"), 4)); break;
+        case tEHM: row += Number(s.m_EffHgtMax); break;
+        case tVRS: row += OptionalValue(s.m_VrpMax); break;
+        case tAAP: row += OptionalValue(s.m_Apertures); break;
+        case tA1S: row += OptionalValue(s.m_A1Suppression); break;
+        case tDAT: row += Quoted(s.m_EntryDate); break;
+        case tIUD: row += Quoted(s.m_InUseDate); break;
+        case tLMD: row += DateTimeText(s.m_LastModifiedDate); break;
+        case tLMB: row += Quoted(s.m_LastModifiedBy); break;
+        case tOPR: row += QString::number(s.m_Operational); break;
+        case tSTA: row += QString::number(s.m_AssignmentStatus); break;
+        case tTYP: row += QString::number(s.m_RecordType); break;
+        case tCB1: row += QString::number(s.m_ClearedBroadcaster); break;
+        case tCB2: row += QString::number(s.m_ClearedAeronautical); break;
+        case tCCY: row += Quoted(s.CoordinatedCountriesToString(QStringLiteral(";"), true)); break;
+        case tDID: row += Quoted(s.DuplicateReferences().ListToString(-1)); break;
+        case tMRI: row += Quoted(s.m_FrequencyPlanMasterRecord); break;
+        case tMRC: row += Quoted(s.m_FrequencyPlanMasterCompatibility); break;
+        case tREM: row += Quoted(s.m_Comments); break;
+        case tDBS: row += QString::number(s.m_Source); break;
+        case tIMP: row += Quoted(s.m_ImportSource); break;
+        case tSEL: row += Bool(s.m_Selected); break;
+        case tHID: row += Bool(s.m_Hidden); break;
+        case tDEL: row += Bool(s.m_Delete); break;
+        case tCOL: row += QString::number(s.m_Colour); break;
+        case tAUX: row += Quoted(s.m_AuxiliaryString); break;
+        case tPAT: row += Quoted(s.m_AntennaPatternFile); break;
+        case tLDT: row += Number(s.m_LaunchDelay); break;
+        case tAAZ: row += Number(s.m_AntennaAzimuth); break;
+        case tAEL: row += Number(s.m_AntennaElevation); break;
+        case tABW: row += Number(s.m_AntennaBeamWidth); break;
+        case tAGA: row += Number(s.m_AntennaGain); break;
+        case tCLS: row += Quoted(s.m_StationClass); break;
+        case tSYS: row += Quoted(s.m_ModulationSystem); break;
+        case tSMA: row += Quoted(s.m_SpectrumMask); break;
+        case tRNT: row += Quoted(s.m_ReferenceNetwork); break;
+        case tRPC: row += Quoted(s.m_ReferenceConfiguration); break;
+        case tPEN: row += Quoted(s.m_PlanEntry); break;
+        case tACO: row += Quoted(s.m_AssignmentCode); break;
+        default: break;
+        }
+    }
+    return row;
+}
+
+void cBCStations::StringToStation(cBCStation& s, const QString& sStation, const QStringList& ColumnHeaders) {
+    const QStringList fields = SplitRow(sStation);
+    if (s.m_CoordinatedCountries)
+        s.m_CoordinatedCountries->Clear();
+    if (s.m_DuplicateReferences)
+        s.m_DuplicateReferences->Clear();
+    double latLAT = UnsetValue, lonLON = UnsetValue, latLAM = UnsetValue, lonPHI = UnsetValue;
+    QStringList hhp, vhp, hta, ccy;
+    bool hasHHP = false, hasVHP = false, hasHTA = false;
+
+    try {
+        for (qsizetype i = 0; i < fields.size(); ++i) {
+            if (i >= ColumnHeaders.size())
+                throw StopRow();
+            const QString& f = fields[i];
+            switch (TagOf(ColumnHeaders[i])) {
+            case tKEY: s.m_Key = f; break;
+            case tUID: s.m_UUID = f; break;
+            case tAUI: s.m_AssignmentID = f; break;
+            case tALI: s.m_AllotmentID = f; break;
+            case tSFI: s.m_SFNID = f; break;
+            case tARI: s.m_AdministrationReference = f; break;
+            case tLIC: s.m_LicenceNumber = f; break;
+            case tNME: s.m_SiteName = Unescaped(f); break;
+            case tSNM: s.m_StationName = Unescaped(f); break;
+            case tEMD: s.m_EmissionDesignator = f; break;
+            case tADM: s.m_Administration = f; break;
+            case tCTY: s.m_Country = f; break;
+            case tLMB: s.m_LastModifiedBy = f; break;
+            case tMRI: s.m_FrequencyPlanMasterRecord = f; break;
+            case tMRC: s.m_FrequencyPlanMasterCompatibility = f; break;
+            case tREM: s.m_Comments = Unescaped(f); break;
+            case tIMP: s.m_ImportSource = Unescaped(f); break;
+            case tAUX: s.m_AuxiliaryString = Unescaped(f); break;
+            case tPAT: s.m_AntennaPatternFile = f; break;
+            case tCLS: s.m_StationClass = f; break;
+            case tSYS: s.m_ModulationSystem = f; break;
+            case tSMA: s.m_SpectrumMask = f; break;
+            case tRNT: s.m_ReferenceNetwork = f; break;
+            case tRPC: s.m_ReferenceConfiguration = f; break;
+            case tPEN: s.m_PlanEntry = f; break;
+            case tACO: s.m_AssignmentCode = f; break;
+            case tFRQ: s.m_Frequency = StrictNumber(f); break;
+            case tEHM: s.m_EffHgtMax = StrictNumber(f); break;
+            case tLAM: latLAM = StrictNumber(f); break;
+            case tPHI: lonPHI = StrictNumber(f); break;
+            case tLAT: latLAT = cBCStation::StringToLatitude(f); break;
+            case tLON: lonLON = cBCStation::StringToLongitude(f); break;
+            case tBAN: AssignIfNumeric(s.m_Bandwidth, f); break;
+            case tALT: AssignIfNumeric(s.m_SiteAltitude, f); break;
+            case tHAE: AssignIfNumeric(s.m_AntennaHeight, f); break;
+            case tPOL: AssignIfNumeric(s.m_Polarisation, f); break;
+            case tERP: AssignIfNumeric(s.m_TotalERP, f); break;
+            case tRPV: AssignIfNumeric(s.m_ERPV, f); break;
+            case tRPH: AssignIfNumeric(s.m_ERPH, f); break;
+            case tLDT: AssignIfNumeric(s.m_LaunchDelay, f); break;
+            case tAAZ: AssignIfNumeric(s.m_AntennaAzimuth, f); break;
+            case tAEL: AssignIfNumeric(s.m_AntennaElevation, f); break;
+            case tABW: AssignIfNumeric(s.m_AntennaBeamWidth, f); break;
+            case tAGA: AssignIfNumeric(s.m_AntennaGain, f); break;
+            case tCB1:
+            case tBBC:
+            case tCK1: AssignIfNumeric(s.m_ClearedBroadcaster, f); break;
+            case tCB2:
+            case tCAA:
+            case tCK2: AssignIfNumeric(s.m_ClearedAeronautical, f); break;
+            case tVRS: s.m_VrpMax = f; break;
+            case tAAP: s.m_Apertures = f; break;
+            case tA1S: s.m_A1Suppression = f; break;
+            case tOPR: s.m_Operational = StrictWhole(f); break;
+            case tSTA: s.m_AssignmentStatus = StrictWhole(f); break;
+            case tDBS: s.m_Source = StrictWhole(f); break;
+            case tCOL: s.m_Colour = StrictWhole(f); break;
+            case tTYP: s.m_RecordType = std::min(StrictWhole(f), 3); break;
+            case tSEL: s.m_Selected = StrictBool(f); break;
+            case tHID: s.m_Hidden = StrictBool(f); break;
+            case tDEL: s.m_Delete = StrictBool(f); break;
+            case tDAT: s.m_EntryDate = ReadDateField(f); break;
+            case tIUD: s.m_InUseDate = ReadDateField(f); break;
+            case tLMD: s.m_LastModifiedDate = ReadDateTime(f); break;
+            case tHHP: hhp = ListElements(f); hasHHP = true; break;
+            case tVHP: vhp = ListElements(f); hasVHP = true; break;
+            case tHTA: hta = ListElements(f); hasHTA = true; break;
+            case tCCY: ccy = ListElements(f); break;
+            case tDID: s.DuplicateReferences().String2List(f); break;
+            case tUnknown: break;
+            }
+        }
+
+        if (latLAM > UnsetValue && lonPHI > UnsetValue) {
+            s.setLatitude(latLAM);
+            s.setLongitude(lonPHI);
+        } else {
+            s.setLatitude(latLAT);
+            s.setLongitude(lonLON);
+        }
+
+        // A new record holds -9999 everywhere, so a missing column needs no store.
+        for (int k = 0; k < 36; ++k) {
+            if (hasHHP && k < hhp.size())
+                cBCStation::SetElement(s.m_HRPH, k, StrictNumber(hhp[k]));
+            if (hasVHP && k < vhp.size())
+                cBCStation::SetElement(s.m_HRPV, k, StrictNumber(vhp[k]));
+            if (hasHTA && k < hta.size())
+                cBCStation::SetElement(s.m_EffHgt, k, StrictNumber(hta[k]));
+        }
+
+        for (const QString& element : ccy) {
+            auto country = std::make_shared<cCoordinatedCountry>();
+            country->setCountry(element.left(3));
+            country->SetStatus(element.contains(u'=') ? element.right(1) : QStringLiteral("A"));
+            const QString key = country->Country();
+            if (key.isEmpty()) {
+                try {
+                    s.CoordinatedCountries().Add(country, key);
+                } catch (const AppError& e) {
+                    UserInterface().MessageBox(e.Description(), IUserInterface::Buttons::Ok,
+                                               IUserInterface::Icon::Error);
+                }
+                continue;
+            }
+            try {
+                s.CoordinatedCountries().Add(country, key);
+            } catch (const AppError&) {
+                throw StopRow();
+            }
+        }
+    } catch (const StopRow&) {
+        // The rest of the row keeps the record's initial values.
+    }
+}
+
+qint32 cBCStations::SaveStations(const QString& sFile) const {
+    QSaveFile file(sFile);
+    if (!file.open(QIODevice::WriteOnly))
+        throw AppError(75, QStringLiteral("Cannot write %1: %2").arg(sFile, file.errorString()));
+    QByteArray chunk;
+    chunk.reserve(1 << 20);
+    auto line = [&](const QString& text) {
+        chunk += mConvert::ToWindows1252(text);
+        chunk += "\r\n";
+        if (chunk.size() > (1 << 20) - 4096) {
+            file.write(chunk);
+            chunk.clear();
+        }
+    };
+    line(ApplicationTitle + u' ' + VersionText());
+    line(StationToString(cBCStation(), true));
+    for (auto it = m_Items.begin(); it != m_Items.end(); ++it)
+        line(StationToString(*it, false));
+    file.write(chunk);
+    if (!file.commit())
+        throw AppError(75, QStringLiteral("Cannot write %1: %2").arg(sFile, file.errorString()));
+    return Count();
+}
+
+qint32 cBCStations::LoadStations(const QString& sFile, bool MergeRecords, qint32* skipped) {
+    qint32 added = 0;
+    qint32 rejected = 0;
+    if (skipped)
+        *skipped = 0;
+    QFile file(sFile);
+    if (!file.open(QIODevice::ReadOnly))
+        throw StationFileError(QStringLiteral("Incompatible file format"));
+
+    qint64 lineNumber = 0;
+    auto readLine = [&](QString& out) -> bool {
+        if (file.atEnd())
+            return false;
+        QByteArray bytes = file.readLine();
+        ++lineNumber;
+        if (bytes.endsWith('\n'))
+            bytes.chop(1);
+        if (bytes.endsWith('\r'))
+            bytes.chop(1);
+        out = mConvert::FromWindows1252(bytes);
+        return true;
+    };
+
+    try {
+        QString line;
+        if (!readLine(line))
+            throw StationFileError(QStringLiteral("Incompatible file format"));
+        MainServices().DoEvents();
+
+        if (line.startsWith(ApplicationTitle)) {
+            const QString word = line.split(u' ').last();
+            const QStringList parts = word.split(u'.');
+            bool accepted = false;
+            if (parts.size() == 2 && parts[0].startsWith(u'V')) {
+                const double major = mConvert::RoundHalfEven(mConvert::LeadingNumber(QStringView(parts[0]).mid(1)));
+                const double minor = mConvert::RoundHalfEven(mConvert::LeadingNumber(parts[1]));
+                const bool bothZero = minor == 0 && AppMinorVersion == 0;
+                const bool bothInRange = minor >= 1 && minor <= 9 && AppMinorVersion >= 1 && AppMinorVersion <= 9;
+                accepted = major == AppMajorVersion && (bothZero || bothInRange);
+            }
+            if (!accepted)
+                return 0;
+        }
+        if (!line.contains(u',') && !readLine(line))
+            throw StationFileError(QStringLiteral("Incompatible file format"));
+        const QStringList headers = line.split(u',');
+
+        QString row;
+        while (readLine(row)) {
+            if (row.trimmed().isEmpty())
+                continue;
+            auto station = std::make_shared<cBCStation>();
+            StringToStation(*station, row, headers);
+            if (MergeRecords)
+                station->m_Key = QStringLiteral("ID:") + QString::number(g_NextIndex);
+            if (!station->Validate(false)) {
+                ++rejected;
+                MainServices().AddRecordMessage(
+                    true, -1, QStringLiteral("Invalid record skipped at line %1 of %2").arg(lineNumber).arg(sFile),
+                    station->SiteName(), station->m_Frequency);
+                continue;
+            }
+            const QString key = station->m_Key;
+            try {
+                Add(std::move(station), key);
+            } catch (const AppError&) {
+                throw StationFileError(QStringLiteral("Incompatible file format"));
+            }
+            ++added;
+        }
+    } catch (const AppError& e) {
+        if (skipped)
+            *skipped = rejected;
+        if (e.Number() == kStationFileError)
+            throw;
+        throw StationFileError(QStringLiteral("Incompatible file format"));
+    }
+    if (skipped)
+        *skipped = rejected;
+    if (added == 0 && rejected > 0)
+        throw StationFileError(QStringLiteral("Missing unique key column"));
+    return added;
+}

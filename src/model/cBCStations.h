@@ -1,0 +1,59 @@
+#pragma once
+
+#include "model/KeyedCollection.h"
+#include "model/cBCStation.h"
+
+#include <QObject>
+#include <QStringList>
+
+#include <memory>
+
+// The keyed collection of station records, in insertion order, with the
+// station file. Records are held by shared reference.
+class cBCStations : public QObject {
+    Q_OBJECT
+public:
+    using Pointer = std::shared_ptr<cBCStation>;
+
+    explicit cBCStations(QObject* parent = nullptr);
+    ~cBCStations() override;
+
+    // A new collection holding a copy of every record under the same keys.
+    std::unique_ptr<cBCStations> Clone() const;
+    // Adds the record under the key and raises StationAdded. A blank key is
+    // refused with a message box; a key already present fails (AppError).
+    void Add(Pointer Station, const QString& sKey);
+    cBCStation& Item(const QString& key) const { return m_Items.Item(key); }
+    cBCStation& Item(int position) const { return m_Items.Item(position); }
+    const Pointer& ItemPointer(const QString& key) const { return m_Items.ItemPointer(key); }
+    const Pointer& ItemPointer(int position) const { return m_Items.ItemPointer(position); }
+    qint32 Count() const { return m_Items.Count(); }
+    void Remove(const QString& key) { m_Items.Remove(key); }
+    void Remove(int position) { m_Items.Remove(position); }
+    void Clear() { m_Items.Clear(); }
+    bool InCollection(const QString& key) const { return m_Items.InCollection(key); }
+    bool InCollection(int position) const { return m_Items.InCollection(position); }
+    auto begin() const { return m_Items.begin(); }
+    auto end() const { return m_Items.end(); }
+
+    // Writes every record to the station file; returns the number written.
+    // The file is replaced atomically; a failure (AppError) keeps the old file.
+    qint32 SaveStations(const QString& sFile) const;
+    // Reads a station file behind the records already held and returns the
+    // number added. With MergeRecords every record gets the key "ID:" and
+    // g_NextIndex. Rows that fail the basic validation are skipped with a
+    // warning and counted in `skipped`. Failures raise AppError 31037.
+    qint32 LoadStations(const QString& sFile, bool MergeRecords, qint32* skipped = nullptr);
+
+    // One row of the station file (or the header row), without a line end.
+    static QString StationToString(const cBCStation& station, bool bReturnColumnHeaders);
+    // Fills a new record from one row, its fields mapped by the header tags.
+    static void StringToStation(cBCStation& station, const QString& sStation, const QStringList& ColumnHeaders);
+
+signals:
+    // Raised with the added record itself, before the adding code goes on.
+    void StationAdded(cBCStation* Station);
+
+private:
+    KeyedCollection<cBCStation> m_Items;
+};

@@ -1,0 +1,26 @@
+#include "model/mGlobals.h"
+
+#include "model/mConvert.h"
+
+#include <cmath>
+#include <limits>
+
+cBCStations* g_BCStations = nullptr;
+qint32 g_NextIndex = 0;
+QString g_CurrentUser;
+
+QString VersionText() {
+    return QStringLiteral("V%1.%2").arg(AppMajorVersion).arg(AppMinorVersion, 2, 10, QLatin1Char('0'));
+}
+
+void AdvanceNextIndex(const QString& key) {
+    const double index = mConvert::LeadingNumber(QStringView(key).mid(3));
+    if (index > g_NextIndex) {
+        const double whole = mConvert::RoundHalfEven(index);
+        // An index beyond the counter's range pins it at the top.
+        g_NextIndex = whole >= std::numeric_limits<qint32>::max() ? std::numeric_limits<qint32>::max() - 1
+                                                                   : qint32(whole);
+    }
+    if (g_NextIndex < std::numeric_limits<qint32>::max())
+        ++g_NextIndex;
+}

@@ -1,0 +1,387 @@
+#include "RecordingMainServices.h"
+#include "ScriptedUserInterface.h"
+#include "TestSupport.h"
+#include "model/AppError.h"
+#include "model/cBCStations.h"
+#include "model/mGlobals.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+QString Fixture(const char* name) {
+    return TestSupport::DataPath(QStringLiteral("stationfile/") + QLatin1String(name));
+}
+
+// A collection whose additions move g_NextIndex on as the main window does.
+struct Loaded {
+    cBCStations stations;
+    Loaded() {
+        QObject::connect(&stations, &cBCStations::StationAdded,
+                         [](cBCStation* s) { AdvanceNextIndex(s->Key()); });
+    }
+};
+
+void ExpectError(const std::function<void()>& call, const QString& text) {
+    try {
+        call();
+        QFAIL("expected a station file failure");
+    } catch (const AppError& e) {
+        QCOMPARE(e.Number(), 31037L);
+        QCOMPARE(e.Description(), text);
+        QCOMPARE(e.Source(), QStringLiteral("Corvadine"));
+    }
+}
+
+// A record using every stored field.
+std::shared_ptr<cBCStation> FullRecord(int index) {
+    auto s = std::make_shared<cBCStation>();
+    s->setUUID(QStringLiteral("0123456789ABCDEF0123456789ABCDEF"));
+    s->setAssignmentID(QStringLiteral("AS-1"));
+    s->setAllotmentID(QStringLiteral("AL-2"));
+    s->setSFNID(QStringLiteral("SFN"));
+    s->setAdministrationReference(QStringLiteral("ref/9"));
+    s->setLicenceNumber(QStringLiteral("L123"));
+    s->setSiteName(QStringLiteral("Crêt de \"l'Œillon\", north"));
+    s->setStationName(QStringLiteral("Classic FM"));
+    s->setFrequency(98.5);
+    s->setBandwidth(180);
+    s->setEmissionDesignator(QStringLiteral("180KF8EHF"));
+    s->setLatitude(45.123456789);
+    s->setLongitude(-1.000001);
+    s->setSiteAltitude(1234.5);
+    s->setAntennaHeight(87);
+    s->setAdministration(QStringLiteral("F"));
+    s->setCountry(QStringLiteral("F"));
+    s->setPolarisation(3);
+    s->setERPH(7);
+    s->setERPV(4);
+    s->setTotalERP(8.76);
+    for (int i = 0; i < 36; ++i) {
+        s->setHRPH(i, i % 4);
+        s->setHRPV(i, 0.5 * (i % 3));
+        s->setEffHgt(i, 100 + i);
+    }
+    s->setEffHgtMax(250);
+    s->setVrpMax(3.0);
+    s->setApertures(2.0);
+    s->setA1Suppression(QStringLiteral("12"));
+    s->setEntryDate(QStringLiteral("01/02/2003"));
+    s->setInUseDate(QStringLiteral("31/12/2010"));
+    s->setLastModifiedDate(QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9)));
+    s->setLastModifiedBy(QStringLiteral("PLAN01\\planner"));
+    s->setOperational(1);
+    s->setAssignmentStatus(5);
+    s->setRecordType(2);
+    s->setClearedBroadcaster(1);
+    s->setClearedAeronautical(0);
+    auto cc = std::make_shared<cCoordinatedCountry>();
+    cc->setCountry(QStringLiteral("D"));
+    cc->SetStatus(QStringLiteral("P"));
+    s->CoordinatedCountries().Add(cc, QStringLiteral("D"));
+    s->DuplicateReferences().String2List(QStringLiteral("12;15"));
+    s->setFrequencyPlanMasterRecord(QStringLiteral("-12"));
+    s->setFrequencyPlanMasterCompatibility(QStringLiteral("Total ERP is too high"));
+    s->setComments(QStringLiteral("first line\nsecond \"quoted\" line"));
+    s->setSource(3);
+    s->setImportSource(QStringLiteral("StatList: 'a.stn'"));
+    s->setSelected(false);
+    s->setHidden(true);
+    s->setDelete(true);
+    s->setColour(16711680);
+    s->setAuxiliaryString(QStringLiteral("aux"));
+    s->setAntennaPatternFile(QStringLiteral("pattern.dia"));
+    s->setLaunchDelay(12.5);
+    s->setAntennaAzimuth(270);
+    s->setAntennaElevation(-1.5);
+    s->setAntennaBeamWidth(65);
+    s->setAntennaGain(9.15);
+    s->setStationClass(QStringLiteral("BC"));
+    s->setModulationSystem(QStringLiteral("DVB-T2"));
+    s->setSpectrumMask(QStringLiteral("S"));
+    s->setReferenceNetwork(QStringLiteral("RN1"));
+    s->setReferenceConfiguration(QStringLiteral("RPC2"));
+    s->setPlanEntry(QStringLiteral("1"));
+    s->setAssignmentCode(QStringLiteral("C"));
+    Q_UNUSED(index);
+    return s;
+}
+
+} // namespace
+
+class TestStationFile : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { TestSupport::InitTestEnvironment(); }
+    void init() { g_NextIndex = 0; }
+
+    void headerRow() {
+        const QString header = cBCStations::StationToString(cBCStation(), true);
+        QCOMPARE(header.count(u',') + 1, 63);
+        QVERIFY(header.startsWith(QStringLiteral("KEY,UID,AUI,ALI,SFI,ARI,LIC,NME,SNM,FRQ,")));
+        QVERIFY(header.endsWith(QStringLiteral(",CLS,SYS,SMA,RNT,RPC,PEN,ACO")));
+    }
+
+    void newRecordRow() {
+        cBCStation s;
+        const QString row = cBCStations::StationToString(s, false);
+        QCOMPARE(row.count(u',') + 1, 63);
+        // Unset values are written as -9999, never-modified as a zero time.
+        QVERIFY(row.contains(QStringLiteral(",0,0,\"\",0,0,-9999,-9999,\"\",\"\",0,-9999,-9999,-9999,")));
+        QVERIFY(row.contains(QStringLiteral(",\"\",\"\",00:00:00,\"\",2,9,3,2,2,")));
+    }
+
+    void roundTripKeepsEveryStoredField() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("all.cvr"));
+        cBCStations original;
+        original.Add(FullRecord(5), QStringLiteral("ID:5"));
+        auto plain = std::make_shared<cBCStation>();
+        plain->setFrequency(1e-5);
+        original.Add(plain, QStringLiteral("ID:6"));
+        QCOMPARE(original.SaveStations(path), 2);
+
+        Loaded loaded;
+        QCOMPARE(loaded.stations.LoadStations(path, false), 2);
+        for (int i = 1; i <= 2; ++i)
+            QCOMPARE(cBCStations::StationToString(loaded.stations.Item(i), false),
+                     cBCStations::StationToString(original.Item(i), false));
+        const cBCStation& r = loaded.stations.Item(QStringLiteral("id:5"));
+        QCOMPARE(r.SiteName(), QStringLiteral("Crêt de ''l'Œillon'', north"));
+        QCOMPARE(r.Comments(), QStringLiteral("first line\nsecond ''quoted'' line"));
+        QCOMPARE(r.Latitude(), 45.123456789);
+        QCOMPARE(r.EffHgt(35), 135.0);
+        QCOMPARE(r.EffHgtMax(), 250.0);
+        QCOMPARE(r.CoordinatedCountries().Item(QStringLiteral("D")).GetStatus(), QStringLiteral("P"));
+        QCOMPARE(r.DuplicateReferences().ListToString(-1), QStringLiteral("12;15"));
+        QCOMPARE(r.LastModifiedDate(), QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9)));
+        QVERIFY(r.Hidden() && r.Delete() && !r.Selected());
+        QCOMPARE(loaded.stations.Item(2).Frequency(), 1e-5);
+    }
+
+    void emptyCollectionSavesTitleAndHeader() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("empty.cvr"));
+        cBCStations none;
+        QCOMPARE(none.SaveStations(path), 0);
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray all = f.readAll();
+        QVERIFY(all.startsWith("Corvadine V1.05\r\nKEY,UID,"));
+        QVERIFY(all.endsWith(",ACO\r\n"));
+        QCOMPARE(all.count("\r\n"), 2);
+    }
+
+    void failedSaveIsReported() {
+        QTemporaryDir dir;
+        const QString blocker = dir.filePath(QStringLiteral("file"));
+        QFile f(blocker);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        cBCStations one;
+        one.Add(FullRecord(1), QStringLiteral("ID:1"));
+        QVERIFY_THROWS_EXCEPTION(AppError, one.SaveStations(blocker + QStringLiteral("/x.cvr")));
+    }
+
+    void saveReplacesWholeFile() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("keep.cvr"));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(100000, 'x'));
+        f.close();
+        cBCStations none;
+        none.SaveStations(path);
+        QVERIFY(QFileInfo(path).size() < 1000);
+    }
+
+    void readsHandMadeVersion105File() {
+        ScriptedUserInterface ui;
+        Loaded l;
+        QCOMPARE(l.stations.LoadStations(Fixture("v105.cvr"), false), 2);
+        const cBCStation& a = l.stations.Item(QStringLiteral("ID:3"));
+        QCOMPARE(a.SiteName(), QStringLiteral("Hilltop"));
+        QCOMPARE(a.Frequency(), 89.1);
+        QCOMPARE(a.Latitude(), 51.5);
+        QCOMPARE(a.Longitude(), -0.25);
+        QCOMPARE(a.CoordinatedCountriesToString(QStringLiteral(";"), true), QStringLiteral("[F=A;D=P]"));
+        QCOMPARE(a.DuplicateReferences().ListToString(-1), QStringLiteral("12;15"));
+        QCOMPARE(a.Comments(), QStringLiteral("He said ''yes''"));
+        QCOMPARE(a.EntryDate(), QStringLiteral("01/02/2003"));
+        QCOMPARE(a.LastModifiedDate(), QDateTime(QDate(2004, 3, 2), QTime(10, 20, 30)));
+        QCOMPARE(a.LastModifiedBy(), QStringLiteral("PLAN01\\planner"));
+        QCOMPARE(a.Source(), 3);
+        QCOMPARE(a.ClearedBroadcaster(), 2);
+        const cBCStation& b = l.stations.Item(QStringLiteral("ID:4"));
+        QCOMPARE(b.HRPH(2), 2.0);
+        QCOMPARE(b.Latitude(), 52.0);
+        QCOMPARE(b.RecordType(), 3); // TYP 3
+        QVERIFY(!b.Selected());
+        QVERIFY(b.Hidden());
+        QCOMPARE(b.Colour(), 255);
+        QCOMPARE(g_NextIndex, 5);
+        QVERIFY(ui.Messages.isEmpty());
+    }
+
+    void reorderedColumnsAndPositionTexts() {
+        Loaded l;
+        QCOMPARE(l.stations.LoadStations(Fixture("reordered.cvr"), false), 1);
+        const cBCStation& s = l.stations.Item(QStringLiteral("ID:10"));
+        QCOMPARE(s.SiteName(), QStringLiteral("Ridge"));
+        QCOMPARE(s.Frequency(), 94.2);
+        QCOMPARE(s.Latitude(), 51.5);
+        QCOMPARE(s.Longitude(), -0.25);
+        QCOMPARE(s.SiteAltitude(), UnsetValue);
+    }
+
+    void mergeGivesNewKeys() {
+        Loaded l;
+        g_NextIndex = 40;
+        QCOMPARE(l.stations.LoadStations(Fixture("v105.cvr"), true), 2);
+        QVERIFY(l.stations.InCollection(QStringLiteral("ID:40")));
+        QVERIFY(l.stations.InCollection(QStringLiteral("ID:41")));
+        QCOMPARE(l.stations.Item(QStringLiteral("ID:40")).DuplicateReferences().ListToString(-1),
+                 QStringLiteral("12;15"));
+        QCOMPARE(g_NextIndex, 42);
+    }
+
+    void refusedAndFailingFiles() {
+        Loaded l;
+        QCOMPARE(l.stations.LoadStations(Fixture("newer.cvr"), false), 0);
+        QCOMPARE(l.stations.Count(), 0);
+
+        ExpectError([&] { l.stations.LoadStations(Fixture("duplicate.cvr"), false); },
+                    QStringLiteral("Incompatible file format"));
+        QCOMPARE(l.stations.Count(), 1); // the record before the duplicate stays
+
+        Loaded missing;
+        ExpectError([&] { missing.stations.LoadStations(QStringLiteral("/nonexistent/x.cvr"), false); },
+                    QStringLiteral("Incompatible file format"));
+    }
+
+    void badRowIsSkippedAndCounted() {
+        RecordingMainServices services;
+        Loaded l;
+        qint32 skipped = -1;
+        QCOMPARE(l.stations.LoadStations(Fixture("badrow.cvr"), false, &skipped), 2);
+        QCOMPARE(skipped, 1);
+        QVERIFY(l.stations.InCollection(QStringLiteral("ID:3")));
+        QCOMPARE(services.Errors.size(), 1);
+        QVERIFY(services.Errors[0].startsWith(
+            QStringLiteral("Broken 0.0 MHz - Invalid record skipped at line 4")));
+    }
+
+    void headerOnlyIsAnEmptyList() {
+        Loaded l;
+        QCOMPARE(l.stations.LoadStations(Fixture("headeronly.cvr"), false), 0);
+    }
+
+    void noKeyColumnCannotBeOpened() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("nokey.cvr"));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("NME,FRQ\r\n\"A\",90\r\n");
+        f.close();
+        Loaded l;
+        ExpectError([&] { l.stations.LoadStations(path, false); },
+                    QStringLiteral("Missing unique key column"));
+        QCOMPARE(l.stations.LoadStations(path, true), 1);
+    }
+
+    void windows1252Text() {
+        Loaded l;
+        QCOMPARE(l.stations.LoadStations(Fixture("cp1252.cvr"), false), 1);
+        QCOMPARE(l.stations.Item(1).SiteName(), QStringLiteral("Crépy"));
+        QCOMPARE(l.stations.Item(1).Comments(), QStringLiteral("45° tilt"));
+    }
+
+    void rowReading_data() {
+        QTest::addColumn<QString>("header");
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<QString>("expected"); // "field=value" checks joined by "|"
+        QTest::newRow("fewer fields than tags") << "KEY,NME,FRQ,BAN"
+                                                << "\"ID:1\",\"A\""
+                                                << "freq=0|band=0";
+        QTest::newRow("more fields than tags stops before position") << "KEY,FRQ,LAM,PHI"
+                                                                     << "\"ID:1\",90,51,1,extra"
+                                                                     << "freq=90|lat=0";
+        QTest::newRow("lam without phi uses lat and lon") << "KEY,FRQ,LAM"
+                                                          << "\"ID:1\",90,51"
+                                                          << "lat=-9999|lon=-9999";
+        QTest::newRow("empty hhp keeps unset") << "KEY,FRQ,HHP"
+                                               << "\"ID:1\",90,\"\""
+                                               << "hrph0=0|hhp=";
+        QTest::newRow("bad list element stops") << "KEY,FRQ,HHP,CCY"
+                                                << "\"ID:1\",90,\"[1;x;3]\",\"[F]\""
+                                                << "hrph0=1|hhp1=-9999|ccy=";
+        QTest::newRow("TYP above 3") << "KEY,FRQ,TYP"
+                                     << "\"ID:1\",90,7"
+                                     << "type=3";
+        QTest::newRow("TYP negative") << "KEY,FRQ,TYP"
+                                      << "\"ID:1\",90,-1"
+                                      << "type=-1";
+        QTest::newRow("tag in other case") << "key,frq"
+                                           << "\"ID:1\",90"
+                                           << "freq=90";
+        QTest::newRow("tag with blank ignored") << "KEY, FRQ"
+                                                << "\"ID:1\",90"
+                                                << "freq=0";
+        QTest::newRow("comma inside quotes") << "KEY,NME,FRQ"
+                                             << "\"ID:1\",\"A, B\",90"
+                                             << "name=A, B|freq=90";
+        QTest::newRow("trailing comma adds no field") << "KEY,FRQ"
+                                                      << "\"ID:1\",90,"
+                                                      << "freq=90";
+        QTest::newRow("EHM alone") << "KEY,FRQ,HTA,EHM"
+                                   << "\"ID:1\",90,\"[5;6]\",44"
+                                   << "ehm=44";
+        QTest::newRow("non-numeric ALT keeps unset") << "KEY,FRQ,ALT"
+                                                     << "\"ID:1\",90,abc"
+                                                     << "alt=-9999";
+        QTest::newRow("frequency does not fill bandwidth") << "KEY,FRQ"
+                                                           << "\"ID:1\",98"
+                                                           << "band=0";
+    }
+    void rowReading() {
+        QFETCH(QString, header);
+        QFETCH(QString, row);
+        QFETCH(QString, expected);
+        cBCStation s;
+        cBCStations::StringToStation(s, row, header.split(u','));
+        for (const QString& check : expected.split(u'|')) {
+            const QString name = check.section(u'=', 0, 0);
+            const QString value = check.section(u'=', 1);
+            QString got;
+            if (name == u"freq")
+                got = QString::number(s.Frequency());
+            else if (name == u"band")
+                got = QString::number(s.Bandwidth());
+            else if (name == u"lat")
+                got = QString::number(s.Latitude());
+            else if (name == u"lon")
+                got = QString::number(s.Longitude());
+            else if (name == u"hrph0")
+                got = QString::number(s.HRPH(0));
+            else if (name == u"hhp1")
+                got = QString::number(s.EffHgt(1));
+            else if (name == u"hhp")
+                got = s.HRPHToString(QStringLiteral(";"));
+            else if (name == u"ccy")
+                got = s.CoordinatedCountriesToString(QStringLiteral(";"), true);
+            else if (name == u"type")
+                got = QString::number(s.RecordType());
+            else if (name == u"name")
+                got = s.SiteName();
+            else if (name == u"ehm")
+                got = QString::number(s.EffHgtMax());
+            else if (name == u"alt")
+                got = QString::number(s.SiteAltitude());
+            QCOMPARE(got, value);
+        }
+    }
+};
+
+QTEST_MAIN(TestStationFile)
+#include "tst_stationfile.moc"
