@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/AppError.h"
+#include "platform/AppError.h"
 
 #include <QHash>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "model/cBCStation.h"
 
-#include "model/AppError.h"
+#include "platform/AppError.h"
 #include "model/mConvert.h"
 #include "model/mCoordinates.h"
 #include "model/mMaths.h"
@@ -795,7 +795,7 @@ bool cBCStation::CheckDuplicate(cBCStation& OtherStation, bool IgnoreAssignmentI
 
 // --- Positions, grid references and channels ---
 
-#include "model/AppError.h"
+#include "platform/AppError.h"
 #include "model/mChannels.h"
 #include "model/mConvert.h"
 #include "model/mCoordinates.h"

@@ -1,6 +1,6 @@
 #include "model/cBCStations.h"
 
-#include "model/AppError.h"
+#include "platform/AppError.h"
 #include "model/IMainServices.h"
 #include "model/mConvert.h"
 #include "model/mGlobals.h"

@@ -1,6 +1,6 @@
 #include "model/cDuplicateItem.h"
 
-#include "model/AppError.h"
+#include "platform/AppError.h"
 #include "model/mConvert.h"
 
 #include <QStringList>

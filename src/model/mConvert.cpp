@@ -1,6 +1,6 @@
 #include "model/mConvert.h"
 
-#include "model/AppError.h"
+#include "platform/AppError.h"
 
 #include <QLocale>
 #include <QRegularExpression>

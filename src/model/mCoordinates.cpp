@@ -1,6 +1,6 @@
 #include "model/mCoordinates.h"
 
-#include "model/AppError.h"
+#include "platform/AppError.h"
 #include "model/mConvert.h"
 #include "model/mMaths.h"
 

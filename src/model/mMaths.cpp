@@ -1,6 +1,6 @@
 #include "model/mMaths.h"
 
-#include "model/AppError.h"
+#include "platform/AppError.h"
 #include "model/mConvert.h"
 
 #include <QLocale>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/AppError.h"
+#include "platform/AppError.h"
 
 // A failure of the database layer: a number and a description, as the
 // adapters report them. Connection failures (missing driver, unreadable file,

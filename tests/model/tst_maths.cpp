@@ -1,5 +1,5 @@
 #include "TestSupport.h"
-#include "model/AppError.h"
+#include "platform/AppError.h"
 #include "model/mMaths.h"
 
 #include <QtTest>

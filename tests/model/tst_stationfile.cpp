@@ -1,7 +1,7 @@
 #include "RecordingMainServices.h"
 #include "ScriptedUserInterface.h"
 #include "TestSupport.h"
-#include "model/AppError.h"
+#include "platform/AppError.h"
 #include "model/cBCStations.h"
 #include "model/mGlobals.h"
 
