@@ -1,11 +1,14 @@
-#include "app/frmMain.h"
+#include "app/WidgetUserInterface.h"
+#include "app/mMain.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Corvadine"));
-    frmMain window;
-    window.show();
-    return QApplication::exec();
+    WidgetUserInterface ui;
+    SetUserInterface(&ui);
+    mMain::Main();
+    const int result = QApplication::exec();
+    SetUserInterface(nullptr);
+    return result;
 }

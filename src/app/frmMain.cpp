@@ -1,7 +1,788 @@
 #include "app/frmMain.h"
 
-frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
+#include "app/AssignmentListModel.h"
+#include "app/ctlSplitterEx.h"
+#include "app/mMain.h"
+#include "app/mStationFiles.h"
+#include "model/cBCStations.h"
+#include "model/cCoordinatedCountries.h"
+#include "model/mFile.h"
+#include "model/mGlobals.h"
+
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTableView>
+
+#include <functional>
+
+namespace {
+
+// Each load step runs even when an earlier one failed.
+void RunStep(const std::function<void()>& step) {
+    try {
+        step();
+    } catch (...) {
+    }
+}
+
+QString ItemKey(const QString& name, int index) {
+    return index < 0 ? name : name + u'(' + QString::number(index) + u')';
+}
+
+constexpr int kColumnWidthPixels = 1800 / 15; // 1800 twips
+const QColor kListBackground(255, 255, 192);
+constexpr std::array<qint32, 6> kProximityCodes{-4, -3, -2, -1, -999, -9999};
+
+} // namespace
+
+frmMain::frmMain(const QStringList& arguments, QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("frmMain"));
-    setWindowTitle(QStringLiteral("Corvadine"));
-    resize(1000, 700);
+    resize(7560 / 15, 5475 / 15);
+    SetMainServices(this);
+
+    auto* central = new QWidget(this);
+    central->setObjectName(QStringLiteral("central"));
+    setCentralWidget(central);
+    m_Splitter = new ctlSplitterEx(central);
+    m_Splitter->setObjectName(QStringLiteral("splMain"));
+
+    m_Model = new AssignmentListModel(this);
+    m_List = new QTableView(central);
+    m_List->setObjectName(QStringLiteral("lvAssignments"));
+    m_List->setModel(m_Model);
+
+    m_Tabs = new QTabWidget(central);
+    m_Tabs->setObjectName(QStringLiteral("tabLog"));
+    m_Error = new QPlainTextEdit;
+    m_Error->setObjectName(QStringLiteral("rtxError"));
+    m_Report = new QPlainTextEdit;
+    m_Report->setObjectName(QStringLiteral("rtxReport"));
+    m_Tabs->addTab(m_Error, QStringLiteral("Errors"));
+    m_Tabs->addTab(m_Report, QStringLiteral("Report"));
+
+    statusBar()->setObjectName(QStringLiteral("sbInfo"));
+    for (int i = 0; i < 6; ++i) {
+        auto* panel = new QLabel(statusBar());
+        panel->setObjectName(QStringLiteral("sbInfoPanel%1").arg(i + 1));
+        panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        panel->setMinimumWidth(i == 0 ? 200 : 60);
+        statusBar()->addWidget(panel, i == 0 ? 1 : 0);
+        m_Panels << panel;
+    }
+
+    BuildMenus();
+
+    central->installEventFilter(this);
+    m_List->installEventFilter(this);
+    m_List->viewport()->installEventFilter(this);
+    connect(m_List, &QTableView::clicked, this, [this] { lvAssignments_ItemClick(); });
+    connect(m_List->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this](int column) { lvAssignments_ColumnClick(column); });
+
+    Form_Load(arguments);
+}
+
+frmMain::~frmMain() {
+    if (!m_Unloaded) Form_Unload();
+    m_Model->Clear();
+    if (g_BCStations && g_BCStations->parent() == this) {
+        delete g_BCStations;
+        g_BCStations = nullptr;
+    }
+    delete g_CoordinatedCountries;
+    g_CoordinatedCountries = nullptr;
+    if (&MainServices() == this) SetMainServices(nullptr);
+}
+
+// --- Lifecycle ---
+
+void frmMain::Form_Load(const QStringList& arguments) {
+    RunStep([] {
+        delete g_CoordinatedCountries;
+        g_CoordinatedCountries = new cCoordinatedCountries();
+    });
+    RunStep([this] {
+        g_BCStations = new cBCStations(this);
+        m_Model->setStations(g_BCStations);
+        connect(g_BCStations, &cBCStations::StationAdded, this, &frmMain::g_BCStations_StationAdded);
+    });
+    RunStep([this] {
+        QFont windowFont = font();
+        windowFont.setFamily(QStringLiteral("Tahoma"));
+        setFont(windowFont);
+    });
+    RunStep([this] {
+        m_Tabs->setCurrentIndex(0);
+        ClearPanesAndBuffers();
+        m_Error->setReadOnly(true);
+        m_Error->setLineWrapMode(QPlainTextEdit::NoWrap);
+        m_Report->setLineWrapMode(QPlainTextEdit::NoWrap);
+    });
+    RunStep([this] { m_Splitter->AttachObjects(m_List, m_Tabs, 20, 80, 0, 100, true); });
+    RunStep([this] {
+        for (const char* name :
+             {"mnuImportOfcom_", "mnuExportOfcom_", "mnuUpdateListSBS", "mnuTechReg", "mnuStatListOption"})
+            MenuItem(QLatin1String(name))->setVisible(false);
+        MenuItem(QStringLiteral("mnuFilterList"), 1)->setVisible(false);
+        MenuItem(QStringLiteral("mnuFrequencyBand"), 0)->setVisible(false);
+    });
+    RunStep([this] { InitListColumns(); });
+    // The stored settings take the place of these defaults once they are read.
+    RunStep([this] {
+        QFont listFont(QStringLiteral("Lucida Console"), 9);
+        listFont.setStyleHint(QFont::TypeWriter);
+        m_List->setFont(listFont);
+        m_Model->setListFont(listFont);
+        m_List->verticalHeader()->setDefaultSectionSize(QFontMetrics(listFont).height() + 6);
+    });
+    RunStep([this] { UpdateFilterStatus(); });
+    RunStep([] { mMain::FillCoordinatedCountries(*g_CoordinatedCountries); });
+    RunStep([this, &arguments] { StartupOpen(arguments); });
+    RunStep([this] { SetAllItemsSelected(m_List, false); });
+    RunStep([this] { UpdateStatusCounts(); });
+    RunStep([this] { CopyBuffersToPanes(); });
+}
+
+void frmMain::Form_Activate() {
+    if (m_Activated) return;
+    m_Activated = true;
+    // The splash window, the record editor and the map window are loaded here
+    // once they exist.
+}
+
+void frmMain::Form_Unload() {
+    m_Unloaded = true;
+    // The recent files and the settings are written here once they exist.
+    if (g_CoordinatedCountries) g_CoordinatedCountries->Clear();
+    m_Model->Clear();
+    if (g_BCStations) g_BCStations->Clear();
+}
+
+bool frmMain::event(QEvent* e) {
+    if (e->type() == QEvent::WindowActivate) Form_Activate();
+    return QMainWindow::event(e);
+}
+
+void frmMain::closeEvent(QCloseEvent* e) {
+    if (!m_Unloaded) Form_Unload();
+    e->accept();
+}
+
+bool frmMain::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == centralWidget() && e->type() == QEvent::Resize) {
+        // The splitter covers the client area above the status bar.
+        m_Splitter->setGeometry(centralWidget()->rect());
+        m_Splitter->lower();
+    } else if (watched == m_List || watched == m_List->viewport()) {
+        switch (e->type()) {
+        case QEvent::KeyRelease:
+        case QEvent::MouseButtonRelease:
+            UpdateStatusCounts();
+            break;
+        case QEvent::FocusOut:
+            if (watched == m_List) m_List->setToolTip(QString());
+            break;
+        default:
+            break;
+        }
+    }
+    return QMainWindow::eventFilter(watched, e);
+}
+
+void frmMain::SetCaption(const QString& FileName) {
+    QString caption =
+        ApplicationTitle + u' ' + VersionText() + QStringLiteral(" build ") + QString::number(AppRevision);
+    if (!FileName.isEmpty()) caption += QStringLiteral(" - [") + mFile::GetFileName(FileName) + u']';
+    setWindowTitle(caption);
+    g_Filename = FileName;
+}
+
+void frmMain::StartupOpen(const QStringList& arguments) {
+    const QString path = mStationFiles::CommandLinePath(arguments);
+    if (!path.isEmpty() && mStationFiles::NamesExistingFile(path)) {
+        SetCaption(path);
+        if (mStationFiles::IsStationFileName(path) && OpenStationFile(path, false)) m_CorvadineFile = path;
+    } else {
+        SetCaption(QString());
+    }
+    SetAllItemsSelected(m_List, false);
+    UpdateStatusCounts();
+    CopyBuffersToPanes();
+}
+
+bool frmMain::OpenStationFile(const QString& path, bool MergeRecords) {
+    return mStationFiles::OpenStationFile(*g_BCStations, path, MergeRecords);
+}
+
+void frmMain::mnuQuit_Click() {
+    close();
+}
+
+// --- Messages and status ---
+
+void frmMain::AddError(const QString& sMessage) {
+    SetStatusText(sMessage);
+    AddMessage(true, sMessage);
+}
+
+void frmMain::AddMessage(bool IsError, const QString& sMessage) {
+    if (IsError && !MenuItem(QStringLiteral("mnuExtendedErrors"))->isChecked()) return;
+    QString& target = IsError ? m_ErrorBuffer : m_ReportBuffer;
+    if (!target.isEmpty()) target += QStringLiteral("\r\n");
+    target += sMessage;
+}
+
+void frmMain::SetStatusText(const QString& text) {
+    m_Panels[0]->setText(text);
+}
+
+QString frmMain::PanelText(int panel) const {
+    return panel >= 1 && panel <= m_Panels.size() ? m_Panels[panel - 1]->text() : QString();
+}
+
+void frmMain::ClearPanesAndBuffers() {
+    m_Error->clear();
+    m_Report->clear();
+    m_ErrorBuffer.clear();
+    m_ReportBuffer.clear();
+}
+
+void frmMain::CopyBuffersToPanes() {
+    m_Error->setPlainText(m_ErrorBuffer);
+    m_Report->setPlainText(m_ReportBuffer);
+}
+
+void frmMain::UpdateStatusCounts() {
+    const int selected = AssignmentListModel::CountRows(m_List->selectionModel()->selection());
+    if (selected == 0) {
+        SetAllItemsSelected(m_List, false);
+        m_List->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    }
+    const int records = g_BCStations ? g_BCStations->Count() : 0;
+    const int rows = m_Model->rowCount();
+    m_Panels[1]->setText(QString::number(records) + QStringLiteral(" records(s)"));
+    m_Panels[2]->setText(QString::number(rows) + u'/' + QString::number(records - rows) +
+                         QStringLiteral(" visible/hidden"));
+    m_Panels[3]->setText(QString::number(selected) + QStringLiteral(" selected"));
+}
+
+void frmMain::UpdateFilterStatus() {
+    if (g_CountryFilter.isEmpty()) g_CountryFilter = QStringList{QStringLiteral("*")};
+    const QString& first = g_CountryFilter.first();
+    m_Panels[4]->setText(first.isEmpty() || first == u'*' ? QStringLiteral("All countries")
+                                                          : g_CountryFilter.join(u','));
+    // No distance limit can be set yet.
+    m_Panels[5]->setText(QStringLiteral("All distances"));
+}
+
+bool frmMain::CheckCountryFilter(cBCStation& station) {
+    const QString& first = g_CountryFilter.isEmpty() ? QString() : g_CountryFilter.first();
+    if (first.isEmpty() || first == u'*') return true;
+    const QString country = station.Country().trimmed();
+    for (const QString& code : g_CountryFilter)
+        if (country.compare(code, Qt::CaseInsensitive) == 0) return true;
+    AddRecordMessage(true, -1, QStringLiteral("not in country filter list"), station.SiteName(),
+                     station.Frequency());
+    return false;
+}
+
+bool frmMain::CheckDistanceFilter(cBCStation& station) {
+    // Without a distance limit every record passes unmeasured.
+    station.setReferenceDistance(UnsetValue);
+    return true;
+}
+
+void frmMain::DoEvents() {
+    QCoreApplication::processEvents();
+}
+
+// --- The list ---
+
+void frmMain::InitListColumns() {
+    m_List->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_List->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_List->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_List->setShowGrid(true);
+    m_List->setWordWrap(false);
+    m_List->setTextElideMode(Qt::ElideRight);
+    m_List->verticalHeader()->hide();
+    m_List->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    QHeaderView* header = m_List->horizontalHeader();
+    header->setSectionsMovable(true);
+    header->setSectionsClickable(true);
+    header->setHighlightSections(false);
+    header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    QPalette palette = m_List->palette();
+    palette.setColor(QPalette::Base, kListBackground);
+    for (QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText})
+        palette.setColor(QPalette::Inactive, role, palette.color(QPalette::Active, role));
+    m_List->setPalette(palette);
+
+    // Columns in collection order, default titles and widths, all shown.
+    for (int column = 0; column < AssignmentListModel::ColumnCount; ++column) {
+        m_Model->setHeaderData(column, Qt::Horizontal,
+                               AssignmentListModel::Columns()[std::size_t(column)].Title);
+        const int visual = header->visualIndex(column);
+        if (visual != column) header->moveSection(visual, column);
+        header->showSection(column);
+        header->resizeSection(column, kColumnWidthPixels);
+    }
+}
+
+void frmMain::g_BCStations_StationAdded(cBCStation* Station) {
+    m_Model->StationAdded(Station);
+}
+
+void frmMain::RefreshLvAssignmentsItem(const cBCStation& Station) {
+    m_Model->RefreshLvAssignmentsItem(Station);
+}
+
+void frmMain::SetAllItemsSelected(QTableView* list, bool selected) {
+    if (selected)
+        list->selectAll();
+    else
+        list->clearSelection();
+}
+
+void frmMain::SetListSorted(bool sorted) {
+    m_Model->setSorted(sorted);
+    QHeaderView* header = m_List->horizontalHeader();
+    header->setSortIndicatorShown(sorted);
+    if (sorted) header->setSortIndicator(m_Model->SortKey(), m_Model->SortOrder());
+}
+
+void frmMain::lvAssignments_ColumnClick(int column) {
+    m_PopupSort = m_PopupEnumerate = m_PopupCustomise = m_PopupFind = false;
+    if (column != 0) {
+        m_PopupCol->exec(QCursor::pos());
+        if (!m_PopupSort) return; // the other column tools come with their commands
+    }
+    m_Model->setSortKey(column);
+    m_Model->setSortOrder(m_Model->SortOrder() == Qt::AscendingOrder ? Qt::DescendingOrder
+                                                                     : Qt::AscendingOrder);
+    if (m_Model->Sorted()) m_Model->sort(column, m_Model->SortOrder());
+    SetListSorted(true);
+    m_List->scrollTo(m_List->currentIndex());
+}
+
+void frmMain::lvAssignments_ItemClick() {
+    const QModelIndex current = m_List->currentIndex();
+    if (!current.isValid()) {
+        m_List->setToolTip(QString());
+        return;
+    }
+    const cBCStation& station = m_Model->StationAt(current.row());
+    m_List->setToolTip(station.AssignmentInfoToString(g_PowerUnitIndex > 0, false));
+}
+
+// --- Menus ---
+
+void frmMain::Register(const QString& name, int index, QAction* action) {
+    action->setObjectName(name);
+    if (index >= 0) action->setProperty("Index", index);
+    m_MenuItems.insert(ItemKey(name, index), action);
+}
+
+QAction* frmMain::MenuItem(const QString& name, int index) const {
+    return m_MenuItems.value(ItemKey(name, index), nullptr);
+}
+
+QMenu* frmMain::AddMenu(QWidget* parent, const QString& name, const QString& caption, int index) {
+    QMenu* menu = nullptr;
+    if (auto* bar = qobject_cast<QMenuBar*>(parent))
+        menu = bar->addMenu(caption);
+    else if (auto* owner = qobject_cast<QMenu*>(parent))
+        menu = owner->addMenu(caption);
+    else
+        menu = new QMenu(caption, this);
+    menu->setObjectName(name);
+    Register(name, index, menu->menuAction());
+    return menu;
+}
+
+QAction* frmMain::AddItem(QMenu* menu, const QString& name, const QString& caption, int index,
+                          const QKeySequence& shortcut) {
+    QAction* action = menu->addAction(caption);
+    action->setShortcut(shortcut);
+    // A command is enabled when its handler is connected.
+    action->setEnabled(false);
+    Register(name, index, action);
+    return action;
+}
+
+QAction* frmMain::AddCheck(QMenu* menu, const QString& name, const QString& caption, bool checked) {
+    QAction* action = AddItem(menu, name, caption);
+    action->setCheckable(true);
+    action->setChecked(checked);
+    action->setEnabled(true);
+    return action;
+}
+
+QAction* frmMain::AddChoice(QMenu* menu, const QString& name, const QString& caption, int index) {
+    QAction* action = AddItem(menu, name, caption, index);
+    QActionGroup*& group = m_MenuGroups[name];
+    if (!group) {
+        group = new QActionGroup(this);
+        group->setExclusive(true);
+    }
+    group->addAction(action);
+    action->setCheckable(true);
+    action->setEnabled(true);
+    connect(action, &QAction::triggered, this, [this, name, index] { OneOfN_Click(name, index); });
+    return action;
+}
+
+void frmMain::OneOfN_Click(const QString& name, int index) {
+    if (QAction* item = MenuItem(name, index)) item->setChecked(true);
+    if (name == u"mnuPowerUnitsValue") {
+        g_PowerUnitIndex = index;
+        const QString unit = index == 0 ? QStringLiteral("(dBkW)") : QStringLiteral("(dBW)");
+        m_Model->setHeaderData(16, Qt::Horizontal, QStringLiteral("Total ERP ") + unit);
+        m_Model->setHeaderData(17, Qt::Horizontal, QStringLiteral("H ERP ") + unit);
+        m_Model->setHeaderData(18, Qt::Horizontal, QStringLiteral("V ERP ") + unit);
+        m_Model->RefreshAll();
+        m_List->setToolTip(QString());
+    } else if (name == u"mnuArraySeparatorChar") {
+        m_Model->setArraySeparator(index == 0 ? QStringLiteral(";") : QStringLiteral(" "));
+        m_Model->RefreshAll();
+    } else if (name == u"mnuPatternLossPrecisionValue") {
+        g_AntennaPatternDecimalPlaces = index == 0 ? 0 : 1;
+        m_Model->RefreshAll();
+    } else if (name == u"mnuDuplicateDistanceOption") {
+        m_DuplicateProximityCode = kProximityCodes[std::size_t(index)];
+    } else if (name == u"mnuFrequencyBand") {
+        m_BandIndex = index;
+        UpdateFilterStatus();
+    } else if (name == u"mnuEffectiveHeightRangeValue") {
+        m_Model->RefreshAll();
+    }
+}
+
+void frmMain::BuildMenus() {
+    QMenuBar* bar = menuBar();
+    const auto key = [](QKeyCombination k) { return QKeySequence(k); };
+
+    // File
+    QMenu* file = AddMenu(bar, QStringLiteral("mnuFile"), QStringLiteral("&File"));
+    AddItem(file, QStringLiteral("new"), QStringLiteral("&New"), -1, key(Qt::CTRL | Qt::Key_N));
+    AddItem(file, QStringLiteral("mnuOpen"), QStringLiteral("&Open..."), 0, key(Qt::CTRL | Qt::Key_O));
+    QMenu* recent = AddMenu(file, QStringLiteral("mnuOpenRecent"), QStringLiteral("&Open recent"));
+    AddItem(recent, QStringLiteral("mnuMRU"), QStringLiteral("none"), 0);
+    AddItem(file, QStringLiteral("mnuMerge"), QStringLiteral("&Merge..."));
+    AddItem(file, QStringLiteral("mnuSave"), QStringLiteral("&Save..."));
+    file->addSeparator();
+
+    QMenu* import = AddMenu(file, QStringLiteral("mnuImport_"), QStringLiteral("&Import"));
+    QMenu* importItu = AddMenu(import, QStringLiteral("mnuImportITU_"), QStringLiteral("&ITU"));
+    AddItem(importItu, QStringLiteral("mnuImportITUeNotice"), QStringLiteral("e&Notice..."), 0);
+    QMenu* brific = AddMenu(importItu, QStringLiteral("mnuImportITUBrific_"), QStringLiteral("&BRIFIC"));
+    const std::pair<int, const char*> brificItems[] = {{1, "GE&75 AM (LF/MF)..."},
+                                                       {2, "GE8&4 FM..."},
+                                                       {3, "GE89 ATV (VHF band II)..."},
+                                                       {5, "GE06A ATV (VHF band III)..."},
+                                                       {6, "GE06&A ATV (UHF)..."},
+                                                       {7, "GE06D DA&B..."},
+                                                       {8, "GE06D DTV (VHF band III)..."},
+                                                       {9, "GE06&D DTV (UHF)..."},
+                                                       {102, "Notified FM..."},
+                                                       {107, "Notified DAB..."},
+                                                       {108, "Notified DTV (VHF Band III)..."},
+                                                       {109, "Notified DTV (UHF)..."}};
+    for (const auto& [index, caption] : brificItems)
+        AddItem(brific, QStringLiteral("mnuImportITUBrific"), QString::fromUtf8(caption), index);
+
+    QMenu* importOfcom = AddMenu(import, QStringLiteral("mnuImportOfcom_"), QStringLiteral("&Ofcom"));
+    QMenu* techReg =
+        AddMenu(importOfcom, QStringLiteral("mnuImportOfcomTechReg_"), QStringLiteral("&TechReg"));
+    const std::tuple<const char*, const char*, int> bands[] = {{"mnuImportOfcomTechRegAM", "&AM", 0},
+                                                               {"mnuImportOfcomTechRegFM", "&FM", 3},
+                                                               {"mnuImportOfcomTechRegDAB", "&DAB", 6}};
+    for (const auto& [name, caption, first] : bands) {
+        QMenu* band = AddMenu(techReg, QLatin1String(name) + u'_', QLatin1String(caption));
+        AddItem(band, QLatin1String(name), QStringLiteral("&Commissioning..."), first);
+        AddItem(band, QLatin1String(name), QStringLiteral("Annex &4..."), first + 1);
+        AddItem(band, QLatin1String(name), QStringLiteral("&RTPG..."), first + 2);
+    }
+    AddItem(importOfcom, QStringLiteral("mnuImportOfcomSBS"), QStringLiteral("&SBS database..."), 9);
+    AddItem(importOfcom, QStringLiteral("mnuImportOfcomStatList"), QStringLiteral("Stat&List file..."), 10);
+
+    QMenu* importOther = AddMenu(import, QStringLiteral("mnuImportOther_"), QStringLiteral("&Other"));
+    QMenu* importAtdi = AddMenu(importOther, QStringLiteral("mnuImportOtherATDI_"), QStringLiteral("&ATDI"));
+    AddItem(importAtdi, QStringLiteral("mnuImportOtherATDI"), QStringLiteral("&Access file (Station2)..."),
+            0);
+    AddItem(importAtdi, QStringLiteral("mnuImportOtherATDI"), QStringLiteral("&SQL database (Station2)"), 99);
+    QMenu* importCept = AddMenu(importOther, QStringLiteral("mnuImportOtherCEPT_"), QStringLiteral("&CEPT"));
+    AddItem(importCept, QStringLiteral("mnuImportOtherCEPT"), QStringLiteral("ASCII 97 T-&DAB..."), 2);
+    AddItem(importCept, QStringLiteral("mnuImportOtherCEPT"), QStringLiteral("Chester 97 DVB-&T..."), 3);
+    QMenu* importEbu = AddMenu(importOther, QStringLiteral("mnuImportOtherEBU_"), QStringLiteral("&EBU"));
+    AddItem(importEbu, QStringLiteral("mnuImportOtherEBU"), QStringLiteral("binary file..."), 4);
+    AddItem(importEbu, QStringLiteral("mnuImportOtherEBU"), QStringLiteral("ASCII file..."), 5);
+    AddItem(importOther, QStringLiteral("mnuImportOtherLEGBAC"), QStringLiteral("&LEGBAC ASCII file..."), 6);
+    AddItem(importOther, QStringLiteral("mnuImportOtherChirPlusASCII"),
+            QStringLiteral("&LS Telcom CHIRPlus_BC ASCII..."), 7);
+    AddItem(importOther, QStringLiteral("mnuImportOtherUKPM"), QStringLiteral("&UK Planning Model..."), 8);
+
+    QMenu* exportMenu = AddMenu(file, QStringLiteral("mnuExport_"), QStringLiteral("&Export"));
+    QMenu* exportItu = AddMenu(exportMenu, QStringLiteral("mnuExportITU_"), QStringLiteral("&ITU"));
+    AddItem(exportItu, QStringLiteral("mnuExportITU"), QStringLiteral("&eNotice..."), 0);
+    AddItem(exportItu, QStringLiteral("mnuExportITU"), QStringLiteral("&GE84PLN (test table)..."), 1);
+    QMenu* exportOfcom = AddMenu(exportMenu, QStringLiteral("mnuExportOfcom_"), QStringLiteral("&Ofcom"));
+    AddItem(exportOfcom, QStringLiteral("mnuExportOfcom"), QStringLiteral("&StatList file..."), 0);
+    AddItem(exportOfcom, QStringLiteral("mnuExportOfcom"), QStringLiteral("&TechReg database..."), 1);
+    QMenu* exportOther = AddMenu(exportMenu, QStringLiteral("mnuExportOther_"), QStringLiteral("&Other"));
+    QMenu* exportAtdi = AddMenu(exportOther, QStringLiteral("mnuExportOtherATDI_"), QStringLiteral("&ATDI"));
+    AddItem(exportAtdi, QStringLiteral("mnuExportOtherATDI"), QStringLiteral("&SQL database (Station2)"), 0);
+    AddItem(exportAtdi, QStringLiteral("mnuExportOtherATDI"), QStringLiteral("&Access file (Station2)..."),
+            1);
+    AddItem(exportAtdi, QStringLiteral("mnuExportOtherATDI"), QStringLiteral("&EWX file..."), 6);
+    AddItem(exportOther, QStringLiteral("mnuExportOtherExcel"), QStringLiteral("&Excel CSV file (view)..."),
+            2, key(Qt::CTRL | Qt::Key_E));
+    AddItem(exportOther, QStringLiteral("mnuExportOtherGoogle"),
+            QStringLiteral("&Google Earth/Fusion KML file..."), 3, key(Qt::CTRL | Qt::Key_K));
+    AddItem(exportOther, QStringLiteral("mnuExportOtherLegbac"), QStringLiteral("&LEGBAC ASCII file..."), 4);
+    AddItem(exportOther, QStringLiteral("mnuExportOtherEBU"), QStringLiteral("&EBU binary file..."), 5);
+    AddItem(exportOther, QStringLiteral("mnuExportOtherCEPT"), QStringLiteral("Chester 97 DVB-&T..."), 7);
+    file->addSeparator();
+    QAction* quit =
+        AddItem(file, QStringLiteral("mnuQuit"), QStringLiteral("&Quit"), -1, key(Qt::CTRL | Qt::Key_Q));
+    quit->setEnabled(true);
+    connect(quit, &QAction::triggered, this, &frmMain::mnuQuit_Click);
+
+    // Tools
+    QMenu* tools = AddMenu(bar, QStringLiteral("mnuTools"), QStringLiteral("&Tools"));
+    QMenu* hide = AddMenu(tools, QStringLiteral("mnuHide_"), QStringLiteral("&Hide"));
+    AddItem(hide, QStringLiteral("mnuHideRecords"), QStringLiteral("un&checked"), 0, key(Qt::Key_F2));
+    AddItem(hide, QStringLiteral("mnuHideRecords"), QStringLiteral("&duplicates"), 1, key(Qt::Key_F3));
+    AddItem(hide, QStringLiteral("mnuHideRecords"), QStringLiteral("&unique"), 2, key(Qt::Key_F4));
+    AddItem(tools, QStringLiteral("mnuRevealRecords"), QStringLiteral("&Reveal all"), -1, key(Qt::Key_F5));
+    QMenu* deleteMenu = AddMenu(tools, QStringLiteral("mnuDelete_"), QStringLiteral("&Delete"));
+    AddItem(deleteMenu, QStringLiteral("mnuDeleteRecords"), QStringLiteral("&marked"), 0);
+    AddItem(deleteMenu, QStringLiteral("mnuDeleteRecords"), QStringLiteral("un&checked"), 1);
+    QMenu* find = AddMenu(tools, QStringLiteral("mnuFind_"), QStringLiteral("&Find"));
+    AddItem(find, QStringLiteral("mnuFindBy"), QStringLiteral("by &site name..."), 0,
+            key(Qt::CTRL | Qt::Key_F));
+    AddItem(find, QStringLiteral("mnuFindBy"), QStringLiteral("by &list index..."), 1,
+            key(Qt::CTRL | Qt::Key_G));
+    AddItem(tools, QStringLiteral("mnuCreateUUID"), QStringLiteral("Create UUID list in clipboard..."))
+        ->setVisible(false);
+    tools->addSeparator();
+    AddItem(tools, QStringLiteral("mnuLEGBAC"), QStringLiteral("&Aeronautical assessment..."), -1,
+            key(Qt::Key_F6));
+
+    // Macros
+    QMenu* macros = AddMenu(bar, QStringLiteral("mnuMacros"), QStringLiteral("&Macros"));
+    QMenu* filter = AddMenu(macros, QStringLiteral("mnuFilter_"), QStringLiteral("&Filter"));
+    QMenu* filterBrific = AddMenu(filter, QStringLiteral("mnuFilterList"), QStringLiteral("&BRIFIC"), 0);
+    AddItem(
+        filterBrific, QStringLiteral("mnuFilterListBRIFIC"),
+        QStringLiteral("select GE84/06 recorded and matching records from other sources (not suppressed)"),
+        0);
+    AddItem(
+        filterBrific, QStringLiteral("mnuFilterListBRIFIC"),
+        QStringLiteral("select records from other sources unmatched with GE84/06 recorded (not suppressed)"),
+        1);
+    AddItem(
+        filterBrific, QStringLiteral("mnuFilterListBRIFIC"),
+        QStringLiteral("select records from GE84/06 recorded unmatched with other sources (not suppressed)"),
+        2);
+    QMenu* filterSbs = AddMenu(filter, QStringLiteral("mnuFilterList"), QStringLiteral("&SBS"), 1);
+    AddItem(filterSbs, QStringLiteral("mnuFilterListSBS"),
+            QStringLiteral("select SBS and matching records from other sources (not supressed)"), 0);
+    AddItem(filterSbs, QStringLiteral("mnuFilterListSBS"),
+            QStringLiteral("select SBS records unmatched with other sources (not suppressed)"), 1);
+    QMenu* update = AddMenu(macros, QStringLiteral("mnuUpdate_"), QStringLiteral("&Update"));
+    AddItem(update, QStringLiteral("mnuReindex"), QStringLiteral("change index to match list order"));
+    AddItem(update, QStringLiteral("mnuUpdateChannelCentre"),
+            QStringLiteral("change frequency to channel centre"));
+    AddItem(update, QStringLiteral("mnuUpdateAnalogue"),
+            QStringLiteral("change frequency to analogue vision carrier"));
+    AddItem(update, QStringLiteral("mnuUpdateITUheights"),
+            QStringLiteral("site altitude and effective heights from ITU website"));
+    AddItem(update, QStringLiteral("mnuMarkDuplicatesForDelete"),
+            QStringLiteral("isolate first duplicate and mark the remaining records for deletion"));
+    AddItem(update, QStringLiteral("mnuCopyDuplicateReferencesToAuxiliary"),
+            QStringLiteral("copy number of duplicate references to auxiliary field"));
+    AddItem(update, QStringLiteral("mnuUpdateListSBS"),
+            QStringLiteral("mark checked SBS records that are suppressed as planned and coordinated"));
+    QMenu* compute = AddMenu(macros, QStringLiteral("mnuCompute_"), QStringLiteral("&Compute"));
+    QMenu* duplicates = AddMenu(compute, QStringLiteral("mnuShowDuplicates_"),
+                                QStringLiteral("Simple &duplicates (between all loaded data)"));
+    AddItem(duplicates, QStringLiteral("mnuShowDuplicates"),
+            QStringLiteral("assignments &including suppressed"), 0);
+    AddItem(duplicates, QStringLiteral("mnuShowDuplicates"),
+            QStringLiteral("assignments &excluding suppressed"), 1);
+    AddItem(duplicates, QStringLiteral("mnuShowDuplicates"), QStringLiteral("&sites (location only)"), 2,
+            key(Qt::CTRL | Qt::Key_Y));
+    AddItem(compute, QStringLiteral("mnuComputeBRIFICreferences"),
+            QStringLiteral("&matching references from other sources (not suppressed) with GE84/06 recorded"));
+    AddItem(compute, QStringLiteral("mnuNeighbourAuxiliary"),
+            QStringLiteral(
+                "&neighbouring assignments from other sources with GE84/06 recorded (updates auxiliary "
+                "field)"));
+
+    // Report
+    QMenu* report = AddMenu(bar, QStringLiteral("mnuReport"), QStringLiteral("&Report"));
+    QMenu* nearest = AddMenu(report, QStringLiteral("mnuNearestSiteReport_"),
+                             QStringLiteral("&Nearest site analysis (actually computes the nearest)"));
+    AddItem(nearest, QStringLiteral("mnuNearestSiteReport"), QStringLiteral("&from all sources"), 0);
+    AddItem(nearest, QStringLiteral("mnuNearestSiteReport"), QStringLiteral("&not from the same source"), 1);
+    QMenu* analysis = AddMenu(report, QStringLiteral("mnuBrificAnalysisReport_"),
+                              QStringLiteral("&GE84/06 duplicate analysis (compute duplicates first)"));
+    AddItem(analysis, QStringLiteral("mnuBrificAnalysisReport"), QStringLiteral("&full"), 0);
+    AddItem(analysis, QStringLiteral("mnuBrificAnalysisReport"), QStringLiteral("&errors only"), 1);
+
+    // Settings
+    QMenu* settings = AddMenu(bar, QStringLiteral("mnuSettings"), QStringLiteral("&Settings"));
+    AddItem(settings, QStringLiteral("mnuCountry"), QStringLiteral("&Country filter..."));
+    QMenu* distance = AddMenu(settings, QStringLiteral("mnuDistance_"), QStringLiteral("&Distance filter"));
+    AddItem(distance, QStringLiteral("mnuAssignmentDistance"), QStringLiteral("from &point..."), 0);
+    AddItem(distance, QStringLiteral("mnuAssignmentDistance"), QStringLiteral("from &vertex file..."), 1);
+    AddItem(distance, QStringLiteral("mnuAssignmentDistance"), QStringLiteral("from &IDWM border..."), 2);
+    QMenu* band = AddMenu(settings, QStringLiteral("mnuFrequency"),
+                          QStringLiteral("&Band filter (for imports supporting many bands)"));
+    band->menuAction()->setVisible(false);
+    const char* bandCaptions[] = {"&MW band", "&VHF band II", "VHF band &III", "&UHF band IV/V",
+                                  "&VHF/UHF band III/IV/V"};
+    for (int i = 0; i < 5; ++i)
+        AddChoice(band, QStringLiteral("mnuFrequencyBand"), QLatin1String(bandCaptions[i]), i);
+    settings->addSeparator();
+
+    QMenu* dupCriteria =
+        AddMenu(settings, QStringLiteral("mnuDuplicates_"), QStringLiteral("&Duplicates criteria"));
+    AddCheck(dupCriteria, QStringLiteral("mnuDuplicateIgnoreAssignmentID"),
+             QStringLiteral("ignore assignment &ID"), false);
+    QMenu* proximity =
+        AddMenu(dupCriteria, QStringLiteral("mnuProximity_"), QStringLiteral("&Proximity distance"));
+    const char* proximityCaptions[] = {"10km",        "1km", "100m", "10m", "GE84 (5km <1kW or 15km >1kW)",
+                                       "GE06 (20 km)"};
+    for (int i = 0; i < 6; ++i)
+        AddChoice(proximity, QStringLiteral("mnuDuplicateDistanceOption"),
+                  QLatin1String(proximityCaptions[i]), i);
+
+    QMenu* mapOptions = AddMenu(settings, QStringLiteral("mnuMapOptions"), QStringLiteral("&Map options"));
+    mapOptions->menuAction()->setVisible(false);
+    const std::tuple<const char*, const char*, bool*> mapFlags[] = {
+        {"mnuGreybackdrop", "&grey background", &g_GreyBackdrop},
+        {"mnuMapLabelPlacement", "&label auto placement", &g_AutoLabelPlacement},
+        {"mnuMapRepeatedLabels", "&reduce repeated labels", &g_ReduceRepeatedLabels},
+        {"mnuMapShowSimpleIcon", "&show simple station icon ", &g_ShowSimpleIcon},
+        {"mnuMapShowScaleBar", "show scale &bar", &g_ShowScaleBar}};
+    for (const auto& [name, caption, flag] : mapFlags) {
+        QAction* item = AddCheck(mapOptions, QLatin1String(name), QLatin1String(caption), *flag);
+        bool* target = flag;
+        connect(item, &QAction::toggled, this, [target](bool checked) { *target = checked; });
+    }
+
+    QMenu* fileOptions =
+        AddMenu(settings, QStringLiteral("mnuFileOptions_"), QStringLiteral("&File options"));
+    QMenu* atdi = AddMenu(fileOptions, QStringLiteral("mnuATDIOptions_"), QStringLiteral("&ATDI"));
+    AddCheck(atdi, QStringLiteral("mnuATDIClearTables"), QStringLiteral("&clear table prior to export"),
+             true);
+    QMenu* atdiSql = AddMenu(atdi, QStringLiteral("mnuATDISQL_"), QStringLiteral("&SQL database connection"));
+    AddItem(atdiSql, QStringLiteral("mnuATDISQL"), QStringLiteral("&new..."), 0);
+    AddItem(atdiSql, QStringLiteral("mnuATDISQL"), QStringLiteral("&edit..."), 1);
+    QMenu* cept = AddMenu(fileOptions, QStringLiteral("mnuCEPTOptions_"), QStringLiteral("&CEPT"));
+    AddCheck(cept, QStringLiteral("mnuCEPTCommentsPattern"),
+             QStringLiteral("&Chester 97 comments field contains antenna pattern filename"), false);
+    QMenu* eNotice = AddMenu(fileOptions, QStringLiteral("mnuENoticeOptions_"), QStringLiteral("&eNotice"));
+    AddItem(eNotice, QStringLiteral("mnuITUemail"), QStringLiteral("&eNotice email address..."));
+    AddItem(eNotice, QStringLiteral("mnuITUadministration"), QStringLiteral("&administration code..."));
+    QMenu* kml = AddMenu(fileOptions, QStringLiteral("mnuKMLOptions_"), QStringLiteral("&KML"));
+    AddCheck(kml, QStringLiteral("mnuKMLExtendedData"),
+             QStringLiteral("&use ExtendedData instead of description"), false);
+    AddItem(kml, QStringLiteral("mnuKMLIcon"), QStringLiteral("&icon graphic..."));
+    AddItem(kml, QStringLiteral("mnuKMLtransparency"), QStringLiteral("&icon transparency..."));
+    QMenu* statList = AddMenu(fileOptions, QStringLiteral("mnuStatListOption"), QStringLiteral("&StatList"));
+    AddCheck(statList, QStringLiteral("mnuStatListCleanupSiteName"),
+             QStringLiteral("clean up assignment &name"), false);
+    QMenu* techRegOptions = AddMenu(fileOptions, QStringLiteral("mnuTechReg"), QStringLiteral("&TechReg"));
+    AddCheck(techRegOptions, QStringLiteral("mnuTechRegUseNGR"),
+             QStringLiteral("use NGR instead of &geographicals"), false);
+
+    QMenu* power = AddMenu(settings, QStringLiteral("mnuPowerUnits_"), QStringLiteral("&Power units"));
+    AddChoice(power, QStringLiteral("mnuPowerUnitsValue"), QStringLiteral("dB&kW"), 0);
+    AddChoice(power, QStringLiteral("mnuPowerUnitsValue"), QStringLiteral("dB&W"), 1);
+    QMenu* separator =
+        AddMenu(settings, QStringLiteral("mnuArraySeparator_"), QStringLiteral("&Array separator"));
+    AddChoice(separator, QStringLiteral("mnuArraySeparatorChar"), QStringLiteral("<semi colon>"), 0);
+    AddChoice(separator, QStringLiteral("mnuArraySeparatorChar"), QStringLiteral("<space>"), 1);
+    QMenu* pattern = AddMenu(settings, QStringLiteral("mnuPattern_"), QStringLiteral("Antenna &pattern"));
+    AddCheck(pattern, QStringLiteral("mnuPatternShowGraphical"), QStringLiteral("disp&lay graphically"),
+             false)
+        ->setVisible(false);
+    AddCheck(pattern, QStringLiteral("mnuPatternInterpolation"), QStringLiteral("&graphical interpolation"),
+             true);
+    QMenu* precision =
+        AddMenu(pattern, QStringLiteral("mnuPatternLossPrecision_"), QStringLiteral("loss &precision"));
+    AddChoice(precision, QStringLiteral("mnuPatternLossPrecisionValue"), QStringLiteral("1 dB"), 0);
+    AddChoice(precision, QStringLiteral("mnuPatternLossPrecisionValue"), QStringLiteral("0.1 dB"), 1);
+    QMenu* heightRange = AddMenu(settings, QStringLiteral("mnuEffectiveHeightRange"),
+                                 QStringLiteral("Effective height fixed format range"));
+    heightRange->menuAction()->setVisible(false);
+    AddChoice(heightRange, QStringLiteral("mnuEffectiveHeightRangeValue"), QStringLiteral("9,999m or lower"),
+              0);
+    AddChoice(heightRange, QStringLiteral("mnuEffectiveHeightRangeValue"), QStringLiteral("999m or lower"),
+              1);
+    settings->addSeparator();
+    AddItem(settings, QStringLiteral("mnuFont"), QStringLiteral("&Table font..."));
+    AddItem(settings, QStringLiteral("mnuCustomiseList"), QStringLiteral("&Customise list..."));
+    AddCheck(settings, QStringLiteral("mnuAutoLaunch"),
+             QStringLiteral("&Auto launch exports (CSV and KML only)..."), true);
+    AddCheck(settings, QStringLiteral("mnuExtendedErrors"),
+             QStringLiteral("&Extended error reporting (affects import speed)"), true);
+    settings->addSeparator();
+    QMenu* reset =
+        AddMenu(settings, QStringLiteral("mnuDeleteRegistry_"), QStringLiteral("Default &registry settings"));
+    AddItem(reset, QStringLiteral("mnuDeleteRegistrySettings"), QStringLiteral("&general settings"), 0);
+    AddItem(reset, QStringLiteral("mnuDeleteRegistrySettings"), QStringLiteral("&file paths"), 1);
+
+    // The check marks of the one-of-n arrays follow the values in force.
+    MenuItem(QStringLiteral("mnuFrequencyBand"), m_BandIndex)->setChecked(true);
+    MenuItem(QStringLiteral("mnuDuplicateDistanceOption"), 0)->setChecked(true);
+    MenuItem(QStringLiteral("mnuPowerUnitsValue"), g_PowerUnitIndex > 0 ? 1 : 0)->setChecked(true);
+    MenuItem(QStringLiteral("mnuArraySeparatorChar"), 0)->setChecked(true);
+    MenuItem(QStringLiteral("mnuPatternLossPrecisionValue"), g_AntennaPatternDecimalPlaces > 0 ? 1 : 0)
+        ->setChecked(true);
+
+    // Help
+    QMenu* help = AddMenu(bar, QStringLiteral("mnuHelp"), QStringLiteral("&Help"));
+    AddItem(help, QStringLiteral("mnuCommands"), QStringLiteral("&Commands..."), -1, key(Qt::Key_F1));
+    AddItem(help, QStringLiteral("mnuVersionHistory"), QStringLiteral("&Version history...."));
+    QMenu* web = AddMenu(help, QStringLiteral("mnuWebPages_"), QStringLiteral("&Useful web pages"));
+    AddItem(web, QStringLiteral("mnuAccessDriver"), QStringLiteral("&Access runtime..."));
+    QMenu* sqlite = AddMenu(web, QStringLiteral("mnuSQLite_"), QStringLiteral("S&QLite"));
+    AddItem(sqlite, QStringLiteral("mnuSQLLiteProject"), QStringLiteral("&project page..."));
+    AddItem(sqlite, QStringLiteral("mnuSQLLiteODBC"), QStringLiteral("ODBC &driver..."));
+    QMenu* sqlServer = AddMenu(web, QStringLiteral("mnuSQLServer_"), QStringLiteral("SQL &Server"));
+    AddItem(sqlServer, QStringLiteral("mnuSQLServerDownload"), QStringLiteral("&Express server..."));
+    AddItem(sqlServer, QStringLiteral("mnuSQLServerDriver"), QStringLiteral("&native driver..."));
+    AddItem(help, QStringLiteral("mnuTips"), QStringLiteral("&Tips..."))->setVisible(false);
+    help->addSeparator();
+    AddItem(help, QStringLiteral("mnuAbout"), QStringLiteral("&About..."));
+
+    // Popup menus, never in the menu bar.
+    m_PopupCol = AddMenu(this, QStringLiteral("mnuPopupCol"), QStringLiteral("popupCol"));
+    QAction* sort =
+        AddItem(m_PopupCol, QStringLiteral("mnuSort"), QStringLiteral("Sort (Lexicographical order)"));
+    sort->setEnabled(true);
+    connect(sort, &QAction::triggered, this, [this] { m_PopupSort = true; });
+    AddItem(m_PopupCol, QStringLiteral("mnuEnum"), QStringLiteral("Enumerate (distinct values)"));
+    AddItem(m_PopupCol, QStringLiteral("mnuColumns"), QStringLiteral("Customise columns..."));
+    AddItem(m_PopupCol, QStringLiteral("mnuFindInColumn"), QStringLiteral("Find in column..."));
+    m_PopupRow = AddMenu(this, QStringLiteral("mnuPopupRow"), QStringLiteral("popupRow"));
+    AddItem(m_PopupRow, QStringLiteral("mnuCopy"), QStringLiteral("&Copy"));
+    AddItem(m_PopupRow, QStringLiteral("mnuBandScanReport"),
+            QStringLiteral("&FM band scan frequency check..."));
+    AddItem(m_PopupRow, QStringLiteral("mnuSearchPrecoordinated"),
+            QStringLiteral("&Search for pre-cordinated frequencies..."));
+    AddItem(m_PopupRow, QStringLiteral("mnuComputeDistances"),
+            QStringLiteral("&Update separation distances to other records"), -1, key(Qt::CTRL | Qt::Key_W));
 }

@@ -190,6 +190,41 @@ double Element(const std::unique_ptr<std::array<double, 36>>& values, int index)
     return values ? (*values)[std::size_t(index)] : UnsetValue;
 }
 
+// |value| rounded to a whole number as the format patterns round it (halves
+// away from zero on the 15-digit decimal form), without formatting. False when
+// the shortcut cannot be sure: too large, or too near a half, where the
+// 15-digit form decides.
+bool WholeMagnitude(double value, qint64& magnitude) {
+    const double a = std::fabs(value);
+    if (!(a < 1e9)) return false;
+    const double whole = std::floor(a);
+    const double fraction = a - whole;
+    if (fraction != 0.5 && std::fabs(fraction - 0.5) <= 1e-6) return false;
+    magnitude = qint64(fraction >= 0.5 ? whole + 1 : whole);
+    return true;
+}
+
+// FormatNumber(value, pattern) for the patterns "00", "000", ... (signed
+// only when the rounded value is not 0).
+QString WholeText(double value, int digits) {
+    qint64 magnitude = 0;
+    if (!WholeMagnitude(value, magnitude))
+        return mConvert::FormatNumber(value, QString(digits, u'0'));
+    const QString text = QString::number(magnitude).rightJustified(digits, u'0');
+    return value < 0 && magnitude != 0 ? u'-' + text : text;
+}
+
+// FormatNumber(value, "+00;-00") with `digits` zeros in each section: "-"
+// for every value below 0, even one that rounds to 0.
+QString SignedWholeText(double value, int digits) {
+    qint64 magnitude = 0;
+    if (digits < 1 || !WholeMagnitude(value, magnitude)) {
+        const QString zeros(qMax(0, digits), u'0');
+        return mConvert::FormatNumber(value, u'+' + zeros + QStringLiteral(";-") + zeros);
+    }
+    return (value < 0 ? u'-' : u'+') + QString::number(magnitude).rightJustified(digits, u'0');
+}
+
 } // namespace
 
 namespace {
@@ -630,19 +665,19 @@ bool cBCStation::UpdateBandwidthFromEmissionDesignator() {
 }
 
 QString cBCStation::EffHgtToString(const QString& Separator, qint32 SignificantFigures) const {
-    const QString zeros(qMax(0, SignificantFigures), u'0');
-    const QString pattern = u'+' + zeros + QStringLiteral(";-") + zeros;
-    QStringList values;
-    values.reserve(36);
+    QString text;
+    text.reserve(36 * (SignificantFigures + 1 + Separator.size()) + 2);
+    text += u'[';
     for (int k = 0; k < 36; ++k) {
         double value = Element(m_EffHgt, k);
         if (!Known(value)) {
             if (!Known(m_EffHgtMax)) return QString();
             value = m_EffHgtMax;
         }
-        values << mConvert::FormatNumber(value, pattern);
+        if (k > 0) text += Separator;
+        text += SignedWholeText(value, SignificantFigures);
     }
-    return u'[' + values.join(Separator) + u']';
+    return text + u']';
 }
 
 double cBCStation::ComputeEffHgtMax() {
@@ -695,11 +730,14 @@ bool Varies(const std::unique_ptr<std::array<double, 36>>& values) {
 }
 
 QString PatternToString(const std::unique_ptr<std::array<double, 36>>& values, const QString& separator) {
-    QString text = u'[' + mConvert::FormatNumber(Element(values, 0), u"00");
+    QString text;
+    text.reserve(36 * (3 + separator.size()) + 2);
+    text += u'[' + WholeText(Element(values, 0), 2);
     for (int k = 1; k < 36; ++k) {
         const double value = Element(values, k);
         if (!Known(value)) return QString();
-        text += separator + mConvert::FormatNumber(value, u"00");
+        text += separator;
+        text += WholeText(value, 2);
     }
     return text + u']';
 }
@@ -735,7 +773,7 @@ QString cBCStation::HRPToString(const QString& Separator) const {
     QStringList values;
     values.reserve(36);
     for (int k = 0; k < 36; ++k)
-        values << mConvert::FormatNumber(HrpMax(k), u"00");
+        values << WholeText(HrpMax(k), 2);
     return u'[' + values.join(Separator) + u']';
 }
 
@@ -1040,3 +1078,236 @@ void cBCStation::UpdatePositionFromAlphanumericGrid(const QString& sAlphanumeric
 }
 
 // --- end of positions, grid references and channels ---
+
+// --- Display texts, plan compatibility and ITU effective heights ---
+
+#include "model/mString.h"
+#include "platform/HttpDownloader.h"
+
+#include <QSettings>
+#include <QUrl>
+
+namespace {
+
+QString Format(double value, QStringView pattern) {
+    return mConvert::FormatNumber(value, pattern, true);
+}
+
+// Total ERP with its unit and the polarisation letter in brackets.
+QString RadiationGroup(const cBCStation& s, double totalERP, bool showAsdBW) {
+    QString text = Format(showAsdBW ? totalERP + 30 : totalERP, u"0.0");
+    text += showAsdBW ? QStringLiteral(" dBW") : QStringLiteral(" dBkW");
+    const QString letter = s.PolarisationToChar().trimmed();
+    if (!letter.isEmpty()) text += QStringLiteral(" (") + letter + u')';
+    return text;
+}
+
+QString KmlData(const char* name, const QString& value) {
+    return QStringLiteral("<Data name=\"") + QLatin1String(name) + QStringLiteral("\"><value>") + value +
+           QStringLiteral("</value></Data>");
+}
+
+} // namespace
+
+QString cBCStation::AssignmentLabel() const {
+    const bool site = !m_SiteName.isEmpty();
+    if (m_Frequency > 0) {
+        const QString channel = GetChannel();
+        QString text = site ? m_SiteName + QStringLiteral(" (") : QString();
+        text += channel.isEmpty() ? Format(m_Frequency, u"0.000") + QStringLiteral(" MHz") : channel;
+        if (site) text += u')';
+        return text;
+    }
+    return site ? m_SiteName + QStringLiteral(" (") + m_AuxiliaryString + u')' : m_AuxiliaryString;
+}
+
+QString cBCStation::AssignmentInfoToString(bool ShowAsdBW, bool SuppressSource) const {
+    if (!(m_Frequency > 0)) return m_SiteName;
+    const QString channel = GetChannel();
+    QString text = m_SiteName + u' ' + Format(m_Frequency, u"0.000") + QStringLiteral(" MHz ");
+    if (!channel.isEmpty()) text += u'(' + channel + u')';
+    if (Known(m_TotalERP)) text += u' ' + RadiationGroup(*this, m_TotalERP, ShowAsdBW);
+    if (!SuppressSource) text += QStringLiteral(" from ") + GetDataSourceString(-1);
+    return text;
+}
+
+QString cBCStation::AssignmentDescription(bool ShowAsdBW) const {
+    QString text =
+        QStringLiteral("Location:  ") + GetLatitudeString(false) + u' ' + GetLongitudeString(false);
+    if (m_Frequency > 0) {
+        const QString channel = GetChannel();
+        text += QStringLiteral(" Frequency: ") + Format(m_Frequency, u"0.000") + QStringLiteral(" MHz");
+        if (!channel.isEmpty()) text += QStringLiteral(" (") + channel + u')';
+        if (m_Bandwidth > 0)
+            text += QStringLiteral(" Bandwidth: ") + Format(m_Bandwidth, u"#,##0") + QStringLiteral(" kHz");
+        text += QStringLiteral(" Radiation: ");
+        if (Known(m_TotalERP)) {
+            text += RadiationGroup(*this, m_TotalERP, ShowAsdBW);
+            if (Known(m_AntennaHeight))
+                text += QStringLiteral(" @ ") + Format(m_AntennaHeight, u"#,###0") + QStringLiteral(" magl");
+            text += IsDirectional() ? QStringLiteral(" (DIR)") : QStringLiteral(" (ND)");
+        } else {
+            text += QStringLiteral("unspecified");
+        }
+        text += QStringLiteral(" Database: ") + GetDataSourceString(-1);
+    }
+    if (!m_AuxiliaryString.isEmpty()) text += QStringLiteral(" Auxiliary: ") + m_AuxiliaryString;
+    return text;
+}
+
+QString cBCStation::KmlExtendedData() const {
+    QString text;
+    if (!m_SiteName.isEmpty()) text += KmlData("NME", mString::XmlEscape(m_SiteName));
+    if (!m_StationName.isEmpty()) text += KmlData("SNM", mString::XmlEscape(m_StationName));
+    if (m_Frequency > 0) text += KmlData("FRQ_MHZ", Format(m_Frequency, u"0.000"));
+    const QString channel = GetChannel();
+    if (!channel.isEmpty()) text += KmlData("FRQ_CN", channel);
+    if (m_Bandwidth > 0) text += KmlData("BAN_KHZ", Format(m_Bandwidth, u"0"));
+    if (Known(m_TotalERP)) {
+        text += KmlData("ERP_DBKW", Format(m_TotalERP, u"0.0"));
+        if (Known(m_ERPV)) text += KmlData("RPV_DBKW", Format(m_ERPV, u"0.0"));
+        if (Known(m_ERPH)) text += KmlData("RPH_DBKW", Format(m_ERPH, u"0.0"));
+        if (IsDirectional()) text += KmlData("DIR", QStringLiteral("DIR"));
+        if (Known(m_AntennaHeight)) text += KmlData("HAE_M", Format(m_AntennaHeight, u"0"));
+    }
+    if (!m_AuxiliaryString.isEmpty()) text += KmlData("AUX", mString::XmlEscape(m_AuxiliaryString));
+    return text;
+}
+
+namespace {
+
+// The plan entry's value rounded to single precision, plus the tolerance,
+// rounded again.
+float PlanLimit(double plan, double tolerance) {
+    return float(double(float(plan)) + tolerance);
+}
+
+bool Exceeds(double value, double plan, double tolerance) {
+    return float(value) > PlanLimit(plan, tolerance);
+}
+
+void Append(QString& list, const QString& text) {
+    if (!list.isEmpty()) list += QStringLiteral(", ");
+    list += text;
+}
+
+void AppendBearing(QString& list, int bearing) {
+    if (!list.isEmpty()) list += u'/';
+    list += QString::number(bearing) + QChar(0x00B0);
+}
+
+} // namespace
+
+QString cBCStation::ComputePlanCompatibility(const cBCStation& PlanMasterStation) const {
+    const cBCStation& plan = PlanMasterStation;
+    QString result;
+    if (Exceeds(m_SiteAltitude, plan.SiteAltitude(), 0.5))
+        Append(result, QStringLiteral("Site altitude is higher"));
+    // The record's antenna height at full precision against the unrounded sum.
+    if (m_AntennaHeight > double(float(plan.AntennaHeight())) + 0.5)
+        Append(result, QStringLiteral("Antenna height is higher"));
+    const int p = m_Polarisation;
+    const int q = plan.Polarisation();
+    if (!((p == bcpVertical && q == bcpVertical) || (p == bcpHorizontal && q == bcpHorizontal) ||
+          q == bcpMixed))
+        Append(result, QStringLiteral("Polarisation is not compatible"));
+
+    if (Exceeds(m_TotalERP, plan.TotalERP(), 0.1)) {
+        Append(result, QStringLiteral("Total ERP is too high"));
+        return result;
+    }
+    const bool verticalHigh = Exceeds(m_ERPV, plan.ERPV(), 0.1);
+    if (verticalHigh) Append(result, QStringLiteral("V ERP is too high"));
+    if (Exceeds(m_ERPH, plan.ERPH(), 0.1)) Append(result, QStringLiteral("H ERP is too high"));
+    if (verticalHigh) return result;
+
+    QString vertical, horizontal;
+    for (int i = 0; i < 36; ++i) {
+        if (Exceeds(m_ERPV - HRPV(i), plan.ERPV() - plan.HRPV(i), 0.1)) AppendBearing(vertical, 10 * i);
+        if (Exceeds(m_ERPH - HRPH(i), plan.ERPH() - plan.HRPH(i), 0.1)) AppendBearing(horizontal, 10 * i);
+    }
+    if (!vertical.isEmpty()) Append(result, QStringLiteral("HRPV exceeded on bearing(s): ") + vertical);
+    if (!horizontal.isEmpty()) Append(result, QStringLiteral("HRPH exceeded on bearing(s): ") + horizontal);
+    return result;
+}
+
+namespace {
+
+// The request for the ITU's effective-height service; every value is
+// percent-encoded.
+QUrl ItuHeightsUrl(const cBCStation& s) {
+    QSettings settings;
+    settings.beginGroup(QLatin1String(cBCStation::ItuServerSettingsGroup));
+    QUrl url(settings
+                 .value(QLatin1String(cBCStation::ItuServerSettingsKey),
+                        QLatin1String(cBCStation::ItuServerDefault))
+                 .toString());
+    settings.endGroup();
+    url.setPath(QStringLiteral("/online/SRTM3/eff.hgt.srtm3"));
+    const std::pair<const char*, QString> items[] = {{"LON", s.GetItuLongitudeString()},
+                                                     {"LAT", s.GetItuLatitudeString()},
+                                                     {"HGT", mConvert::GeneralNumber(s.AntennaHeight())},
+                                                     {"ADM", s.Country()},
+                                                     {"SIT", QStringLiteral("nbm")},
+                                                     {"EAH", QStringLiteral("EFFHGT")},
+                                                     {"ok", QStringLiteral("Submit")}};
+    QByteArray query;
+    for (const auto& [key, value] : items) {
+        if (!query.isEmpty()) query += '&';
+        query += key;
+        query += '=';
+        query += QUrl::toPercentEncoding(value);
+    }
+    url.setQuery(QString::fromLatin1(query), QUrl::StrictMode);
+    return url;
+}
+
+// The text after the first "=" of a line that begins with the key (letter
+// case ignored); false when the line is not of that kind.
+bool ReplyValue(QStringView line, QLatin1String key, QStringView& between, QStringView& value) {
+    if (!line.startsWith(key, Qt::CaseInsensitive)) return false;
+    const qsizetype equals = line.indexOf(u'=');
+    if (equals < 0) return false;
+    between = line.mid(key.size(), equals - key.size());
+    value = line.mid(equals + 1);
+    return true;
+}
+
+} // namespace
+
+bool cBCStation::UpdateItuHeights() {
+    if (!(m_AntennaHeight > 0)) return false;
+    const HttpDownloader::Result reply = HttpDownloader::Get(ItuHeightsUrl(*this), s_DownloadTimeoutMs);
+    if (!reply.ok) return false;
+
+    const QString text = QString::fromUtf8(reply.body);
+    Values36 heights{};
+    std::array<int, 36> received{};
+    std::optional<double> siteAltitude;
+    for (QStringView line : QStringView(text).split(u'\n')) {
+        QStringView between, value;
+        if (ReplyValue(line, QLatin1String("t_site_alt"), between, value)) {
+            siteAltitude = mConvert::LeadingNumber(value);
+        } else if (ReplyValue(line, QLatin1String("t_eff_hgt@azm"), between, value)) {
+            const double azimuth = mConvert::RoundHalfEven(mConvert::LeadingNumber(between));
+            if (azimuth < 0 || azimuth > 359) continue;
+            const auto slot = std::size_t(azimuth / 10);
+            heights[slot] = mConvert::LeadingNumber(value);
+            ++received[slot];
+        }
+    }
+    // Every slot exactly once: a reply at other steps would leave gaps.
+    if (!std::all_of(received.begin(), received.end(), [](int n) { return n == 1; })) return false;
+
+    if (!m_EffHgt) m_EffHgt = std::make_unique<Values36>();
+    *m_EffHgt = heights;
+    if (m_SiteAltitude <= UnsetValue && siteAltitude) m_SiteAltitude = *siteAltitude;
+    ComputeEffHgtMax();
+    return true;
+}
+
+bool cBCStation::DownloadFile(const QString& sSourceUrl, const QString& sLocalFile) {
+    return HttpDownloader::DownloadToFile(QUrl(sSourceUrl), sLocalFile, s_DownloadTimeoutMs);
+}
+
+// --- end of display texts, plan compatibility and ITU effective heights ---

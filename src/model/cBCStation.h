@@ -339,6 +339,33 @@ public:
     void UpdatePositionFromAlphanumericGrid(const QString& sAlphanumericGrid);
     // --- end of positions, grid references and channels ---
 
+    // Display texts, with the user's locale separators. Powers in dBW when
+    // ShowAsdBW (dBkW + 30), else dBkW; the stored total ERP is read as it is.
+    QString AssignmentLabel() const;
+    QString AssignmentDescription(bool ShowAsdBW) const;
+    QString AssignmentInfoToString(bool ShowAsdBW, bool SuppressSource) const;
+    // KML <Data> elements without the enclosing element; powers in dBkW.
+    QString KmlExtendedData() const;
+
+    // The failures of this record against its plan entry, joined with ", ";
+    // empty when compatible. Tolerances 0.5 m and 0.1 dB in single precision.
+    QString ComputePlanCompatibility(const cBCStation& PlanMasterStation) const;
+
+    // Asks the ITU web service for the site altitude and the 36 effective
+    // heights of the record's position, antenna height and country. True when
+    // every 10-degree slot received exactly one value; they are then stored,
+    // with the site altitude when the record has none. Sends nothing when the
+    // antenna height is not above 0.
+    bool UpdateItuHeights();
+    // Downloads the address into the file (replaced atomically); True on success.
+    bool DownloadFile(const QString& sSourceUrl, const QString& sLocalFile);
+
+    // Setting (group and key) holding the scheme and host of the ITU web
+    // server, and its default.
+    static constexpr const char* ItuServerSettingsGroup = "Settings";
+    static constexpr const char* ItuServerSettingsKey = "ItuEffectiveHeightServer";
+    static constexpr const char* ItuServerDefault = "http://www.itu.int";
+
 private:
     friend class cBCStations;
     friend struct cBCStationTestPeer;
@@ -362,6 +389,9 @@ private:
     static double DefaultA1Suppression(double ERP);
     bool InFMBand() const;
     QVariant AeronauticalValue(const QVariant& stored, double fallback) const;
+
+    // Time limit of the ITU web service request.
+    static inline int s_DownloadTimeoutMs = 30000;
 
     double m_SiteAltitude = UnsetValue;
     double m_AntennaHeight = UnsetValue;

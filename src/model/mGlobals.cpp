@@ -8,6 +8,16 @@
 cBCStations* g_BCStations = nullptr;
 qint32 g_NextIndex = 0;
 QString g_CurrentUser;
+cCoordinatedCountries* g_CoordinatedCountries = nullptr;
+QStringList g_CountryFilter{QStringLiteral("*")};
+QString g_Filename;
+qint32 g_PowerUnitIndex = 0;
+qint32 g_AntennaPatternDecimalPlaces = 1;
+bool g_GreyBackdrop = false;
+bool g_AutoLabelPlacement = true;
+bool g_ReduceRepeatedLabels = true;
+bool g_ShowSimpleIcon = true;
+bool g_ShowScaleBar = true;
 
 QString VersionText() {
     return QStringLiteral("V%1.%2").arg(AppMajorVersion).arg(AppMinorVersion, 2, 10, QLatin1Char('0'));

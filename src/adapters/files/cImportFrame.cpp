@@ -1,0 +1,83 @@
+#include "adapters/files/cImportFrame.h"
+
+#include "adapters/files/mDataAdapters.h"
+#include "model/IMainServices.h"
+#include "model/cBCStation.h"
+#include "model/cBCStations.h"
+#include "model/mGlobals.h"
+#include "platform/AppError.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+// Progress texts are shown at most this often; the summary follows anyway.
+constexpr qint64 kProgressIntervalMs = 200;
+
+} // namespace
+
+cImportFrame::cImportFrame(QString formatName, QString path, int source, bool applyCountryFilter)
+    : m_FormatName(std::move(formatName)), m_Path(std::move(path)), m_Source(source),
+      m_ApplyCountryFilter(applyCountryFilter), m_ProgressPrefix(QStringLiteral("Reading record: ")),
+      m_SummaryPrefix(QStringLiteral("File contained ")) {}
+
+bool cImportFrame::Run(const std::function<void(cImportFrame&)>& body) {
+    m_Step = 0;
+    m_Valid = 0;
+    m_ImportSources.clear();
+    m_ProgressTimer.invalidate();
+    try {
+        body(*this);
+        MainServices().SetStatusText(m_SummaryPrefix + QString::number(m_Valid) +
+                                     QStringLiteral(" valid record(s)"));
+        return true;
+    } catch (...) {
+        MainServices().AddError(
+            mDataAdapters::FailureText(mDataAdapters::FailureDescription(std::current_exception()), m_Step));
+    }
+    return false;
+}
+
+QByteArray cImportFrame::ReadFile() const {
+    QFile file(m_Path);
+    if (m_Path.isEmpty() || !QFileInfo(m_Path).isFile()) throw AppError(53, QStringLiteral("File not found"));
+    if (!file.open(QIODevice::ReadOnly)) throw AppError(75, QStringLiteral("Path/File access error"));
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) throw AppError(57, QStringLiteral("Device I/O error"));
+    return bytes;
+}
+
+std::shared_ptr<cBCStation> cImportFrame::NewStation() {
+    m_Key = QStringLiteral("ID:") + QString::number(g_NextIndex);
+    return std::make_shared<cBCStation>();
+}
+
+void cImportFrame::ShowProgress(qint64 number) {
+    if (m_ProgressTimer.isValid() && m_ProgressTimer.elapsed() < kProgressIntervalMs) return;
+    m_ProgressTimer.start();
+    MainServices().SetStatusText(m_ProgressPrefix + QString::number(number));
+}
+
+bool cImportFrame::Add(const std::shared_ptr<cBCStation>& station) {
+    return Add(station, m_FormatName);
+}
+
+bool cImportFrame::Add(const std::shared_ptr<cBCStation>& station, const QString& formatName) {
+    auto known = m_ImportSources.constFind(formatName);
+    if (known == m_ImportSources.constEnd())
+        known = m_ImportSources.insert(formatName, mDataAdapters::ImportSourceText(formatName, m_Path));
+    station->setImportSource(*known);
+    station->setSource(m_Source);
+
+    if (!MainServices().CheckDistanceFilter(*station)) return false;
+    if (m_ApplyCountryFilter && !MainServices().CheckCountryFilter(*station)) return false;
+    if (!g_BCStations) throw AppError(91, QStringLiteral("Object variable or With block variable not set"));
+    g_BCStations->Add(station, m_Key);
+    ++m_Valid;
+    return true;
+}
+
+void cImportFrame::Warn(const QString& text, const cBCStation& station) const {
+    MainServices().AddRecordMessage(true, g_NextIndex, text, station.SiteName(), station.Frequency());
+}

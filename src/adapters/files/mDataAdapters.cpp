@@ -1,0 +1,101 @@
+#include "adapters/files/mDataAdapters.h"
+
+#include "model/mFile.h"
+#include "model/mGlobals.h"
+#include "platform/AppError.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+
+namespace mDataAdapters {
+
+namespace {
+
+enum class Lookup { Missing, Found, Failed };
+
+// A plain directory search: visible files only, never folders; a wildcard
+// that matches a file cannot be dated, so it counts as a failed lookup.
+Lookup LookUpFile(const QString& path, QDateTime& modified) {
+    QString native = path;
+    native.replace(u'\\', u'/');
+    if (native.contains(QChar(0))) return Lookup::Failed;
+    const qsizetype sep = native.lastIndexOf(u'/');
+    const QString name = sep < 0 ? native : native.mid(sep + 1);
+    if (name.contains(u'*') || name.contains(u'?')) {
+        const QString folder =
+            sep < 0 ? QStringLiteral(".") : (sep == 0 ? QStringLiteral("/") : native.left(sep));
+        return QDir(folder).entryList({name}, QDir::Files).isEmpty() ? Lookup::Missing : Lookup::Failed;
+    }
+    const QFileInfo info(native);
+    if (!info.exists() || !info.isFile() || info.isHidden()) return Lookup::Missing;
+    modified = info.lastModified();
+    return modified.isValid() ? Lookup::Found : Lookup::Failed;
+}
+
+QString Stamp(const QDateTime& now) {
+    return QStringLiteral(" imported by: ") + g_CurrentUser + QStringLiteral(" on: ") + DateTimeText(now);
+}
+
+} // namespace
+
+QString ImportSourceText(const QString& formatName, const QString& path, const QDateTime& now) {
+    if (formatName.isEmpty())
+        return QStringLiteral("User defined record created by: ") + g_CurrentUser + QStringLiteral(" on: ") +
+               DateTimeText(now);
+    if (path.isEmpty()) return formatName + Stamp(now);
+    QDateTime modified;
+    switch (LookUpFile(path, modified)) {
+    case Lookup::Found:
+        return formatName + QStringLiteral(": '") + mFile::GetFileName(path) + QStringLiteral("'  dated: ") +
+               DateTimeText(modified) + Stamp(now);
+    case Lookup::Missing:
+        return formatName + Stamp(now);
+    case Lookup::Failed:
+        break;
+    }
+    return formatName + QStringLiteral(": '") + path + u'\'' + Stamp(now);
+}
+
+QString DateTimeText(const QDateTime& value) {
+    const QLocale locale;
+    const QString date = locale.toString(value.date(), QLocale::ShortFormat);
+    if (value.time() == QTime(0, 0)) return date;
+    // The long time without the time-zone name, as the desktop writes it.
+    QString format = locale.timeFormat(QLocale::LongFormat);
+    format.remove(QLatin1Char('t'));
+    return date + u' ' + locale.toString(value.time(), format.trimmed());
+}
+
+QString FailureText(const QString& description, int step) {
+    if (step > 0) return description + QStringLiteral(" at line ") + QString::number(step);
+    return description;
+}
+
+QString FailureDescription(std::exception_ptr failure) {
+    try {
+        if (failure) std::rethrow_exception(failure);
+    } catch (const AppError& error) {
+        return error.Description();
+    } catch (const std::exception& error) {
+        return QString::fromLocal8Bit(error.what());
+    } catch (...) {
+    }
+    return QStringLiteral("Unexpected failure");
+}
+
+QStringList TextLines(const QString& text) {
+    QStringList lines;
+    qsizetype start = 0;
+    const qsizetype length = text.size();
+    for (qsizetype i = 0; i < length; ++i) {
+        if (text.at(i) != u'\r') continue;
+        lines << text.mid(start, i - start);
+        if (i + 1 < length && text.at(i + 1) == u'\n') ++i;
+        start = i + 1;
+    }
+    if (start < length) lines << text.mid(start);
+    return lines;
+}
+
+} // namespace mDataAdapters

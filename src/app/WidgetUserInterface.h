@@ -1,0 +1,18 @@
+#pragma once
+
+#include "platform/IUserInterface.h"
+
+// The user-interface seam on real widgets: message and input boxes owned by
+// the active window, the system beep, the clipboard and the desktop's
+// default programs.
+class WidgetUserInterface : public IUserInterface {
+public:
+    Answer MessageBox(const QString& text, Buttons buttons = Buttons::Ok, Icon icon = Icon::None,
+                      const QString& title = QString()) override;
+    std::optional<QString> InputBox(const QString& prompt, const QString& title = QString(),
+                                    const QString& defaultText = QString()) override;
+    std::optional<QString> PasswordBox(const QString& prompt, const QString& title = QString()) override;
+    void Beep() override;
+    void SetClipboardText(const QString& text) override;
+    bool OpenWithDefaultProgram(const QString& pathOrUrl) override;
+};

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class cBCStations;
+
+// Reading station files into the list: the steps that Open, Merge, the
+// recent-file menu and the start-up open share.
+namespace mStationFiles {
+
+// The station file named on the command line: the arguments after the
+// program joined by blanks, quotation marks removed.
+QString CommandLinePath(const QStringList& arguments);
+// True when the path names an existing file that is neither a folder nor hidden.
+bool NamesExistingFile(const QString& path);
+// True when the last three characters are "cvr" in any letter case.
+bool IsStationFileName(const QString& path);
+// "File contained N record(s)", with " (M invalid record(s) skipped)" when M > 0.
+QString OpenSummary(qint32 count, qint32 skipped);
+// Loads the file into the collection (the collection raises StationAdded for
+// each record) and shows the summary in the first status panel; on a failure
+// shows its description there instead and returns false.
+bool OpenStationFile(cBCStations& stations, const QString& path, bool MergeRecords);
+
+} // namespace mStationFiles
