@@ -88,8 +88,8 @@ std::shared_ptr<cBCStation> TypicalRecord(int i, const QString& importSource, co
 }
 
 std::unique_ptr<cBCStations> TypicalCollection(int n) {
-    const QString importSource =
-        QStringLiteral("BRIFIC: 'C:\\Data\\brific.mdb'  dated: 01/01/2020 imported by: PLAN01\\planner on: 02/01/2020");
+    const QString importSource = QStringLiteral(
+        "BRIFIC: 'C:\\Data\\brific.mdb'  dated: 01/01/2020 imported by: PLAN01\\planner on: 02/01/2020");
     const QString user = QStringLiteral("PLAN01\\planner");
     auto stations = std::make_unique<cBCStations>();
     for (int i = 0; i < n; ++i)
@@ -181,8 +181,18 @@ void BM_StationFileSqlite3Import(benchmark::State& state) {
         benchmark::Counter(double(n), benchmark::Counter::kIsIterationInvariantRate);
 }
 
-BENCHMARK(BM_StationFileSave)->Arg(32000)->Arg(200000)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StationFileLoad)->Arg(32000)->Arg(200000)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StationFileSave)
+    ->Arg(32000)
+    ->Arg(200000)
+    ->Iterations(3)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StationFileLoad)
+    ->Arg(32000)
+    ->Arg(200000)
+    ->Iterations(3)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StationFileSqlite3Import)
     ->Arg(32000)
     ->Arg(200000)

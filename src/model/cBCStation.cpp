@@ -208,8 +208,7 @@ bool WholeMagnitude(double value, qint64& magnitude) {
 // only when the rounded value is not 0).
 QString WholeText(double value, int digits) {
     qint64 magnitude = 0;
-    if (!WholeMagnitude(value, magnitude))
-        return mConvert::FormatNumber(value, QString(digits, u'0'));
+    if (!WholeMagnitude(value, magnitude)) return mConvert::FormatNumber(value, QString(digits, u'0'));
     const QString text = QString::number(magnitude).rightJustified(digits, u'0');
     return value < 0 && magnitude != 0 ? u'-' + text : text;
 }

@@ -172,7 +172,9 @@ const QString kDateCharacters = QStringLiteral("-/+: 0123456789");
 // A date read day first ("25/12/2001", "25-12-01") or year first
 // ("2001-12-25"); an invalid date when the text is none.
 QDate ReadDate(const QString& text) {
-    const QStringList parts = text.split(QRegularExpression(QStringLiteral("[-/]")));
+    QString unified = text;
+    unified.replace(u'-', u'/');
+    const QStringList parts = unified.split(u'/');
     if (parts.size() != 3)
         return QDate();
     bool ok1 = false, ok2 = false, ok3 = false;
@@ -207,7 +209,21 @@ QString ReadDateField(const QString& text) {
     return date.isValid() ? mConvert::DateText(date) : kept;
 }
 
+QDateTime ReadDateTimeUncached(const QString& text);
+
+// Records imported together share their stamp; building a local date-time is costly.
 QDateTime ReadDateTime(const QString& text) {
+    static thread_local QString lastText;
+    static thread_local QDateTime lastValue;
+    if (!lastText.isNull() && text == lastText)
+        return lastValue;
+    QDateTime value = ReadDateTimeUncached(text);
+    lastText = text;
+    lastValue = value;
+    return value;
+}
+
+QDateTime ReadDateTimeUncached(const QString& text) {
     const QString kept = KeepAllowedCharacters(text, kDateCharacters);
     const QStringList parts = kept.split(u' ', Qt::SkipEmptyParts);
     if (parts.size() == 1) {
@@ -362,7 +378,21 @@ QString cBCStations::StationToString(const cBCStation& s, bool bReturnColumnHead
     return row;
 }
 
+namespace {
+std::vector<int> TagsOf(const QStringList& headers) {
+    std::vector<int> tags;
+    tags.reserve(std::size_t(headers.size()));
+    for (const QString& h : headers)
+        tags.push_back(TagOf(h));
+    return tags;
+}
+} // namespace
+
 void cBCStations::StringToStation(cBCStation& s, const QString& sStation, const QStringList& ColumnHeaders) {
+    ReadRow(s, sStation, TagsOf(ColumnHeaders));
+}
+
+void cBCStations::ReadRow(cBCStation& s, const QString& sStation, const std::vector<int>& tagCodes) {
     const QStringList fields = SplitRow(sStation);
     if (s.m_CoordinatedCountries)
         s.m_CoordinatedCountries->Clear();
@@ -374,10 +404,10 @@ void cBCStations::StringToStation(cBCStation& s, const QString& sStation, const 
 
     try {
         for (qsizetype i = 0; i < fields.size(); ++i) {
-            if (i >= ColumnHeaders.size())
+            if (i >= qsizetype(tagCodes.size()))
                 throw StopRow();
             const QString& f = fields[i];
-            switch (TagOf(ColumnHeaders[i])) {
+            switch (Tag(tagCodes[std::size_t(i)])) {
             case tKEY: s.m_Key = f; break;
             case tUID: s.m_UUID = f; break;
             case tAUI: s.m_AssignmentID = f; break;
@@ -528,16 +558,26 @@ qint32 cBCStations::LoadStations(const QString& sFile, bool MergeRecords, qint32
         throw StationFileError(QStringLiteral("Incompatible file format"));
 
     qint64 lineNumber = 0;
+    QByteArray buffer(4096, Qt::Uninitialized); // reused for every line
     auto readLine = [&](QString& out) -> bool {
         if (file.atEnd())
             return false;
-        QByteArray bytes = file.readLine();
+        qint64 length = 0;
+        for (;;) {
+            const qint64 got = file.readLine(buffer.data() + length, buffer.size() - length);
+            if (got <= 0)
+                break;
+            length += got;
+            if (buffer[length - 1] == '\n' || file.atEnd())
+                break;
+            buffer.resize(buffer.size() * 2);
+        }
         ++lineNumber;
-        if (bytes.endsWith('\n'))
-            bytes.chop(1);
-        if (bytes.endsWith('\r'))
-            bytes.chop(1);
-        out = mConvert::FromWindows1252(bytes);
+        if (length > 0 && buffer[length - 1] == '\n')
+            --length;
+        if (length > 0 && buffer[length - 1] == '\r')
+            --length;
+        out = mConvert::FromWindows1252(QByteArray::fromRawData(buffer.constData(), length));
         return true;
     };
 
@@ -564,13 +604,14 @@ qint32 cBCStations::LoadStations(const QString& sFile, bool MergeRecords, qint32
         if (!line.contains(u',') && !readLine(line))
             throw StationFileError(QStringLiteral("Incompatible file format"));
         const QStringList headers = line.split(u',');
+        const std::vector<int> tags = TagsOf(headers);
 
         QString row;
         while (readLine(row)) {
             if (row.trimmed().isEmpty())
                 continue;
             auto station = std::make_shared<cBCStation>();
-            StringToStation(*station, row, headers);
+            ReadRow(*station, row, tags);
             if (MergeRecords)
                 station->m_Key = QStringLiteral("ID:") + QString::number(g_NextIndex);
             if (!station->Validate(false)) {

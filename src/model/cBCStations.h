@@ -55,5 +55,6 @@ signals:
     void StationAdded(cBCStation* Station);
 
 private:
+    static void ReadRow(cBCStation& station, const QString& sStation, const std::vector<int>& tags);
     KeyedCollection<cBCStation> m_Items;
 };

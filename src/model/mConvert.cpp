@@ -146,26 +146,44 @@ int Windows1252Code(char32_t ch) {
 }
 
 QByteArray ToWindows1252(QStringView text) {
-    QByteArray out;
-    out.reserve(text.size());
-    for (char32_t ch : text.toUcs4()) {
+    QByteArray out(text.size(), Qt::Uninitialized);
+    char* d = out.data();
+    qsizetype n = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t ch = text[i].unicode();
+        if (ch < 0x80) {
+            d[n++] = char(ch);
+            continue;
+        }
+        // A surrogate pair is one character outside the code page.
+        if (QChar::isHighSurrogate(ch) && i + 1 < text.size() && QChar::isLowSurrogate(text[i + 1].unicode()))
+            ++i;
         const int code = Windows1252Code(ch);
-        out.append(code < 0 ? '?' : char(code));
+        d[n++] = code < 0 ? '?' : char(code);
     }
+    out.truncate(n);
     return out;
 }
 
 QString FromWindows1252(const QByteArray& bytes) {
-    QString out;
-    out.reserve(bytes.size());
-    for (char b : bytes) {
-        const auto u = static_cast<unsigned char>(b);
-        out.append(u >= 0x80 && u <= 0x9F ? QChar(kHighTable[u - 0x80]) : QChar(u));
+    QString out(bytes.size(), Qt::Uninitialized);
+    QChar* d = out.data();
+    const char* p = bytes.constData();
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const auto u = static_cast<unsigned char>(p[i]);
+        d[i] = u >= 0x80 && u <= 0x9F ? QChar(kHighTable[u - 0x80]) : QChar(u);
     }
     return out;
 }
 
 double LeadingNumber(QStringView text) {
+    // Plain whole numbers are read without the general path.
+    if (!text.isEmpty() && text.size() < 10) {
+        bool ok = false;
+        const int whole = text.toInt(&ok);
+        if (ok && text[0] != u'+' && text[0] != u' ')
+            return whole;
+    }
     qsizetype i = 0;
     const qsizetype n = text.size();
     while (i < n && IsBlank(text[i]))
@@ -269,6 +287,9 @@ QString FormatNumber(double value, QStringView pattern, bool localeSeparators) {
 }
 
 QString GeneralNumber(double value) {
+    // Whole numbers of up to 15 digits are written as they are.
+    if (value == std::trunc(value) && std::fabs(value) < 1e15)
+        return value == 0 ? QStringLiteral("0") : QString::number(qint64(value));
     if (std::isnan(value))
         return QStringLiteral("NaN");
     if (std::isinf(value))
@@ -330,8 +351,30 @@ bool IsNumeric(QStringView text, bool useLocale) {
         QLocale().toDouble(t, &ok);
         return ok;
     }
-    static const QRegularExpression re(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
-    return re.match(t.toString()).hasMatch();
+    // Sign, digits with at most one point, optional exponent.
+    qsizetype i = 0;
+    const qsizetype n = t.size();
+    auto digit = [&](qsizetype k) { return k < n && t[k] >= u'0' && t[k] <= u'9'; };
+    if (t[i] == u'+' || t[i] == u'-')
+        ++i;
+    qsizetype digits = 0;
+    for (; digit(i); ++i)
+        ++digits;
+    if (i < n && t[i] == u'.')
+        for (++i; digit(i); ++i)
+            ++digits;
+    if (digits == 0)
+        return false;
+    if (i < n && (t[i] == u'e' || t[i] == u'E')) {
+        ++i;
+        if (i < n && (t[i] == u'+' || t[i] == u'-'))
+            ++i;
+        if (!digit(i))
+            return false;
+        while (digit(i))
+            ++i;
+    }
+    return i == n;
 }
 
 } // namespace mConvert
