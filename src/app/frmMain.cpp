@@ -1,22 +1,29 @@
 #include "app/frmMain.h"
 
 #include "app/AssignmentListModel.h"
+#include "app/IFileDialogs.h"
 #include "app/ctlSplitterEx.h"
 #include "app/mMain.h"
 #include "app/mStationFiles.h"
+#include "app/mVersionHistory.h"
 #include "model/cBCStations.h"
 #include "model/cCoordinatedCountries.h"
 #include "model/mFile.h"
 #include "model/mGlobals.h"
+#include "platform/AppError.h"
+#include "platform/IUserInterface.h"
 
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QSettings>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -39,6 +46,8 @@ QString ItemKey(const QString& name, int index) {
 
 constexpr int kColumnWidthPixels = 1800 / 15; // 1800 twips
 const QColor kListBackground(255, 255, 192);
+const QString kStationFileTitle = QStringLiteral("Specify a Corvadine filename");
+const QString kStationFileFilter = QStringLiteral("Corvadine file (*.cvr);;All (*.*)");
 constexpr std::array<qint32, 6> kProximityCodes{-4, -3, -2, -1, -999, -9999};
 
 } // namespace
@@ -143,12 +152,19 @@ void frmMain::Form_Load(const QStringList& arguments) {
         m_Model->setListFont(listFont);
         m_List->verticalHeader()->setDefaultSectionSize(QFontMetrics(listFont).height() + 6);
     });
+    RunStep([this] { LoadRegistrySettings(); });
     RunStep([this] { UpdateFilterStatus(); });
     RunStep([] { mMain::FillCoordinatedCountries(*g_CoordinatedCountries); });
     RunStep([this, &arguments] { StartupOpen(arguments); });
     RunStep([this] { SetAllItemsSelected(m_List, false); });
     RunStep([this] { UpdateStatusCounts(); });
     RunStep([this] { CopyBuffersToPanes(); });
+    // The panes were refilled from the buffers: show the notes of a new
+    // version again.
+    RunStep([this] {
+        if (m_Settings.VersionChanged() && m_ReportBuffer.isEmpty())
+            mVersionHistory::ShowVersionHistory(true, m_Report);
+    });
 }
 
 void frmMain::Form_Activate() {
@@ -160,7 +176,7 @@ void frmMain::Form_Activate() {
 
 void frmMain::Form_Unload() {
     m_Unloaded = true;
-    // The recent files and the settings are written here once they exist.
+    RunStep([this] { SaveRegistrySettings(); });
     if (g_CoordinatedCountries) g_CoordinatedCountries->Clear();
     m_Model->Clear();
     if (g_BCStations) g_BCStations->Clear();
@@ -475,9 +491,19 @@ void frmMain::BuildMenus() {
     AddItem(file, QStringLiteral("new"), QStringLiteral("&New"), -1, key(Qt::CTRL | Qt::Key_N));
     AddItem(file, QStringLiteral("mnuOpen"), QStringLiteral("&Open..."), 0, key(Qt::CTRL | Qt::Key_O));
     QMenu* recent = AddMenu(file, QStringLiteral("mnuOpenRecent"), QStringLiteral("&Open recent"));
-    AddItem(recent, QStringLiteral("mnuMRU"), QStringLiteral("none"), 0);
+    m_RecentMenu = recent;
     AddItem(file, QStringLiteral("mnuMerge"), QStringLiteral("&Merge..."));
     AddItem(file, QStringLiteral("mnuSave"), QStringLiteral("&Save..."));
+    const auto command = [this](const QString& name, int index, std::function<void()> handler) {
+        QAction* item = MenuItem(name, index);
+        item->setEnabled(true);
+        connect(item, &QAction::triggered, this, [handler = std::move(handler)] { handler(); });
+    };
+    command(QStringLiteral("new"), -1, [this] { mnuNew_Click(); });
+    command(QStringLiteral("mnuOpen"), 0, [this] { mnuOpen_Click(0); });
+    command(QStringLiteral("mnuMerge"), -1, [this] { mnuMerge_Click(); });
+    command(QStringLiteral("mnuSave"), -1, [this] { mnuSave_Click(); });
+    UpdateMRUMenu();
     file->addSeparator();
 
     QMenu* import = AddMenu(file, QStringLiteral("mnuImport_"), QStringLiteral("&Import"));
@@ -743,6 +769,9 @@ void frmMain::BuildMenus() {
         AddMenu(settings, QStringLiteral("mnuDeleteRegistry_"), QStringLiteral("Default &registry settings"));
     AddItem(reset, QStringLiteral("mnuDeleteRegistrySettings"), QStringLiteral("&general settings"), 0);
     AddItem(reset, QStringLiteral("mnuDeleteRegistrySettings"), QStringLiteral("&file paths"), 1);
+    for (int index = 0; index < 2; ++index)
+        command(QStringLiteral("mnuDeleteRegistrySettings"), index,
+                [this, index] { mnuDeleteRegistrySettings_Click(index); });
 
     // The check marks of the one-of-n arrays follow the values in force.
     MenuItem(QStringLiteral("mnuFrequencyBand"), m_BandIndex)->setChecked(true);
@@ -785,4 +814,304 @@ void frmMain::BuildMenus() {
             QStringLiteral("&Search for pre-cordinated frequencies..."));
     AddItem(m_PopupRow, QStringLiteral("mnuComputeDistances"),
             QStringLiteral("&Update separation distances to other records"), -1, key(Qt::CTRL | Qt::Key_W));
+}
+
+// --- Settings store ---
+
+namespace {
+
+// Default-constructed stores live under the application title.
+void EnsureStoreNames() {
+    if (QCoreApplication::organizationName().isEmpty())
+        QCoreApplication::setOrganizationName(ApplicationTitle);
+    if (QCoreApplication::applicationName().isEmpty()) QCoreApplication::setApplicationName(ApplicationTitle);
+}
+
+} // namespace
+
+QList<cSettingsStore::Column> frmMain::CurrentColumns() const {
+    QList<cSettingsStore::Column> columns;
+    const QHeaderView* header = m_List->horizontalHeader();
+    for (int column = 0; column < AssignmentListModel::ColumnCount; ++column) {
+        cSettingsStore::Column entry;
+        entry.Key = AssignmentListModel::Columns()[std::size_t(column)].Key;
+        entry.Title = m_Model->headerData(column, Qt::Horizontal).toString();
+        entry.Order = header->visualIndex(column) + 1;
+        entry.Width = header->isSectionHidden(column) ? 0 : header->sectionSize(column);
+        entry.RememberedWidth = ColumnTag(column);
+        columns << entry;
+    }
+    return columns;
+}
+
+void frmMain::ApplyColumns(const QList<cSettingsStore::Column>& columns) {
+    QHeaderView* header = m_List->horizontalHeader();
+    QList<int> byPosition(columns.size(), -1);
+    for (int column = 0; column < columns.size(); ++column) {
+        const cSettingsStore::Column& entry = columns[column];
+        setColumnTag(column, entry.RememberedWidth);
+        m_Model->setHeaderData(column, Qt::Horizontal, entry.Title);
+        if (entry.Width > 0) {
+            header->showSection(column);
+            header->resizeSection(column, entry.Width);
+        } else {
+            header->hideSection(column);
+        }
+        if (entry.Order >= 1 && entry.Order <= columns.size()) byPosition[entry.Order - 1] = column;
+    }
+    for (int position = 0; position < byPosition.size(); ++position)
+        if (byPosition[position] >= 0)
+            header->moveSection(header->visualIndex(byPosition[position]), position);
+}
+
+void frmMain::LoadRegistrySettings() {
+    EnsureStoreNames();
+    QSettings settings;
+    RunStep([&] {
+        // Ambiguous entries are compacted in the window's font.
+        m_MRU = cMRUList(font());
+        m_MRU.LoadMRUList(settings);
+        UpdateMRUMenu();
+    });
+    m_Settings.Load(settings, CurrentColumns());
+    if (m_Settings.VersionChanged()) mVersionHistory::ShowVersionHistory(true, m_Report);
+    ApplySettings();
+}
+
+void frmMain::ApplySettings() {
+    m_CorvadineFile = m_Settings.File(QStringLiteral("CorvadineFile"));
+    RunStep([this] { ApplyColumns(m_Settings.Columns); });
+    RunStep([this] {
+        QFont listFont = m_List->font();
+        listFont.setFamily(m_Settings.FontName);
+        listFont.setPointSizeF(m_Settings.FontSize);
+        m_List->setFont(listFont);
+        m_Model->setListFont(listFont);
+        m_List->verticalHeader()->setDefaultSectionSize(QFontMetrics(listFont).height() + 6);
+    });
+    g_CountryFilter = m_Settings.CountryFilter;
+    for (const cSettingsStore::Choice& choice : cSettingsStore::Choices())
+        RunStep([&] {
+            OneOfN_Click(QLatin1String(choice.Menu),
+                         m_Settings.ChoiceValues.value(QLatin1String(choice.Key)));
+        });
+    for (const cSettingsStore::Option& option : cSettingsStore::Options())
+        if (QAction* item = MenuItem(QLatin1String(option.Menu)))
+            item->setChecked(m_Settings.OptionValues.value(QLatin1String(option.Key), option.Default));
+    g_GreyBackdrop = MenuItem(QStringLiteral("mnuGreybackdrop"))->isChecked();
+    g_AutoLabelPlacement = MenuItem(QStringLiteral("mnuMapLabelPlacement"))->isChecked();
+    g_ReduceRepeatedLabels = MenuItem(QStringLiteral("mnuMapRepeatedLabels"))->isChecked();
+    g_ShowSimpleIcon = MenuItem(QStringLiteral("mnuMapShowSimpleIcon"))->isChecked();
+    g_ShowScaleBar = MenuItem(QStringLiteral("mnuMapShowScaleBar"))->isChecked();
+    UpdateFilterStatus();
+}
+
+void frmMain::CollectSettings() {
+    m_Settings.Files.insert(QStringLiteral("CorvadineFile"), m_CorvadineFile);
+    m_Settings.Columns = CurrentColumns();
+    m_Settings.FontName = m_List->font().family();
+    m_Settings.FontSize = m_List->font().pointSizeF();
+    m_Settings.CountryFilter = g_CountryFilter;
+    for (const cSettingsStore::Choice& choice : cSettingsStore::Choices()) {
+        const QString key = QLatin1String(choice.Key);
+        int index = -1;
+        if (key == u"BandIndex") {
+            index = m_BandIndex;
+        } else if (key == u"PowerUnitIndex") {
+            index = g_PowerUnitIndex;
+        } else {
+            for (int i = 0; i < choice.Count; ++i)
+                if (QAction* item = MenuItem(QLatin1String(choice.Menu), i); item && item->isChecked())
+                    index = i;
+        }
+        m_Settings.ChoiceValues.insert(key, index);
+    }
+    for (const cSettingsStore::Option& option : cSettingsStore::Options())
+        if (QAction* item = MenuItem(QLatin1String(option.Menu)))
+            m_Settings.OptionValues.insert(QLatin1String(option.Key), item->isChecked());
+}
+
+void frmMain::SaveRegistrySettings() {
+    EnsureStoreNames();
+    QSettings settings;
+    RunStep([&] { m_MRU.SaveMRUList(settings); });
+    RunStep([&] {
+        CollectSettings();
+        m_Settings.Save(settings);
+    });
+    settings.sync();
+}
+
+void frmMain::mnuDeleteRegistrySettings_Click(int Index) {
+    RunStep([Index] {
+        EnsureStoreNames();
+        QSettings settings;
+        cSettingsStore::Reset(settings, Index);
+    });
+    RunStep([this] {
+        InitListColumns();
+        m_ColumnTags.clear();
+    });
+    RunStep([this] { LoadRegistrySettings(); });
+}
+
+// --- File commands ---
+
+void frmMain::mnuNew_Click() {
+    m_Model->Clear();
+    g_BCStations->Clear();
+    for (int panel = 0; panel < 4; ++panel)
+        m_Panels[panel]->clear();
+    m_List->setToolTip(QString());
+    ClearPanesAndBuffers();
+    SetCaption(QString());
+    g_NextIndex = 0;
+}
+
+void frmMain::FinishOpen(const QString& failure) {
+    if (!failure.isEmpty()) {
+        SetStatusText(failure);
+    } else {
+        SetAllItemsSelected(m_List, false);
+        UpdateStatusCounts();
+    }
+    CopyBuffersToPanes();
+    SetListSorted(true);
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+}
+
+void frmMain::mnuOpen_Click(int Index) {
+    const bool merge = Index != 0;
+    QString failure;
+    try {
+        const QString folder = m_CorvadineFile.isEmpty() ? QString() : mFile::GetPath(m_CorvadineFile);
+        const QString name = m_CorvadineFile.isEmpty() ? QString() : mFile::GetFileName(m_CorvadineFile);
+        const std::optional<QString> chosen =
+            FileDialogs().OpenFileDialog(kStationFileTitle, folder, name, kStationFileFilter);
+        if (chosen) {
+            const QString path = *chosen;
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            SetListSorted(false);
+            for (int panel = 0; panel < 4; ++panel)
+                m_Panels[panel]->clear();
+            ClearPanesAndBuffers();
+            m_CorvadineFile = path;
+            AddMRUItem(path);
+            SetCaption(path);
+            if (!merge) {
+                m_Model->Clear();
+                g_BCStations->Clear();
+                g_NextIndex = 0;
+            }
+            SetStatusText(QStringLiteral("Opening data"));
+            DoEvents();
+            OpenStationFile(path, merge);
+        }
+    } catch (const AppError& e) {
+        failure = e.Description();
+    }
+    FinishOpen(failure);
+}
+
+bool frmMain::SaveStationFile(const QString& path) {
+    try {
+        // A read-only file is replaced like any other.
+        QFile existing(path);
+        if (existing.exists() && !(existing.permissions() & QFileDevice::WriteUser))
+            existing.setPermissions(existing.permissions() | QFileDevice::WriteUser |
+                                    QFileDevice::WriteOwner);
+        const qint32 count = g_BCStations->SaveStations(path);
+        SetStatusText(QStringLiteral("Written ") + QString::number(count) +
+                      QStringLiteral(" record(s) to file"));
+        return true;
+    } catch (const AppError& e) {
+        SetStatusText(e.Description());
+        return false;
+    }
+}
+
+void frmMain::mnuSave_Click() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    SetListSorted(false);
+    DoEvents();
+    try {
+        const QString folder = m_CorvadineFile.isEmpty() ? QString() : mFile::GetPath(m_CorvadineFile);
+        const QString name = m_CorvadineFile.isEmpty() ? QString() : mFile::GetFileName(m_CorvadineFile);
+        const std::optional<QString> chosen =
+            FileDialogs().SaveFileDialog(kStationFileTitle, folder, name, kStationFileFilter);
+        // The file is written in place of the old one only when the write
+        // succeeds; the document takes its name only then.
+        if (chosen && SaveStationFile(*chosen)) {
+            AddMRUItem(*chosen);
+            SetCaption(*chosen);
+            m_CorvadineFile = *chosen;
+        }
+    } catch (const AppError&) {
+    }
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+    SetListSorted(true);
+}
+
+// --- Recent files ---
+
+void frmMain::UpdateMRUMenu() {
+    const QList<cMRUList::Entry>& entries = m_MRU.Entries();
+    for (int index = 0; index < cMRUList::MaxEntries; ++index) {
+        QAction* item = MenuItem(QStringLiteral("mnuMRU"), index);
+        if (index >= entries.size()) {
+            if (item) item->setVisible(false);
+            continue;
+        }
+        if (!item) {
+            item = AddItem(m_RecentMenu, QStringLiteral("mnuMRU"), QString(), index);
+            item->setEnabled(true);
+            connect(item, &QAction::triggered, this, [this, index] { mnuMRU_Click(index); });
+        }
+        const cMRUList::Entry& entry = entries[index];
+        item->setText(entry.Caption);
+        item->setData(entry.Path);
+        item->setVisible(entry.Visible);
+    }
+}
+
+void frmMain::AddMRUItem(const QString& filename) {
+    m_MRU.AddMRUItem(filename);
+    UpdateMRUMenu();
+}
+
+void frmMain::mnuMRU_Click(int Index) {
+    if (Index < 0 || Index >= m_MRU.Count()) return;
+    QString failure;
+    try {
+        const QString path = m_MRU.Entries()[Index].Path;
+        if (m_MRU.IsPlaceholder(Index)) {
+            m_MRU.Hide(Index);
+        } else if (!mFile::FileExists(path)) {
+            if (UserInterface().MessageBox(QStringLiteral("File unavailable.\r\nRemove menu item?"),
+                                           IUserInterface::Buttons::YesNo, IUserInterface::Icon::Information,
+                                           ApplicationTitle) == IUserInterface::Answer::Yes)
+                m_MRU.Hide(Index);
+        } else {
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            SetListSorted(false);
+            for (int panel = 0; panel < 4; ++panel)
+                m_Panels[panel]->clear();
+            ClearPanesAndBuffers();
+            m_CorvadineFile = path;
+            SetCaption(path);
+            m_Model->Clear();
+            g_BCStations->Clear();
+            g_NextIndex = 0;
+            SetStatusText(QStringLiteral("Opening data"));
+            DoEvents();
+            OpenStationFile(path, false);
+            m_MRU.MoveMRUItemToTop(path, Index);
+        }
+    } catch (const AppError& e) {
+        failure = e.Description();
+    }
+    UpdateMRUMenu();
+    FinishOpen(failure);
 }

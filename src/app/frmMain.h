@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/cMRUList.h"
+#include "app/cSettingsStore.h"
 #include "model/IMainServices.h"
 
 #include <QHash>
@@ -66,6 +68,36 @@ public:
     const QString& ReportBuffer() const { return m_ReportBuffer; }
     const QString& CorvadineFile() const { return m_CorvadineFile; }
 
+    // --- Settings store ---
+    // Reads the whole store and applies it; a key that cannot be applied
+    // takes its default.
+    void LoadRegistrySettings();
+    // Writes the recent files and every setting that the unload writes.
+    void SaveRegistrySettings();
+    // Settings > Default registry settings: 0 general settings, 1 file paths.
+    void mnuDeleteRegistrySettings_Click(int Index);
+    // The options and paths as loaded, for the commands that use them.
+    cSettingsStore& Settings() { return m_Settings; }
+    // Remembered width of a list column (collection order): the width to
+    // restore when a hidden column is shown again.
+    int ColumnTag(int column) const { return m_ColumnTags.value(column); }
+    void setColumnTag(int column, int width) { m_ColumnTags.insert(column, width); }
+    // All remembered widths, for the column chooser.
+    QHash<int, int>* ColumnTags() { return &m_ColumnTags; }
+
+    // --- File commands ---
+    void mnuNew_Click();
+    // Index 0 opens, any other index merges.
+    void mnuOpen_Click(int Index);
+    void mnuMerge_Click() { mnuOpen_Click(1); }
+    void mnuSave_Click();
+    // Writes g_BCStations to the file; the count or the failure shows in panel 1.
+    bool SaveStationFile(const QString& path);
+    // The recent-file menu mnuMRU, mirrored from the list.
+    void AddMRUItem(const QString& filename);
+    void mnuMRU_Click(int Index);
+    const cMRUList& MRUList() const { return m_MRU; }
+
     // Options read by other subsystems.
     qint32 m_DuplicateProximityCode = -4;
     qint32 m_BandIndex = 4;
@@ -97,6 +129,13 @@ private:
     QAction* AddChoice(QMenu* menu, const QString& name, const QString& caption, int index);
     void Register(const QString& name, int index, QAction* action);
     void OneOfN_Click(const QString& name, int index);
+    void UpdateMRUMenu();
+    QList<cSettingsStore::Column> CurrentColumns() const;
+    void ApplyColumns(const QList<cSettingsStore::Column>& columns);
+    void ApplySettings();
+    void CollectSettings();
+    // The closing steps shared by Open, Merge and the recent-file command.
+    void FinishOpen(const QString& failure);
 
     AssignmentListModel* m_Model = nullptr;
     QTableView* m_List = nullptr;
@@ -109,6 +148,10 @@ private:
     QHash<QString, QActionGroup*> m_MenuGroups;
     QMenu* m_PopupCol = nullptr;
     QMenu* m_PopupRow = nullptr;
+    QMenu* m_RecentMenu = nullptr;
+    cSettingsStore m_Settings;
+    cMRUList m_MRU;
+    QHash<int, int> m_ColumnTags; // column (collection order) -> remembered width
 
     QString m_ErrorBuffer;
     QString m_ReportBuffer;

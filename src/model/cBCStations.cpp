@@ -54,9 +54,7 @@ AppError StationFileError(const QString& text) {
 
 // Text values stay on one line with balanced quotes: a double quote becomes
 // two apostrophes, a line break a vertical tab (read back as a line feed).
-QString Quoted(const QString& text) {
-    QString out;
-    out.reserve(text.size() + 2);
+void AppendQuoted(QString& out, QStringView text) {
     out += u'"';
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
@@ -73,10 +71,10 @@ QString Quoted(const QString& text) {
         }
     }
     out += u'"';
-    return out;
 }
 
-QString Unescaped(QString text) {
+QString Unescaped(QStringView view) {
+    QString text = view.toString();
     if (text.contains(u'\v'))
         text.replace(u'\v', u'\n');
     return text;
@@ -111,13 +109,13 @@ QString DateTimeText(const QDateTime& value) {
     return mConvert::DateText(date) + u' ' + timeText;
 }
 
-double StrictNumber(const QString& text) {
+double StrictNumber(QStringView text) {
     if (!mConvert::IsNumeric(text))
         throw StopRow();
     return mConvert::LeadingNumber(text);
 }
 
-qint32 StrictWhole(const QString& text) {
+qint32 StrictWhole(QStringView text) {
     const double v = StrictNumber(text);
     try {
         return mConvert::ToLong(v);
@@ -126,8 +124,8 @@ qint32 StrictWhole(const QString& text) {
     }
 }
 
-bool StrictBool(const QString& text) {
-    const QString t = text.trimmed();
+bool StrictBool(QStringView text) {
+    const QStringView t = text.trimmed();
     if (t.compare(u"True", Qt::CaseInsensitive) == 0)
         return true;
     if (t.compare(u"False", Qt::CaseInsensitive) == 0)
@@ -135,13 +133,13 @@ bool StrictBool(const QString& text) {
     return StrictNumber(t) != 0;
 }
 
-void AssignIfNumeric(double& field, const QString& text) {
-    const QString t = text.trimmed();
+void AssignIfNumeric(double& field, QStringView text) {
+    const QStringView t = text.trimmed();
     if (!t.isEmpty() && mConvert::IsNumeric(t))
         field = mConvert::LeadingNumber(t);
 }
 
-void AssignIfNumeric(int& field, const QString& text) {
+void AssignIfNumeric(int& field, QStringView text) {
     double v = field;
     AssignIfNumeric(v, text);
     if (v != field) {
@@ -203,8 +201,21 @@ QTime ReadTime(const QString& text) {
     return QTime(h, m, s);
 }
 
-QString ReadDateField(const QString& text) {
-    const QString kept = KeepAllowedCharacters(text, kDateCharacters);
+QString ReadDateFieldUncached(QStringView text);
+
+// Records imported together share their dates: the last answer is kept.
+QString ReadDateField(QStringView text) {
+    static thread_local QString lastText;
+    static thread_local QString lastValue;
+    if (!lastText.isNull() && text == lastText)
+        return lastValue;
+    lastValue = ReadDateFieldUncached(text);
+    lastText = text.toString();
+    return lastValue;
+}
+
+QString ReadDateFieldUncached(QStringView text) {
+    const QString kept = KeepAllowedCharacters(text.toString(), kDateCharacters);
     const QDate date = ReadDate(kept.section(u' ', 0, 0));
     return date.isValid() ? mConvert::DateText(date) : kept;
 }
@@ -212,13 +223,13 @@ QString ReadDateField(const QString& text) {
 QDateTime ReadDateTimeUncached(const QString& text);
 
 // Records imported together share their stamp; building a local date-time is costly.
-QDateTime ReadDateTime(const QString& text) {
+QDateTime ReadDateTime(QStringView text) {
     static thread_local QString lastText;
     static thread_local QDateTime lastValue;
     if (!lastText.isNull() && text == lastText)
         return lastValue;
-    QDateTime value = ReadDateTimeUncached(text);
-    lastText = text;
+    QDateTime value = ReadDateTimeUncached(text.toString());
+    lastText = text.toString();
     lastValue = value;
     return value;
 }
@@ -240,33 +251,55 @@ QDateTime ReadDateTimeUncached(const QString& text) {
     throw StopRow();
 }
 
-QStringList SplitRow(const QString& row) {
-    QStringList fields;
+// The fields of a row as views into it; a field with quotes inside keeps a
+// copy without them in `storage`.
+std::vector<QStringView> SplitRow(const QString& row, std::vector<QString>& storage) {
+    std::vector<QStringView> fields;
+    fields.reserve(72);
     bool inQuotes = false;
     qsizetype start = 0;
     const qsizetype n = row.size();
+    auto add = [&](qsizetype from, qsizetype length) {
+        QStringView f = QStringView(row).mid(from, length);
+        if (f.size() >= 2 && f.front() == u'"' && f.back() == u'"')
+            f = f.mid(1, f.size() - 2);
+        if (f.contains(u'"')) {
+            QString copy = f.toString();
+            copy.remove(u'"');
+            storage.push_back(std::move(copy));
+            f = storage.back();
+        }
+        fields.push_back(f);
+    };
     for (qsizetype i = 0; i < n; ++i) {
         const QChar c = row[i];
         if (c == u'"')
             inQuotes = !inQuotes;
         if (c == u',' && !inQuotes) {
-            fields << row.mid(start, i - start);
+            add(start, i - start);
             start = i + 1;
         } else if (i == n - 1) {
-            fields << row.mid(start);
+            add(start, n - start);
         }
     }
-    for (QString& f : fields)
-        if (f.contains(u'"'))
-            f.remove(u'"');
     return fields;
 }
 
-QStringList ListElements(const QString& text) {
-    const QString stripped = StripBrackets(text);
-    if (stripped.isEmpty())
+// The elements of a list text ("[a;b;c]"), as views into it where the only
+// brackets stand at its ends, else into a copy kept in `storage`.
+QList<QStringView> ListElements(QStringView text, std::vector<QString>& storage) {
+    QStringView body = text;
+    if (body.startsWith(u'['))
+        body = body.mid(1);
+    if (body.endsWith(u']'))
+        body.chop(1);
+    if (body.contains(u'[') || body.contains(u']')) {
+        storage.push_back(StripBrackets(text.toString()));
+        body = storage.back();
+    }
+    if (body.isEmpty())
         return {};
-    return stripped.split(u';');
+    return body.split(u';');
 }
 
 } // namespace
@@ -301,6 +334,11 @@ void cBCStations::Add(Pointer Station, const QString& sKey) {
 QString cBCStations::StationToString(const cBCStation& s, bool bReturnColumnHeaders) {
     QString row;
     row.reserve(bReturnColumnHeaders ? 256 : 640);
+    AppendStationRow(row, s, bReturnColumnHeaders);
+    return row;
+}
+
+void cBCStations::AppendStationRow(QString& row, const cBCStation& s, bool bReturnColumnHeaders) {
     for (int t = 0; t < kWrittenTags; ++t) {
         if (t > 0)
             row += u',';
@@ -309,73 +347,72 @@ QString cBCStations::StationToString(const cBCStation& s, bool bReturnColumnHead
             continue;
         }
         switch (Tag(t)) {
-        case tKEY: row += Quoted(s.m_Key); break;
-        case tUID: row += Quoted(s.m_UUID); break;
-        case tAUI: row += Quoted(s.m_AssignmentID); break;
-        case tALI: row += Quoted(s.m_AllotmentID); break;
-        case tSFI: row += Quoted(s.m_SFNID); break;
-        case tARI: row += Quoted(s.m_AdministrationReference); break;
-        case tLIC: row += Quoted(s.m_LicenceNumber); break;
-        case tNME: row += Quoted(s.m_SiteName); break;
-        case tSNM: row += Quoted(s.m_StationName); break;
+        case tKEY: AppendQuoted(row, s.m_Key); break;
+        case tUID: AppendQuoted(row, s.m_UUID); break;
+        case tAUI: AppendQuoted(row, s.m_AssignmentID); break;
+        case tALI: AppendQuoted(row, s.m_AllotmentID); break;
+        case tSFI: AppendQuoted(row, s.m_SFNID); break;
+        case tARI: AppendQuoted(row, s.m_AdministrationReference); break;
+        case tLIC: AppendQuoted(row, s.m_LicenceNumber); break;
+        case tNME: AppendQuoted(row, s.m_SiteName); break;
+        case tSNM: AppendQuoted(row, s.m_StationName); break;
         case tFRQ: row += Number(s.m_Frequency); break;
         case tBAN: row += Number(s.m_Bandwidth); break;
-        case tEMD: row += Quoted(s.m_EmissionDesignator); break;
+        case tEMD: AppendQuoted(row, s.m_EmissionDesignator); break;
         case tLAM: row += Number(s.m_Latitude); break;
         case tPHI: row += Number(s.m_Longitude); break;
         case tALT: row += Number(s.m_SiteAltitude); break;
         case tHAE: row += Number(s.m_AntennaHeight); break;
-        case tADM: row += Quoted(s.m_Administration); break;
-        case tCTY: row += Quoted(s.m_Country); break;
+        case tADM: AppendQuoted(row, s.m_Administration); break;
+        case tCTY: AppendQuoted(row, s.m_Country); break;
         case tPOL: row += QString::number(s.m_Polarisation); break;
         case tERP: row += Number(s.m_TotalERP); break;
         case tRPV: row += Number(s.m_ERPV); break;
         case tRPH: row += Number(s.m_ERPH); break;
-        case tHHP: row += Quoted(s.HRPHToString(QStringLiteral(";"))); break;
-        case tVHP: row += Quoted(s.HRPVToString(QStringLiteral(";"))); break;
-        case tHTA: row += Quoted(s.EffHgtToString(QStringLiteral(";"), 4)); break;
+        case tHHP: AppendQuoted(row, s.HRPHToString(QStringLiteral(";"))); break;
+        case tVHP: AppendQuoted(row, s.HRPVToString(QStringLiteral(";"))); break;
+        case tHTA: AppendQuoted(row, s.EffHgtToString(QStringLiteral(";"), 4)); break;
         case tEHM: row += Number(s.m_EffHgtMax); break;
         case tVRS: row += OptionalValue(s.m_VrpMax); break;
         case tAAP: row += OptionalValue(s.m_Apertures); break;
         case tA1S: row += OptionalValue(s.m_A1Suppression); break;
-        case tDAT: row += Quoted(s.m_EntryDate); break;
-        case tIUD: row += Quoted(s.m_InUseDate); break;
+        case tDAT: AppendQuoted(row, s.m_EntryDate); break;
+        case tIUD: AppendQuoted(row, s.m_InUseDate); break;
         case tLMD: row += DateTimeText(s.m_LastModifiedDate); break;
-        case tLMB: row += Quoted(s.m_LastModifiedBy); break;
+        case tLMB: AppendQuoted(row, s.m_LastModifiedBy); break;
         case tOPR: row += QString::number(s.m_Operational); break;
         case tSTA: row += QString::number(s.m_AssignmentStatus); break;
         case tTYP: row += QString::number(s.m_RecordType); break;
         case tCB1: row += QString::number(s.m_ClearedBroadcaster); break;
         case tCB2: row += QString::number(s.m_ClearedAeronautical); break;
-        case tCCY: row += Quoted(s.CoordinatedCountriesToString(QStringLiteral(";"), true)); break;
-        case tDID: row += Quoted(s.DuplicateReferences().ListToString(-1)); break;
-        case tMRI: row += Quoted(s.m_FrequencyPlanMasterRecord); break;
-        case tMRC: row += Quoted(s.m_FrequencyPlanMasterCompatibility); break;
-        case tREM: row += Quoted(s.m_Comments); break;
+        case tCCY: AppendQuoted(row, s.CoordinatedCountriesToString(QStringLiteral(";"), true)); break;
+        case tDID: AppendQuoted(row, s.DuplicateReferences().ListToString(-1)); break;
+        case tMRI: AppendQuoted(row, s.m_FrequencyPlanMasterRecord); break;
+        case tMRC: AppendQuoted(row, s.m_FrequencyPlanMasterCompatibility); break;
+        case tREM: AppendQuoted(row, s.m_Comments); break;
         case tDBS: row += QString::number(s.m_Source); break;
-        case tIMP: row += Quoted(s.m_ImportSource); break;
+        case tIMP: AppendQuoted(row, s.m_ImportSource); break;
         case tSEL: row += Bool(s.m_Selected); break;
         case tHID: row += Bool(s.m_Hidden); break;
         case tDEL: row += Bool(s.m_Delete); break;
         case tCOL: row += QString::number(s.m_Colour); break;
-        case tAUX: row += Quoted(s.m_AuxiliaryString); break;
-        case tPAT: row += Quoted(s.m_AntennaPatternFile); break;
+        case tAUX: AppendQuoted(row, s.m_AuxiliaryString); break;
+        case tPAT: AppendQuoted(row, s.m_AntennaPatternFile); break;
         case tLDT: row += Number(s.m_LaunchDelay); break;
         case tAAZ: row += Number(s.m_AntennaAzimuth); break;
         case tAEL: row += Number(s.m_AntennaElevation); break;
         case tABW: row += Number(s.m_AntennaBeamWidth); break;
         case tAGA: row += Number(s.m_AntennaGain); break;
-        case tCLS: row += Quoted(s.m_StationClass); break;
-        case tSYS: row += Quoted(s.m_ModulationSystem); break;
-        case tSMA: row += Quoted(s.m_SpectrumMask); break;
-        case tRNT: row += Quoted(s.m_ReferenceNetwork); break;
-        case tRPC: row += Quoted(s.m_ReferenceConfiguration); break;
-        case tPEN: row += Quoted(s.m_PlanEntry); break;
-        case tACO: row += Quoted(s.m_AssignmentCode); break;
+        case tCLS: AppendQuoted(row, s.m_StationClass); break;
+        case tSYS: AppendQuoted(row, s.m_ModulationSystem); break;
+        case tSMA: AppendQuoted(row, s.m_SpectrumMask); break;
+        case tRNT: AppendQuoted(row, s.m_ReferenceNetwork); break;
+        case tRPC: AppendQuoted(row, s.m_ReferenceConfiguration); break;
+        case tPEN: AppendQuoted(row, s.m_PlanEntry); break;
+        case tACO: AppendQuoted(row, s.m_AssignmentCode); break;
         default: break;
         }
     }
-    return row;
 }
 
 namespace {
@@ -393,53 +430,55 @@ void cBCStations::StringToStation(cBCStation& s, const QString& sStation, const 
 }
 
 void cBCStations::ReadRow(cBCStation& s, const QString& sStation, const std::vector<int>& tagCodes) {
-    const QStringList fields = SplitRow(sStation);
+    std::vector<QString> storage;
+    storage.reserve(8);
+    const std::vector<QStringView> fields = SplitRow(sStation, storage);
     if (s.m_CoordinatedCountries)
         s.m_CoordinatedCountries->Clear();
     if (s.m_DuplicateReferences)
         s.m_DuplicateReferences->Clear();
     double latLAT = UnsetValue, lonLON = UnsetValue, latLAM = UnsetValue, lonPHI = UnsetValue;
-    QStringList hhp, vhp, hta, ccy;
+    QList<QStringView> hhp, vhp, hta, ccy;
     bool hasHHP = false, hasVHP = false, hasHTA = false;
 
     try {
-        for (qsizetype i = 0; i < fields.size(); ++i) {
-            if (i >= qsizetype(tagCodes.size()))
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            if (i >= tagCodes.size())
                 throw StopRow();
-            const QString& f = fields[i];
+            const QStringView f = fields[i];
             switch (Tag(tagCodes[std::size_t(i)])) {
-            case tKEY: s.m_Key = f; break;
-            case tUID: s.m_UUID = f; break;
-            case tAUI: s.m_AssignmentID = f; break;
-            case tALI: s.m_AllotmentID = f; break;
-            case tSFI: s.m_SFNID = f; break;
-            case tARI: s.m_AdministrationReference = f; break;
-            case tLIC: s.m_LicenceNumber = f; break;
+            case tKEY: s.m_Key = f.toString(); break;
+            case tUID: s.m_UUID = f.toString(); break;
+            case tAUI: s.m_AssignmentID = f.toString(); break;
+            case tALI: s.m_AllotmentID = f.toString(); break;
+            case tSFI: s.m_SFNID = f.toString(); break;
+            case tARI: s.m_AdministrationReference = f.toString(); break;
+            case tLIC: s.m_LicenceNumber = f.toString(); break;
             case tNME: s.m_SiteName = Unescaped(f); break;
             case tSNM: s.m_StationName = Unescaped(f); break;
-            case tEMD: s.m_EmissionDesignator = f; break;
-            case tADM: s.m_Administration = f; break;
-            case tCTY: s.m_Country = f; break;
-            case tLMB: s.m_LastModifiedBy = f; break;
-            case tMRI: s.m_FrequencyPlanMasterRecord = f; break;
-            case tMRC: s.m_FrequencyPlanMasterCompatibility = f; break;
+            case tEMD: s.m_EmissionDesignator = f.toString(); break;
+            case tADM: s.m_Administration = f.toString(); break;
+            case tCTY: s.m_Country = f.toString(); break;
+            case tLMB: s.m_LastModifiedBy = f.toString(); break;
+            case tMRI: s.m_FrequencyPlanMasterRecord = f.toString(); break;
+            case tMRC: s.m_FrequencyPlanMasterCompatibility = f.toString(); break;
             case tREM: s.m_Comments = Unescaped(f); break;
             case tIMP: s.m_ImportSource = Unescaped(f); break;
             case tAUX: s.m_AuxiliaryString = Unescaped(f); break;
-            case tPAT: s.m_AntennaPatternFile = f; break;
-            case tCLS: s.m_StationClass = f; break;
-            case tSYS: s.m_ModulationSystem = f; break;
-            case tSMA: s.m_SpectrumMask = f; break;
-            case tRNT: s.m_ReferenceNetwork = f; break;
-            case tRPC: s.m_ReferenceConfiguration = f; break;
-            case tPEN: s.m_PlanEntry = f; break;
-            case tACO: s.m_AssignmentCode = f; break;
+            case tPAT: s.m_AntennaPatternFile = f.toString(); break;
+            case tCLS: s.m_StationClass = f.toString(); break;
+            case tSYS: s.m_ModulationSystem = f.toString(); break;
+            case tSMA: s.m_SpectrumMask = f.toString(); break;
+            case tRNT: s.m_ReferenceNetwork = f.toString(); break;
+            case tRPC: s.m_ReferenceConfiguration = f.toString(); break;
+            case tPEN: s.m_PlanEntry = f.toString(); break;
+            case tACO: s.m_AssignmentCode = f.toString(); break;
             case tFRQ: s.m_Frequency = StrictNumber(f); break;
             case tEHM: s.m_EffHgtMax = StrictNumber(f); break;
             case tLAM: latLAM = StrictNumber(f); break;
             case tPHI: lonPHI = StrictNumber(f); break;
-            case tLAT: latLAT = cBCStation::StringToLatitude(f); break;
-            case tLON: lonLON = cBCStation::StringToLongitude(f); break;
+            case tLAT: latLAT = cBCStation::StringToLatitude(f.toString()); break;
+            case tLON: lonLON = cBCStation::StringToLongitude(f.toString()); break;
             case tBAN: AssignIfNumeric(s.m_Bandwidth, f); break;
             case tALT: AssignIfNumeric(s.m_SiteAltitude, f); break;
             case tHAE: AssignIfNumeric(s.m_AntennaHeight, f); break;
@@ -458,9 +497,9 @@ void cBCStations::ReadRow(cBCStation& s, const QString& sStation, const std::vec
             case tCB2:
             case tCAA:
             case tCK2: AssignIfNumeric(s.m_ClearedAeronautical, f); break;
-            case tVRS: s.m_VrpMax = f; break;
-            case tAAP: s.m_Apertures = f; break;
-            case tA1S: s.m_A1Suppression = f; break;
+            case tVRS: s.m_VrpMax = f.toString(); break;
+            case tAAP: s.m_Apertures = f.toString(); break;
+            case tA1S: s.m_A1Suppression = f.toString(); break;
             case tOPR: s.m_Operational = StrictWhole(f); break;
             case tSTA: s.m_AssignmentStatus = StrictWhole(f); break;
             case tDBS: s.m_Source = StrictWhole(f); break;
@@ -472,11 +511,11 @@ void cBCStations::ReadRow(cBCStation& s, const QString& sStation, const std::vec
             case tDAT: s.m_EntryDate = ReadDateField(f); break;
             case tIUD: s.m_InUseDate = ReadDateField(f); break;
             case tLMD: s.m_LastModifiedDate = ReadDateTime(f); break;
-            case tHHP: hhp = ListElements(f); hasHHP = true; break;
-            case tVHP: vhp = ListElements(f); hasVHP = true; break;
-            case tHTA: hta = ListElements(f); hasHTA = true; break;
-            case tCCY: ccy = ListElements(f); break;
-            case tDID: s.DuplicateReferences().String2List(f); break;
+            case tHHP: hhp = ListElements(f, storage); hasHHP = true; break;
+            case tVHP: vhp = ListElements(f, storage); hasVHP = true; break;
+            case tHTA: hta = ListElements(f, storage); hasHTA = true; break;
+            case tCCY: ccy = ListElements(f, storage); break;
+            case tDID: s.DuplicateReferences().String2List(f.toString()); break;
             case tUnknown: break;
             }
         }
@@ -499,10 +538,10 @@ void cBCStations::ReadRow(cBCStation& s, const QString& sStation, const std::vec
                 cBCStation::SetElement(s.m_EffHgt, k, StrictNumber(hta[k]));
         }
 
-        for (const QString& element : ccy) {
+        for (const QStringView element : ccy) {
             auto country = std::make_shared<cCoordinatedCountry>();
-            country->setCountry(element.left(3));
-            country->SetStatus(element.contains(u'=') ? element.right(1) : QStringLiteral("A"));
+            country->setCountry(element.left(3).toString());
+            country->SetStatus(element.contains(u'=') ? element.right(1).toString() : QStringLiteral("A"));
             const QString key = country->Country();
             if (key.isEmpty()) {
                 try {
@@ -531,17 +570,21 @@ qint32 cBCStations::SaveStations(const QString& sFile) const {
     QByteArray chunk;
     chunk.reserve(1 << 20);
     auto line = [&](const QString& text) {
-        chunk += mConvert::ToWindows1252(text);
+        mConvert::AppendWindows1252(chunk, text);
         chunk += "\r\n";
         if (chunk.size() > (1 << 20) - 4096) {
             file.write(chunk);
-            chunk.clear();
+            chunk.resize(0); // keeps the buffer
         }
     };
     line(ApplicationTitle + u' ' + VersionText());
     line(StationToString(cBCStation(), true));
-    for (auto it = m_Items.begin(); it != m_Items.end(); ++it)
-        line(StationToString(*it, false));
+    QString row;
+    for (auto it = m_Items.begin(); it != m_Items.end(); ++it) {
+        row.resize(0); // keeps the buffer
+        AppendStationRow(row, *it, false);
+        line(row);
+    }
     file.write(chunk);
     if (!file.commit())
         throw AppError(75, QStringLiteral("Cannot write %1: %2").arg(sFile, file.errorString()));

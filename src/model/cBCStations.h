@@ -55,6 +55,7 @@ signals:
     void StationAdded(cBCStation* Station);
 
 private:
+    static void AppendStationRow(QString& row, const cBCStation& station, bool bReturnColumnHeaders);
     static void ReadRow(cBCStation& station, const QString& sStation, const std::vector<int>& tags);
     KeyedCollection<cBCStation> m_Items;
 };

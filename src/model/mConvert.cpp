@@ -146,8 +146,15 @@ int Windows1252Code(char32_t ch) {
 }
 
 QByteArray ToWindows1252(QStringView text) {
-    QByteArray out(text.size(), Qt::Uninitialized);
-    char* d = out.data();
+    QByteArray out;
+    AppendWindows1252(out, text);
+    return out;
+}
+
+void AppendWindows1252(QByteArray& out, QStringView text) {
+    const qsizetype base = out.size();
+    out.resize(base + text.size());
+    char* d = out.data() + base;
     qsizetype n = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t ch = text[i].unicode();
@@ -161,8 +168,7 @@ QByteArray ToWindows1252(QStringView text) {
         const int code = Windows1252Code(ch);
         d[n++] = code < 0 ? '?' : char(code);
     }
-    out.truncate(n);
-    return out;
+    out.truncate(base + n);
 }
 
 QString FromWindows1252(const QByteArray& bytes) {

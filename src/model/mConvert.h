@@ -13,6 +13,8 @@ namespace mConvert {
 
 // Windows-1252, both directions. Characters that cannot be encoded become "?".
 QByteArray ToWindows1252(QStringView text);
+// Appends the Windows-1252 bytes of a text.
+void AppendWindows1252(QByteArray& out, QStringView text);
 QString FromWindows1252(const QByteArray& bytes);
 // The Windows-1252 byte of a character, or -1 when it has none.
 int Windows1252Code(char32_t ch);

@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QPlainTextEdit>
 #include <QTableView>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -37,6 +38,8 @@ private slots:
     void init() {
         g_NextIndex = 0;
         g_Filename.clear();
+        // Each window stores its settings when it closes; start every test afresh.
+        QSettings().clear();
     }
 
     // A start without a file: plain caption, empty list and counts, filters off.
