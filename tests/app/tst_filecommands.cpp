@@ -219,6 +219,28 @@ private slots:
         QCOMPARE(next.MRUList().Paths(), paths);
     }
 
+    // A new user's round: open a file, save it under a new name, quit, start again.
+    void restartRemembersRecentFileAndSettings() {
+        ScriptedFileDialogs dialogs;
+        const QString renamed = m_Dir.filePath(QStringLiteral("renamed.cvr"));
+        {
+            frmMain window({QStringLiteral("corvadine"), m_Three});
+            QCOMPARE(window.ListModel()->rowCount(), 3);
+            dialogs.Paths << renamed;
+            window.MenuItem(QStringLiteral("mnuSave"))->trigger();
+            window.MenuItem(QStringLiteral("mnuPowerUnitsValue"), 1)->trigger();
+            QCOMPARE(g_PowerUnitIndex, 1);
+            window.close();
+        }
+        g_PowerUnitIndex = 0;
+        frmMain again;
+        QCOMPARE(MenuCaptions(again).value(0), QStringLiteral("renamed.cvr"));
+        QCOMPARE(again.CorvadineFile(), renamed);
+        QCOMPARE(g_PowerUnitIndex, 1);
+        QVERIFY(again.MenuItem(QStringLiteral("mnuPowerUnitsValue"), 1)->isChecked());
+        g_PowerUnitIndex = 0;
+    }
+
     void recentFileCommand() {
         ScriptedUserInterface ui;
         ScriptedFileDialogs dialogs;
