@@ -1,0 +1,630 @@
+#include "app/IFileDialogs.h"
+#include "app/cImportFilters.h"
+#include "app/mDispatch.h"
+#include "model/cBCStation.h"
+#include "model/mGlobals.h"
+#include "platform/AppError.h"
+
+#include "RecordingMainServices.h"
+#include "ScriptedUserInterface.h"
+#include "TestSupport.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace mDispatch;
+
+namespace {
+
+class ScriptedFileDialogs : public IFileDialogs {
+public:
+    ScriptedFileDialogs() { SetFileDialogs(this); }
+    ~ScriptedFileDialogs() override { SetFileDialogs(nullptr); }
+    std::optional<QString> OpenFileDialog(const QString& title, const QString& folder,
+                                          const QString& fileName, const QString& filter) override {
+        return Answer(QStringLiteral("Open"), title, folder, fileName, filter);
+    }
+    std::optional<QString> SaveFileDialog(const QString& title, const QString& folder,
+                                          const QString& fileName, const QString& filter) override {
+        return Answer(QStringLiteral("Save"), title, folder, fileName, filter);
+    }
+    std::optional<QString> Answer(const QString& kind, const QString& title, const QString& folder,
+                                  const QString& fileName, const QString& filter) {
+        Shown << kind + u':' + title;
+        Folders << folder;
+        FileNames << fileName;
+        Filters << filter;
+        return Paths.isEmpty() ? std::optional<QString>() : Paths.takeFirst();
+    }
+    QList<std::optional<QString>> Paths;
+    QStringList Shown, Folders, FileNames, Filters;
+};
+
+class RecordingWindow : public IDispatchWindow {
+public:
+    void ClearPanes() override { Events << QStringLiteral("clear"); }
+    void BeginLongOperation() override { Events << QStringLiteral("begin"); }
+    void EndLongOperation() override { Events << QStringLiteral("end"); }
+    void SetCaption(const QString& path) override { Events << QStringLiteral("caption:") + path; }
+    void ClearSelectionAndUpdateCounts() override { Events << QStringLiteral("selection"); }
+    QList<const cBCStation*> CheckedStations() const override { return Checked; }
+    QStringList Events;
+    QList<const cBCStation*> Checked;
+};
+
+// Every adapter records its call as "Name(arg,arg,...)".
+QStringList g_Calls;
+bool g_Result = true;
+std::function<void(const QString&)> g_Hook;
+
+QString B(bool v) {
+    return v ? QStringLiteral("true") : QStringLiteral("false");
+}
+QString N(double v) {
+    return QString::number(v, 'g', 10);
+}
+
+bool Record(const QString& name, const QStringList& args) {
+    if (g_Hook) g_Hook(args.value(0));
+    g_Calls << name + u'(' + args.join(u',') + u')';
+    return g_Result;
+}
+
+void RegisterRecordingAdapters() {
+    ClearAdapters();
+    for (const char* name :
+         {"ImportENoticeFile", "ImportBrificLfMfDatabase", "ImportSbsDatabase", "ImportWiesbaden95File",
+          "ImportEbuBinaryFile", "ImportEbuAsciiFile", "ImportLegbacFile", "ImportChirPlusFile",
+          "ImportAtdiDatabase", "ExportGe84PlnDatabase", "ExportTechRegDatabase", "ExportCsvFile",
+          "ExportLegbacFile", "ExportEbuBinaryFile", "ExportAtdiEwxFile"}) {
+        const QString n = QString::fromLatin1(name);
+        RegisterAdapter(n, PathAdapter([n](const QString& p) { return Record(n, {p}); }));
+    }
+    for (const char* name : {"ImportStatListFile", "ImportChester97File", "ImportUkpmFile",
+                             "ExportAtdiDatabase", "ExportChester97File"}) {
+        const QString n = QString::fromLatin1(name);
+        RegisterAdapter(n, FlagAdapter([n](const QString& p, bool o) { return Record(n, {p, B(o)}); }));
+    }
+    RegisterAdapter("ImportBrificFmTvDatabase", BandAdapter([](const QString& p, double lo, double hi,
+                                                               const QString& plan, const QString& cls) {
+                        return Record("ImportBrificFmTvDatabase", {p, N(lo), N(hi), plan, cls});
+                    }));
+    RegisterAdapter("ImportTechRegDatabase",
+                    TechRegAdapter([](const QString& p, double lo, double hi, const QString& set, bool ngr) {
+                        return Record("ImportTechRegDatabase", {p, N(lo), N(hi), set, B(ngr)});
+                    }));
+    RegisterAdapter("ExportENoticeFile",
+                    ENoticeAdapter([](const QString& p, const QString& a, const QString& e) {
+                        return Record("ExportENoticeFile", {p, a, e});
+                    }));
+    RegisterAdapter("ExportStatListFile", TextAdapter([](const QString& p, const QString& h) {
+                        return Record("ExportStatListFile", {p, h});
+                    }));
+    RegisterAdapter("ExportKmlFile", KmlAdapter([](const QString& p, const QString& icon, qint32 t,
+                                                   const QString& ext, bool dbw) {
+                        return Record("ExportKmlFile", {p, icon, QString::number(t), ext, B(dbw)});
+                    }));
+}
+
+Options TestOptions() {
+    Options o;
+    o.TechRegUseNgr = true;
+    o.StatListCleanupSiteName = false;
+    o.CeptCommentsPattern = true;
+    o.AtdiClearTables = true;
+    o.KmlExtendedData = true;
+    o.PowerUnitIndex = 1;
+    o.AtdiSqlConnection = QStringLiteral("Server=db;Database=Station2");
+    o.Administration = QStringLiteral("G");
+    o.Email = QStringLiteral("planner@example.org");
+    o.KmlIcon = QStringLiteral("icon.png");
+    o.KmlIconTransparency = 128;
+    return o;
+}
+
+} // namespace
+
+class tst_Dispatch : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { TestSupport::InitTestEnvironment(); }
+    void init() {
+        RegisterRecordingAdapters();
+        g_Calls.clear();
+        g_Result = true;
+        g_Hook = nullptr;
+        g_Filename.clear();
+    }
+
+    void importTable_data();
+    void importTable();
+    void importWithoutDialog_data();
+    void importWithoutDialog();
+    void importCancelled();
+    void importKeepsCaption();
+    void importFailure();
+    void brificInsistsOnCountryFilter();
+    void unusableDistanceFilterCancelsImport();
+    void availability();
+    void exportTable_data();
+    void exportTable();
+    void exportAtdiSql();
+    void invalidRecordQuestion_data();
+    void invalidRecordQuestion();
+    void autoLaunch_data();
+    void autoLaunch();
+    void targetKeptUntilWriterRuns();
+    void fileLocked();
+    void qtFilter_data();
+    void qtFilter();
+};
+
+void tst_Dispatch::importTable_data() {
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("call"); // with P for the path
+
+    const QString brific = "Specify a BRIFIC database";
+    const QString techReg = "Specify a TechReg database";
+    QTest::newRow("eNotice") << 0 << "Specify an ITU eNotice file"
+                             << "eNotice"
+                             << "ImportENoticeFile(P)";
+    QTest::newRow("GE75") << 1 << brific << "BrificFile"
+                          << "ImportBrificLfMfDatabase(P)";
+    QTest::newRow("GE84") << 2 << brific << "BrificFile"
+                          << "ImportBrificFmTvDatabase(P,87.5,108,GE84,)";
+    QTest::newRow("GE89 VHF") << 3 << brific << "BrificFile"
+                              << "ImportBrificFmTvDatabase(P,47,240,GE89,)";
+    QTest::newRow("GE89 UHF") << 4 << brific << "BrificFile"
+                              << "ImportBrificFmTvDatabase(P,470,962,GE89,)";
+    QTest::newRow("GE06A VHF") << 5 << brific << "BrificFile"
+                               << "ImportBrificFmTvDatabase(P,170,240,GE06A,)";
+    QTest::newRow("GE06A UHF") << 6 << brific << "BrificFile"
+                               << "ImportBrificFmTvDatabase(P,470,962,GE06A,)";
+    QTest::newRow("GE06D DAB") << 7 << brific << "BrificFile"
+                               << "ImportBrificFmTvDatabase(P,170,240,GE06D,BC)";
+    QTest::newRow("GE06D DTV VHF") << 8 << brific << "BrificFile"
+                                   << "ImportBrificFmTvDatabase(P,170,240,GE06D,BT)";
+    QTest::newRow("GE06D DTV UHF") << 9 << brific << "BrificFile"
+                                   << "ImportBrificFmTvDatabase(P,470,862,GE06D,BT)";
+    QTest::newRow("notified FM") << 102 << brific << "BrificFile"
+                                 << "ImportBrificFmTvDatabase(P,87.5,108,NTFD_RR,)";
+    QTest::newRow("notified DAB") << 107 << brific << "BrificFile"
+                                  << "ImportBrificFmTvDatabase(P,170,240,NTFD_RR,BC)";
+    QTest::newRow("notified DTV VHF") << 108 << brific << "BrificFile"
+                                      << "ImportBrificFmTvDatabase(P,170,240,NTFD_RR,BT)";
+    QTest::newRow("notified DTV UHF") << 109 << brific << "BrificFile"
+                                      << "ImportBrificFmTvDatabase(P,470,862,NTFD_RR,BT)";
+    const char* sets[] = {"In-Use", "An4", "DTI"};
+    const char* bands[] = {"0.5265,1.6065", "87.5,108", "170,240"};
+    for (int i = 0; i < 9; ++i)
+        QTest::addRow("TechReg %d", 10 + i)
+            << 10 + i << techReg << "OfcomFile"
+            << QString("ImportTechRegDatabase(P,%1,%2,true)").arg(bands[i / 3], sets[i % 3]);
+    QTest::newRow("SBS") << 19 << "Specify a SBS database"
+                         << "SbsFile"
+                         << "ImportSbsDatabase(P)";
+    QTest::newRow("StatList") << 20 << "Specify a StatList File"
+                              << "StatListFile"
+                              << "ImportStatListFile(P,false)";
+    QTest::newRow("T-DAB") << 22 << "Specify a CEPT T-DAB file"
+                           << "WiesbadenFile"
+                           << "ImportWiesbaden95File(P)";
+    QTest::newRow("Chester") << 23 << "Specify a CEPT DVB-T file"
+                             << "ChesterFile"
+                             << "ImportChester97File(P,true)";
+    QTest::newRow("EBU binary") << 24 << "Specify an EBU BC file"
+                                << "EbubcFile"
+                                << "ImportEbuBinaryFile(P)";
+    QTest::newRow("EBU ASCII") << 25 << "Specify an EBU BC file"
+                               << "EbubcV2File"
+                               << "ImportEbuAsciiFile(P)";
+    QTest::newRow("LEGBAC") << 26 << "Specify a LEGBAC ASCII file"
+                            << "LegbacFile"
+                            << "ImportLegbacFile(P)";
+    QTest::newRow("CHIRplus") << 27 << "Specify a LS Telcom CHIRplus_BC ASCII file"
+                              << "ChirPlusFile"
+                              << "ImportChirPlusFile(P)";
+    QTest::newRow("UKPM") << 28 << "Specify a UK Planning Model file"
+                          << "UKPMFile"
+                          << "ImportUkpmFile(P,false)";
+    QTest::newRow("ATDI Access") << 30 << "Specify an ATDI database"
+                                 << "AtdiMdbFile"
+                                 << "ImportAtdiDatabase(P)";
+}
+
+void tst_Dispatch::importTable() {
+    QFETCH(int, code);
+    QFETCH(QString, title);
+    QFETCH(QString, key);
+    QFETCH(QString, call);
+
+    RecordingMainServices services;
+    ScriptedUserInterface ui;
+    ScriptedFileDialogs dialogs;
+    RecordingWindow window;
+    cImportFilters filters;
+    filters.setCountryFilterText("ARS");
+    QHash<QString, QString> files{{key, "/old/last.dat"}};
+    const QString path = "/data/new.dat";
+    dialogs.Paths << path;
+
+    ImportData(code, window, files, TestOptions(), filters);
+
+    QCOMPARE(dialogs.Shown, QStringList{"Open:" + title});
+    QCOMPARE(dialogs.Folders.value(0), QString("/old"));
+    QCOMPARE(dialogs.FileNames.value(0), QString("last.dat"));
+    QCOMPARE(dialogs.Filters.value(0), QtFilter(ImportFormat(code)->Filter));
+    QCOMPARE(g_Calls, QStringList{QString(call).replace("(P", "(" + path)});
+    QCOMPARE(files.value(key), path);
+    QCOMPARE(window.Events, (QStringList{"clear", "begin", "caption:" + path, "selection", "end"}));
+    QCOMPARE(services.Statuses, QStringList{"Importing data"});
+    QCOMPARE(services.DoEventsCalls, 1);
+    QVERIFY(ui.Messages.isEmpty());
+}
+
+void tst_Dispatch::importWithoutDialog_data() {
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QStringList>("calls");
+    QTest::newRow("ATDI SQL") << 99 << QStringList{"ImportAtdiDatabase(Server=db;Database=Station2)"};
+    QTest::newRow("no menu item") << 21 << QStringList{};
+}
+
+void tst_Dispatch::importWithoutDialog() {
+    QFETCH(int, code);
+    QFETCH(QStringList, calls);
+    RecordingMainServices services;
+    ScriptedUserInterface ui;
+    ScriptedFileDialogs dialogs;
+    RecordingWindow window;
+    cImportFilters filters;
+    QHash<QString, QString> files;
+
+    ImportData(code, window, files, TestOptions(), filters);
+
+    QVERIFY(dialogs.Shown.isEmpty());
+    QCOMPARE(g_Calls, calls);
+    QVERIFY(files.isEmpty());
+    // A new document keeps no file name from an import without a file.
+    QCOMPARE(window.Events, (QStringList{"clear", "begin", "caption:", "selection", "end"}));
+}
+
+void tst_Dispatch::importCancelled() {
+    RecordingMainServices services;
+    services.SetStatusText("last summary");
+    ScriptedUserInterface ui;
+    ScriptedFileDialogs dialogs;
+    dialogs.Paths << std::nullopt;
+    RecordingWindow window;
+    cImportFilters filters;
+    QHash<QString, QString> files{{"EbubcFile", "/old/a.bin"}};
+
+    ImportData(24, window, files, TestOptions(), filters);
+
+    QVERIFY(g_Calls.isEmpty());
+    QCOMPARE(files.value("EbubcFile"), QString("/old/a.bin"));
+    QCOMPARE(window.Events, (QStringList{"selection", "end"}));
+    QCOMPARE(services.Status, QString("last summary"));
+    QVERIFY(ui.Messages.isEmpty());
+}
+
+void tst_Dispatch::importKeepsCaption() {
+    RecordingMainServices services;
+    ScriptedUserInterface ui;
+    ScriptedFileDialogs dialogs;
+    dialogs.Paths << QString("/data/b.txt");
+    RecordingWindow window;
+    cImportFilters filters;
+    QHash<QString, QString> files;
+    g_Filename = "/data/first.cvr";
+
+    ImportData(26, window, files, TestOptions(), filters);
+
+    QCOMPARE(window.Events, (QStringList{"clear", "begin", "selection", "end"}));
+    QCOMPARE(g_Calls, QStringList{"ImportLegbacFile(/data/b.txt)"});
+}
+
+void tst_Dispatch::importFailure() {
+    RecordingMainServices services;
+    ScriptedUserInterface ui;
+    ScriptedFileDialogs dialogs;
+    dialogs.Paths << QString("/data/b.txt");
+    RecordingWindow window;
+    cImportFilters filters;
+    QHash<QString, QString> files;
+    RegisterAdapter("ImportLegbacFile",
+                    PathAdapter([](const QString&) -> bool { throw AppError(53, "File not found"); }));
+
+    ImportData(26, window, files, TestOptions(), filters);
+
+    QCOMPARE(services.Status, QString("File not found"));
+    QCOMPARE(window.Events, (QStringList{"clear", "begin", "caption:/data/b.txt", "end"}));
+    QCOMPARE(files.value("LegbacFile"), QString("/data/b.txt"));
+}
+
+void tst_Dispatch::brificInsistsOnCountryFilter() {
+    RecordingMainServices services;
+    ScriptedFileDialogs dialogs;
+    RecordingWindow window;
+    QHash<QString, QString> files;
+    {
+        ScriptedUserInterface ui;
+        ui.Inputs << QString("*") << QString("ARS");
+        dialogs.Paths << QString("/data/brific.mdb");
+        cImportFilters filters;
+        filters.setCountryFilterText("*");
+        ImportData(1, window, files, TestOptions(), filters);
+        QCOMPARE(ui.Messages, QStringList(2, "Please specify a country filter."));
+        QCOMPARE(ui.Titles.value(0), QString("ITU BRIFIC import"));
+        QCOMPARE(filters.CountryFilterText(), QString("ARS"));
+        QCOMPARE(g_Calls, QStringList{"ImportBrificLfMfDatabase(/data/brific.mdb)"});
+    }
+    g_Calls.clear();
+    dialogs.Shown.clear();
+    {
+        // Cancelling the prompt cancels the import.
+        ScriptedUserInterface ui;
+        ui.Inputs << std::nullopt;
+        cImportFilters filters;
+        filters.setCountryFilterText("");
+        ImportData(9, window, files, TestOptions(), filters);
+        QCOMPARE(ui.Messages.size(), 1);
+        QVERIFY(dialogs.Shown.isEmpty());
+        QVERIFY(g_Calls.isEmpty());
+    }
+}
+
+void tst_Dispatch::unusableDistanceFilterCancelsImport() {
+    RecordingMainServices services;
+    ScriptedUserInterface ui;
+    ScriptedFileDialogs dialogs;
+    dialogs.Paths << QString("/data/a.bin");
+    RecordingWindow window;
+    cImportFilters filters;
+    filters.setDistanceFilter(50);
+    filters.setVertexFile("/no/such/vertices.txt");
+    QHash<QString, QString> files;
+
+    ImportData(24, window, files, TestOptions(), filters);
+
+    QVERIFY(dialogs.Shown.isEmpty());
+    QVERIFY(g_Calls.isEmpty());
+    QVERIFY(!ui.Messages.isEmpty());
+}
+
+void tst_Dispatch::availability() {
+    QVERIFY(IsImportFormatAvailable(9));
+    QVERIFY(IsImportFormatAvailable(99));
+    QVERIFY(IsExportFormatAvailable(23));
+    QVERIFY(!IsImportFormatAvailable(21));
+    QVERIFY(!IsExportFormatAvailable(2));
+    UnregisterAdapter("ImportBrificFmTvDatabase");
+    QVERIFY(!IsImportFormatAvailable(9));
+    QVERIFY(IsImportFormatAvailable(1));
+    // An entry point with another argument list does not serve the format.
+    RegisterAdapter("ExportKmlFile", PathAdapter([](const QString&) { return true; }));
+    QVERIFY(!IsExportFormatAvailable(23));
+}
+
+void tst_Dispatch::exportTable_data() {
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("call");
+    QTest::newRow("eNotice") << 0 << "Save:Specify an ITU eNotice file"
+                             << "eNotice"
+                             << "ExportENoticeFile(P,G,planner@example.org)";
+    QTest::newRow("GE84PLN") << 1 << "Open:Specify an ITU GE84PLN database"
+                             << "Ge84PlnFile"
+                             << "ExportGe84PlnDatabase(P)";
+    QTest::newRow("StatList") << 10 << "Save:Specify a StatList File"
+                              << "StatListFile"
+                              << "ExportStatListFile(P,)";
+    QTest::newRow("TechReg") << 11 << "Open:Specify a TechReg database"
+                             << "OfcomFile"
+                             << "ExportTechRegDatabase(P)";
+    QTest::newRow("ATDI Access") << 21 << "Open:Specify an ATDI database"
+                                 << "AtdiMdbFile"
+                                 << "ExportAtdiDatabase(P,true)";
+    QTest::newRow("CSV") << 22 << "Save:Specify a CSV file"
+                         << "CsvFile"
+                         << "ExportCsvFile(P)";
+    QTest::newRow("KML") << 23 << "Save:Specify a Google Earth file"
+                         << "KmlFile"
+                         << "ExportKmlFile(P,icon.png,128,True,true)";
+    QTest::newRow("LEGBAC") << 24 << "Save:Specify a LEGBAC ASCII file"
+                            << "LegbacFile"
+                            << "ExportLegbacFile(P)";
+    QTest::newRow("EBU") << 25 << "Save:Specify an EBU BC binary file"
+                         << "EbubcFile"
+                         << "ExportEbuBinaryFile(P)";
+    QTest::newRow("EWX") << 26 << "Save:Specify an ATDI EWX file"
+                         << "AtdiEwxFile"
+                         << "ExportAtdiEwxFile(P)";
+    QTest::newRow("Chester") << 27 << "Save:Specify a CEPT DVB-T file"
+                             << "ChesterFile"
+                             << "ExportChester97File(P,true)";
+}
+
+void tst_Dispatch::exportTable() {
+    QFETCH(int, code);
+    QFETCH(QString, dialog);
+    QFETCH(QString, key);
+    QFETCH(QString, call);
+    RecordingMainServices services;
+    ScriptedUserInterface ui;
+    ScriptedFileDialogs dialogs;
+    RecordingWindow window;
+    QHash<QString, QString> files{{key, "/old/last.dat"}};
+    const QString path = "/data/out.dat";
+    dialogs.Paths << path;
+
+    ExportData(code, window, files, TestOptions());
+
+    QCOMPARE(dialogs.Shown, QStringList{dialog});
+    QCOMPARE(dialogs.Folders.value(0), QString("/old"));
+    QCOMPARE(dialogs.FileNames.value(0), QString("last.dat"));
+    QCOMPARE(g_Calls, QStringList{QString(call).replace("(P", "(" + path)});
+    QCOMPARE(files.value(key), path);
+    QCOMPARE(window.Events, (QStringList{"clear", "begin", "end"}));
+    QCOMPARE(services.Statuses, QStringList{"Exporting data"});
+    QVERIFY(ui.Opened.isEmpty());
+}
+
+void tst_Dispatch::exportAtdiSql() {
+    RecordingMainServices services;
+    ScriptedUserInterface ui;
+    ScriptedFileDialogs dialogs;
+    RecordingWindow window;
+    QHash<QString, QString> files;
+    Options options = TestOptions();
+    options.AtdiClearTables = false;
+
+    ExportData(20, window, files, options);
+
+    QVERIFY(dialogs.Shown.isEmpty());
+    QCOMPARE(g_Calls, QStringList{"ExportAtdiDatabase(Server=db;Database=Station2,false)"});
+    QVERIFY(files.isEmpty());
+}
+
+void tst_Dispatch::invalidRecordQuestion_data() {
+    QTest::addColumn<int>("invalid");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<int>("questions");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("no checked rows") << 0 << int(IUserInterface::Answer::Cancel) << 0 << true;
+    QTest::newRow("two invalid, OK") << 2 << int(IUserInterface::Answer::Ok) << 1 << true;
+    QTest::newRow("cancel") << 1 << int(IUserInterface::Answer::Cancel) << 1 << false;
+}
+
+void tst_Dispatch::invalidRecordQuestion() {
+    QFETCH(int, invalid);
+    QFETCH(int, answer);
+    QFETCH(int, questions);
+    QFETCH(bool, written);
+    RecordingMainServices services;
+    ScriptedUserInterface ui;
+    ui.DefaultAnswer = IUserInterface::Answer(answer);
+    ScriptedFileDialogs dialogs;
+    dialogs.Paths << QString("/data/out.csv");
+    RecordingWindow window;
+    cBCStation records[2];
+    for (int i = 0; i < invalid; ++i) {
+        QVERIFY(!records[i].Validate(true));
+        window.Checked << &records[i];
+    }
+    QHash<QString, QString> files;
+
+    ExportData(22, window, files, TestOptions());
+
+    QCOMPARE(ui.Messages, QStringList(questions, "Some records are invalid, continue with export"));
+    if (questions) QCOMPARE(ui.Icons.value(0), IUserInterface::Icon::Question);
+    QCOMPARE(dialogs.Shown.size(), written ? 1 : 0);
+    QCOMPARE(g_Calls.size(), written ? 1 : 0);
+    QCOMPARE(window.Events.last(), QString("end"));
+}
+
+void tst_Dispatch::autoLaunch_data() {
+    QTest::addColumn<int>("code");
+    QTest::addColumn<bool>("result");
+    QTest::addColumn<bool>("autoLaunch");
+    QTest::addColumn<bool>("opened");
+    QTest::newRow("CSV") << 22 << true << true << true;
+    QTest::newRow("KML") << 23 << true << true << true;
+    QTest::newRow("CSV, option off") << 22 << true << false << false;
+    QTest::newRow("CSV failed") << 22 << false << true << false;
+    QTest::newRow("KML failed") << 23 << false << true << false;
+    QTest::newRow("EBU is never opened") << 25 << true << true << false;
+}
+
+void tst_Dispatch::autoLaunch() {
+    QFETCH(int, code);
+    QFETCH(bool, result);
+    QFETCH(bool, autoLaunch);
+    QFETCH(bool, opened);
+    RecordingMainServices services;
+    ScriptedUserInterface ui;
+    ScriptedFileDialogs dialogs;
+    dialogs.Paths << QString("/data/out.file");
+    RecordingWindow window;
+    QHash<QString, QString> files;
+    Options options = TestOptions();
+    options.AutoLaunch = autoLaunch;
+    g_Result = result;
+
+    ExportData(code, window, files, options);
+
+    QCOMPARE(ui.Opened, opened ? QStringList{"/data/out.file"} : QStringList{});
+}
+
+void tst_Dispatch::targetKeptUntilWriterRuns() {
+    // A writer that fails must not cost the user the existing file: the
+    // target is left to the writer, which replaces it whole.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("out.csv");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("old");
+    file.close();
+    RecordingMainServices services;
+    ScriptedUserInterface ui;
+    ScriptedFileDialogs dialogs;
+    dialogs.Paths << path;
+    RecordingWindow window;
+    QHash<QString, QString> files;
+    bool existed = false;
+    g_Hook = [&](const QString& p) { existed = QFile::exists(p); };
+    g_Result = false;
+
+    ExportData(22, window, files, TestOptions());
+
+    QVERIFY(existed);
+    QVERIFY(QFile::exists(path));
+    QVERIFY(ui.Opened.isEmpty());
+}
+
+void tst_Dispatch::fileLocked() {
+    RecordingMainServices services;
+    ScriptedUserInterface ui;
+    ScriptedFileDialogs dialogs;
+    dialogs.Paths << QString("/data/out.bin") << QString("/data/out.bin");
+    RecordingWindow window;
+    QHash<QString, QString> files;
+    RegisterAdapter("ExportEbuBinaryFile",
+                    PathAdapter([](const QString&) -> bool { throw AppError(70, "Permission denied"); }));
+
+    ExportData(25, window, files, TestOptions());
+    QCOMPARE(ui.Messages, QStringList{"File locked"});
+    QCOMPARE(ui.Icons.value(0), IUserInterface::Icon::Information);
+    QCOMPARE(window.Events.last(), QString("end"));
+
+    // Other failures end the command silently.
+    RegisterAdapter("ExportEbuBinaryFile",
+                    PathAdapter([](const QString&) -> bool { throw AppError(53, "File not found"); }));
+    ExportData(25, window, files, TestOptions());
+    QCOMPARE(ui.Messages.size(), 1);
+}
+
+void tst_Dispatch::qtFilter_data() {
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("one pattern") << "CSV file (*.csv)|*.csv|All (*.*)|*.*|"
+                                 << "CSV file (*.csv);;All (*.*)";
+    QTest::newRow("two patterns") << "BRIFIC file (*.mdb;*.db3)|*.mdb;*.db3|All (*.*)|*.*|"
+                                  << "BRIFIC file (*.mdb *.db3);;All (*.*)";
+    QTest::newRow("no name") << "LEGBAC file (*.asc)|*.asc|(*.txt)|*.txt|All (*.*)|*.*|"
+                             << "LEGBAC file (*.asc);;(*.txt);;All (*.*)";
+    QTest::newRow("empty") << ""
+                           << "";
+}
+
+void tst_Dispatch::qtFilter() {
+    QFETCH(QString, filter);
+    QFETCH(QString, expected);
+    QCOMPARE(QtFilter(filter), expected);
+}
+
+QTEST_MAIN(tst_Dispatch)
+#include "tst_dispatch.moc"
