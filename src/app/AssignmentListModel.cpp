@@ -386,6 +386,50 @@ void AssignmentListModel::RemoveRow(int row) {
     endRemoveRows();
 }
 
+void AssignmentListModel::RemoveRows(std::vector<int> rows) {
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    rows.erase(
+        std::remove_if(rows.begin(), rows.end(), [this](int row) { return row < 0 || row >= rowCount(); }),
+        rows.end());
+    if (rows.empty()) return;
+    std::vector<std::pair<int, int>> runs; // first, last
+    for (int row : rows) {
+        if (!runs.empty() && runs.back().second == row - 1)
+            runs.back().second = row;
+        else
+            runs.emplace_back(row, row);
+    }
+    if (runs.size() > 16) {
+        // Many scattered rows: one pass over the list instead of a removal per run.
+        beginResetModel();
+        std::size_t next = 0;
+        std::size_t kept = 0;
+        for (std::size_t row = 0; row < m_Rows.size(); ++row) {
+            if (next < rows.size() && rows[next] == int(row)) {
+                m_RowByKey.remove(FoldKey(m_Rows[row]->Key));
+                ++next;
+                continue;
+            }
+            if (kept != row) m_Rows[kept] = std::move(m_Rows[row]);
+            ++kept;
+        }
+        m_Rows.resize(kept);
+        m_PositionsValid = false;
+        endResetModel();
+        return;
+    }
+    for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
+        const auto [first, last] = *run;
+        beginRemoveRows(QModelIndex(), first, last);
+        for (int row = first; row <= last; ++row)
+            m_RowByKey.remove(FoldKey(m_Rows[std::size_t(row)]->Key));
+        m_Rows.erase(m_Rows.begin() + first, m_Rows.begin() + last + 1);
+        if (first != rowCount()) m_PositionsValid = false;
+        endRemoveRows();
+    }
+}
+
 void AssignmentListModel::Clear() {
     beginResetModel();
     m_Rows.clear();

@@ -64,6 +64,10 @@ public:
     // Draws every row again (option changes).
     void RefreshAll();
     void RemoveRow(int row);
+    // Removes the rows (any order, duplicates ignored) with one removal per
+    // run of adjacent rows, from the last run to the first; many scattered
+    // rows go in a single reset.
+    void RemoveRows(std::vector<int> rows);
     void Clear();
     // The row of a key, -1 when none.
     int RowOfKey(const QString& key) const;

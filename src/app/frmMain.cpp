@@ -1,16 +1,22 @@
 #include "app/frmMain.h"
 
+#include "adapters/files/mDataAdapters.h"
 #include "app/AssignmentListModel.h"
 #include "app/IFileDialogs.h"
 #include "app/ctlSplitterEx.h"
+#include "app/frmColumns.h"
+#include "app/frmConnectionString.h"
+#include "app/mColumnTools.h"
 #include "app/mMain.h"
 #include "app/mStationFiles.h"
 #include "app/mVersionHistory.h"
 #include "model/cBCStations.h"
 #include "model/cCoordinatedCountries.h"
+#include "model/mConvert.h"
 #include "model/mFile.h"
 #include "model/mGlobals.h"
 #include "platform/AppError.h"
+#include "platform/ConnectionString.h"
 #include "platform/IUserInterface.h"
 
 #include <QActionGroup>
@@ -18,10 +24,13 @@
 #include <QCloseEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontDialog>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QSettings>
 #include <QStatusBar>
@@ -206,6 +215,44 @@ bool frmMain::eventFilter(QObject* watched, QEvent* e) {
         case QEvent::FocusOut:
             if (watched == m_List) m_List->setToolTip(QString());
             break;
+        case QEvent::KeyPress:
+            if (watched == m_List) {
+                auto* key = static_cast<QKeyEvent*>(e);
+                int shift = 0;
+                if (key->modifiers() & Qt::ShiftModifier) shift |= 1;
+                if (key->modifiers() & Qt::ControlModifier) shift |= 2;
+                if (key->modifiers() & Qt::AltModifier) shift |= 4;
+                const int code = key->key();
+                lvAssignments_KeyDown(code, shift);
+                // The list's own handling of these keys is replaced.
+                static const QList<int> ctrlKeys{Qt::Key_R, Qt::Key_A, Qt::Key_D, Qt::Key_I,
+                                                 Qt::Key_S, Qt::Key_U, Qt::Key_T, Qt::Key_H,
+                                                 Qt::Key_B, Qt::Key_M, Qt::Key_C};
+                if (((shift & 2) && ctrlKeys.contains(code)) || code == Qt::Key_Delete ||
+                    code == Qt::Key_Insert || code == Qt::Key_Return || code == Qt::Key_Enter ||
+                    code == Qt::Key_F9)
+                    return true;
+            }
+            break;
+        case QEvent::MouseButtonDblClick:
+            if (watched == m_List->viewport()) {
+                lvAssignments_DblClick();
+                return true;
+            }
+            break;
+        case QEvent::MouseButtonPress:
+            if (watched == m_List->viewport()) {
+                auto* mouse = static_cast<QMouseEvent*>(e);
+                if (mouse->button() == Qt::RightButton) {
+                    int shift = 0;
+                    if (mouse->modifiers() & Qt::ShiftModifier) shift |= 1;
+                    if (mouse->modifiers() & Qt::ControlModifier) shift |= 2;
+                    if (mouse->modifiers() & Qt::AltModifier) shift |= 4;
+                    lvAssignments_MouseDown(2, shift, mouse->globalPosition().toPoint());
+                    return true;
+                }
+            }
+            break;
         default:
             break;
         }
@@ -379,7 +426,15 @@ void frmMain::lvAssignments_ColumnClick(int column) {
     m_PopupSort = m_PopupEnumerate = m_PopupCustomise = m_PopupFind = false;
     if (column != 0) {
         m_PopupCol->exec(QCursor::pos());
-        if (!m_PopupSort) return; // the other column tools come with their commands
+        if (!m_PopupSort) {
+            if (m_PopupEnumerate)
+                EnumerateColumnValues(column);
+            else if (m_PopupCustomise)
+                ShowColumnChooser();
+            else if (m_PopupFind)
+                FindInColumn(column);
+            return;
+        }
     }
     m_Model->setSortKey(column);
     m_Model->setSortOrder(m_Model->SortOrder() == Qt::AscendingOrder ? Qt::DescendingOrder
@@ -387,6 +442,71 @@ void frmMain::lvAssignments_ColumnClick(int column) {
     if (m_Model->Sorted()) m_Model->sort(column, m_Model->SortOrder());
     SetListSorted(true);
     m_List->scrollTo(m_List->currentIndex());
+}
+
+namespace {
+
+QStringList ColumnCells(const AssignmentListModel& model, int column) {
+    QStringList cells;
+    const int rows = model.rowCount();
+    cells.reserve(rows);
+    for (int row = 0; row < rows; ++row)
+        cells << model.Text(row, column);
+    return cells;
+}
+
+} // namespace
+
+void frmMain::EnumerateColumnValues(int column) {
+    try {
+        mColumnTools::EnumerateColumnValues(ColumnCells(*m_Model, column));
+    } catch (...) {
+    }
+}
+
+void frmMain::FindInColumn(int column) {
+    const std::optional<QString> answer =
+        UserInterface().InputBox(QStringLiteral("Search phrase (?* are wildcards)"),
+                                 QStringLiteral("Find in column"), QStringLiteral("*"));
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    SetListSorted(false);
+    DoEvents();
+    int count = 0;
+    try {
+        if (answer && !answer->isEmpty()) {
+            const QList<int> rows = mColumnTools::MatchingRows(ColumnCells(*m_Model, column), *answer);
+            count = int(rows.size());
+            // Runs of matching rows, set in one selection change.
+            QItemSelection matches;
+            const int lastColumn = m_Model->columnCount() - 1;
+            for (int i = 0; i < rows.size();) {
+                int j = i;
+                while (j + 1 < rows.size() && rows[j + 1] == rows[j] + 1)
+                    ++j;
+                matches.append(
+                    QItemSelectionRange(m_Model->index(rows[i], 0), m_Model->index(rows[j], lastColumn)));
+                i = j + 1;
+            }
+            m_List->selectionModel()->clearSelection();
+            m_List->selectionModel()->select(matches, QItemSelectionModel::Select);
+            if (!rows.isEmpty()) m_List->scrollTo(m_Model->index(rows.first(), 0));
+        }
+    } catch (...) {
+    }
+    SetStatusText(QStringLiteral("Found ") + QString::number(count) + QStringLiteral(" record(s)"));
+    SetListSorted(true);
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+    UpdateStatusCounts();
+}
+
+void frmMain::ShowColumnChooser() {
+    auto* chooser = new frmColumns(m_List, &m_ColumnTags, this);
+    chooser->setAttribute(Qt::WA_DeleteOnClose);
+    chooser->setRenameFunction(
+        [this](int column, const QString& title) { m_Model->setHeaderData(column, Qt::Horizontal, title); });
+    chooser->setModal(false);
+    chooser->show();
 }
 
 void frmMain::lvAssignments_ItemClick() {
@@ -397,6 +517,240 @@ void frmMain::lvAssignments_ItemClick() {
     }
     const cBCStation& station = m_Model->StationAt(current.row());
     m_List->setToolTip(station.AssignmentInfoToString(g_PowerUnitIndex > 0, false));
+}
+
+// --- List commands ---
+
+bool frmMain::SplashVisible() const {
+    return false; // the splash window is not shown over this window yet
+}
+
+std::vector<int> frmMain::HighlightedRows() const {
+    std::vector<int> rows;
+    const QItemSelection selection = m_List->selectionModel()->selection();
+    for (const QItemSelectionRange& range : selection)
+        for (int row = range.top(); row <= range.bottom(); ++row)
+            rows.push_back(row);
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    return rows;
+}
+
+void frmMain::lvAssignments_KeyDown(int KeyCode, int Shift) {
+    switch (KeyCode) {
+    case Qt::Key_F9:
+        // The map window comes with its own command.
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (g_BCStations->Count() > 0 && !SplashVisible()) ListEdit();
+        break;
+    case Qt::Key_Insert:
+        ListNewRecord();
+        break;
+    default:
+        break;
+    }
+    if (!(Shift & 2) && KeyCode != Qt::Key_Delete) return;
+    switch (KeyCode) {
+    case Qt::Key_R:
+        ListDuplicate();
+        break;
+    case Qt::Key_A:
+        SetAllItemsSelected(m_List, true);
+        break;
+    case Qt::Key_D:
+        SetAllItemsSelected(m_List, false);
+        break;
+    case Qt::Key_I:
+        ListInvert();
+        break;
+    case Qt::Key_S:
+        ListSetChecks(1);
+        break;
+    case Qt::Key_U:
+        ListSetChecks(0);
+        break;
+    case Qt::Key_T:
+        ListSetChecks(2);
+        break;
+    case Qt::Key_H:
+        ListHide();
+        break;
+    case Qt::Key_C:
+        ListCopy();
+        break;
+    case Qt::Key_Delete:
+        ListDelete();
+        break;
+    default:
+        // Ctrl+B (batch editor) and Ctrl+M (map) come with their windows.
+        return;
+    }
+    ListClosingSteps();
+}
+
+void frmMain::ListClosingSteps() {
+    UpdateStatusCounts();
+    SetListSorted(true);
+    const QModelIndex current = m_List->currentIndex();
+    m_List->setToolTip(
+        current.isValid()
+            ? m_Model->StationAt(current.row()).AssignmentInfoToString(g_PowerUnitIndex > 0, false)
+            : QString());
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+}
+
+void frmMain::ListEdit() {
+    m_List->setSelectionMode(QAbstractItemView::SingleSelection);
+    // The record editor opens here once it exists.
+    m_List->setSelectionMode(QAbstractItemView::ExtendedSelection);
+}
+
+void frmMain::lvAssignments_DblClick() {
+    if (g_BCStations->Count() > 0 && !SplashVisible()) ListEdit();
+}
+
+void frmMain::ListNewRecord() {
+    const QString key = QStringLiteral("ID:") + QString::number(g_NextIndex);
+    auto station = std::make_shared<cBCStation>();
+    station->setImportSource(mDataAdapters::ImportSourceText(QString(), QString()));
+    g_BCStations->Add(station, key);
+    m_List->setSelectionMode(QAbstractItemView::SingleSelection);
+    const int row = m_Model->RowOfKey(key);
+    if (row >= 0) {
+        m_List->selectionModel()->setCurrentIndex(
+            m_Model->index(row, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        // The record editor opens here once it exists (not while the splash shows).
+    }
+    m_List->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    if (!(station->Frequency() > 0)) {
+        if (row >= 0) m_Model->RemoveRow(m_Model->RowOfKey(key));
+        g_BCStations->Remove(key);
+    }
+    UpdateStatusCounts();
+}
+
+void frmMain::ListDuplicate() {
+    if (UserInterface().MessageBox(QStringLiteral("Duplicate the highlighted records?"),
+                                   IUserInterface::Buttons::YesNo, IUserInterface::Icon::Question,
+                                   ApplicationTitle) != IUserInterface::Answer::Yes)
+        return;
+    // The keys first: new rows of a sorted list move the highlighted ones.
+    QStringList keys;
+    for (int row : HighlightedRows())
+        keys << m_Model->KeyAt(row);
+    int count = 0;
+    for (const QString& source : keys) {
+        const QString key = QStringLiteral("ID:") + QString::number(g_NextIndex);
+        std::shared_ptr<cBCStation> copy(g_BCStations->Item(source).Clone());
+        copy->setImportSource(mDataAdapters::ImportSourceText(QString(), QString()));
+        copy->setUUID(QString());
+        copy->setLastModifiedDate(QDateTime::currentDateTime());
+        copy->setLastModifiedBy(g_CurrentUser);
+        g_BCStations->Add(copy, key);
+        ++count;
+    }
+    if (count > 0)
+        SetStatusText(QStringLiteral("Duplicated ") + QString::number(count) + QStringLiteral(" record(s)"));
+}
+
+void frmMain::ListSetChecks(int mode) {
+    for (int row : HighlightedRows()) {
+        const QModelIndex index = m_Model->index(row, 0);
+        const bool checked = mode == 2 ? !m_Model->StationAt(row).Selected() : mode == 1;
+        m_Model->setData(index, checked ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
+    }
+}
+
+void frmMain::ListInvert() {
+    const int rows = m_Model->rowCount();
+    if (rows == 0) return;
+    // The runs of rows without highlight, set in one selection change.
+    const int lastColumn = m_Model->columnCount() - 1;
+    QItemSelection inverse;
+    int next = 0;
+    const auto addRun = [&](int first, int last) {
+        if (first <= last)
+            inverse.append(QItemSelectionRange(m_Model->index(first, 0), m_Model->index(last, lastColumn)));
+    };
+    for (int row : HighlightedRows()) {
+        addRun(next, row - 1);
+        next = row + 1;
+    }
+    addRun(next, rows - 1);
+    // Whole-row ranges without the Rows flag, and clearing first, spare the
+    // selection model its range-by-range merging.
+    m_List->selectionModel()->clearSelection();
+    m_List->selectionModel()->select(inverse, QItemSelectionModel::Select);
+}
+
+void frmMain::ListHide() {
+    const std::vector<int> rows = HighlightedRows();
+    for (int row : rows)
+        m_Model->StationAt(row).setHidden(true);
+    m_Model->RemoveRows(rows);
+    const int count = int(rows.size());
+    if (count > 1)
+        SetStatusText(QStringLiteral("Hidden ") + QString::number(count) + QStringLiteral(" record(s)"));
+}
+
+QString frmMain::HighlightedRowsText() const {
+    const QHeaderView* header = m_List->horizontalHeader();
+    QList<int> columns;
+    for (int visual = 0; visual < header->count(); ++visual) {
+        const int column = header->logicalIndex(visual);
+        if (!header->isSectionHidden(column) && header->sectionSize(column) > 0) columns << column;
+    }
+    QStringList lines;
+    QStringList cells;
+    for (int column : columns)
+        cells << u'"' + m_Model->headerData(column, Qt::Horizontal).toString().trimmed() + u'"';
+    lines << cells.join(u'\t');
+    for (int row : HighlightedRows()) {
+        cells.clear();
+        for (int column : columns) {
+            QString text = m_Model->Text(row, column).trimmed();
+            if (text.isEmpty() || !mConvert::IsNumeric(text, true))
+                text = u'"' + text.replace(u'"', QStringLiteral("\"\"")) + u'"';
+            cells << text;
+        }
+        lines << cells.join(u'\t');
+    }
+    return lines.join(QStringLiteral("\r\n"));
+}
+
+void frmMain::ListCopy() {
+    UserInterface().SetClipboardText(HighlightedRowsText());
+    const int count = AssignmentListModel::CountRows(m_List->selectionModel()->selection());
+    SetStatusText(QStringLiteral("Copied ") + QString::number(count) +
+                  QStringLiteral(" record(s) to clipboard"));
+}
+
+void frmMain::ListDelete() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    SetListSorted(false);
+    DoEvents();
+    const std::vector<int> rows = HighlightedRows();
+    QStringList keys;
+    for (int row : rows)
+        keys << m_Model->KeyAt(row);
+    m_Model->RemoveRows(rows);
+    for (const QString& key : keys)
+        g_BCStations->Remove(key);
+    SetStatusText(QStringLiteral("Deleted ") + QString::number(rows.size()) + QStringLiteral(" record(s)"));
+}
+
+void frmMain::lvAssignments_MouseDown(int Button, int, const QPoint& globalPos) {
+    if (Button != 2) return;
+    const int count = m_List->currentIndex().isValid()
+                          ? AssignmentListModel::CountRows(m_List->selectionModel()->selection())
+                          : 0;
+    if (count == 0) return;
+    for (const char* name : {"mnuBandScanReport", "mnuSearchPrecoordinated", "mnuComputeDistances"})
+        MenuItem(QLatin1String(name))->setVisible(count == 1);
+    m_PopupRow->popup(globalPos);
 }
 
 // --- Menus ---
@@ -797,15 +1151,43 @@ void frmMain::BuildMenus() {
     help->addSeparator();
     AddItem(help, QStringLiteral("mnuAbout"), QStringLiteral("&About..."));
 
+    command(QStringLiteral("mnuITUemail"), -1, [this] { mnuITUemail_Click(); });
+    command(QStringLiteral("mnuITUadministration"), -1, [this] { mnuITUadministration_Click(); });
+    command(QStringLiteral("mnuKMLIcon"), -1, [this] { mnuKMLIcon_Click(); });
+    command(QStringLiteral("mnuKMLtransparency"), -1, [this] { mnuKMLtransparency_Click(); });
+    command(QStringLiteral("mnuATDISQL"), 0, [this] { mnuATDISQL_Click(0); });
+    command(QStringLiteral("mnuATDISQL"), 1, [this] { mnuATDISQL_Click(1); });
+    command(QStringLiteral("mnuFont"), -1, [this] { mnuFont_Click(); });
+    command(QStringLiteral("mnuCommands"), -1, [this] { mnuCommands_Click(); });
+    command(QStringLiteral("mnuVersionHistory"), -1, [this] { mnuVersionHistory_Click(); });
+    const std::pair<const char*, const char*> webPages[] = {
+        {"mnuAccessDriver", "https://www.microsoft.com/en-gb/download/details.aspx?id=10910"},
+        {"mnuSQLLiteProject", "https://www.sqlite.org/"},
+        {"mnuSQLLiteODBC", "http://www.ch-werner.de/sqliteodbc/"},
+        {"mnuSQLServerDownload", "https://www.microsoft.com/en-gb/download/details.aspx?id=30438"},
+        {"mnuSQLServerDriver", "https://www.microsoft.com/en-us/download/details.aspx?id=27596"}};
+    for (const auto& [name, address] : webPages) {
+        const QString url = QLatin1String(address);
+        command(QLatin1String(name), -1, [url] { UserInterface().OpenWithDefaultProgram(url); });
+    }
+
     // Popup menus, never in the menu bar.
     m_PopupCol = AddMenu(this, QStringLiteral("mnuPopupCol"), QStringLiteral("popupCol"));
     QAction* sort =
         AddItem(m_PopupCol, QStringLiteral("mnuSort"), QStringLiteral("Sort (Lexicographical order)"));
     sort->setEnabled(true);
     connect(sort, &QAction::triggered, this, [this] { m_PopupSort = true; });
-    AddItem(m_PopupCol, QStringLiteral("mnuEnum"), QStringLiteral("Enumerate (distinct values)"));
-    AddItem(m_PopupCol, QStringLiteral("mnuColumns"), QStringLiteral("Customise columns..."));
-    AddItem(m_PopupCol, QStringLiteral("mnuFindInColumn"), QStringLiteral("Find in column..."));
+    const std::pair<const char*, const char*> columnTools[] = {{"mnuEnum", "Enumerate (distinct values)"},
+                                                               {"mnuColumns", "Customise columns..."},
+                                                               {"mnuFindInColumn", "Find in column..."}};
+    const std::array<bool*, 3> columnFlags{&m_PopupEnumerate, &m_PopupCustomise, &m_PopupFind};
+    for (std::size_t i = 0; i < columnFlags.size(); ++i) {
+        QAction* item =
+            AddItem(m_PopupCol, QLatin1String(columnTools[i].first), QLatin1String(columnTools[i].second));
+        item->setEnabled(true);
+        bool* flag = columnFlags[i];
+        connect(item, &QAction::triggered, this, [flag] { *flag = true; });
+    }
     m_PopupRow = AddMenu(this, QStringLiteral("mnuPopupRow"), QStringLiteral("popupRow"));
     AddItem(m_PopupRow, QStringLiteral("mnuCopy"), QStringLiteral("&Copy"));
     AddItem(m_PopupRow, QStringLiteral("mnuBandScanReport"),
@@ -814,6 +1196,124 @@ void frmMain::BuildMenus() {
             QStringLiteral("&Search for pre-cordinated frequencies..."));
     AddItem(m_PopupRow, QStringLiteral("mnuComputeDistances"),
             QStringLiteral("&Update separation distances to other records"), -1, key(Qt::CTRL | Qt::Key_W));
+}
+
+// --- Option and help menus ---
+
+void frmMain::mnuITUemail_Click() {
+    // A cancelled prompt keeps the address; an empty answer clears it.
+    if (const std::optional<QString> answer = UserInterface().InputBox(
+            QStringLiteral("Specify a host email address for correspondance in eNotices"), ApplicationTitle,
+            m_Settings.Email))
+        m_Settings.Email = *answer;
+}
+
+void frmMain::mnuITUadministration_Click() {
+    if (const std::optional<QString> answer =
+            UserInterface().InputBox(QStringLiteral("Specify the notifying administration code"),
+                                     ApplicationTitle, m_Settings.Administration))
+        m_Settings.Administration = *answer;
+}
+
+void frmMain::mnuKMLIcon_Click() {
+    const QString prompt = QStringLiteral("Specify a icon file\r\n\r\n"
+                                          "n.b. ideally this should be a file published on the web\r\n"
+                                          "the file should be substatially white as it is recoloured\r\n"
+                                          "see http://kml4earth.appspot.com/icons.html");
+    const std::optional<QString> answer =
+        UserInterface().InputBox(prompt, QStringLiteral("KML icon"), m_Settings.KmlIcon);
+    if (answer && !answer->isEmpty()) m_Settings.KmlIcon = *answer;
+}
+
+void frmMain::mnuKMLtransparency_Click() {
+    const QString prompt = QStringLiteral("Specify a transparency factor\r\n\r\n"
+                                          "n.b. specify a integer from 0-255\r\n"
+                                          "0 is transparent, 255 is opaque");
+    const std::optional<QString> answer = UserInterface().InputBox(
+        prompt, QStringLiteral("KML icon"), QString::number(m_Settings.KmlIconTransparency));
+    if (!answer || answer->trimmed().isEmpty()) return;
+    // Only a number that rounds to 0..255 is taken.
+    if (!mConvert::IsNumeric(*answer)) {
+        UserInterface().Beep();
+        return;
+    }
+    const double value = mConvert::RoundHalfEven(answer->trimmed().toDouble());
+    if (value < 0 || value > 255) {
+        UserInterface().Beep();
+        return;
+    }
+    m_Settings.KmlIconTransparency = qint32(value);
+}
+
+void frmMain::mnuATDISQL_Click(int Index) {
+    const QString start = Index == 0 ? QString() : m_Settings.AtdiSqlConnection;
+    std::optional<QString> edited;
+    try {
+        if (EditConnectionString) {
+            edited = EditConnectionString(start);
+        } else {
+            frmConnectionString dialog(start, this);
+            if (dialog.exec() == QDialog::Accepted) edited = dialog.Connection();
+        }
+    } catch (...) {
+    }
+    // A cancelled dialog keeps the stored connection; no password is stored.
+    if (edited) m_Settings.AtdiSqlConnection = ConnectionString::StripPassword(*edited);
+}
+
+void frmMain::mnuFont_Click() {
+    try {
+        bool ok = false;
+        const QFont chosen = QFontDialog::getFont(&ok, m_List->font(), this);
+        if (!ok) return;
+        QFont listFont = m_List->font();
+        listFont.setFamily(chosen.family());
+        listFont.setPointSizeF(chosen.pointSizeF());
+        m_List->setFont(listFont);
+        m_Model->setListFont(listFont);
+        m_List->verticalHeader()->setDefaultSectionSize(QFontMetrics(listFont).height() + 6);
+    } catch (...) {
+    }
+}
+
+QString frmMain::KeyboardCommandsText() {
+    static const char* const lines[][2] = {{"<CTRL> + <Q>", "quit application"},
+                                           {"<CTRL> + <O>", "open application file"},
+                                           {"<CTRL> + <N>", "create new list"},
+                                           {"<CTRL> + <F>", "find records by name"},
+                                           {"<CTRL> + <G>", "find record by list Index"},
+                                           {"<CTRL> + <A>", "select all records"},
+                                           {"<CTRL> + <D>", "deselect all records"},
+                                           {"<CTRL> + <E>", "Export to CSV"},
+                                           {"<CTRL> + <K>", "Export to KML"},
+                                           {"<CTRL> + <H>", "hide selection"},
+                                           {"<CTRL> + <I>", "invert selection"},
+                                           {"<CTRL> + <U>", "uncheck selection"},
+                                           {"<CTRL> + <S>", "check selection"},
+                                           {"<CTRL> + <T>", "toggle selection"},
+                                           {"<CTRL> + <R>", "duplicate selection"},
+                                           {"<CTRL> + <W>", "compute distance from list index"},
+                                           {"<CTRL> + <Y>", "compute duplicates (location only)"},
+                                           {"<CTRL> + <B>", "batch update selection..."},
+                                           {"<CTRL> + <M>", "show selection on map..."},
+                                           {"<CTRL> + <C>", "copy selection to clipboard"},
+                                           {"<DELETE>", "delete selection"},
+                                           {"<INSERT>", "insert record"},
+                                           {"<ENTER>", "edit record"}};
+    QStringList text;
+    for (const auto& line : lines)
+        text << QLatin1String(line[0]) + u'\t' + QLatin1String(line[1]);
+    text << QString() << QStringLiteral("n.b. only checked records are exported");
+    return text.join(QStringLiteral("\r\n"));
+}
+
+void frmMain::mnuCommands_Click() {
+    UserInterface().MessageBox(KeyboardCommandsText(), IUserInterface::Buttons::Ok,
+                               IUserInterface::Icon::Information, QStringLiteral("Keyboard commands"));
+}
+
+void frmMain::mnuVersionHistory_Click() {
+    mVersionHistory::ShowVersionHistory(false, m_Report);
 }
 
 // --- Settings store ---

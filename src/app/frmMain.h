@@ -8,6 +8,10 @@
 #include <QMainWindow>
 #include <QStringList>
 
+#include <functional>
+#include <optional>
+#include <vector>
+
 class AssignmentListModel;
 class QAction;
 class QActionGroup;
@@ -53,6 +57,22 @@ public:
     void SetListSorted(bool sorted);
     // The column click: sorts by the first column, or offers the column menu.
     void lvAssignments_ColumnClick(int column);
+    // Column tools: `column` in collection order, 1 and up.
+    void EnumerateColumnValues(int column);
+    void FindInColumn(int column);
+    // Shows the column chooser without waiting.
+    void ShowColumnChooser();
+    // List commands. Modifier mask: Shift 1, Ctrl 2, Alt 4.
+    void lvAssignments_KeyDown(int KeyCode, int Shift);
+    void lvAssignments_DblClick();
+    // Button: left 1, right 2.
+    void lvAssignments_MouseDown(int Button, int Shift, const QPoint& globalPos);
+    // The highlighted rows in list order.
+    std::vector<int> HighlightedRows() const;
+    // The clipboard text of the highlighted rows (shown columns, header first).
+    QString HighlightedRowsText() const;
+    // True while the splash window shows over the main window.
+    bool SplashVisible() const;
 
     // --- Parts, for the other windows and for tests ---
     QTableView* lvAssignments() const { return m_List; }
@@ -98,6 +118,22 @@ public:
     void mnuMRU_Click(int Index);
     const cMRUList& MRUList() const { return m_MRU; }
 
+    // --- Option and help menus ---
+    void mnuITUemail_Click();
+    void mnuITUadministration_Click();
+    void mnuKMLIcon_Click();
+    void mnuKMLtransparency_Click();
+    // Index 0 starts from an empty connection, 1 from the stored one.
+    void mnuATDISQL_Click(int Index);
+    void mnuFont_Click();
+    void mnuCommands_Click();
+    void mnuVersionHistory_Click();
+    // The text of the keyboard reference.
+    static QString KeyboardCommandsText();
+    // Shows the connection-string dialog on a text; no value when cancelled.
+    // Tests replace it.
+    std::function<std::optional<QString>(const QString&)> EditConnectionString;
+
     // Options read by other subsystems.
     qint32 m_DuplicateProximityCode = -4;
     qint32 m_BandIndex = 4;
@@ -117,6 +153,15 @@ private:
     void CopyBuffersToPanes();
     void ClearPanesAndBuffers();
     void lvAssignments_ItemClick();
+    void ListClosingSteps();
+    void ListEdit();
+    void ListNewRecord();
+    void ListDuplicate();
+    void ListSetChecks(int mode); // 0 clear, 1 tick, 2 reverse
+    void ListInvert();
+    void ListHide();
+    void ListCopy();
+    void ListDelete();
     void mnuQuit_Click();
 
     // Menus.
