@@ -1,5 +1,9 @@
 #include "app/frmMain.h"
 
+#include <QTimer>
+
+#include "app/frmSplash.h"
+
 #include "adapters/files/mDataAdapters.h"
 #include "app/AssignmentListModel.h"
 #include "app/IFileDialogs.h"
@@ -179,8 +183,16 @@ void frmMain::Form_Load(const QStringList& arguments) {
 void frmMain::Form_Activate() {
     if (m_Activated) return;
     m_Activated = true;
-    // The splash window, the record editor and the map window are loaded here
-    // once they exist.
+    ShowSplash();
+    QCoreApplication::processEvents(); // lets the splash window paint
+    // The record editor and the map window are loaded here once they exist.
+}
+
+void frmMain::ShowSplash() {
+    if (!m_Splash)
+        m_Splash = new frmSplash(this);
+    m_Splash->show();
+    m_Splash->SetTopMostWindow(true, this);
 }
 
 void frmMain::Form_Unload() {
@@ -189,10 +201,14 @@ void frmMain::Form_Unload() {
     if (g_CoordinatedCountries) g_CoordinatedCountries->Clear();
     m_Model->Clear();
     if (g_BCStations) g_BCStations->Clear();
+    delete m_Splash;
 }
 
 bool frmMain::event(QEvent* e) {
     if (e->type() == QEvent::WindowActivate) Form_Activate();
+    // Without a window manager no activation follows the first show.
+    if (e->type() == QEvent::Show && !m_Activated)
+        QTimer::singleShot(0, this, [this] { Form_Activate(); });
     return QMainWindow::event(e);
 }
 
@@ -522,7 +538,7 @@ void frmMain::lvAssignments_ItemClick() {
 // --- List commands ---
 
 bool frmMain::SplashVisible() const {
-    return false; // the splash window is not shown over this window yet
+    return m_Splash && m_Splash->isVisible();
 }
 
 std::vector<int> frmMain::HighlightedRows() const {
@@ -1160,6 +1176,8 @@ void frmMain::BuildMenus() {
     command(QStringLiteral("mnuFont"), -1, [this] { mnuFont_Click(); });
     command(QStringLiteral("mnuCommands"), -1, [this] { mnuCommands_Click(); });
     command(QStringLiteral("mnuVersionHistory"), -1, [this] { mnuVersionHistory_Click(); });
+    command(QStringLiteral("mnuAbout"), -1, [this] { ShowSplash(); });
+    command(QStringLiteral("mnuCustomiseList"), -1, [this] { ShowColumnChooser(); });
     const std::pair<const char*, const char*> webPages[] = {
         {"mnuAccessDriver", "https://www.microsoft.com/en-gb/download/details.aspx?id=10910"},
         {"mnuSQLLiteProject", "https://www.sqlite.org/"},

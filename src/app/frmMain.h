@@ -2,10 +2,12 @@
 
 #include "app/cMRUList.h"
 #include "app/cSettingsStore.h"
+#include "app/frmSplash.h"
 #include "model/IMainServices.h"
 
 #include <QHash>
 #include <QMainWindow>
+#include <QPointer>
 #include <QStringList>
 
 #include <functional>
@@ -62,6 +64,9 @@ public:
     void FindInColumn(int column);
     // Shows the column chooser without waiting.
     void ShowColumnChooser();
+    // Shows the splash window on top of this one (first activation, Help > About).
+    void ShowSplash();
+    frmSplash* Splash() const { return m_Splash; }
     // List commands. Modifier mask: Shift 1, Ctrl 2, Alt 4.
     void lvAssignments_KeyDown(int KeyCode, int Shift);
     void lvAssignments_DblClick();
@@ -202,6 +207,7 @@ private:
     QString m_ReportBuffer;
     QString m_CorvadineFile;
     bool m_Activated = false;
+    QPointer<frmSplash> m_Splash;
     bool m_Unloaded = false;
     bool m_PopupSort = false;
     bool m_PopupEnumerate = false;

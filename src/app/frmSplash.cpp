@@ -201,11 +201,11 @@ frmSplash::frmSplash(QWidget* parent, mMonitors::MonitorSource monitors)
 
     cmdOK = new QPushButton(QStringLiteral("I &agree to the terms above"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setGeometry(8, 336, 153, 25);
+    cmdOK->setGeometry(8, 336, 190, 25); // wide enough for the substitute of Tahoma
     cmdOK->setDefault(true);
     cmdCancel = new QPushButton(QStringLiteral("I do &not wish to proceed"), this);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    cmdCancel->setGeometry(296, 336, 153, 25);
+    cmdCancel->setGeometry(259, 336, 190, 25);
     connect(cmdOK, &QPushButton::clicked, this, &frmSplash::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmSplash::cmdCancel_Click);
 

@@ -3,6 +3,7 @@
 
 #include "app/AssignmentListModel.h"
 #include "app/frmMain.h"
+#include "app/frmSplash.h"
 #include "model/cBCStations.h"
 #include "model/cCoordinatedCountries.h"
 #include "model/mCountries.h"
@@ -192,11 +193,21 @@ private slots:
     // Commands whose windows or handlers do not exist yet cannot be chosen.
     void pendingCommandsDisabled() {
         frmMain window(CommandLine(QString()));
-        QVERIFY(!window.MenuItem(QStringLiteral("mnuAbout"))->isEnabled());
         QVERIFY(!window.MenuItem(QStringLiteral("mnuLEGBAC"))->isEnabled());
-        QVERIFY(!window.MenuItem(QStringLiteral("mnuCustomiseList"))->isEnabled());
         QVERIFY(window.MenuItem(QStringLiteral("mnuQuit"))->isEnabled());
         QVERIFY(window.MenuItem(QStringLiteral("mnuExtendedErrors"))->isChecked());
+    }
+
+    // Help > About shows the splash window; Customise list opens the column chooser.
+    void aboutAndCustomise() {
+        frmMain window(CommandLine(QString()));
+        QVERIFY(!window.SplashVisible());
+        window.MenuItem(QStringLiteral("mnuAbout"))->trigger();
+        QVERIFY(window.Splash());
+        QVERIFY(window.SplashVisible());
+        window.Splash()->hide();
+        window.MenuItem(QStringLiteral("mnuCustomiseList"))->trigger();
+        QVERIFY(window.findChild<QDialog*>(QStringLiteral("frmColumns")));
     }
 
     void buffers() {
