@@ -1499,6 +1499,26 @@ void frmMain::FinishOpen(const QString& failure) {
         QApplication::restoreOverrideCursor();
 }
 
+// The steps shared by Open, Merge and the recent-file open before the file is read.
+void frmMain::BeginOpen(const QString& path, bool merge, bool addToRecentFiles) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    SetListSorted(false);
+    for (int panel = 0; panel < 4; ++panel)
+        m_Panels[panel]->clear();
+    ClearPanesAndBuffers();
+    m_CorvadineFile = path;
+    if (addToRecentFiles)
+        AddMRUItem(path);
+    SetCaption(path);
+    if (!merge) {
+        m_Model->Clear();
+        g_BCStations->Clear();
+        g_NextIndex = 0;
+    }
+    SetStatusText(QStringLiteral("Opening data"));
+    DoEvents();
+}
+
 void frmMain::mnuOpen_Click(int Index) {
     const bool merge = Index != 0;
     QString failure;
@@ -1508,23 +1528,8 @@ void frmMain::mnuOpen_Click(int Index) {
         const std::optional<QString> chosen =
             FileDialogs().OpenFileDialog(kStationFileTitle, folder, name, kStationFileFilter);
         if (chosen) {
-            const QString path = *chosen;
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-            SetListSorted(false);
-            for (int panel = 0; panel < 4; ++panel)
-                m_Panels[panel]->clear();
-            ClearPanesAndBuffers();
-            m_CorvadineFile = path;
-            AddMRUItem(path);
-            SetCaption(path);
-            if (!merge) {
-                m_Model->Clear();
-                g_BCStations->Clear();
-                g_NextIndex = 0;
-            }
-            SetStatusText(QStringLiteral("Opening data"));
-            DoEvents();
-            OpenStationFile(path, merge);
+            BeginOpen(*chosen, merge, true);
+            OpenStationFile(*chosen, merge);
         }
     } catch (const AppError& e) {
         failure = e.Description();
@@ -1612,18 +1617,7 @@ void frmMain::mnuMRU_Click(int Index) {
                                            ApplicationTitle) == IUserInterface::Answer::Yes)
                 m_MRU.Hide(Index);
         } else {
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-            SetListSorted(false);
-            for (int panel = 0; panel < 4; ++panel)
-                m_Panels[panel]->clear();
-            ClearPanesAndBuffers();
-            m_CorvadineFile = path;
-            SetCaption(path);
-            m_Model->Clear();
-            g_BCStations->Clear();
-            g_NextIndex = 0;
-            SetStatusText(QStringLiteral("Opening data"));
-            DoEvents();
+            BeginOpen(path, false, false);
             OpenStationFile(path, false);
             m_MRU.MoveMRUItemToTop(path, Index);
         }

@@ -151,6 +151,7 @@ protected:
 private:
     void Form_Load(const QStringList& arguments);
     void Form_Activate();
+    void BeginOpen(const QString& path, bool merge, bool addToRecentFiles);
     void Form_Unload();
     void SetCaption(const QString& FileName);
     void InitListColumns();
