@@ -179,6 +179,7 @@ void cImportFilters::UseVertices(const QString& path, VertexData data) {
     m_LoadFailed = false;
     m_FilterLatitude = kNoPoint;
     m_FilterLongitude = kNoPoint;
+    emit VerticesChosen();
 }
 
 // --- Commands ---

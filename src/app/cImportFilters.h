@@ -132,6 +132,9 @@ public:
 
 signals:
     void FilterStatusChanged(const QString& countries, const QString& distances);
+    // A vertex file or border was read as the new reference, before the
+    // limit is asked for.
+    void VerticesChosen();
 
 private:
     // Reads the selection's file now; false when it cannot be used.

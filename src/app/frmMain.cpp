@@ -41,6 +41,7 @@
 #include <QTabWidget>
 #include <QTableView>
 
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -99,6 +100,14 @@ frmMain::frmMain(const QStringList& arguments, QWidget* parent) : QMainWindow(pa
         statusBar()->addWidget(panel, i == 0 ? 1 : 0);
         m_Panels << panel;
     }
+
+    m_Filters = new cImportFilters(this);
+    connect(m_Filters, &cImportFilters::FilterStatusChanged, this,
+            [this](const QString& countries, const QString& distances) {
+                m_Panels[4]->setText(countries);
+                m_Panels[5]->setText(distances);
+            });
+    connect(m_Filters, &cImportFilters::VerticesChosen, this, &frmMain::DisplayVertices);
 
     BuildMenus();
 
@@ -354,29 +363,15 @@ void frmMain::UpdateStatusCounts() {
 }
 
 void frmMain::UpdateFilterStatus() {
-    if (g_CountryFilter.isEmpty()) g_CountryFilter = QStringList{QStringLiteral("*")};
-    const QString& first = g_CountryFilter.first();
-    m_Panels[4]->setText(first.isEmpty() || first == u'*' ? QStringLiteral("All countries")
-                                                          : g_CountryFilter.join(u','));
-    // No distance limit can be set yet.
-    m_Panels[5]->setText(QStringLiteral("All distances"));
+    m_Filters->UpdateFilterStatus();
 }
 
 bool frmMain::CheckCountryFilter(cBCStation& station) {
-    const QString& first = g_CountryFilter.isEmpty() ? QString() : g_CountryFilter.first();
-    if (first.isEmpty() || first == u'*') return true;
-    const QString country = station.Country().trimmed();
-    for (const QString& code : g_CountryFilter)
-        if (country.compare(code, Qt::CaseInsensitive) == 0) return true;
-    AddRecordMessage(true, -1, QStringLiteral("not in country filter list"), station.SiteName(),
-                     station.Frequency());
-    return false;
+    return m_Filters->CheckCountryFilter(station);
 }
 
 bool frmMain::CheckDistanceFilter(cBCStation& station) {
-    // Without a distance limit every record passes unmeasured.
-    station.setReferenceDistance(UnsetValue);
-    return true;
+    return m_Filters->CheckDistanceFilter(station);
 }
 
 void frmMain::DoEvents() {
@@ -946,6 +941,8 @@ void frmMain::BuildMenus() {
     AddItem(exportOther, QStringLiteral("mnuExportOtherLegbac"), QStringLiteral("&LEGBAC ASCII file..."), 4);
     AddItem(exportOther, QStringLiteral("mnuExportOtherEBU"), QStringLiteral("&EBU binary file..."), 5);
     AddItem(exportOther, QStringLiteral("mnuExportOtherCEPT"), QStringLiteral("Chester 97 DVB-&T..."), 7);
+    ConnectFormatItems();
+    connect(file, &QMenu::aboutToShow, this, &frmMain::UpdateFormatMenus);
     file->addSeparator();
     QAction* quit =
         AddItem(file, QStringLiteral("mnuQuit"), QStringLiteral("&Quit"), -1, key(Qt::CTRL | Qt::Key_Q));
@@ -1042,6 +1039,16 @@ void frmMain::BuildMenus() {
     AddItem(distance, QStringLiteral("mnuAssignmentDistance"), QStringLiteral("from &point..."), 0);
     AddItem(distance, QStringLiteral("mnuAssignmentDistance"), QStringLiteral("from &vertex file..."), 1);
     AddItem(distance, QStringLiteral("mnuAssignmentDistance"), QStringLiteral("from &IDWM border..."), 2);
+    connect(MenuItem(QStringLiteral("mnuCountry")), &QAction::triggered, this, &frmMain::mnuCountry_Click);
+    MenuItem(QStringLiteral("mnuCountry"))->setEnabled(true);
+    for (int index = 0; index < 3; ++index) {
+        QAction* item = MenuItem(QStringLiteral("mnuAssignmentDistance"), index);
+        item->setEnabled(index > 0);
+        connect(item, &QAction::triggered, this, [this, index] { mnuAssignmentDistance_Click(index); });
+    }
+    connect(distance, &QMenu::aboutToShow, this, [this] {
+        MenuItem(QStringLiteral("mnuAssignmentDistance"), 0)->setEnabled(bool(PickReferencePoint));
+    });
     QMenu* band = AddMenu(settings, QStringLiteral("mnuFrequency"),
                           QStringLiteral("&Band filter (for imports supporting many bands)"));
     band->menuAction()->setVisible(false);
@@ -1407,7 +1414,12 @@ void frmMain::ApplySettings() {
         m_Model->setListFont(listFont);
         m_List->verticalHeader()->setDefaultSectionSize(QFontMetrics(listFont).height() + 6);
     });
-    g_CountryFilter = m_Settings.CountryFilter;
+    m_Filters->setCountryFilter(m_Settings.CountryFilter);
+    m_Filters->setDistanceFilter(m_Settings.DistanceFilter);
+    m_Filters->setFilterLatitude(m_Settings.FilterLatitude);
+    m_Filters->setFilterLongitude(m_Settings.FilterLongitude);
+    m_Filters->setVertexFile(m_Settings.File(QStringLiteral("VertexFile")));
+    m_Filters->setVertexAdministration(m_Settings.VertexAdministration);
     for (const cSettingsStore::Choice& choice : cSettingsStore::Choices())
         RunStep([&] {
             OneOfN_Click(QLatin1String(choice.Menu),
@@ -1429,7 +1441,12 @@ void frmMain::CollectSettings() {
     m_Settings.Columns = CurrentColumns();
     m_Settings.FontName = m_List->font().family();
     m_Settings.FontSize = m_List->font().pointSizeF();
-    m_Settings.CountryFilter = g_CountryFilter;
+    m_Settings.CountryFilter = m_Filters->CountryFilter();
+    m_Settings.DistanceFilter = m_Filters->DistanceFilter();
+    m_Settings.FilterLatitude = m_Filters->FilterLatitude();
+    m_Settings.FilterLongitude = m_Filters->FilterLongitude();
+    m_Settings.Files.insert(QStringLiteral("VertexFile"), m_Filters->VertexFile());
+    m_Settings.VertexAdministration = m_Filters->VertexAdministration();
     for (const cSettingsStore::Choice& choice : cSettingsStore::Choices()) {
         const QString key = QLatin1String(choice.Key);
         int index = -1;
@@ -1626,4 +1643,155 @@ void frmMain::mnuMRU_Click(int Index) {
     }
     UpdateMRUMenu();
     FinishOpen(failure);
+}
+
+// --- Import and export ---
+
+namespace {
+
+struct FormatMenu {
+    const char* Name;
+    int Offset; // code = index + offset
+    bool Import;
+};
+
+constexpr FormatMenu kFormatMenus[] = {
+    {"mnuImportITUeNotice", 0, true},          {"mnuImportITUBrific", 0, true},
+    {"mnuImportOfcomTechRegAM", 10, true},     {"mnuImportOfcomTechRegFM", 10, true},
+    {"mnuImportOfcomTechRegDAB", 10, true},    {"mnuImportOfcomSBS", 10, true},
+    {"mnuImportOfcomStatList", 10, true},      {"mnuImportOtherCEPT", 20, true},
+    {"mnuImportOtherEBU", 20, true},           {"mnuImportOtherLEGBAC", 20, true},
+    {"mnuImportOtherChirPlusASCII", 20, true}, {"mnuImportOtherUKPM", 20, true},
+    {"mnuImportOtherATDI", 30, true},          {"mnuExportITU", 0, false},
+    {"mnuExportOfcom", 10, false},             {"mnuExportOtherATDI", 20, false},
+    {"mnuExportOtherExcel", 20, false},        {"mnuExportOtherGoogle", 20, false},
+    {"mnuExportOtherLegbac", 20, false},       {"mnuExportOtherEBU", 20, false},
+    {"mnuExportOtherCEPT", 20, false},
+};
+
+} // namespace
+
+void frmMain::ConnectFormatItems() {
+    for (const FormatMenu& menu : kFormatMenus) {
+        const QString prefix = QLatin1String(menu.Name) + u'(';
+        for (auto it = m_MenuItems.cbegin(); it != m_MenuItems.cend(); ++it) {
+            if (!it.key().startsWith(prefix)) continue;
+            const int index = it.key().mid(prefix.size()).chopped(1).toInt();
+            // The ATDI SQL import passes its index as it stands.
+            const int code = menu.Import && index == 99 ? 99 : index + menu.Offset;
+            m_FormatItems.append({it.value(), code, menu.Import});
+            connect(it.value(), &QAction::triggered, this, [this, code, import = menu.Import] {
+                if (import)
+                    ImportData(code);
+                else
+                    ExportData(code);
+            });
+        }
+    }
+    UpdateFormatMenus();
+}
+
+void frmMain::UpdateFormatMenus() {
+    for (const FormatItem& item : std::as_const(m_FormatItems))
+        item.Item->setEnabled(item.Import ? mDispatch::IsImportFormatAvailable(item.Code)
+                                          : mDispatch::IsExportFormatAvailable(item.Code));
+}
+
+mDispatch::Options frmMain::DispatchOptions() const {
+    const auto checked = [this](const char* name) {
+        const QAction* item = MenuItem(QLatin1String(name));
+        return item && item->isChecked();
+    };
+    mDispatch::Options options;
+    options.TechRegUseNgr = checked("mnuTechRegUseNGR");
+    options.StatListCleanupSiteName = checked("mnuStatListCleanupSiteName");
+    options.CeptCommentsPattern = checked("mnuCEPTCommentsPattern");
+    options.AtdiClearTables = checked("mnuATDIClearTables");
+    options.KmlExtendedData = checked("mnuKMLExtendedData");
+    options.AutoLaunch = checked("mnuAutoLaunch");
+    options.PowerUnitIndex = g_PowerUnitIndex;
+    options.AtdiSqlConnection = m_Settings.AtdiSqlConnection;
+    options.Administration = m_Settings.Administration;
+    options.Email = m_Settings.Email;
+    options.KmlIcon = m_Settings.KmlIcon;
+    options.KmlIconTransparency = m_Settings.KmlIconTransparency;
+    return options;
+}
+
+void frmMain::ImportData(int code) {
+    mDispatch::ImportData(code, *this, m_Settings.Files, DispatchOptions(), *m_Filters);
+}
+
+void frmMain::ExportData(int code) {
+    mDispatch::ExportData(code, *this, m_Settings.Files, DispatchOptions());
+}
+
+void frmMain::ClearPanes() {
+    ClearPanesAndBuffers();
+}
+
+void frmMain::BeginLongOperation() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    SetListSorted(false);
+}
+
+void frmMain::EndLongOperation() {
+    CopyBuffersToPanes();
+    SetListSorted(true);
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+}
+
+void frmMain::ClearSelectionAndUpdateCounts() {
+    SetAllItemsSelected(m_List, false);
+    UpdateStatusCounts();
+}
+
+QList<const cBCStation*> frmMain::CheckedStations() const {
+    QList<const cBCStation*> stations;
+    for (int row = 0; row < m_Model->rowCount(); ++row)
+        if (m_Model->StationAt(row).Selected()) stations << &m_Model->StationAt(row);
+    return stations;
+}
+
+// --- Import filters ---
+
+void frmMain::mnuCountry_Click() {
+    m_Filters->PromptCountryFilter();
+}
+
+void frmMain::mnuAssignmentDistance_Click(int Index) {
+    try {
+        if (Index == 0) {
+            if (SplashVisible() || !PickReferencePoint) return;
+            const bool noPoint = m_Filters->FilterLongitude() > 180 || m_Filters->DistanceFilter() <= 0 ||
+                                 std::fabs(m_Filters->FilterLatitude()) > 90;
+            const QString marker = noPoint ? QStringLiteral("0,0")
+                                           : mConvert::GeneralNumber(m_Filters->FilterLatitude()) + u',' +
+                                                 mConvert::GeneralNumber(m_Filters->FilterLongitude());
+            if (const auto point = PickReferencePoint(marker))
+                m_Filters->DistanceFromPoint(point->first, point->second);
+        } else if (Index == 1) {
+            QString folder;
+            QString name;
+            if (!m_Filters->VertexFile().isEmpty()) {
+                const QFileInfo info(m_Filters->VertexFile());
+                folder = info.path();
+                name = info.fileName();
+            }
+            const std::optional<QString> path = FileDialogs().OpenFileDialog(
+                QStringLiteral("Specify a vertex file"), folder, name,
+                mDispatch::QtFilter(QStringLiteral("CSV vertex file (*.csv)|*.csv|All (*.*)|*.*|")));
+            if (!path || path->isEmpty()) return;
+            m_Filters->DistanceFromVertexFile(*path);
+        } else if (Index == 2) {
+            m_Filters->DistanceFromBorder();
+        }
+    } catch (...) {
+        SetStatusText(mDataAdapters::FailureDescription(std::current_exception()));
+    }
+}
+
+void frmMain::DisplayVertices() {
+    if (m_Filters->VerticesLoaded() && !SplashVisible() && ShowVertices) ShowVertices(m_Filters->Vertices());
 }

@@ -3,6 +3,8 @@
 #include "app/cMRUList.h"
 #include "app/cSettingsStore.h"
 #include "app/frmSplash.h"
+#include "app/cImportFilters.h"
+#include "app/mDispatch.h"
 #include "model/IMainServices.h"
 
 #include <QHash>
@@ -29,7 +31,7 @@ class ctlSplitterEx;
 // panes, the status bar and the menu bar. It owns g_BCStations and
 // g_CoordinatedCountries while it lives and serves lower code as its
 // IMainServices.
-class frmMain : public QMainWindow, public IMainServices {
+class frmMain : public QMainWindow, public IMainServices, public mDispatch::IDispatchWindow {
     Q_OBJECT
 public:
     // `arguments` is the process command line; an argument after the program
@@ -53,6 +55,8 @@ public:
     void UpdateStatusCounts();
     // Panels 5 and 6: the country and distance import filters.
     void UpdateFilterStatus();
+    // The import filters in force.
+    cImportFilters* Filters() const { return m_Filters; }
     // Loads a station file into the list; the summary or failure shows in panel 1.
     bool OpenStationFile(const QString& path, bool MergeRecords);
     // Turns sorting of the list on or off; on sorts again by the sort column.
@@ -123,6 +127,34 @@ public:
     void mnuMRU_Click(int Index);
     const cMRUList& MRUList() const { return m_MRU; }
 
+    // --- Import and export ---
+    // File > Import and File > Export with a format code.
+    void ImportData(int code);
+    void ExportData(int code);
+    // Enables the import and export items whose adapter is registered.
+    void UpdateFormatMenus();
+    // The option check marks and settings the adapters are called with.
+    mDispatch::Options DispatchOptions() const;
+    // mDispatch::IDispatchWindow
+    void ClearPanes() override;
+    void BeginLongOperation() override;
+    void EndLongOperation() override;
+    void SetCaption(const QString& FileName) override;
+    void ClearSelectionAndUpdateCounts() override;
+    QList<const cBCStation*> CheckedStations() const override;
+
+    // --- Import filters ---
+    void mnuCountry_Click();
+    // 0 from a point picked on the map, 1 from a vertex file, 2 from a border.
+    void mnuAssignmentDistance_Click(int Index);
+    // Shows the vertices of the new reference on the map.
+    void DisplayVertices();
+    // The map window's part in the distance filter: picking a point around
+    // a marker ("latitude,longitude"; no value when none was picked) and
+    // showing the loaded vertices. Without a picker "from point" is disabled.
+    std::function<std::optional<std::pair<double, double>>(const QString& marker)> PickReferencePoint;
+    std::function<void(const QList<cImportFilters::Vertex>&)> ShowVertices;
+
     // --- Option and help menus ---
     void mnuITUemail_Click();
     void mnuITUadministration_Click();
@@ -153,7 +185,6 @@ private:
     void Form_Activate();
     void BeginOpen(const QString& path, bool merge, bool addToRecentFiles);
     void Form_Unload();
-    void SetCaption(const QString& FileName);
     void InitListColumns();
     void StartupOpen(const QStringList& arguments);
     void CopyBuffersToPanes();
@@ -181,6 +212,8 @@ private:
     void Register(const QString& name, int index, QAction* action);
     void OneOfN_Click(const QString& name, int index);
     void UpdateMRUMenu();
+    // Connects the import and export items to their format codes.
+    void ConnectFormatItems();
     QList<cSettingsStore::Column> CurrentColumns() const;
     void ApplyColumns(const QList<cSettingsStore::Column>& columns);
     void ApplySettings();
@@ -200,6 +233,14 @@ private:
     QMenu* m_PopupCol = nullptr;
     QMenu* m_PopupRow = nullptr;
     QMenu* m_RecentMenu = nullptr;
+    cImportFilters* m_Filters = nullptr;
+    // The import and export items with their format codes.
+    struct FormatItem {
+        QAction* Item;
+        int Code;
+        bool Import;
+    };
+    QList<FormatItem> m_FormatItems;
     cSettingsStore m_Settings;
     cMRUList m_MRU;
     QHash<int, int> m_ColumnTags; // column (collection order) -> remembered width

@@ -5,6 +5,7 @@
 #include "model/mGlobals.h"
 #include "platform/AppError.h"
 
+#include "RecordingAdapters.h"
 #include "RecordingMainServices.h"
 #include "ScriptedUserInterface.h"
 #include "TestSupport.h"
@@ -15,31 +16,9 @@
 
 using namespace mDispatch;
 
-namespace {
+using namespace RecordingAdapters;
 
-class ScriptedFileDialogs : public IFileDialogs {
-public:
-    ScriptedFileDialogs() { SetFileDialogs(this); }
-    ~ScriptedFileDialogs() override { SetFileDialogs(nullptr); }
-    std::optional<QString> OpenFileDialog(const QString& title, const QString& folder,
-                                          const QString& fileName, const QString& filter) override {
-        return Answer(QStringLiteral("Open"), title, folder, fileName, filter);
-    }
-    std::optional<QString> SaveFileDialog(const QString& title, const QString& folder,
-                                          const QString& fileName, const QString& filter) override {
-        return Answer(QStringLiteral("Save"), title, folder, fileName, filter);
-    }
-    std::optional<QString> Answer(const QString& kind, const QString& title, const QString& folder,
-                                  const QString& fileName, const QString& filter) {
-        Shown << kind + u':' + title;
-        Folders << folder;
-        FileNames << fileName;
-        Filters << filter;
-        return Paths.isEmpty() ? std::optional<QString>() : Paths.takeFirst();
-    }
-    QList<std::optional<QString>> Paths;
-    QStringList Shown, Folders, FileNames, Filters;
-};
+namespace {
 
 class RecordingWindow : public IDispatchWindow {
 public:
@@ -52,60 +31,6 @@ public:
     QStringList Events;
     QList<const cBCStation*> Checked;
 };
-
-// Every adapter records its call as "Name(arg,arg,...)".
-QStringList g_Calls;
-bool g_Result = true;
-std::function<void(const QString&)> g_Hook;
-
-QString B(bool v) {
-    return v ? QStringLiteral("true") : QStringLiteral("false");
-}
-QString N(double v) {
-    return QString::number(v, 'g', 10);
-}
-
-bool Record(const QString& name, const QStringList& args) {
-    if (g_Hook) g_Hook(args.value(0));
-    g_Calls << name + u'(' + args.join(u',') + u')';
-    return g_Result;
-}
-
-void RegisterRecordingAdapters() {
-    ClearAdapters();
-    for (const char* name :
-         {"ImportENoticeFile", "ImportBrificLfMfDatabase", "ImportSbsDatabase", "ImportWiesbaden95File",
-          "ImportEbuBinaryFile", "ImportEbuAsciiFile", "ImportLegbacFile", "ImportChirPlusFile",
-          "ImportAtdiDatabase", "ExportGe84PlnDatabase", "ExportTechRegDatabase", "ExportCsvFile",
-          "ExportLegbacFile", "ExportEbuBinaryFile", "ExportAtdiEwxFile"}) {
-        const QString n = QString::fromLatin1(name);
-        RegisterAdapter(n, PathAdapter([n](const QString& p) { return Record(n, {p}); }));
-    }
-    for (const char* name : {"ImportStatListFile", "ImportChester97File", "ImportUkpmFile",
-                             "ExportAtdiDatabase", "ExportChester97File"}) {
-        const QString n = QString::fromLatin1(name);
-        RegisterAdapter(n, FlagAdapter([n](const QString& p, bool o) { return Record(n, {p, B(o)}); }));
-    }
-    RegisterAdapter("ImportBrificFmTvDatabase", BandAdapter([](const QString& p, double lo, double hi,
-                                                               const QString& plan, const QString& cls) {
-                        return Record("ImportBrificFmTvDatabase", {p, N(lo), N(hi), plan, cls});
-                    }));
-    RegisterAdapter("ImportTechRegDatabase",
-                    TechRegAdapter([](const QString& p, double lo, double hi, const QString& set, bool ngr) {
-                        return Record("ImportTechRegDatabase", {p, N(lo), N(hi), set, B(ngr)});
-                    }));
-    RegisterAdapter("ExportENoticeFile",
-                    ENoticeAdapter([](const QString& p, const QString& a, const QString& e) {
-                        return Record("ExportENoticeFile", {p, a, e});
-                    }));
-    RegisterAdapter("ExportStatListFile", TextAdapter([](const QString& p, const QString& h) {
-                        return Record("ExportStatListFile", {p, h});
-                    }));
-    RegisterAdapter("ExportKmlFile", KmlAdapter([](const QString& p, const QString& icon, qint32 t,
-                                                   const QString& ext, bool dbw) {
-                        return Record("ExportKmlFile", {p, icon, QString::number(t), ext, B(dbw)});
-                    }));
-}
 
 Options TestOptions() {
     Options o;

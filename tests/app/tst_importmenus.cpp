@@ -1,0 +1,406 @@
+#include "RecordingAdapters.h"
+#include "ScriptedUserInterface.h"
+#include "TestSupport.h"
+
+#include "app/AssignmentListModel.h"
+#include "app/frmMain.h"
+#include "model/cBCStation.h"
+#include "model/cBCStations.h"
+#include "model/mCountries.h"
+#include "model/mGlobals.h"
+
+#include <QAction>
+#include <QFile>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QSettings>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using namespace RecordingAdapters;
+
+namespace {
+
+std::unique_ptr<frmMain> NewWindow(bool clearSettings = true) {
+    g_NextIndex = 0;
+    g_Filename.clear();
+    if (clearSettings) QSettings().clear();
+    return std::make_unique<frmMain>(QStringList{QStringLiteral("corvadine")});
+}
+
+void WriteFile(const QString& path, const QByteArray& content) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
+
+std::unique_ptr<cBCStation> Station(const QString& country, double latitude, double longitude) {
+    auto station = std::make_unique<cBCStation>();
+    station->setCountry(country);
+    station->setLatitude(latitude);
+    station->setLongitude(longitude);
+    station->setSiteName(QStringLiteral("SITE"));
+    return station;
+}
+
+// Opens a menu's popup handlers the way a click on its title would.
+void ShowMenuOf(QAction* item) {
+    for (QObject* parent = item->parent(); parent; parent = parent->parent())
+        if (auto* menu = qobject_cast<QMenu*>(parent)) emit menu->aboutToShow();
+}
+
+} // namespace
+
+class tst_ImportMenus : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() {
+        TestSupport::InitTestEnvironment();
+        mCountries::FillCountries();
+    }
+    void init() {
+        RegisterRecordingAdapters();
+        g_Calls.clear();
+        g_Result = true;
+        g_Hook = nullptr;
+    }
+    void cleanup() {
+        ClearAdapters();
+        QSettings().clear();
+    }
+
+    void menuItemsPassTheirCodes_data();
+    void menuItemsPassTheirCodes();
+    void itemsWithoutAdapterDisabled();
+    void importAddsRowsAndRestoresWindow();
+    void exportAsksAboutCheckedInvalidRecords();
+    void brificMenuCancelledCountryPrompt();
+    void countryFilterMenu();
+    void distanceFromBorderMenu();
+    void distanceFromVertexFileMenu();
+    void distanceFromPointMenu();
+};
+
+void tst_ImportMenus::menuItemsPassTheirCodes_data() {
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("call"); // P stands for the chosen path
+
+    const QString brific = "ImportBrificFmTvDatabase(P,";
+    QTest::newRow("eNotice") << "mnuImportITUeNotice" << 0 << "ImportENoticeFile(P)";
+    QTest::newRow("GE75") << "mnuImportITUBrific" << 1 << "ImportBrificLfMfDatabase(P)";
+    QTest::newRow("GE84") << "mnuImportITUBrific" << 2 << brific + "87.5,108,GE84,)";
+    QTest::newRow("GE89") << "mnuImportITUBrific" << 3 << brific + "47,240,GE89,)";
+    QTest::newRow("GE06A VHF") << "mnuImportITUBrific" << 5 << brific + "170,240,GE06A,)";
+    QTest::newRow("GE06A UHF") << "mnuImportITUBrific" << 6 << brific + "470,962,GE06A,)";
+    QTest::newRow("GE06D DAB") << "mnuImportITUBrific" << 7 << brific + "170,240,GE06D,BC)";
+    QTest::newRow("GE06D DTV VHF") << "mnuImportITUBrific" << 8 << brific + "170,240,GE06D,BT)";
+    QTest::newRow("GE06D DTV UHF") << "mnuImportITUBrific" << 9 << brific + "470,862,GE06D,BT)";
+    QTest::newRow("notified FM") << "mnuImportITUBrific" << 102 << brific + "87.5,108,NTFD_RR,)";
+    QTest::newRow("notified DAB") << "mnuImportITUBrific" << 107 << brific + "170,240,NTFD_RR,BC)";
+    QTest::newRow("notified DTV VHF") << "mnuImportITUBrific" << 108 << brific + "170,240,NTFD_RR,BT)";
+    QTest::newRow("notified DTV UHF") << "mnuImportITUBrific" << 109 << brific + "470,862,NTFD_RR,BT)";
+    QTest::newRow("TechReg AM") << "mnuImportOfcomTechRegAM" << 0
+                                << "ImportTechRegDatabase(P,0.5265,1.6065,In-Use,true)";
+    QTest::newRow("TechReg AM RTPG") << "mnuImportOfcomTechRegAM" << 2
+                                     << "ImportTechRegDatabase(P,0.5265,1.6065,DTI,true)";
+    QTest::newRow("TechReg FM annex 4") << "mnuImportOfcomTechRegFM" << 4
+                                        << "ImportTechRegDatabase(P,87.5,108,An4,true)";
+    QTest::newRow("TechReg DAB") << "mnuImportOfcomTechRegDAB" << 6
+                                 << "ImportTechRegDatabase(P,170,240,In-Use,true)";
+    QTest::newRow("SBS") << "mnuImportOfcomSBS" << 9 << "ImportSbsDatabase(P)";
+    QTest::newRow("StatList") << "mnuImportOfcomStatList" << 10 << "ImportStatListFile(P,false)";
+    QTest::newRow("T-DAB") << "mnuImportOtherCEPT" << 2 << "ImportWiesbaden95File(P)";
+    QTest::newRow("Chester") << "mnuImportOtherCEPT" << 3 << "ImportChester97File(P,true)";
+    QTest::newRow("EBU binary") << "mnuImportOtherEBU" << 4 << "ImportEbuBinaryFile(P)";
+    QTest::newRow("EBU ASCII") << "mnuImportOtherEBU" << 5 << "ImportEbuAsciiFile(P)";
+    QTest::newRow("LEGBAC") << "mnuImportOtherLEGBAC" << 6 << "ImportLegbacFile(P)";
+    QTest::newRow("CHIRplus") << "mnuImportOtherChirPlusASCII" << 7 << "ImportChirPlusFile(P)";
+    QTest::newRow("UKPM") << "mnuImportOtherUKPM" << 8 << "ImportUkpmFile(P,false)";
+    QTest::newRow("ATDI Access") << "mnuImportOtherATDI" << 0 << "ImportAtdiDatabase(P)";
+    QTest::newRow("ATDI SQL") << "mnuImportOtherATDI" << 99 << "ImportAtdiDatabase(SQL)";
+    QTest::newRow("export eNotice") << "mnuExportITU" << 0 << "ExportENoticeFile(P,G,a@b.org)";
+    QTest::newRow("export GE84PLN") << "mnuExportITU" << 1 << "ExportGe84PlnDatabase(P)";
+    QTest::newRow("export StatList") << "mnuExportOfcom" << 0 << "ExportStatListFile(P,)";
+    QTest::newRow("export TechReg") << "mnuExportOfcom" << 1 << "ExportTechRegDatabase(P)";
+    QTest::newRow("export ATDI SQL") << "mnuExportOtherATDI" << 0 << "ExportAtdiDatabase(SQL,true)";
+    QTest::newRow("export ATDI Access") << "mnuExportOtherATDI" << 1 << "ExportAtdiDatabase(P,true)";
+    QTest::newRow("export EWX") << "mnuExportOtherATDI" << 6 << "ExportAtdiEwxFile(P)";
+    QTest::newRow("export CSV") << "mnuExportOtherExcel" << 2 << "ExportCsvFile(P)";
+    QTest::newRow("export KML") << "mnuExportOtherGoogle" << 3 << "ExportKmlFile(P,icon.png,128,True,true)";
+    QTest::newRow("export LEGBAC") << "mnuExportOtherLegbac" << 4 << "ExportLegbacFile(P)";
+    QTest::newRow("export EBU") << "mnuExportOtherEBU" << 5 << "ExportEbuBinaryFile(P)";
+    QTest::newRow("export Chester") << "mnuExportOtherCEPT" << 7 << "ExportChester97File(P,true)";
+}
+
+void tst_ImportMenus::menuItemsPassTheirCodes() {
+    QFETCH(QString, item);
+    QFETCH(int, index);
+    QFETCH(QString, call);
+    ScriptedUserInterface ui;
+    ui.DefaultAnswer = IUserInterface::Answer::Ok;
+    ScriptedFileDialogs dialogs;
+    dialogs.Paths << QStringLiteral("/data/chosen.file");
+    auto window = NewWindow();
+    window->Filters()->setCountryFilter({QStringLiteral("ARS")});
+    window->Settings().AtdiSqlConnection = QStringLiteral("SQL");
+    window->Settings().Administration = QStringLiteral("G");
+    window->Settings().Email = QStringLiteral("a@b.org");
+    window->Settings().KmlIcon = QStringLiteral("icon.png");
+    window->Settings().KmlIconTransparency = 128;
+    window->MenuItem(QStringLiteral("mnuPowerUnitsValue"), 1)->trigger();
+    window->MenuItem(QStringLiteral("mnuAutoLaunch"))->setChecked(false);
+
+    QAction* action = window->MenuItem(item, index);
+    QVERIFY(action);
+    QVERIFY(action->isEnabled());
+    action->trigger();
+    QCOMPARE(g_Calls, QStringList{QString(call).replace(QStringLiteral("(P"), QStringLiteral("(/data/chosen.file"))});
+    QVERIFY(ui.Messages.isEmpty());
+}
+
+void tst_ImportMenus::itemsWithoutAdapterDisabled() {
+    ScriptedUserInterface ui;
+    ClearAdapters();
+    auto window = NewWindow();
+    QAction* ebu = window->MenuItem(QStringLiteral("mnuImportOtherEBU"), 4);
+    QAction* csv = window->MenuItem(QStringLiteral("mnuExportOtherExcel"), 2);
+    QVERIFY(!ebu->isEnabled());
+    QVERIFY(!csv->isEnabled());
+
+    // An adapter that lands later shows up the next time the File menu opens.
+    RegisterAdapter(QStringLiteral("ImportEbuBinaryFile"), PathAdapter([](const QString&) { return true; }));
+    ShowMenuOf(window->MenuItem(QStringLiteral("mnuQuit")));
+    QVERIFY(ebu->isEnabled());
+    QVERIFY(!csv->isEnabled());
+    // An adapter with another argument list than the table's does not count.
+    RegisterAdapter(QStringLiteral("ExportCsvFile"), FlagAdapter([](const QString&, bool) { return true; }));
+    window->UpdateFormatMenus();
+    QVERIFY(!csv->isEnabled());
+}
+
+void tst_ImportMenus::importAddsRowsAndRestoresWindow() {
+    ScriptedUserInterface ui;
+    ScriptedFileDialogs dialogs;
+    auto window = NewWindow();
+    window->MenuItem(QStringLiteral("mnuExtendedErrors"))->setChecked(true);
+    window->rtxReport()->setPlainText(QStringLiteral("old report"));
+    QStringList seenDuringImport;
+    RegisterAdapter(QStringLiteral("ImportEbuBinaryFile"), PathAdapter([&](const QString&) {
+                        seenDuringImport << window->PanelText(1)
+                                         << (window->ListModel()->Sorted() ? "sorted" : "unsorted");
+                        for (const char* site : {"A SITE", "B SITE"}) {
+                            auto station = std::make_shared<cBCStation>();
+                            station->setSiteName(QLatin1String(site));
+                            g_BCStations->Add(station, QStringLiteral("ID:") + QString::number(g_NextIndex));
+                        }
+                        MainServices().AddError(QStringLiteral("Something odd"));
+                        return true;
+                    }));
+    window->lvAssignments()->selectAll();
+
+    dialogs.Paths << QStringLiteral("/data/first.bin");
+    window->MenuItem(QStringLiteral("mnuImportOtherEBU"), 4)->trigger();
+    QCOMPARE(dialogs.Shown, QStringList{"Open:Specify an EBU BC file"});
+    QCOMPARE(seenDuringImport, (QStringList{"Importing data", "unsorted"}));
+    QCOMPARE(window->ListModel()->rowCount(), 2);
+    QVERIFY(window->ListModel()->Sorted());
+    QVERIFY(window->windowTitle().endsWith(QStringLiteral(" - [first.bin]")));
+    QCOMPARE(window->Settings().File(QStringLiteral("EbubcFile")), QStringLiteral("/data/first.bin"));
+    QCOMPARE(window->rtxError()->toPlainText(), QStringLiteral("Something odd"));
+    QCOMPARE(window->rtxReport()->toPlainText(), QString());
+    QCOMPARE(window->PanelText(4), QStringLiteral("0 selected"));
+    QCOMPARE(window->PanelText(2), QStringLiteral("2 records(s)"));
+
+    // A second import adds to the list and keeps the first caption; the
+    // dialog starts at the remembered file.
+    dialogs.Paths << QStringLiteral("/data/second.bin");
+    window->MenuItem(QStringLiteral("mnuImportOtherEBU"), 4)->trigger();
+    QCOMPARE(dialogs.Folders.last(), QStringLiteral("/data"));
+    QCOMPARE(dialogs.FileNames.last(), QStringLiteral("first.bin"));
+    QCOMPARE(window->ListModel()->rowCount(), 4);
+    QVERIFY(window->windowTitle().endsWith(QStringLiteral(" - [first.bin]")));
+
+    // The remembered file is kept in the settings store.
+    window.reset();
+    auto reopened = NewWindow(false);
+    QCOMPARE(reopened->Settings().File(QStringLiteral("EbubcFile")), QStringLiteral("/data/second.bin"));
+}
+
+void tst_ImportMenus::exportAsksAboutCheckedInvalidRecords() {
+    ScriptedUserInterface ui;
+    ScriptedFileDialogs dialogs;
+    auto window = NewWindow();
+    auto invalid = std::make_shared<cBCStation>(); // no position or frequency: fails the strict test
+    invalid->setSiteName(QStringLiteral("BAD"));
+    g_BCStations->Add(invalid, QStringLiteral("ID:0"));
+    QCOMPARE(window->CheckedStations().size(), 1);
+
+    ui.Answers << IUserInterface::Answer::Cancel;
+    window->MenuItem(QStringLiteral("mnuExportOtherLegbac"), 4)->trigger();
+    QCOMPARE(ui.Messages, QStringList{"Some records are invalid, continue with export"});
+    QVERIFY(dialogs.Shown.isEmpty());
+    QVERIFY(g_Calls.isEmpty());
+
+    // Unchecked rows are not exported and so not asked about.
+    window->ListModel()->setData(window->ListModel()->index(0, 0), Qt::Unchecked, Qt::CheckStateRole);
+    QVERIFY(window->CheckedStations().isEmpty());
+    dialogs.Paths << QStringLiteral("/data/out.asc");
+    window->MenuItem(QStringLiteral("mnuExportOtherLegbac"), 4)->trigger();
+    QCOMPARE(ui.Messages.size(), 1);
+    QCOMPARE(g_Calls, QStringList{"ExportLegbacFile(/data/out.asc)"});
+    QCOMPARE(window->PanelText(1), QStringLiteral("Exporting data"));
+}
+
+void tst_ImportMenus::brificMenuCancelledCountryPrompt() {
+    ScriptedUserInterface ui;
+    ScriptedFileDialogs dialogs;
+    auto window = NewWindow();
+    ui.Inputs << std::nullopt;
+    window->MenuItem(QStringLiteral("mnuImportITUBrific"), 2)->trigger();
+    QCOMPARE(ui.Messages, QStringList{"Please specify a country filter."});
+    QCOMPARE(ui.Titles, QStringList{"ITU BRIFIC import"});
+    QVERIFY(dialogs.Shown.isEmpty());
+    QVERIFY(g_Calls.isEmpty());
+    QCOMPARE(window->PanelText(5), QStringLiteral("All countries"));
+
+    // Answered, the import goes ahead with the filter.
+    ui.Inputs << QStringLiteral("ars");
+    dialogs.Paths << QStringLiteral("/data/brific.mdb");
+    window->MenuItem(QStringLiteral("mnuImportITUBrific"), 2)->trigger();
+    QCOMPARE(g_Calls, QStringList{"ImportBrificFmTvDatabase(/data/brific.mdb,87.5,108,GE84,)"});
+    QCOMPARE(window->PanelText(5), QStringLiteral("ars"));
+}
+
+void tst_ImportMenus::countryFilterMenu() {
+    ScriptedUserInterface ui;
+    auto window = NewWindow();
+    QCOMPARE(window->PanelText(5), QStringLiteral("All countries"));
+    QAction* item = window->MenuItem(QStringLiteral("mnuCountry"));
+    QVERIFY(item->isEnabled());
+
+    ui.Inputs << QStringLiteral(" irq+ ");
+    item->trigger();
+    QCOMPARE(ui.Prompts.last(), QStringLiteral("Specify ITU country codes for file import filter\r\n\r\n* = all\r\n"));
+    QCOMPARE(window->PanelText(5), QStringLiteral("ARS,IRQ,IRN,KWT,JOR,SYR,TUR"));
+
+    // Cancelling keeps the filter.
+    ui.Inputs << std::nullopt;
+    item->trigger();
+    QCOMPARE(window->PanelText(5), QStringLiteral("ARS,IRQ,IRN,KWT,JOR,SYR,TUR"));
+
+    ui.Inputs << QStringLiteral("F, D");
+    item->trigger();
+    QCOMPARE(window->PanelText(5), QStringLiteral("F,D"));
+    QVERIFY(MainServices().CheckCountryFilter(*Station(QStringLiteral("f"), 48, 2)));
+    QVERIFY(!MainServices().CheckCountryFilter(*Station(QStringLiteral("HOL"), 52, 5)));
+
+    window.reset();
+    auto reopened = NewWindow(false);
+    QCOMPARE(reopened->PanelText(5), QStringLiteral("F,D"));
+    QCOMPARE(QSettings().value(QStringLiteral("Settings/CountryFilter")).toString(), QStringLiteral("F,D"));
+}
+
+void tst_ImportMenus::distanceFromBorderMenu() {
+    QTemporaryDir dir;
+    const QString border = dir.filePath(QStringLiteral("IDWM.csv"));
+    WriteFile(border, "F  FRANCE\r\n2.0,48.0\r\n3.0,49.0\r\nD  GERMANY\r\n10.0,52.0\r\n");
+    ScriptedUserInterface ui;
+    auto window = NewWindow();
+    window->Filters()->setBorderFile(border);
+    int promptsWhenShown = -1;
+    QList<cImportFilters::Vertex> shown;
+    window->ShowVertices = [&](const QList<cImportFilters::Vertex>& vertices) {
+        shown = vertices;
+        promptsWhenShown = int(ui.Prompts.size());
+    };
+
+    ui.Inputs << QStringLiteral(" F ") << QStringLiteral("50");
+    window->MenuItem(QStringLiteral("mnuAssignmentDistance"), 2)->trigger();
+    QCOMPARE(window->PanelText(6), QStringLiteral("50 km (from F)"));
+    QCOMPARE(shown.size(), 2);
+    QCOMPARE(promptsWhenShown, 1); // the map shows before the limit is asked for
+
+    // A code without a border section is reported and the filter kept.
+    ui.Inputs << QStringLiteral("XYZ");
+    window->MenuItem(QStringLiteral("mnuAssignmentDistance"), 2)->trigger();
+    QCOMPARE(ui.Messages.size(), 1);
+    QCOMPARE(window->PanelText(6), QStringLiteral("50 km (from F)"));
+
+    // The restored selection reads the border section again on first use.
+    window.reset();
+    auto reopened = NewWindow(false);
+    QCOMPARE(reopened->PanelText(6), QStringLiteral("50 km (from F)"));
+    const auto near = Station(QStringLiteral("D"), 48.2, 2.0);
+    const auto far = Station(QStringLiteral("D"), 52.0, 10.0);
+    const auto french = Station(QStringLiteral("F"), 30.0, 10.0);
+    QVERIFY(MainServices().CheckDistanceFilter(*near));
+    QVERIFY(std::abs(near->ReferenceDistance() - 22239) < 2);
+    QVERIFY(!MainServices().CheckDistanceFilter(*far));
+    QVERIFY(MainServices().CheckDistanceFilter(*french));
+    QCOMPARE(french->ReferenceDistance(), double(UnsetValue));
+}
+
+void tst_ImportMenus::distanceFromVertexFileMenu() {
+    QTemporaryDir dir;
+    const QString vertices = dir.filePath(QStringLiteral("verts.csv"));
+    WriteFile(vertices, "-1.5,51.0\r\n-1.0,51.5\r\n");
+    const QString broken = dir.filePath(QStringLiteral("broken.csv"));
+    WriteFile(broken, "-1.5 51.0\r\n");
+    ScriptedUserInterface ui;
+    ScriptedFileDialogs dialogs;
+    auto window = NewWindow();
+
+    // Cancelled dialog: nothing asked, nothing changed.
+    window->MenuItem(QStringLiteral("mnuAssignmentDistance"), 1)->trigger();
+    QCOMPARE(dialogs.Shown, QStringList{"Open:Specify a vertex file"});
+    QVERIFY(ui.Prompts.isEmpty());
+
+    dialogs.Paths << vertices;
+    ui.Inputs << QStringLiteral("2 5");
+    window->MenuItem(QStringLiteral("mnuAssignmentDistance"), 1)->trigger();
+    QCOMPARE(window->PanelText(6), QStringLiteral("25 km (from verts.csv)"));
+
+    // An unreadable file is reported and the filter kept.
+    dialogs.Paths << broken;
+    window->MenuItem(QStringLiteral("mnuAssignmentDistance"), 1)->trigger();
+    QCOMPARE(dialogs.Folders.last(), dir.path());
+    QCOMPARE(dialogs.FileNames.last(), QStringLiteral("verts.csv"));
+    QCOMPARE(ui.Messages, QStringList{"Couldn't load the vertex file"});
+    QCOMPARE(window->PanelText(6), QStringLiteral("25 km (from verts.csv)"));
+    QCOMPARE(window->Filters()->VertexFile(), vertices);
+}
+
+void tst_ImportMenus::distanceFromPointMenu() {
+    ScriptedUserInterface ui;
+    auto window = NewWindow();
+    QAction* item = window->MenuItem(QStringLiteral("mnuAssignmentDistance"), 0);
+    ShowMenuOf(item);
+    QVERIFY(!item->isEnabled()); // no map window to pick the point on
+
+    QStringList markers;
+    window->PickReferencePoint = [&](const QString& marker) -> std::optional<std::pair<double, double>> {
+        markers << marker;
+        if (markers.size() == 3) return std::nullopt;
+        return std::pair{51.5, -0.1234};
+    };
+    ShowMenuOf(item);
+    QVERIFY(item->isEnabled());
+    ui.Inputs << QStringLiteral("50");
+    item->trigger();
+    QCOMPARE(window->PanelText(6), QStringLiteral("50 km (from 51N3000 000W0724)"));
+
+    // The map opens on the point in force; no pick keeps everything.
+    ui.Inputs << QStringLiteral("0");
+    item->trigger();
+    QCOMPARE(window->PanelText(6), QStringLiteral("All distances"));
+    item->trigger();
+    QCOMPARE(markers, (QStringList{"0,0", "51.5,-0.1234", "0,0"}));
+    QCOMPARE(ui.Prompts.size(), 2);
+}
+
+QTEST_MAIN(tst_ImportMenus)
+#include "tst_importmenus.moc"
