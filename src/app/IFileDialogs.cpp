@@ -1,5 +1,7 @@
 #include "app/IFileDialogs.h"
 
+#include "model/mFile.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -41,4 +43,18 @@ IFileDialogs& FileDialogs() {
 
 void SetFileDialogs(IFileDialogs* dialogs) {
     g_Installed = dialogs;
+}
+
+std::optional<QString> OpenFileDialogAt(const QString& title, const QString& remembered,
+                                        const QString& filter) {
+    if (remembered.isEmpty()) return FileDialogs().OpenFileDialog(title, QString(), QString(), filter);
+    return FileDialogs().OpenFileDialog(title, mFile::GetPath(remembered), mFile::GetFileName(remembered),
+                                        filter);
+}
+
+std::optional<QString> SaveFileDialogAt(const QString& title, const QString& remembered,
+                                        const QString& filter) {
+    if (remembered.isEmpty()) return FileDialogs().SaveFileDialog(title, QString(), QString(), filter);
+    return FileDialogs().SaveFileDialog(title, mFile::GetPath(remembered), mFile::GetFileName(remembered),
+                                        filter);
 }

@@ -23,3 +23,10 @@ public:
 IFileDialogs& FileDialogs();
 // Installs dialogs (null restores the platform's); the caller keeps ownership.
 void SetFileDialogs(IFileDialogs* dialogs);
+
+// The dialogs in use, proposing the folder and name of a remembered file
+// (none when it is empty).
+std::optional<QString> OpenFileDialogAt(const QString& title, const QString& remembered,
+                                        const QString& filter);
+std::optional<QString> SaveFileDialogAt(const QString& title, const QString& remembered,
+                                        const QString& filter);

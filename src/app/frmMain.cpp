@@ -27,7 +27,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
-#include <QFileInfo>
 #include <QFontDialog>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -198,8 +197,7 @@ void frmMain::Form_Activate() {
 }
 
 void frmMain::ShowSplash() {
-    if (!m_Splash)
-        m_Splash = new frmSplash(this);
+    if (!m_Splash) m_Splash = new frmSplash(this);
     m_Splash->show();
     m_Splash->SetTopMostWindow(true, this);
 }
@@ -216,8 +214,7 @@ void frmMain::Form_Unload() {
 bool frmMain::event(QEvent* e) {
     if (e->type() == QEvent::WindowActivate) Form_Activate();
     // Without a window manager no activation follows the first show.
-    if (e->type() == QEvent::Show && !m_Activated)
-        QTimer::singleShot(0, this, [this] { Form_Activate(); });
+    if (e->type() == QEvent::Show && !m_Activated) QTimer::singleShot(0, this, [this] { Form_Activate(); });
     return QMainWindow::event(e);
 }
 
@@ -1524,8 +1521,7 @@ void frmMain::BeginOpen(const QString& path, bool merge, bool addToRecentFiles) 
         m_Panels[panel]->clear();
     ClearPanesAndBuffers();
     m_CorvadineFile = path;
-    if (addToRecentFiles)
-        AddMRUItem(path);
+    if (addToRecentFiles) AddMRUItem(path);
     SetCaption(path);
     if (!merge) {
         m_Model->Clear();
@@ -1540,10 +1536,8 @@ void frmMain::mnuOpen_Click(int Index) {
     const bool merge = Index != 0;
     QString failure;
     try {
-        const QString folder = m_CorvadineFile.isEmpty() ? QString() : mFile::GetPath(m_CorvadineFile);
-        const QString name = m_CorvadineFile.isEmpty() ? QString() : mFile::GetFileName(m_CorvadineFile);
         const std::optional<QString> chosen =
-            FileDialogs().OpenFileDialog(kStationFileTitle, folder, name, kStationFileFilter);
+            OpenFileDialogAt(kStationFileTitle, m_CorvadineFile, kStationFileFilter);
         if (chosen) {
             BeginOpen(*chosen, merge, true);
             OpenStationFile(*chosen, merge);
@@ -1576,10 +1570,8 @@ void frmMain::mnuSave_Click() {
     SetListSorted(false);
     DoEvents();
     try {
-        const QString folder = m_CorvadineFile.isEmpty() ? QString() : mFile::GetPath(m_CorvadineFile);
-        const QString name = m_CorvadineFile.isEmpty() ? QString() : mFile::GetFileName(m_CorvadineFile);
         const std::optional<QString> chosen =
-            FileDialogs().SaveFileDialog(kStationFileTitle, folder, name, kStationFileFilter);
+            SaveFileDialogAt(kStationFileTitle, m_CorvadineFile, kStationFileFilter);
         // The file is written in place of the old one only when the write
         // succeeds; the document takes its name only then.
         if (chosen && SaveStationFile(*chosen)) {
@@ -1656,16 +1648,26 @@ struct FormatMenu {
 };
 
 constexpr FormatMenu kFormatMenus[] = {
-    {"mnuImportITUeNotice", 0, true},          {"mnuImportITUBrific", 0, true},
-    {"mnuImportOfcomTechRegAM", 10, true},     {"mnuImportOfcomTechRegFM", 10, true},
-    {"mnuImportOfcomTechRegDAB", 10, true},    {"mnuImportOfcomSBS", 10, true},
-    {"mnuImportOfcomStatList", 10, true},      {"mnuImportOtherCEPT", 20, true},
-    {"mnuImportOtherEBU", 20, true},           {"mnuImportOtherLEGBAC", 20, true},
-    {"mnuImportOtherChirPlusASCII", 20, true}, {"mnuImportOtherUKPM", 20, true},
-    {"mnuImportOtherATDI", 30, true},          {"mnuExportITU", 0, false},
-    {"mnuExportOfcom", 10, false},             {"mnuExportOtherATDI", 20, false},
-    {"mnuExportOtherExcel", 20, false},        {"mnuExportOtherGoogle", 20, false},
-    {"mnuExportOtherLegbac", 20, false},       {"mnuExportOtherEBU", 20, false},
+    {"mnuImportITUeNotice", 0, true},
+    {"mnuImportITUBrific", 0, true},
+    {"mnuImportOfcomTechRegAM", 10, true},
+    {"mnuImportOfcomTechRegFM", 10, true},
+    {"mnuImportOfcomTechRegDAB", 10, true},
+    {"mnuImportOfcomSBS", 10, true},
+    {"mnuImportOfcomStatList", 10, true},
+    {"mnuImportOtherCEPT", 20, true},
+    {"mnuImportOtherEBU", 20, true},
+    {"mnuImportOtherLEGBAC", 20, true},
+    {"mnuImportOtherChirPlusASCII", 20, true},
+    {"mnuImportOtherUKPM", 20, true},
+    {"mnuImportOtherATDI", 30, true},
+    {"mnuExportITU", 0, false},
+    {"mnuExportOfcom", 10, false},
+    {"mnuExportOtherATDI", 20, false},
+    {"mnuExportOtherExcel", 20, false},
+    {"mnuExportOtherGoogle", 20, false},
+    {"mnuExportOtherLegbac", 20, false},
+    {"mnuExportOtherEBU", 20, false},
     {"mnuExportOtherCEPT", 20, false},
 };
 
@@ -1772,15 +1774,8 @@ void frmMain::mnuAssignmentDistance_Click(int Index) {
             if (const auto point = PickReferencePoint(marker))
                 m_Filters->DistanceFromPoint(point->first, point->second);
         } else if (Index == 1) {
-            QString folder;
-            QString name;
-            if (!m_Filters->VertexFile().isEmpty()) {
-                const QFileInfo info(m_Filters->VertexFile());
-                folder = info.path();
-                name = info.fileName();
-            }
-            const std::optional<QString> path = FileDialogs().OpenFileDialog(
-                QStringLiteral("Specify a vertex file"), folder, name,
+            const std::optional<QString> path = OpenFileDialogAt(
+                QStringLiteral("Specify a vertex file"), m_Filters->VertexFile(),
                 mDispatch::QtFilter(QStringLiteral("CSV vertex file (*.csv)|*.csv|All (*.*)|*.*|")));
             if (!path || path->isEmpty()) return;
             m_Filters->DistanceFromVertexFile(*path);

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "app/cImportFilters.h"
 #include "app/cMRUList.h"
 #include "app/cSettingsStore.h"
 #include "app/frmSplash.h"
-#include "app/cImportFilters.h"
 #include "app/mDispatch.h"
 #include "model/IMainServices.h"
 

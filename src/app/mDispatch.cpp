@@ -9,8 +9,6 @@
 #include "platform/AppError.h"
 #include "platform/IUserInterface.h"
 
-#include <QFileInfo>
-
 #include <optional>
 
 namespace mDispatch {
@@ -211,17 +209,10 @@ bool IsBrific(int code) {
 // show none and give an empty name.
 std::optional<QString> AskForFile(const Row* row, const QHash<QString, QString>& files, bool open) {
     if (!row || row->Entry.Filter.isEmpty()) return QString();
-    QString folder;
-    QString name;
     const QString remembered = files.value(row->Entry.FileKey);
-    if (!remembered.isEmpty()) {
-        const QFileInfo info(remembered);
-        folder = info.path();
-        name = info.fileName();
-    }
     const QString filter = QtFilter(row->Entry.Filter);
-    return open ? FileDialogs().OpenFileDialog(row->Entry.Title, folder, name, filter)
-                : FileDialogs().SaveFileDialog(row->Entry.Title, folder, name, filter);
+    return open ? OpenFileDialogAt(row->Entry.Title, remembered, filter)
+                : SaveFileDialogAt(row->Entry.Title, remembered, filter);
 }
 
 // Stores the remembered file and calls the adapter; nullopt when it is not

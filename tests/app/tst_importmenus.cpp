@@ -107,8 +107,8 @@ void tst_ImportMenus::menuItemsPassTheirCodes_data() {
                                 << "ImportTechRegDatabase(P,0.5265,1.6065,In-Use,true)";
     QTest::newRow("TechReg AM RTPG") << "mnuImportOfcomTechRegAM" << 2
                                      << "ImportTechRegDatabase(P,0.5265,1.6065,DTI,true)";
-    QTest::newRow("TechReg FM annex 4") << "mnuImportOfcomTechRegFM" << 4
-                                        << "ImportTechRegDatabase(P,87.5,108,An4,true)";
+    QTest::newRow("TechReg FM annex 4")
+        << "mnuImportOfcomTechRegFM" << 4 << "ImportTechRegDatabase(P,87.5,108,An4,true)";
     QTest::newRow("TechReg DAB") << "mnuImportOfcomTechRegDAB" << 6
                                  << "ImportTechRegDatabase(P,170,240,In-Use,true)";
     QTest::newRow("SBS") << "mnuImportOfcomSBS" << 9 << "ImportSbsDatabase(P)";
@@ -158,7 +158,8 @@ void tst_ImportMenus::menuItemsPassTheirCodes() {
     QVERIFY(action);
     QVERIFY(action->isEnabled());
     action->trigger();
-    QCOMPARE(g_Calls, QStringList{QString(call).replace(QStringLiteral("(P"), QStringLiteral("(/data/chosen.file"))});
+    QCOMPARE(g_Calls,
+             QStringList{QString(call).replace(QStringLiteral("(P"), QStringLiteral("(/data/chosen.file"))});
     QVERIFY(ui.Messages.isEmpty());
 }
 
@@ -284,7 +285,8 @@ void tst_ImportMenus::countryFilterMenu() {
 
     ui.Inputs << QStringLiteral(" irq+ ");
     item->trigger();
-    QCOMPARE(ui.Prompts.last(), QStringLiteral("Specify ITU country codes for file import filter\r\n\r\n* = all\r\n"));
+    QCOMPARE(ui.Prompts.last(),
+             QStringLiteral("Specify ITU country codes for file import filter\r\n\r\n* = all\r\n"));
     QCOMPARE(window->PanelText(5), QStringLiteral("ARS,IRQ,IRN,KWT,JOR,SYR,TUR"));
 
     // Cancelling keeps the filter.
