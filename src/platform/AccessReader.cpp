@@ -93,11 +93,6 @@ AccessReader::~AccessReader() {
     if (m_Mdb) mdb_close(Handle(m_Mdb));
 }
 
-QStringList AccessReader::TableNames() const {
-    QStringList names = m_Tables.values();
-    names.sort(Qt::CaseInsensitive);
-    return names;
-}
 
 void AccessReader::LoadTablesUsedBy(const QString& sql, QSqlDatabase& target) {
     const qsizetype n = sql.size();
@@ -166,13 +161,21 @@ void AccessReader::LoadTable(const QString& name, QSqlDatabase& target) {
         definitions.append(QuoteName(QString::fromUtf8(col->name)) + u' ' + DeclaredType(col->col_type));
     }
 
+    // The table and its rows go in together or not at all.
+    target.transaction();
+    struct Rollback {
+        QSqlDatabase& db;
+        bool done = false;
+        ~Rollback() {
+            if (!done) db.rollback();
+        }
+    } rollback{target};
     QSqlQuery query(target);
     if (!query.exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(QuoteName(tableName), definitions.join(u','))))
         throw DbError(DbError::CommandFailed, query.lastError().text());
     QStringList marks;
     for (unsigned c = 0; c < columnCount; ++c)
         marks.append(QStringLiteral("?"));
-    target.transaction();
     if (!query.prepare(
             QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(QuoteName(tableName), marks.join(u','))))
         throw DbError(DbError::CommandFailed, query.lastError().text());
@@ -229,11 +232,9 @@ void AccessReader::LoadTable(const QString& name, QSqlDatabase& target) {
             }
             query.bindValue(static_cast<int>(c), value);
         }
-        if (!query.exec()) {
-            target.rollback();
-            throw DbError(DbError::CommandFailed, query.lastError().text());
-        }
+        if (!query.exec()) throw DbError(DbError::CommandFailed, query.lastError().text());
     }
-    target.commit();
+    if (!target.commit()) throw DbError(DbError::CommandFailed, target.lastError().text());
+    rollback.done = true;
     m_Loaded.insert(key);
 }

@@ -49,6 +49,23 @@ QVariant ConvertSQLiteValue(const QVariant& v, ColumnKind kind) {
     }
 }
 
+// A value the drivers bind as it stands: single precision widened, small
+// integers as int.
+QVariant ToOdbcValue(const QVariant& v) {
+    if (cRecordset::IsNull(v)) return QVariant();
+    switch (v.typeId()) {
+    case QMetaType::Float:
+        return static_cast<double>(v.toFloat());
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+        return v.toInt();
+    default:
+        return v;
+    }
+}
+
 // A value as the SQLite files here store it: dates as ISO text, Booleans as
 // 1 or 0.
 QVariant ToSQLiteValue(const QVariant& v) {
@@ -63,30 +80,8 @@ QVariant ToSQLiteValue(const QVariant& v) {
         return v.toDate().toString(QStringLiteral("yyyy-MM-dd 00:00:00"));
     case QMetaType::Bool:
         return v.toBool() ? 1 : 0;
-    case QMetaType::Float:
-        return static_cast<double>(v.toFloat());
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-        return v.toInt();
     default:
-        return v;
-    }
-}
-
-QVariant ToOdbcValue(const QVariant& v) {
-    if (cRecordset::IsNull(v)) return QVariant();
-    switch (v.typeId()) {
-    case QMetaType::Float:
-        return static_cast<double>(v.toFloat());
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-        return v.toInt();
-    default:
-        return v;
+        return ToOdbcValue(v);
     }
 }
 
@@ -461,22 +456,6 @@ void cRecordset::AddNew() {
     }
 }
 
-void cRecordset::CancelUpdate() {
-    if (m_PendingRow < 0) return;
-    if (m_PendingNew) {
-        // The added row is the last one.
-        --m_RowCount;
-        m_Cells.resize(m_Cells.size() - m_Columns.size());
-        if (m_RowIds.size() > m_RowCount) m_RowIds.resize(m_RowCount);
-        if (m_Filtered && !m_Visible.isEmpty() && m_Visible.back() == m_PendingRow) m_Visible.removeLast();
-        m_Position = 0;
-    }
-    m_PendingRow = -1;
-    m_PendingNew = false;
-    m_PendingValues.clear();
-    m_PendingSet.clear();
-}
-
 void cRecordset::CommitPending() {
     if (m_PendingRow >= 0) Update();
 }
@@ -584,6 +563,11 @@ void cRecordset::WriteRow(int row, bool isNew, const QVector<QVariant>& values, 
         }
     }
     const QString where = conditions.join(QStringLiteral(" AND "));
+    const auto rowNotFound = [] {
+        return DbError(DbError::RowNotFound, QStringLiteral("Row cannot be located for updating. Some values "
+                                                            "may have been changed since it was last read."));
+    };
+    if (where.isEmpty()) throw rowNotFound();
     if (mustBeUnique) {
         QSqlQuery count(db);
         if (!count.prepare(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(m_Table, where)))
@@ -591,10 +575,7 @@ void cRecordset::WriteRow(int row, bool isNew, const QVector<QVariant>& values, 
         for (const QVariant& v : conditionValues)
             count.addBindValue(v);
         if (!count.exec() || !count.next()) throw DbError(DbError::CommandFailed, count.lastError().text());
-        if (count.value(0).toLongLong() != 1)
-            throw DbError(DbError::RowNotFound,
-                          QStringLiteral("Row cannot be located for updating. Some values "
-                                         "may have been changed since it was last read."));
+        if (count.value(0).toLongLong() != 1) throw rowNotFound();
     }
     if (!query.prepare(
             QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(m_Table, assignments.join(u','), where)))
@@ -604,10 +585,7 @@ void cRecordset::WriteRow(int row, bool isNew, const QVector<QVariant>& values, 
     for (const QVariant& v : conditionValues)
         query.addBindValue(v);
     if (!query.exec()) throw DbError(DbError::CommandFailed, query.lastError().text());
-    if (query.numRowsAffected() == 0)
-        throw DbError(DbError::RowNotFound,
-                      QStringLiteral("Row cannot be located for updating. Some values may "
-                                     "have been changed since it was last read."));
+    if (query.numRowsAffected() == 0) throw rowNotFound();
 }
 
 // ---- Filter ----------------------------------------------------------------

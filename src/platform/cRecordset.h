@@ -49,7 +49,6 @@ public:
 
     void setCursorLocation(CursorLocationEnum location) { m_CursorLocation = location; }
     CursorLocationEnum CursorLocation() const { return m_CursorLocation; }
-    LockTypeEnum LockType() const { return m_LockType; }
 
     // Rows visible through the current filter.
     long RecordCount() const;
@@ -83,7 +82,6 @@ public:
 
     void AddNew();
     void Update();
-    void CancelUpdate();
     bool EditPending() const { return m_PendingRow >= 0; }
 
 private:
