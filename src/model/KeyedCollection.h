@@ -151,7 +151,7 @@ private:
         if (m_Entries.size() <= kLinearLimit) return;
         m_Index.reserve(qsizetype(m_Entries.size()));
         for (std::size_t i = 0; i < m_Entries.size(); ++i)
-            m_Index.insert(m_Entries[i].key.toCaseFolded(), int(i));
+            if (m_Entries[i].item) m_Index.insert(m_Entries[i].key.toCaseFolded(), int(i));
     }
 
     QString m_BlankKeyMessage;

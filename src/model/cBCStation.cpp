@@ -1,13 +1,17 @@
 #include "model/cBCStation.h"
 
-#include "platform/AppError.h"
+#include "model/mChannels.h"
 #include "model/mConvert.h"
 #include "model/mCoordinates.h"
 #include "model/mMaths.h"
 #include "model/mString.h"
+#include "platform/AppError.h"
+#include "platform/HttpDownloader.h"
 
 #include <QLocale>
+#include <QSettings>
 #include <QStringList>
+#include <QUrl>
 
 #include <algorithm>
 #include <array>
@@ -163,8 +167,8 @@ double PowerSum(double a, double b) {
 
 // True when the platform's date recognition reads the text as a date.
 bool IsDateText(const QString& text) {
-    if (text.trimmed().isEmpty()) return false;
     if (mConvert::ParseDateText(text).isValid()) return true;
+    if (QStringView(text).trimmed().isEmpty()) return false;
     const QLocale locale;
     const QString t = text.trimmed();
     return locale.toDate(t, QLocale::ShortFormat).isValid() ||
@@ -277,7 +281,7 @@ qint32 cBCStation::GetIDFromKey() const {
 }
 
 int cBCStation::Colour() const {
-    return m_Colour != int(UnsetValue) ? m_Colour : GetDataSourceColour(-1);
+    return GetDataSourceColour(-1);
 }
 
 QString cBCStation::EntryDate() const {
@@ -580,9 +584,6 @@ std::unique_ptr<cBCStation> cBCStation::Clone() const {
 
 bool cBCStation::Compare(const cBCStation& Station, bool StrictCompare) const {
     const auto same = [](double a, double b) { return float(a) == float(b); };
-    const auto sameText = [](const QString& a, const QString& b) {
-        return QString::compare(a, b, Qt::CaseInsensitive) == 0;
-    };
     const cBCStation& s = Station;
     bool equal = same(m_SiteAltitude, s.SiteAltitude());
     equal &= same(m_AntennaHeight, s.AntennaHeight());
@@ -604,18 +605,18 @@ bool cBCStation::Compare(const cBCStation& Station, bool StrictCompare) const {
     equal &= same(Apertures().toDouble(), s.Apertures().toDouble());
     equal &= same(A1Suppression().toDouble(), s.A1Suppression().toDouble());
     equal &= same(m_EffHgtMax, s.EffHgtMax());
-    equal &= sameText(m_Administration, s.Administration());
-    equal &= sameText(m_Country, s.Country());
-    equal &= sameText(m_SiteName, s.SiteName());
-    equal &= sameText(m_StationName, s.StationName());
-    equal &= sameText(m_Comments, s.Comments());
-    equal &= sameText(m_AdministrationReference, s.AdministrationReference());
-    equal &= sameText(m_AssignmentID, s.AssignmentID());
-    equal &= sameText(m_AllotmentID, s.AllotmentID());
-    equal &= sameText(m_SFNID, s.SFNID());
-    equal &= sameText(m_LicenceNumber, s.LicenceNumber());
-    equal &= sameText(m_EmissionDesignator, s.EmissionDesignator());
-    equal &= sameText(CoordinatedCountriesToString(QStringLiteral(";"), true),
+    equal &= SameText(m_Administration, s.Administration());
+    equal &= SameText(m_Country, s.Country());
+    equal &= SameText(m_SiteName, s.SiteName());
+    equal &= SameText(m_StationName, s.StationName());
+    equal &= SameText(m_Comments, s.Comments());
+    equal &= SameText(m_AdministrationReference, s.AdministrationReference());
+    equal &= SameText(m_AssignmentID, s.AssignmentID());
+    equal &= SameText(m_AllotmentID, s.AllotmentID());
+    equal &= SameText(m_SFNID, s.SFNID());
+    equal &= SameText(m_LicenceNumber, s.LicenceNumber());
+    equal &= SameText(m_EmissionDesignator, s.EmissionDesignator());
+    equal &= SameText(CoordinatedCountriesToString(QStringLiteral(";"), true),
                       s.CoordinatedCountriesToString(QStringLiteral(";"), true));
     equal &= m_Operational == s.Operational();
     equal &= m_Content == s.Content();
@@ -687,39 +688,6 @@ double cBCStation::ComputeEffHgtMax() {
     return m_EffHgtMax;
 }
 
-bool cBCStation::IsEffHgtOneValue() const {
-    for (int k = 1; k < 36; ++k)
-        if (Element(m_EffHgt, k) != Element(m_EffHgt, 0)) return false;
-    return true;
-}
-
-bool cBCStation::HasHHRP() const {
-    for (int k = 0; k < 36; ++k)
-        if (Element(m_HRPH, k) != 0) return true;
-    return false;
-}
-
-bool cBCStation::HasVHRP() const {
-    for (int k = 0; k < 36; ++k)
-        if (Element(m_HRPV, k) != 0) return true;
-    return false;
-}
-
-bool cBCStation::CleanupAntennaPatterns() {
-    const int p = m_Polarisation;
-    int horizontal = 0;
-    int vertical = 0;
-    if (p == bcpNone || p == bcpHorizontal || p == bcpMixed)
-        for (int k = 0; k < 36; ++k)
-            horizontal += Element(m_HRPH, k) != 0;
-    if (p == bcpNone || p == bcpVertical || p == bcpMixed)
-        for (int k = 0; k < 36; ++k)
-            vertical += Element(m_HRPV, k) != 0;
-    if (horizontal == 0) m_HRPH.reset(); // every element unset
-    if (vertical == 0) m_HRPV.reset();
-    return horizontal > 0 || vertical > 0;
-}
-
 namespace {
 // True when any element for 10 to 350 degrees differs from the one for 0.
 bool Varies(const std::unique_ptr<std::array<double, 36>>& values) {
@@ -727,6 +695,37 @@ bool Varies(const std::unique_ptr<std::array<double, 36>>& values) {
         if (Element(values, k) != Element(values, 0)) return true;
     return false;
 }
+
+// True when any element is not 0; an unset element (or an absent set) counts.
+bool AnyNonZero(const std::unique_ptr<std::array<double, 36>>& values) {
+    for (int k = 0; k < 36; ++k)
+        if (Element(values, k) != 0) return true;
+    return false;
+}
+} // namespace
+
+bool cBCStation::IsEffHgtOneValue() const {
+    return !Varies(m_EffHgt);
+}
+
+bool cBCStation::HasHHRP() const {
+    return AnyNonZero(m_HRPH);
+}
+
+bool cBCStation::HasVHRP() const {
+    return AnyNonZero(m_HRPV);
+}
+
+bool cBCStation::CleanupAntennaPatterns() {
+    const int p = m_Polarisation;
+    const bool horizontal = (p == bcpNone || p == bcpHorizontal || p == bcpMixed) && AnyNonZero(m_HRPH);
+    const bool vertical = (p == bcpNone || p == bcpVertical || p == bcpMixed) && AnyNonZero(m_HRPV);
+    if (!horizontal) m_HRPH.reset();
+    if (!vertical) m_HRPV.reset();
+    return horizontal || vertical;
+}
+
+namespace {
 
 QString PatternToString(const std::unique_ptr<std::array<double, 36>>& values, const QString& separator) {
     QString text;
@@ -832,13 +831,6 @@ bool cBCStation::CheckDuplicate(cBCStation& OtherStation, bool IgnoreAssignmentI
 
 // --- Positions, grid references and channels ---
 
-#include "platform/AppError.h"
-#include "model/mChannels.h"
-#include "model/mConvert.h"
-#include "model/mCoordinates.h"
-
-#include <cmath>
-
 namespace {
 
 // Whole degrees, minutes and seconds of an angle's absolute value, rounded
@@ -898,10 +890,8 @@ double PositionNumber(QStringView text) {
 // Reads "51N3000"-style texts: degrees before the hemisphere letter, two
 // characters of minutes after it, the rest seconds.
 double DmsFromText(const QString& text, QChar positive, QChar negative) {
-    const QString keep = QStringLiteral("1234567890.") + positive + negative;
-    QString kept;
-    for (QChar ch : text)
-        if (keep.contains(ch, Qt::CaseInsensitive)) kept += ch;
+    const QString kept =
+        mString::KeepChars(text, QStringLiteral("1234567890.") + positive + negative, Qt::CaseInsensitive);
     const qsizetype pPos = kept.indexOf(positive, 0, Qt::CaseInsensitive);
     const qsizetype nPos = kept.indexOf(negative, 0, Qt::CaseInsensitive);
     if (pPos < 0 && nPos < 0) return UnsetValue;
@@ -1079,12 +1069,6 @@ void cBCStation::UpdatePositionFromAlphanumericGrid(const QString& sAlphanumeric
 // --- end of positions, grid references and channels ---
 
 // --- Display texts, plan compatibility and ITU effective heights ---
-
-#include "model/mString.h"
-#include "platform/HttpDownloader.h"
-
-#include <QSettings>
-#include <QUrl>
 
 namespace {
 

@@ -1,9 +1,10 @@
 #include "model/cBCStations.h"
 
-#include "platform/AppError.h"
 #include "model/IMainServices.h"
 #include "model/mConvert.h"
 #include "model/mGlobals.h"
+#include "model/mString.h"
+#include "platform/AppError.h"
 #include "platform/IUserInterface.h"
 
 #include <QFile>
@@ -84,10 +85,6 @@ QString Number(double value) {
     return mConvert::GeneralNumber(value);
 }
 
-QString Bool(bool value) {
-    return value ? QStringLiteral("True") : QStringLiteral("False");
-}
-
 QString OptionalValue(const QVariant& value) {
     if (value.isNull() || !value.isValid())
         return QString();
@@ -125,12 +122,8 @@ qint32 StrictWhole(QStringView text) {
 }
 
 bool StrictBool(QStringView text) {
-    const QStringView t = text.trimmed();
-    if (t.compare(u"True", Qt::CaseInsensitive) == 0)
-        return true;
-    if (t.compare(u"False", Qt::CaseInsensitive) == 0)
-        return false;
-    return StrictNumber(t) != 0;
+    if (const std::optional<bool> value = mConvert::ParseBool(text)) return *value;
+    throw StopRow();
 }
 
 void AssignIfNumeric(double& field, QStringView text) {
@@ -157,12 +150,8 @@ QString StripBrackets(QString text) {
     return text;
 }
 
-QString KeepAllowedCharacters(const QString& text, const QString& allowed) {
-    QString out;
-    for (QChar c : text)
-        if (allowed.contains(c, Qt::CaseInsensitive))
-            out += c;
-    return out.trimmed();
+QString KeepAllowedCharacters(QStringView text, const QString& allowed) {
+    return mString::KeepChars(text, allowed, Qt::CaseInsensitive).trimmed();
 }
 
 const QString kDateCharacters = QStringLiteral("-/+: 0123456789");
@@ -201,7 +190,11 @@ QTime ReadTime(const QString& text) {
     return QTime(h, m, s);
 }
 
-QString ReadDateFieldUncached(QStringView text);
+QString ReadDateFieldUncached(QStringView text) {
+    const QString kept = KeepAllowedCharacters(text, kDateCharacters);
+    const QDate date = ReadDate(kept.section(u' ', 0, 0));
+    return date.isValid() ? mConvert::DateText(date) : kept;
+}
 
 // Records imported together share their dates: the last answer is kept.
 QString ReadDateField(QStringView text) {
@@ -212,26 +205,6 @@ QString ReadDateField(QStringView text) {
     lastValue = ReadDateFieldUncached(text);
     lastText = text.toString();
     return lastValue;
-}
-
-QString ReadDateFieldUncached(QStringView text) {
-    const QString kept = KeepAllowedCharacters(text.toString(), kDateCharacters);
-    const QDate date = ReadDate(kept.section(u' ', 0, 0));
-    return date.isValid() ? mConvert::DateText(date) : kept;
-}
-
-QDateTime ReadDateTimeUncached(const QString& text);
-
-// Records imported together share their stamp; building a local date-time is costly.
-QDateTime ReadDateTime(QStringView text) {
-    static thread_local QString lastText;
-    static thread_local QDateTime lastValue;
-    if (!lastText.isNull() && text == lastText)
-        return lastValue;
-    QDateTime value = ReadDateTimeUncached(text.toString());
-    lastText = text.toString();
-    lastValue = value;
-    return value;
 }
 
 QDateTime ReadDateTimeUncached(const QString& text) {
@@ -249,6 +222,17 @@ QDateTime ReadDateTimeUncached(const QString& text) {
             return QDateTime(d, t);
     }
     throw StopRow();
+}
+
+// Records imported together share their stamp; building a local date-time is costly.
+QDateTime ReadDateTime(QStringView text) {
+    static thread_local QString lastText;
+    static thread_local QDateTime lastValue;
+    if (!lastText.isNull() && text == lastText) return lastValue;
+    QDateTime value = ReadDateTimeUncached(text.toString());
+    lastText = text.toString();
+    lastValue = value;
+    return value;
 }
 
 // The fields of a row as views into it; a field with quotes inside keeps a
@@ -392,9 +376,9 @@ void cBCStations::AppendStationRow(QString& row, const cBCStation& s, bool bRetu
         case tREM: AppendQuoted(row, s.m_Comments); break;
         case tDBS: row += QString::number(s.m_Source); break;
         case tIMP: AppendQuoted(row, s.m_ImportSource); break;
-        case tSEL: row += Bool(s.m_Selected); break;
-        case tHID: row += Bool(s.m_Hidden); break;
-        case tDEL: row += Bool(s.m_Delete); break;
+        case tSEL: row += mConvert::BoolText(s.m_Selected); break;
+        case tHID: row += mConvert::BoolText(s.m_Hidden); break;
+        case tDEL: row += mConvert::BoolText(s.m_Delete); break;
         case tCOL: row += QString::number(s.m_Colour); break;
         case tAUX: AppendQuoted(row, s.m_AuxiliaryString); break;
         case tPAT: AppendQuoted(row, s.m_AntennaPatternFile); break;
@@ -655,8 +639,7 @@ qint32 cBCStations::LoadStations(const QString& sFile, bool MergeRecords, qint32
                 continue;
             auto station = std::make_shared<cBCStation>();
             ReadRow(*station, row, tags);
-            if (MergeRecords)
-                station->m_Key = QStringLiteral("ID:") + QString::number(g_NextIndex);
+            if (MergeRecords) station->m_Key = NextStationKey();
             if (!station->Validate(false)) {
                 ++rejected;
                 MainServices().AddRecordMessage(

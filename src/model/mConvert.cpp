@@ -3,7 +3,6 @@
 #include "platform/AppError.h"
 
 #include <QLocale>
-#include <QRegularExpression>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -24,8 +23,8 @@ bool IsBlank(QChar c) {
     return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
 }
 
-// Digits of round(|value| * 10^decimals), halves away from zero, from the
-// 15-digit decimal form; "0" for zero.
+} // namespace
+
 QString ScaledDigits(const DecimalForm& d, int decimals) {
     if (d.mantissa == 0)
         return QStringLiteral("0");
@@ -53,6 +52,8 @@ QString ScaledDigits(const DecimalForm& d, int decimals) {
     }
     return kept;
 }
+
+namespace {
 
 struct Section {
     QString prefix;
@@ -281,9 +282,7 @@ QString FormatNumber(double value, QStringView pattern, bool localeSeparators) {
     bool isZero = digits.count(u'0') == digits.size();
     if (d.negative && sections.size() > 1) {
         sec = ParseSection(sections[1]);
-        digits = ScaledDigits(d, sec.maxDecimals);
-        isZero = digits.count(u'0') == digits.size();
-        return ApplySection(sec, digits, false, localeSeparators);
+        return ApplySection(sec, ScaledDigits(d, sec.maxDecimals), false, localeSeparators);
     }
     if (isZero && sections.size() > 2 && !sections[2].isEmpty()) {
         sec = ParseSection(sections[2]);
@@ -333,11 +332,32 @@ QString DateText(const QDate& date) {
 }
 
 QDate ParseDateText(QStringView text) {
-    static const QRegularExpression re(QStringLiteral("^\\s*(\\d{1,2})/(\\d{1,2})/(\\d{4})\\s*$"));
-    const auto m = re.match(text.toString());
-    if (!m.hasMatch())
-        return QDate();
-    return QDate(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
+    // Only ASCII white space may stand around the date.
+    const auto isSpace = [](QChar c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); };
+    QStringView t = text;
+    while (!t.isEmpty() && isSpace(t.front()))
+        t = t.mid(1);
+    while (!t.isEmpty() && isSpace(t.back()))
+        t.chop(1);
+    qsizetype i = 0;
+    // Reads `minDigits` to `maxDigits` digits at i; -1 when there are fewer.
+    const auto number = [&](int minDigits, int maxDigits) {
+        int value = 0;
+        int count = 0;
+        while (count < maxDigits && i < t.size() && t[i] >= u'0' && t[i] <= u'9') {
+            value = value * 10 + (t[i++].unicode() - u'0');
+            ++count;
+        }
+        return count >= minDigits ? value : -1;
+    };
+    const auto slash = [&] { return i < t.size() && t[i++] == u'/'; };
+    const int day = number(1, 2);
+    if (day < 0 || !slash()) return QDate();
+    const int month = number(1, 2);
+    if (month < 0 || !slash()) return QDate();
+    const int year = number(4, 4);
+    if (year < 0 || i != t.size()) return QDate();
+    return QDate(year, month, day);
 }
 
 QDate ZeroDate() {
@@ -346,6 +366,18 @@ QDate ZeroDate() {
 
 QDateTime ZeroDateTime() {
     return QDateTime(ZeroDate(), QTime(0, 0));
+}
+
+QString BoolText(bool value) {
+    return value ? QStringLiteral("True") : QStringLiteral("False");
+}
+
+std::optional<bool> ParseBool(QStringView text) {
+    const QStringView t = text.trimmed();
+    if (t.compare(u"True", Qt::CaseInsensitive) == 0) return true;
+    if (t.compare(u"False", Qt::CaseInsensitive) == 0) return false;
+    if (!IsNumeric(t)) return std::nullopt;
+    return LeadingNumber(t) != 0;
 }
 
 bool IsNumeric(QStringView text, bool useLocale) {

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <optional>
+
 // The shared rules for text, numbers and dates that every file, setting and
 // display uses. Numbers in files use "." whatever the locale; the locale's
 // separators apply only where a caller asks for them.
@@ -37,6 +39,9 @@ struct DecimalForm {
     int exponent = 0;
 };
 DecimalForm ToDecimalForm(double value, int significant = 15);
+// The digits of round(|value| * 10^decimals), halves away from zero, from
+// its decimal form; "0" for zero. Digits past the form are zeros.
+QString ScaledDigits(const DecimalForm& d, int decimals);
 
 // Formats with a pattern such as "0", "0.0", "0.000", "00", "000.000",
 // "+00.0;-00.0" or "#,##0". Halves round away from zero on the value's
@@ -54,6 +59,13 @@ QDate ParseDateText(QStringView text);
 // The zero date, 30 December 1899.
 QDate ZeroDate();
 QDateTime ZeroDateTime();
+
+// "True" or "False".
+QString BoolText(bool value);
+// A truth value read from a text, blanks around it ignored: "True" or "False"
+// in any letter case, else a number ("." decimal sign) that is true unless 0;
+// no value for any other text.
+std::optional<bool> ParseBool(QStringView text);
 
 // True when the whole text, blanks around it allowed, is a number: "."
 // decimal sign, or the locale's separators when useLocale is set.

@@ -1,8 +1,9 @@
 #include "model/mCoordinates.h"
 
-#include "platform/AppError.h"
 #include "model/mConvert.h"
 #include "model/mMaths.h"
+#include "model/mString.h"
+#include "platform/AppError.h"
 
 #include <QList>
 #include <cmath>
@@ -40,13 +41,19 @@ QString Digits(qint32 value, int width) {
     return QString::number(value).rightJustified(width, u'0');
 }
 
+// Metres of a grid cell whose coordinates have h digits each.
+double CellSize(int h) {
+    double c = 1;
+    for (int i = h; i < 5; ++i)
+        c *= 10;
+    return c;
+}
+
 // Number of digits per coordinate and cell size of a digit count.
 void CellOf(qint16 digits, int& h, qint32& cell) {
     if (digits % 2 != 0 || digits < 0 || digits > 10) digits = 6;
     h = digits / 2;
-    cell = 1;
-    for (int i = h; i < 5; ++i)
-        cell *= 10;
+    cell = qint32(CellSize(h));
 }
 
 // The digits of a grid reference split into its two halves; false when their
@@ -60,13 +67,6 @@ bool ReadDigits(const QString& text, int& h, double& de, double& dn) {
     de = h ? digits.left(h).toDouble() : 0;
     dn = h ? digits.right(h).toDouble() : 0;
     return true;
-}
-
-double CellSize(int h) {
-    double c = 1;
-    for (int i = h; i < 5; ++i)
-        c *= 10;
-    return c;
 }
 
 double MinutesOf(const QString& text) {
@@ -381,9 +381,7 @@ QString LatLonToGeoref(double latitude, double longitude, qint16 decimals) {
 }
 
 double GeorefToLatLon(const QString& text, qint32 selector) {
-    QString kept;
-    for (QChar ch : text.toUpper())
-        if (kGeorefChars.contains(ch)) kept += ch;
+    const QString kept = mString::KeepChars(text.toUpper(), kGeorefChars);
     if (kept.size() < 4) return AngleFailure;
     const qsizetype zone = kGeorefZones.indexOf(kept.at(0));
     const qsizetype band = kGeorefBands.indexOf(kept.at(1));
@@ -409,7 +407,7 @@ double GeorefToLatLon(const QString& text, qint32 selector) {
 }
 
 double Pi() {
-    return 4 * std::atan(1.0);
+    return mMaths::kPi;
 }
 
 double DegToRad(double degrees) {

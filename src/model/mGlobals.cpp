@@ -2,7 +2,6 @@
 
 #include "model/mConvert.h"
 
-#include <cmath>
 #include <limits>
 
 cBCStations* g_BCStations = nullptr;
@@ -21,6 +20,10 @@ bool g_ShowScaleBar = true;
 
 QString VersionText() {
     return QStringLiteral("V%1.%2").arg(AppMajorVersion).arg(AppMinorVersion, 2, 10, QLatin1Char('0'));
+}
+
+QString NextStationKey() {
+    return QStringLiteral("ID:") + QString::number(g_NextIndex);
 }
 
 void AdvanceNextIndex(const QString& key) {

@@ -46,6 +46,9 @@ extern bool g_ReduceRepeatedLabels;
 extern bool g_ShowSimpleIcon;
 extern bool g_ShowScaleBar;
 
+// The key for the next new station: "ID:" followed by g_NextIndex.
+QString NextStationKey();
+
 // Moves g_NextIndex past the index of an added key ("ID:" and the index):
 // it becomes one more than the larger of itself and that index.
 void AdvanceNextIndex(const QString& key);

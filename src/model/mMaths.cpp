@@ -11,8 +11,6 @@ namespace mMaths {
 
 namespace {
 
-const double kPi = 4.0 * std::atan(1.0);
-
 // The largest value of the decimal type the arithmetic is defined on.
 const QString kDecimalMax = QStringLiteral("79228162514264337593543950335");
 
@@ -146,22 +144,8 @@ double RoundTo(double value, int decimals) {
             throw AppError::Overflow();
         return FromDecimal(d.negative, digits, d.exponent);
     }
-    const long long drop = -shift;
-    if (drop > digits.size())
-        return 0.0;
-    QString kept = digits.left(digits.size() - drop);
-    const bool up = digits.at(digits.size() - drop) >= u'5';
-    if (kept.isEmpty())
-        kept = QStringLiteral("0");
-    if (up) {
-        int i = int(kept.size()) - 1;
-        while (i >= 0 && kept[i] == u'9')
-            kept[i--] = u'0';
-        if (i < 0)
-            kept.prepend(u'1');
-        else
-            kept[i] = QChar(kept[i].unicode() + 1);
-    }
+    if (-shift > digits.size()) return 0.0;
+    const QString kept = mConvert::ScaledDigits(d, decimals);
     if (kept.count(u'0') == kept.size())
         return 0.0;
     return FromDecimal(d.negative, kept, -decimals);

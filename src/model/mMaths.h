@@ -2,9 +2,14 @@
 
 #include <QString>
 
+#include <numbers>
+
 // Small numeric helpers without state. Failures (invalid argument, division
 // by zero, overflow) are thrown as AppError for the caller's handler.
 namespace mMaths {
+
+// pi, the one value every module uses.
+inline constexpr double kPi = std::numbers::pi;
 
 // base raised to exponent; a negative base with a fractional exponent fails.
 double Power(double base, double exponent);

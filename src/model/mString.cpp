@@ -1,6 +1,7 @@
 #include "model/mString.h"
 
 #include "model/mConvert.h"
+#include "model/mFile.h"
 
 #include <QLocale>
 #include <QSysInfo>
@@ -85,6 +86,13 @@ QString NumericChars(const QString& text) {
     return out;
 }
 
+QString KeepChars(QStringView text, QStringView allowed, Qt::CaseSensitivity cs) {
+    QString out;
+    for (QChar c : text)
+        if (allowed.contains(c, cs)) out += c;
+    return out;
+}
+
 QString ReplaceChars(const QString& text, const QString& chars, const QString& replacement) {
     QString out = text;
     for (QChar c : chars)
@@ -93,8 +101,7 @@ QString ReplaceChars(const QString& text, const QString& chars, const QString& r
 }
 
 QString TrimAtNull(const QString& text) {
-    const qsizetype nul = text.indexOf(QChar(u'\0'));
-    return TrimBlanks(nul < 0 ? text : text.left(nul));
+    return TrimBlanks(mFile::CutAtNull(text));
 }
 
 QString CsvListSeparator() {

@@ -25,6 +25,8 @@ QString XmlEscape(const QString& value);
 QString ToPrintableAscii(const QString& value);
 // The digits 0-9 and points of a text, in order.
 QString NumericChars(const QString& text);
+// The characters of `text` found in `allowed`, in order.
+QString KeepChars(QStringView text, QStringView allowed, Qt::CaseSensitivity cs = Qt::CaseSensitive);
 // Each character of `chars` in turn replaced by `replacement` (case counts).
 QString ReplaceChars(const QString& text, const QString& chars, const QString& replacement);
 // The text before its first NUL, blanks trimmed.

@@ -185,6 +185,30 @@ private slots:
         QCOMPARE(n, countries.Count());
     }
 
+    // Emptying an indexed collection leaves removed slots behind; the next Add
+    // must not index them under a blank key.
+    void refillAfterEmptyingLargeCollection() {
+        cCoordinatedCountries countries;
+        for (int i = 0; i < 12; ++i)
+            countries.Add(Country(QStringLiteral("C%1").arg(i)), QStringLiteral("Key%1").arg(i));
+        for (int i = 0; i < 12; ++i)
+            countries.Remove(QStringLiteral("Key%1").arg(i));
+        QCOMPARE(countries.Count(), 0);
+        countries.Add(Country(QStringLiteral("F")), QStringLiteral("F"));
+        QCOMPARE(countries.Count(), 1);
+        QVERIFY(!countries.InCollection(QString()));
+        QCOMPARE(ErrorNumber([&] { countries.Item(QString()); }), 5L);
+        QCOMPARE(ErrorNumber([&] { countries.Remove(QString()); }), 5L);
+        QCOMPARE(countries.Count(), 1);
+        QStringList keys;
+        for (const cCoordinatedCountry& c : countries)
+            keys << c.Key();
+        QCOMPARE(keys, QStringList{QStringLiteral("F")});
+        QCOMPARE(countries.Item(QStringLiteral("f")).Country(), QStringLiteral("F"));
+        countries.Remove(QStringLiteral("F"));
+        QCOMPARE(countries.Count(), 0);
+    }
+
     void cloneIsDeep() {
         cCoordinatedCountries countries;
         auto france = Country(QStringLiteral("F"));

@@ -8,7 +8,7 @@
 using namespace mMaths;
 
 namespace {
-const double kPi = 4.0 * std::atan(1.0);
+const double kPiValue = 4.0 * std::atan(1.0);
 }
 
 class TestMaths : public QObject {
@@ -82,12 +82,12 @@ private slots:
     }
 
     void atan2() {
-        QCOMPARE(Atan2(-1, 0), kPi);
-        QCOMPARE(Atan2(0, -2), -kPi / 2);
-        QCOMPARE(Atan2(0, 2), kPi / 2);
+        QCOMPARE(Atan2(-1, 0), kPiValue);
+        QCOMPARE(Atan2(0, -2), -kPiValue / 2);
+        QCOMPARE(Atan2(0, 2), kPiValue / 2);
         QCOMPARE(Atan2(1, 0), 0.0);
-        QCOMPARE(Atan2(1, 1), kPi / 4);
-        QCOMPARE(Atan2(-1, -1), -3 * kPi / 4);
+        QCOMPARE(Atan2(1, 1), kPiValue / 4);
+        QCOMPARE(Atan2(-1, -1), -3 * kPiValue / 4);
         QVERIFY_THROWS_EXCEPTION(AppError, Atan2(0, 0));
     }
 
