@@ -26,7 +26,6 @@ Result Get(const QUrl& url, int timeoutMs) {
     request.setRawHeader("Cache-Control", "no-cache");
     request.setRawHeader("Pragma", "no-cache");
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    request.setTransferTimeout(timeoutMs);
 
     QNetworkReply* reply = manager.get(request);
     QEventLoop loop;
@@ -39,8 +38,7 @@ Result Get(const QUrl& url, int timeoutMs) {
     });
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     timer.start(timeoutMs);
-    if (!reply->isFinished())
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    if (!reply->isFinished()) loop.exec(QEventLoop::ExcludeUserInputEvents);
     timer.stop();
 
     result.httpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
@@ -66,11 +64,9 @@ bool DownloadToFile(const QUrl& url, const QString& localFile, int timeoutMs, QS
     if (ok) {
         QSaveFile file(localFile);
         ok = file.open(QIODevice::WriteOnly) && file.write(r.body) == r.body.size() && file.commit();
-        if (!ok)
-            error = file.errorString();
+        if (!ok) error = file.errorString();
     }
-    if (errorText)
-        *errorText = error;
+    if (errorText) *errorText = error;
     return ok;
 }
 

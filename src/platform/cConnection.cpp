@@ -3,6 +3,7 @@
 #include "platform/ConnectionString.h"
 #include "platform/DbError.h"
 #include "platform/DbSession.h"
+#include "platform/IUserInterface.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -10,11 +11,6 @@
 #include <QSqlQuery>
 
 namespace {
-
-cConnection::PasswordPrompt& Prompt() {
-    static cConnection::PasswordPrompt prompt;
-    return prompt;
-}
 
 QString NewConnectionName() {
     static quint64 counter = 0;
@@ -51,10 +47,6 @@ cConnection::~cConnection() {
     Close();
 }
 
-void cConnection::setPasswordPrompt(PasswordPrompt prompt) {
-    Prompt() = std::move(prompt);
-}
-
 int cConnection::State() const {
     return m_Session && m_Session->open ? adStateOpen : adStateClosed;
 }
@@ -81,8 +73,9 @@ void cConnection::Open(const QString& connectionText, const QString& userID, con
         OpenFile(t.path);
         break;
     case ConnectionString::Translation::Kind::Odbc:
-        if (t.NeedsPassword() && Prompt()) {
-            const std::optional<QString> answer = Prompt()(m_DisplayText);
+        if (t.NeedsPassword()) {
+            const std::optional<QString> answer =
+                UserInterface().PasswordBox(m_DisplayText, QStringLiteral("Password"));
             if (!answer) return;
             t.password = *answer;
             t.hasPassword = true;

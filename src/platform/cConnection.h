@@ -1,9 +1,7 @@
 #pragma once
 
 #include <QString>
-#include <functional>
 #include <memory>
-#include <optional>
 
 struct DbSession;
 
@@ -19,18 +17,16 @@ class cConnection {
 public:
     enum ObjectStateEnum { adStateClosed = 0, adStateOpen = 1 };
 
-    // Asked for the password when a connection text names a user but no
-    // password. Receives the connection text without password; returns the
-    // password, or nothing when the user cancels (the connection then stays
-    // closed without a failure).
-    using PasswordPrompt = std::function<std::optional<QString>(const QString& connectionText)>;
-
     cConnection();
     ~cConnection();
     cConnection(const cConnection&) = delete;
     cConnection& operator=(const cConnection&) = delete;
 
-    // A user name or password given here replaces that of the text.
+    // A user name or password given here replaces that of the text. A text
+    // that names a user but no password asks for it through the user
+    // interface, showing the text without password; when the user cancels
+    // (or no user interface is installed) the connection stays closed
+    // without a failure.
     void Open(const QString& connectionText, const QString& userID = QString(),
               const QString& password = QString());
     void Close();
@@ -50,9 +46,6 @@ public:
     // instead of opening it directly.
     void setForceOdbc(bool force) { m_ForceOdbc = force; }
     bool ForceOdbc() const { return m_ForceOdbc; }
-
-    // The prompt used by every connection; none by default.
-    static void setPasswordPrompt(PasswordPrompt prompt);
 
 private:
     friend class cRecordset;

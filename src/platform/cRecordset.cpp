@@ -280,8 +280,12 @@ void cRecordset::Open(const QString& source, cConnection& connection, CursorType
         if (rc != SQLITE_DONE) throw DbError(DbError::CommandFailed, QString::fromUtf8(sqlite3_errmsg(h)));
         if (columnCount + firstColumn == 0) return; // a statement without rows: run, nothing to hold
     }
+    // A later column of the same name wins; a name as written finds what its
+    // folded form finds.
     for (int c = 0; c < m_Columns.size(); ++c)
-        m_ColumnByName.insert(m_Columns[c].toCaseFolded(), c);
+        m_ColumnByName.insert_or_assign(m_Columns[c].toCaseFolded(), c);
+    for (const QString& name : std::as_const(m_Columns))
+        m_ColumnByName.emplace(name, m_ColumnByName.at(name.toCaseFolded()));
 
     for (ColumnKind k : kinds)
         m_Kinds.append(static_cast<int>(k));
@@ -327,7 +331,6 @@ void cRecordset::Close() {
     m_PendingValues.clear();
     m_PendingSet.clear();
     m_Indexes.clear();
-    m_FilterNames.clear();
 }
 
 void cRecordset::RequireOpen() const {
@@ -360,11 +363,11 @@ bool cRecordset::Eof() const {
 
 bool cRecordset::Bof() const {
     RequireOpen();
-    return m_Position < 0 || RecordCount() == 0;
+    return RecordCount() == 0;
 }
 
 int cRecordset::CurrentRow() const {
-    if (m_Position < 0 || m_Position >= RecordCount()) throw DbError::NoCurrentRecordError();
+    if (m_Position >= RecordCount()) throw DbError::NoCurrentRecordError();
     return m_Filtered ? m_Visible[m_Position] : m_Position;
 }
 
@@ -401,8 +404,10 @@ bool cRecordset::HasField(const QString& name) const {
     return m_Open && ColumnOf(name) >= 0;
 }
 
-int cRecordset::ColumnOf(const QString& name) const {
-    return m_ColumnByName.value(name.toCaseFolded(), -1);
+int cRecordset::ColumnOf(QStringView name) const {
+    auto it = m_ColumnByName.find(name);
+    if (it == m_ColumnByName.end()) it = m_ColumnByName.find(name.toString().toCaseFolded());
+    return it == m_ColumnByName.end() ? -1 : it->second;
 }
 
 QVariant cRecordset::Value(const QString& name) const {
@@ -590,14 +595,6 @@ void cRecordset::WriteRow(int row, bool isNew, const QVector<QVariant>& values, 
 
 // ---- Filter ----------------------------------------------------------------
 
-int cRecordset::FilterColumn(QStringView name) const {
-    for (const auto& [known, column] : m_FilterNames)
-        if (known == name) return column;
-    const int column = m_ColumnByName.value(name.toString().toCaseFolded(), -1);
-    if (column >= 0 && m_FilterNames.size() < 32) m_FilterNames.append({name.toString(), column});
-    return column;
-}
-
 QVarLengthArray<cRecordset::Term, 8> cRecordset::ParseFilter(const QString& criteria) const {
     QVarLengthArray<Term, 8> terms;
     const QStringView s(criteria);
@@ -623,7 +620,7 @@ QVarLengthArray<cRecordset::Term, 8> cRecordset::ParseFilter(const QString& crit
             column = s.mid(start, i - start);
         }
         if (column.isEmpty()) throw BadCriteria(criteria);
-        const int c = FilterColumn(column);
+        const int c = ColumnOf(column);
         if (c < 0) throw DbError::ItemNotFoundError(column.toString());
         skipBlanks();
         if (i >= n || s[i] != u'=') throw BadCriteria(criteria);
@@ -682,9 +679,7 @@ QString cRecordset::RowKey(const Index& index, const QVariant* values) const {
         const QVariant& v = values[index.columns[i]];
         if (IsNull(v)) return QString();
         if (index.text[i]) {
-            if (v.typeId() == QMetaType::QString)
-                AppendText(key, v.toString());
-            else if (v.typeId() == QMetaType::QDateTime)
+            if (v.typeId() == QMetaType::QDateTime)
                 AppendText(key, v.toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
             else
                 AppendText(key, v.toString());
@@ -712,7 +707,6 @@ cRecordset::Index& cRecordset::IndexFor(const QVarLengthArray<Term, 8>& terms) {
     }
     index->rows.reserve(m_RowCount);
     for (int row = 0; row < m_RowCount; ++row) {
-        if (row == m_PendingRow && m_PendingNew) continue;
         const QString key = RowKey(*index, RowData(row));
         if (!key.isNull()) index->rows[key].append(row);
     }

@@ -7,6 +7,7 @@
 #include <QVariant>
 #include <QVector>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class cConnection;
@@ -98,7 +99,7 @@ private:
         QHash<QString, QVector<int>> rows; // key of the values -> rows, ascending
     };
 
-    int ColumnOf(const QString& name) const;
+    int ColumnOf(QStringView name) const;
     int CurrentRow() const;
     void RequireOpen() const;
     void RequireUpdatable() const;
@@ -109,7 +110,6 @@ private:
     const QVariant* RowData(int row) const {
         return m_Cells.constData() + static_cast<qsizetype>(row) * m_Columns.size();
     }
-    int FilterColumn(QStringView name) const;
     QVarLengthArray<Term, 8> ParseFilter(const QString& criteria) const;
     Index& IndexFor(const QVarLengthArray<Term, 8>& terms);
 
@@ -119,8 +119,18 @@ private:
     CursorLocationEnum m_CursorLocation = adUseServer;
 
     QStringList m_Columns;
-    QHash<QString, int> m_ColumnByName; // case-folded
-    QVector<QVariant> m_Cells;          // row-major, committed values
+    // Column of each name, case-folded and as written; a name is looked up as
+    // given first, so only names written otherwise are folded.
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(QStringView name) const noexcept { return qHash(name); }
+    };
+    struct NameEqual {
+        using is_transparent = void;
+        bool operator()(QStringView a, QStringView b) const noexcept { return a == b; }
+    };
+    std::unordered_map<QString, int, NameHash, NameEqual> m_ColumnByName;
+    QVector<QVariant> m_Cells; // row-major, committed values
     int m_RowCount = 0;
 
     // Writing back: the base table, and how a row is found again.
@@ -133,13 +143,12 @@ private:
     QString m_Filter;
     bool m_Filtered = false;
     QVector<int> m_Visible; // rows of the filter, ascending
-    int m_Position = 0;     // in the visible rows; -1 before the first
+    int m_Position = 0;     // in the visible rows
 
     int m_PendingRow = -1; // row with unsaved changes
     bool m_PendingNew = false;
     QVector<QVariant> m_PendingValues;
     QVector<bool> m_PendingSet;
 
-    std::vector<std::unique_ptr<Index>> m_Indexes;      // one per set of filtered columns
-    mutable QVector<QPair<QString, int>> m_FilterNames; // column names as filters write them
+    std::vector<std::unique_ptr<Index>> m_Indexes; // one per set of filtered columns
 };

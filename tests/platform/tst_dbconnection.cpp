@@ -1,3 +1,4 @@
+#include "ScriptedUserInterface.h"
 #include "TestSupport.h"
 #include "platform/DbError.h"
 #include "platform/cConnection.h"
@@ -34,8 +35,6 @@ private slots:
         TestSupport::InitTestEnvironment();
         QVERIFY(m_Dir.isValid());
     }
-
-    void cleanup() { cConnection::setPasswordPrompt(nullptr); }
 
     void opensSQLiteFiles_data() {
         QTest::addColumn<QString>("file");
@@ -113,24 +112,25 @@ private slots:
         const QString path = SQLiteFile(QStringLiteral("login.db3"));
         const QString text =
             QStringLiteral("DRIVER=SQLite3 ODBC Driver;Database=") + path + QStringLiteral(";UID=planner");
-        QStringList asked;
-        std::optional<QString> answer;
-        cConnection::setPasswordPrompt([&](const QString& shown) {
-            asked << shown;
-            return answer;
-        });
         cConnection cn;
         cn.setForceOdbc(true);
 
-        // Cancelled: closed, without a failure.
+        // No user interface installed: nobody to ask, so closed without a failure.
         cn.Open(text);
         QCOMPARE(cn.State(), int(cConnection::adStateClosed));
-        QCOMPARE(asked, QStringList{text});
 
-        answer = QStringLiteral("secret");
+        ScriptedUserInterface ui;
+
+        // Cancelled: closed, without a failure.
+        ui.Inputs << std::nullopt;
+        cn.Open(text);
+        QCOMPARE(cn.State(), int(cConnection::adStateClosed));
+        QCOMPARE(ui.Prompts, QStringList{text});
+
+        ui.Inputs << QStringLiteral("secret");
         cn.Open(text);
         QCOMPARE(cn.State(), int(cConnection::adStateOpen));
-        QCOMPARE(asked.size(), 2);
+        QCOMPARE(ui.Prompts.size(), 2);
 
         // A password in the text or the call is not asked for, and not shown.
         cn.Open(text + QStringLiteral(";PWD=given"));
@@ -138,7 +138,7 @@ private slots:
         QCOMPARE(cn.ConnectionText(), text);
         cn.Open(text, QString(), QStringLiteral("given"));
         QCOMPARE(cn.State(), int(cConnection::adStateOpen));
-        QCOMPARE(asked.size(), 2);
+        QCOMPARE(ui.Prompts.size(), 2);
     }
 };
 

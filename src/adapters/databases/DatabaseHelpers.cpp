@@ -1,5 +1,6 @@
 #include "adapters/databases/DatabaseHelpers.h"
 
+#include "platform/ConnectionString.h"
 #include "platform/cRecordset.h"
 
 namespace mDataAdapters {
@@ -9,7 +10,8 @@ QString AccessConnectionString(const QString& DatabaseFile) {
 }
 
 QString SQLiteConnectionString(const QString& DatabaseFile) {
-    return QStringLiteral("DRIVER=SQLite3 ODBC Driver;Database=") + DatabaseFile;
+    return QStringLiteral("DRIVER=") + QLatin1String(ConnectionString::SQLiteOdbcDriver) +
+           QStringLiteral(";Database=") + DatabaseFile;
 }
 
 QVariant GetFieldValue(const cRecordset& Recordset, const QString& FieldName, const QVariant& Default) {

@@ -8,12 +8,6 @@
 #include "model/mGlobals.h"
 #include "platform/AppError.h"
 
-namespace {
-
-constexpr qint64 kProgressIntervalMs = 200;
-
-} // namespace
-
 cExportFrame::cExportFrame(QString path)
     : m_Path(std::move(path)), m_ProgressPrefix(QStringLiteral("Writing record: ")) {}
 
@@ -76,7 +70,5 @@ void cExportFrame::ForEachSelected(const std::function<void(cBCStation&, qint32)
 }
 
 void cExportFrame::ShowProgress(qint64 position) {
-    if (m_ProgressTimer.isValid() && m_ProgressTimer.elapsed() < kProgressIntervalMs) return;
-    m_ProgressTimer.start();
-    MainServices().SetStatusText(m_ProgressPrefix + QString::number(position));
+    mDataAdapters::ShowProgress(m_ProgressTimer, m_ProgressPrefix, position);
 }

@@ -10,13 +10,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-namespace {
-
-// Progress texts are shown at most this often; the summary follows anyway.
-constexpr qint64 kProgressIntervalMs = 200;
-
-} // namespace
-
 cImportFrame::cImportFrame(QString formatName, QString path, int source, bool applyCountryFilter)
     : m_FormatName(std::move(formatName)), m_Path(std::move(path)), m_Source(source),
       m_ApplyCountryFilter(applyCountryFilter), m_ProgressPrefix(QStringLiteral("Reading record: ")),
@@ -54,9 +47,7 @@ std::shared_ptr<cBCStation> cImportFrame::NewStation() {
 }
 
 void cImportFrame::ShowProgress(qint64 number) {
-    if (m_ProgressTimer.isValid() && m_ProgressTimer.elapsed() < kProgressIntervalMs) return;
-    m_ProgressTimer.start();
-    MainServices().SetStatusText(m_ProgressPrefix + QString::number(number));
+    mDataAdapters::ShowProgress(m_ProgressTimer, m_ProgressPrefix, number);
 }
 
 bool cImportFrame::Add(const std::shared_ptr<cBCStation>& station) {

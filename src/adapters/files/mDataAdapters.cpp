@@ -1,5 +1,6 @@
 #include "adapters/files/mDataAdapters.h"
 
+#include "model/IMainServices.h"
 #include "model/mFile.h"
 #include "model/mGlobals.h"
 #include "platform/AppError.h"
@@ -70,6 +71,13 @@ QString DateTimeText(const QDateTime& value) {
 QString FailureText(const QString& description, int step) {
     if (step > 0) return description + QStringLiteral(" at line ") + QString::number(step);
     return description;
+}
+
+void ShowProgress(QElapsedTimer& timer, const QString& prefix, qint64 number) {
+    constexpr qint64 kProgressIntervalMs = 200;
+    if (timer.isValid() && timer.elapsed() < kProgressIntervalMs) return;
+    timer.start();
+    MainServices().SetStatusText(prefix + QString::number(number));
 }
 
 QString FailureDescription(std::exception_ptr failure) {

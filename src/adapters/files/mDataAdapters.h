@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
 
@@ -31,6 +32,11 @@ QString DateTimeText(const QDateTime& value);
 QString FailureText(const QString& description, int step);
 // The description of a caught failure (AppError, std::exception, or unknown).
 QString FailureDescription(std::exception_ptr failure);
+
+// Shows prefix and number as the status text, at most a few times a second:
+// nothing when timer was started less than the interval ago; otherwise the
+// timer restarts. An invalid timer shows at once.
+void ShowProgress(QElapsedTimer& timer, const QString& prefix, qint64 number);
 
 // The lines of a text file: a line ends at CR LF or at a CR alone; a line feed
 // alone does not end a line. A line end at the very end adds no empty line.
