@@ -113,4 +113,49 @@ void BM_SortColumn(benchmark::State& state) {
 }
 BENCHMARK(BM_SortColumn)->Arg(0)->Arg(1)->Arg(2)->Arg(9)->Unit(benchmark::kMillisecond);
 
+// Turning sorting off and on again around an action that leaves the rows as
+// they are (Save, Find, Delete), on a full list sorted by a column.
+void BM_SortedOffOn(benchmark::State& state) {
+    EnsureApplication();
+    const int column = int(state.range(0));
+    const auto records = Records();
+    ListFixture fixture;
+    fixture.Fill(records);
+    fixture.model.sort(column, Qt::AscendingOrder);
+    QApplication::processEvents();
+    for (auto _ : state) {
+        fixture.model.setSorted(false);
+        fixture.model.setSorted(true);
+        QApplication::processEvents();
+    }
+    state.counters["rows"] = double(fixture.model.rowCount());
+}
+BENCHMARK(BM_SortedOffOn)->Arg(0)->Arg(1)->Arg(9)->Unit(benchmark::kMillisecond);
+
+// Redrawing every record of a full list sorted by name after each record's
+// name changed, so that each row moves to its new place.
+void BM_RefreshSortedRows(benchmark::State& state) {
+    EnsureApplication();
+    const auto records = Records();
+    ListFixture fixture;
+    fixture.Fill(records);
+    fixture.model.sort(1, Qt::AscendingOrder);
+    QApplication::processEvents();
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ++round;
+        for (int i = 0; i < kRecords; ++i)
+            records[std::size_t(i)]->setSiteName(
+                QStringLiteral("Site %1").arg((i * 7919 + round * 4099) % kRecords));
+        state.ResumeTiming();
+        for (const auto& record : records)
+            fixture.model.RefreshLvAssignmentsItem(*record);
+        QApplication::processEvents();
+    }
+    state.counters["rows_per_second"] =
+        benchmark::Counter(double(kRecords), benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_RefreshSortedRows)->Unit(benchmark::kMillisecond)->Iterations(2);
+
 } // namespace

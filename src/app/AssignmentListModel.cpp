@@ -160,6 +160,7 @@ AssignmentListModel::AssignmentListModel(QObject* parent) : QAbstractTableModel(
 }
 
 void AssignmentListModel::setArraySeparator(const QString& value) {
+    if (value != m_ArraySeparator) m_InOrder = false;
     m_ArraySeparator = value;
 }
 
@@ -286,9 +287,12 @@ QString AssignmentListModel::CellText(const cBCStation& s, int column) const {
     }
 }
 
+QString AssignmentListModel::RowCellText(const Row& row, int column) const {
+    return column == 0 ? row.Text : CellText(*row.Station, column);
+}
+
 QString AssignmentListModel::Text(int row, int column) const {
-    const Row& r = *m_Rows[std::size_t(row)];
-    return column == 0 ? r.Text : CellText(*r.Station, column);
+    return RowCellText(*m_Rows[std::size_t(row)], column);
 }
 
 // --- rows ---
@@ -307,13 +311,9 @@ void AssignmentListModel::StationAdded(cBCStation* Station) {
                                         Station->SiteName(), Station->Frequency());
     } else {
         if (Station->UUID().isEmpty()) Station->CreateUUID();
-        if (!Station->Hidden()) {
-            cBCStations::Pointer pointer;
-            if (m_Stations && m_Stations->InCollection(key)) pointer = m_Stations->ItemPointer(key);
-            if (pointer.get() != Station) // raised for a record held elsewhere: not owned here
-                pointer = cBCStations::Pointer(cBCStations::Pointer(), Station);
-            AddRow(pointer, key, mString::PadLeft(indexText, 5));
-        }
+        // The collection raises the signal after adding the record under the key.
+        if (!Station->Hidden() && m_Stations)
+            AddRow(m_Stations->ItemPointer(key), key, mString::PadLeft(indexText, 5));
     }
     AdvanceNextIndex(key);
 }
@@ -333,6 +333,7 @@ bool AssignmentListModel::AddRow(const cBCStations::Pointer& Station, const QStr
     m_RowByKey.insert(folded, row.get());
     if (position != rowCount()) m_PositionsValid = false;
     m_Rows.insert(m_Rows.begin() + position, std::move(row));
+    if (!m_Sorted) m_InOrder = false;
     endInsertRows();
     return true;
 }
@@ -351,13 +352,17 @@ void AssignmentListModel::RefreshLvAssignmentsItem(const cBCStation& Station) {
     Row& row = *m_Rows[std::size_t(position)];
     DrawRow(row);
     emit dataChanged(index(position, 0), index(position, ColumnCount - 1));
-    if (!m_Sorted) return;
+    if (!m_Sorted && !m_InOrder) return;
     // Move the row to its place in the sort order when it left it.
     const QString text = SortText(row);
     const bool afterPrevious = position == 0 || !Before(text, SortText(*m_Rows[std::size_t(position - 1)]));
     const bool beforeNext =
         position + 1 == rowCount() || !Before(SortText(*m_Rows[std::size_t(position + 1)]), text);
     if (afterPrevious && beforeNext) return;
+    if (!m_Sorted) {
+        m_InOrder = false;
+        return;
+    }
     const int target = InsertPosition(text, position); // among the other rows
     const int destination = target >= position ? target + 1 : target;
     if (destination == position || destination == position + 1) return;
@@ -365,7 +370,9 @@ void AssignmentListModel::RefreshLvAssignmentsItem(const cBCStation& Station) {
     std::unique_ptr<Row> moving = std::move(m_Rows[std::size_t(position)]);
     m_Rows.erase(m_Rows.begin() + position);
     m_Rows.insert(m_Rows.begin() + target, std::move(moving));
-    m_PositionsValid = false;
+    // Only the rows between the old and the new place changed position.
+    for (int i = std::min(position, target); i <= std::max(position, target); ++i)
+        m_Rows[std::size_t(i)]->Position = i;
     endMoveRows();
 }
 
@@ -374,16 +381,12 @@ void AssignmentListModel::RefreshAll() {
     for (auto& row : m_Rows)
         DrawRow(*row);
     emit dataChanged(index(0, 0), index(rowCount() - 1, ColumnCount - 1));
+    m_InOrder = false;
     if (m_Sorted) SortRows();
 }
 
 void AssignmentListModel::RemoveRow(int row) {
-    if (row < 0 || row >= rowCount()) return;
-    beginRemoveRows(QModelIndex(), row, row);
-    m_RowByKey.remove(FoldKey(m_Rows[std::size_t(row)]->Key));
-    m_Rows.erase(m_Rows.begin() + row);
-    if (row != rowCount()) m_PositionsValid = false;
-    endRemoveRows();
+    RemoveRows({row});
 }
 
 void AssignmentListModel::RemoveRows(std::vector<int> rows) {
@@ -435,6 +438,7 @@ void AssignmentListModel::Clear() {
     m_Rows.clear();
     m_RowByKey.clear();
     m_PositionsValid = true;
+    m_InOrder = true;
     endResetModel();
 }
 
@@ -454,7 +458,7 @@ void AssignmentListModel::RenumberRows() const {
 // --- sorting ---
 
 QString AssignmentListModel::SortText(const Row& row) const {
-    return m_SortKey == 0 ? row.Text : CellText(*row.Station, m_SortKey);
+    return RowCellText(row, m_SortKey);
 }
 
 bool AssignmentListModel::Before(const QString& a, const QString& b) const {
@@ -481,7 +485,17 @@ int AssignmentListModel::InsertPosition(const QString& text, int skipRow) const 
 void AssignmentListModel::setSorted(bool value) {
     if (value == m_Sorted) return;
     m_Sorted = value;
-    if (m_Sorted) SortRows();
+    if (m_Sorted && !m_InOrder) SortRows();
+}
+
+void AssignmentListModel::setSortKey(int column) {
+    if (column != m_SortKey) m_InOrder = false;
+    m_SortKey = column;
+}
+
+void AssignmentListModel::setSortOrder(Qt::SortOrder order) {
+    if (order != m_SortOrder) m_InOrder = false;
+    m_SortOrder = order;
 }
 
 void AssignmentListModel::sort(int column, Qt::SortOrder order) {
@@ -494,6 +508,7 @@ void AssignmentListModel::sort(int column, Qt::SortOrder order) {
 
 void AssignmentListModel::SortRows() {
     const std::size_t count = m_Rows.size();
+    m_InOrder = true;
     if (count < 2) return;
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
 
@@ -561,7 +576,7 @@ QVariant AssignmentListModel::data(const QModelIndex& index, int role) const {
     const Row& row = *m_Rows[std::size_t(index.row())];
     switch (role) {
     case Qt::DisplayRole:
-        return index.column() == 0 ? row.Text : CellText(*row.Station, index.column());
+        return RowCellText(row, index.column());
     case Qt::CheckStateRole:
         if (index.column() == 0) return row.Station->Selected() ? Qt::Checked : Qt::Unchecked;
         return QVariant();

@@ -77,12 +77,13 @@ public:
 
     // --- sorting (by cell text, letter case ignored) ---
     bool Sorted() const { return m_Sorted; }
-    // Turning sorting on sorts by the current sort column and order.
+    // Turning sorting on sorts by the current sort column and order, unless
+    // the rows are known to be in that order already.
     void setSorted(bool value);
     int SortKey() const { return m_SortKey; }
-    void setSortKey(int column) { m_SortKey = column; }
+    void setSortKey(int column);
     Qt::SortOrder SortOrder() const { return m_SortOrder; }
-    void setSortOrder(Qt::SortOrder order) { m_SortOrder = order; }
+    void setSortOrder(Qt::SortOrder order);
     // Sets the sort column and order and turns sorting on.
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
@@ -110,6 +111,8 @@ private:
     };
 
     static QString FoldKey(const QString& key) { return key.toCaseFolded(); }
+    // Text of a row's cell: the row text in column 0.
+    QString RowCellText(const Row& row, int column) const;
     void DrawRow(Row& row) const;
     // Text of a row in the sort column.
     QString SortText(const Row& row) const;
@@ -129,6 +132,10 @@ private:
     QFont m_RowFont;
     int m_RowLimit = RowLimit;
     bool m_Sorted = false;
+    // The rows are in the order of the sort column and order: set by a sort,
+    // cleared by unsorted additions, redraws that take a row out of order,
+    // text option changes and a new sort column or order.
+    bool m_InOrder = true;
     int m_SortKey = 0;
     Qt::SortOrder m_SortOrder = Qt::AscendingOrder;
 };

@@ -293,6 +293,19 @@ private slots:
         QCOMPARE(f.Column(name).last(), QStringLiteral("zulu"));
         f.model.setSorted(true);
         QCOMPARE(f.Column(name).first(), QStringLiteral("zulu"));
+
+        // A redraw that takes a row out of order while sorting is off, and a
+        // new sort column, take effect when sorting turns on again.
+        f.model.setSorted(false);
+        charlie.setSiteName(QStringLiteral("zz top"));
+        f.model.RefreshLvAssignmentsItem(charlie);
+        QCOMPARE(f.Column(name).last(), QStringLiteral("zz top"));
+        f.model.setSorted(true);
+        QCOMPARE(f.Column(name), (QStringList{"zz top", "zulu", "bravo", "Alpha", "Able"}));
+        f.model.setSorted(false);
+        f.model.setSortKey(0);
+        f.model.setSorted(true);
+        QCOMPARE(f.Column(name), (QStringList{"zulu", "Able", "zz top", "Alpha", "bravo"}));
     }
 
     void removeKeepsKeysFindable() {
