@@ -6,11 +6,20 @@
 #include <QDir>
 #include <QFileDialog>
 
+#include <utility>
+
 namespace {
 
 QString StartPath(const QString& folder, const QString& fileName) {
     if (folder.isEmpty()) return fileName;
     return QDir(folder).filePath(fileName);
+}
+
+// The folder and name proposed for a remembered file. A bare name (no
+// separator of either kind) proposes no folder.
+std::pair<QString, QString> SplitRemembered(const QString& remembered) {
+    if (!remembered.contains(u'/') && !remembered.contains(u'\\')) return {QString(), remembered.trimmed()};
+    return {mFile::GetPath(remembered), mFile::GetFileName(remembered)};
 }
 
 class WidgetFileDialogs : public IFileDialogs {
@@ -47,14 +56,12 @@ void SetFileDialogs(IFileDialogs* dialogs) {
 
 std::optional<QString> OpenFileDialogAt(const QString& title, const QString& remembered,
                                         const QString& filter) {
-    if (remembered.isEmpty()) return FileDialogs().OpenFileDialog(title, QString(), QString(), filter);
-    return FileDialogs().OpenFileDialog(title, mFile::GetPath(remembered), mFile::GetFileName(remembered),
-                                        filter);
+    const auto [folder, fileName] = SplitRemembered(remembered);
+    return FileDialogs().OpenFileDialog(title, folder, fileName, filter);
 }
 
 std::optional<QString> SaveFileDialogAt(const QString& title, const QString& remembered,
                                         const QString& filter) {
-    if (remembered.isEmpty()) return FileDialogs().SaveFileDialog(title, QString(), QString(), filter);
-    return FileDialogs().SaveFileDialog(title, mFile::GetPath(remembered), mFile::GetFileName(remembered),
-                                        filter);
+    const auto [folder, fileName] = SplitRemembered(remembered);
+    return FileDialogs().SaveFileDialog(title, folder, fileName, filter);
 }

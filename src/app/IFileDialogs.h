@@ -25,7 +25,7 @@ IFileDialogs& FileDialogs();
 void SetFileDialogs(IFileDialogs* dialogs);
 
 // The dialogs in use, proposing the folder and name of a remembered file
-// (none when it is empty).
+// (none when it is empty; only the name when it has no folder part).
 std::optional<QString> OpenFileDialogAt(const QString& title, const QString& remembered,
                                         const QString& filter);
 std::optional<QString> SaveFileDialogAt(const QString& title, const QString& remembered,

@@ -26,7 +26,9 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontDialog>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -40,6 +42,7 @@
 #include <QTabWidget>
 #include <QTableView>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -55,6 +58,21 @@ void RunStep(const std::function<void()>& step) {
 
 QString ItemKey(const QString& name, int index) {
     return index < 0 ? name : name + u'(' + QString::number(index) + u')';
+}
+
+// The modifier mask of the list events: Shift 1, Ctrl 2, Alt 4.
+int ShiftMask(Qt::KeyboardModifiers modifiers) {
+    int shift = 0;
+    if (modifiers & Qt::ShiftModifier) shift |= 1;
+    if (modifiers & Qt::ControlModifier) shift |= 2;
+    if (modifiers & Qt::AltModifier) shift |= 4;
+    return shift;
+}
+
+// Ends every wait cursor, however many were set.
+void RestoreCursor() {
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
 }
 
 constexpr int kColumnWidthPixels = 1800 / 15; // 1800 twips
@@ -169,9 +187,7 @@ void frmMain::Form_Load(const QStringList& arguments) {
     RunStep([this] {
         QFont listFont(QStringLiteral("Lucida Console"), 9);
         listFont.setStyleHint(QFont::TypeWriter);
-        m_List->setFont(listFont);
-        m_Model->setListFont(listFont);
-        m_List->verticalHeader()->setDefaultSectionSize(QFontMetrics(listFont).height() + 6);
+        SetListFont(listFont);
     });
     RunStep([this] { LoadRegistrySettings(); });
     RunStep([this] { UpdateFilterStatus(); });
@@ -180,8 +196,7 @@ void frmMain::Form_Load(const QStringList& arguments) {
     RunStep([this] { SetAllItemsSelected(m_List, false); });
     RunStep([this] { UpdateStatusCounts(); });
     RunStep([this] { CopyBuffersToPanes(); });
-    // The panes were refilled from the buffers: show the notes of a new
-    // version again.
+    // The notes of a new version, unless the start-up open reported.
     RunStep([this] {
         if (m_Settings.VersionChanged() && m_ReportBuffer.isEmpty())
             mVersionHistory::ShowVersionHistory(true, m_Report);
@@ -240,10 +255,7 @@ bool frmMain::eventFilter(QObject* watched, QEvent* e) {
         case QEvent::KeyPress:
             if (watched == m_List) {
                 auto* key = static_cast<QKeyEvent*>(e);
-                int shift = 0;
-                if (key->modifiers() & Qt::ShiftModifier) shift |= 1;
-                if (key->modifiers() & Qt::ControlModifier) shift |= 2;
-                if (key->modifiers() & Qt::AltModifier) shift |= 4;
+                const int shift = ShiftMask(key->modifiers());
                 const int code = key->key();
                 lvAssignments_KeyDown(code, shift);
                 // The list's own handling of these keys is replaced.
@@ -266,11 +278,8 @@ bool frmMain::eventFilter(QObject* watched, QEvent* e) {
             if (watched == m_List->viewport()) {
                 auto* mouse = static_cast<QMouseEvent*>(e);
                 if (mouse->button() == Qt::RightButton) {
-                    int shift = 0;
-                    if (mouse->modifiers() & Qt::ShiftModifier) shift |= 1;
-                    if (mouse->modifiers() & Qt::ControlModifier) shift |= 2;
-                    if (mouse->modifiers() & Qt::AltModifier) shift |= 4;
-                    lvAssignments_MouseDown(2, shift, mouse->globalPosition().toPoint());
+                    lvAssignments_MouseDown(2, ShiftMask(mouse->modifiers()),
+                                            mouse->globalPosition().toPoint());
                     return true;
                 }
             }
@@ -291,8 +300,10 @@ void frmMain::SetCaption(const QString& FileName) {
 }
 
 void frmMain::StartupOpen(const QStringList& arguments) {
-    const QString path = mStationFiles::CommandLinePath(arguments);
-    if (!path.isEmpty() && mStationFiles::NamesExistingFile(path)) {
+    QString path = mStationFiles::CommandLinePath(arguments);
+    if (mStationFiles::NamesExistingFile(path)) {
+        // Remembered in full: the working folder may change before it is used again.
+        path = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
         SetCaption(path);
         if (mStationFiles::IsStationFileName(path) && OpenStationFile(path, false)) m_CorvadineFile = path;
     } else {
@@ -319,7 +330,7 @@ void frmMain::AddError(const QString& sMessage) {
 }
 
 void frmMain::AddMessage(bool IsError, const QString& sMessage) {
-    if (IsError && !MenuItem(QStringLiteral("mnuExtendedErrors"))->isChecked()) return;
+    if (IsError && !m_ExtendedErrors->isChecked()) return;
     QString& target = IsError ? m_ErrorBuffer : m_ReportBuffer;
     if (!target.isEmpty()) target += QStringLiteral("\r\n");
     target += sMessage;
@@ -338,6 +349,17 @@ void frmMain::ClearPanesAndBuffers() {
     m_Report->clear();
     m_ErrorBuffer.clear();
     m_ReportBuffer.clear();
+}
+
+void frmMain::ClearDocument(bool records) {
+    if (records) {
+        m_Model->Clear();
+        g_BCStations->Clear();
+        g_NextIndex = 0;
+    }
+    for (int panel = 0; panel < 4; ++panel)
+        m_Panels[panel]->clear();
+    ClearPanesAndBuffers();
 }
 
 void frmMain::CopyBuffersToPanes() {
@@ -423,6 +445,12 @@ void frmMain::SetAllItemsSelected(QTableView* list, bool selected) {
         list->clearSelection();
 }
 
+void frmMain::SetListFont(const QFont& listFont) {
+    m_List->setFont(listFont);
+    m_Model->setListFont(listFont);
+    m_List->verticalHeader()->setDefaultSectionSize(QFontMetrics(listFont).height() + 6);
+}
+
 void frmMain::SetListSorted(bool sorted) {
     m_Model->setSorted(sorted);
     QHeaderView* header = m_List->horizontalHeader();
@@ -431,15 +459,14 @@ void frmMain::SetListSorted(bool sorted) {
 }
 
 void frmMain::lvAssignments_ColumnClick(int column) {
-    m_PopupSort = m_PopupEnumerate = m_PopupCustomise = m_PopupFind = false;
     if (column != 0) {
-        m_PopupCol->exec(QCursor::pos());
-        if (!m_PopupSort) {
-            if (m_PopupEnumerate)
+        const QAction* chosen = m_PopupCol->exec(QCursor::pos());
+        if (chosen != MenuItem(QStringLiteral("mnuSort"))) {
+            if (chosen == MenuItem(QStringLiteral("mnuEnum")))
                 EnumerateColumnValues(column);
-            else if (m_PopupCustomise)
+            else if (chosen == MenuItem(QStringLiteral("mnuColumns")))
                 ShowColumnChooser();
-            else if (m_PopupFind)
+            else if (chosen == MenuItem(QStringLiteral("mnuFindInColumn")))
                 FindInColumn(column);
             return;
         }
@@ -476,8 +503,7 @@ void frmMain::FindInColumn(int column) {
     const std::optional<QString> answer =
         UserInterface().InputBox(QStringLiteral("Search phrase (?* are wildcards)"),
                                  QStringLiteral("Find in column"), QStringLiteral("*"));
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    SetListSorted(false);
+    BeginLongOperation();
     DoEvents();
     int count = 0;
     try {
@@ -503,8 +529,7 @@ void frmMain::FindInColumn(int column) {
     }
     SetStatusText(QStringLiteral("Found ") + QString::number(count) + QStringLiteral(" record(s)"));
     SetListSorted(true);
-    while (QApplication::overrideCursor())
-        QApplication::restoreOverrideCursor();
+    RestoreCursor();
     UpdateStatusCounts();
 }
 
@@ -601,13 +626,8 @@ void frmMain::lvAssignments_KeyDown(int KeyCode, int Shift) {
 void frmMain::ListClosingSteps() {
     UpdateStatusCounts();
     SetListSorted(true);
-    const QModelIndex current = m_List->currentIndex();
-    m_List->setToolTip(
-        current.isValid()
-            ? m_Model->StationAt(current.row()).AssignmentInfoToString(g_PowerUnitIndex > 0, false)
-            : QString());
-    while (QApplication::overrideCursor())
-        QApplication::restoreOverrideCursor();
+    lvAssignments_ItemClick();
+    RestoreCursor();
 }
 
 void frmMain::ListEdit() {
@@ -737,8 +757,7 @@ void frmMain::ListCopy() {
 }
 
 void frmMain::ListDelete() {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    SetListSorted(false);
+    BeginLongOperation();
     DoEvents();
     const std::vector<int> rows = HighlightedRows();
     QStringList keys;
@@ -1136,8 +1155,8 @@ void frmMain::BuildMenus() {
     AddItem(settings, QStringLiteral("mnuCustomiseList"), QStringLiteral("&Customise list..."));
     AddCheck(settings, QStringLiteral("mnuAutoLaunch"),
              QStringLiteral("&Auto launch exports (CSV and KML only)..."), true);
-    AddCheck(settings, QStringLiteral("mnuExtendedErrors"),
-             QStringLiteral("&Extended error reporting (affects import speed)"), true);
+    m_ExtendedErrors = AddCheck(settings, QStringLiteral("mnuExtendedErrors"),
+                                QStringLiteral("&Extended error reporting (affects import speed)"), true);
     settings->addSeparator();
     QMenu* reset =
         AddMenu(settings, QStringLiteral("mnuDeleteRegistry_"), QStringLiteral("Default &registry settings"));
@@ -1195,21 +1214,13 @@ void frmMain::BuildMenus() {
 
     // Popup menus, never in the menu bar.
     m_PopupCol = AddMenu(this, QStringLiteral("mnuPopupCol"), QStringLiteral("popupCol"));
-    QAction* sort =
-        AddItem(m_PopupCol, QStringLiteral("mnuSort"), QStringLiteral("Sort (Lexicographical order)"));
-    sort->setEnabled(true);
-    connect(sort, &QAction::triggered, this, [this] { m_PopupSort = true; });
-    const std::pair<const char*, const char*> columnTools[] = {{"mnuEnum", "Enumerate (distinct values)"},
+    // The column click reads the chosen item from the popup's answer.
+    const std::pair<const char*, const char*> columnItems[] = {{"mnuSort", "Sort (Lexicographical order)"},
+                                                               {"mnuEnum", "Enumerate (distinct values)"},
                                                                {"mnuColumns", "Customise columns..."},
                                                                {"mnuFindInColumn", "Find in column..."}};
-    const std::array<bool*, 3> columnFlags{&m_PopupEnumerate, &m_PopupCustomise, &m_PopupFind};
-    for (std::size_t i = 0; i < columnFlags.size(); ++i) {
-        QAction* item =
-            AddItem(m_PopupCol, QLatin1String(columnTools[i].first), QLatin1String(columnTools[i].second));
-        item->setEnabled(true);
-        bool* flag = columnFlags[i];
-        connect(item, &QAction::triggered, this, [flag] { *flag = true; });
-    }
+    for (const auto& [name, caption] : columnItems)
+        AddItem(m_PopupCol, QLatin1String(name), QLatin1String(caption))->setEnabled(true);
     m_PopupRow = AddMenu(this, QStringLiteral("mnuPopupRow"), QStringLiteral("popupRow"));
     AddItem(m_PopupRow, QStringLiteral("mnuCopy"), QStringLiteral("&Copy"));
     AddItem(m_PopupRow, QStringLiteral("mnuBandScanReport"),
@@ -1291,9 +1302,7 @@ void frmMain::mnuFont_Click() {
         QFont listFont = m_List->font();
         listFont.setFamily(chosen.family());
         listFont.setPointSizeF(chosen.pointSizeF());
-        m_List->setFont(listFont);
-        m_Model->setListFont(listFont);
-        m_List->verticalHeader()->setDefaultSectionSize(QFontMetrics(listFont).height() + 6);
+        SetListFont(listFont);
     } catch (...) {
     }
 }
@@ -1396,7 +1405,6 @@ void frmMain::LoadRegistrySettings() {
         UpdateMRUMenu();
     });
     m_Settings.Load(settings, CurrentColumns());
-    if (m_Settings.VersionChanged()) mVersionHistory::ShowVersionHistory(true, m_Report);
     ApplySettings();
 }
 
@@ -1407,9 +1415,7 @@ void frmMain::ApplySettings() {
         QFont listFont = m_List->font();
         listFont.setFamily(m_Settings.FontName);
         listFont.setPointSizeF(m_Settings.FontSize);
-        m_List->setFont(listFont);
-        m_Model->setListFont(listFont);
-        m_List->verticalHeader()->setDefaultSectionSize(QFontMetrics(listFont).height() + 6);
+        SetListFont(listFont);
     });
     m_Filters->setCountryFilter(m_Settings.CountryFilter);
     m_Filters->setDistanceFilter(m_Settings.DistanceFilter);
@@ -1425,11 +1431,6 @@ void frmMain::ApplySettings() {
     for (const cSettingsStore::Option& option : cSettingsStore::Options())
         if (QAction* item = MenuItem(QLatin1String(option.Menu)))
             item->setChecked(m_Settings.OptionValues.value(QLatin1String(option.Key), option.Default));
-    g_GreyBackdrop = MenuItem(QStringLiteral("mnuGreybackdrop"))->isChecked();
-    g_AutoLabelPlacement = MenuItem(QStringLiteral("mnuMapLabelPlacement"))->isChecked();
-    g_ReduceRepeatedLabels = MenuItem(QStringLiteral("mnuMapRepeatedLabels"))->isChecked();
-    g_ShowSimpleIcon = MenuItem(QStringLiteral("mnuMapShowSimpleIcon"))->isChecked();
-    g_ShowScaleBar = MenuItem(QStringLiteral("mnuMapShowScaleBar"))->isChecked();
     UpdateFilterStatus();
 }
 
@@ -1484,20 +1485,18 @@ void frmMain::mnuDeleteRegistrySettings_Click(int Index) {
         InitListColumns();
         m_ColumnTags.clear();
     });
-    RunStep([this] { LoadRegistrySettings(); });
+    RunStep([this] {
+        LoadRegistrySettings();
+        if (m_Settings.VersionChanged()) mVersionHistory::ShowVersionHistory(true, m_Report);
+    });
 }
 
 // --- File commands ---
 
 void frmMain::mnuNew_Click() {
-    m_Model->Clear();
-    g_BCStations->Clear();
-    for (int panel = 0; panel < 4; ++panel)
-        m_Panels[panel]->clear();
+    ClearDocument(true);
     m_List->setToolTip(QString());
-    ClearPanesAndBuffers();
     SetCaption(QString());
-    g_NextIndex = 0;
 }
 
 void frmMain::FinishOpen(const QString& failure) {
@@ -1507,27 +1506,16 @@ void frmMain::FinishOpen(const QString& failure) {
         SetAllItemsSelected(m_List, false);
         UpdateStatusCounts();
     }
-    CopyBuffersToPanes();
-    SetListSorted(true);
-    while (QApplication::overrideCursor())
-        QApplication::restoreOverrideCursor();
+    EndLongOperation();
 }
 
 // The steps shared by Open, Merge and the recent-file open before the file is read.
 void frmMain::BeginOpen(const QString& path, bool merge, bool addToRecentFiles) {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    SetListSorted(false);
-    for (int panel = 0; panel < 4; ++panel)
-        m_Panels[panel]->clear();
-    ClearPanesAndBuffers();
+    BeginLongOperation();
+    ClearDocument(!merge);
     m_CorvadineFile = path;
     if (addToRecentFiles) AddMRUItem(path);
     SetCaption(path);
-    if (!merge) {
-        m_Model->Clear();
-        g_BCStations->Clear();
-        g_NextIndex = 0;
-    }
     SetStatusText(QStringLiteral("Opening data"));
     DoEvents();
 }
@@ -1566,8 +1554,7 @@ bool frmMain::SaveStationFile(const QString& path) {
 }
 
 void frmMain::mnuSave_Click() {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    SetListSorted(false);
+    BeginLongOperation();
     DoEvents();
     try {
         const std::optional<QString> chosen =
@@ -1581,8 +1568,7 @@ void frmMain::mnuSave_Click() {
         }
     } catch (const AppError&) {
     }
-    while (QApplication::overrideCursor())
-        QApplication::restoreOverrideCursor();
+    RestoreCursor();
     SetListSorted(true);
 }
 
@@ -1674,21 +1660,22 @@ constexpr FormatMenu kFormatMenus[] = {
 } // namespace
 
 void frmMain::ConnectFormatItems() {
-    for (const FormatMenu& menu : kFormatMenus) {
-        const QString prefix = QLatin1String(menu.Name) + u'(';
-        for (auto it = m_MenuItems.cbegin(); it != m_MenuItems.cend(); ++it) {
-            if (!it.key().startsWith(prefix)) continue;
-            const int index = it.key().mid(prefix.size()).chopped(1).toInt();
-            // The ATDI SQL import passes its index as it stands.
-            const int code = menu.Import && index == 99 ? 99 : index + menu.Offset;
-            m_FormatItems.append({it.value(), code, menu.Import});
-            connect(it.value(), &QAction::triggered, this, [this, code, import = menu.Import] {
-                if (import)
-                    ImportData(code);
-                else
-                    ExportData(code);
-            });
-        }
+    for (QAction* item : std::as_const(m_MenuItems)) {
+        const QVariant index = item->property("Index");
+        if (!index.isValid()) continue;
+        const auto menu =
+            std::find_if(std::begin(kFormatMenus), std::end(kFormatMenus),
+                         [&](const FormatMenu& m) { return item->objectName() == QLatin1String(m.Name); });
+        if (menu == std::end(kFormatMenus)) continue;
+        // The ATDI SQL import passes its index as it stands.
+        const int code = menu->Import && index.toInt() == 99 ? 99 : index.toInt() + menu->Offset;
+        m_FormatItems.append({item, code, menu->Import});
+        connect(item, &QAction::triggered, this, [this, code, import = menu->Import] {
+            if (import)
+                ImportData(code);
+            else
+                ExportData(code);
+        });
     }
     UpdateFormatMenus();
 }
@@ -1740,8 +1727,7 @@ void frmMain::BeginLongOperation() {
 void frmMain::EndLongOperation() {
     CopyBuffersToPanes();
     SetListSorted(true);
-    while (QApplication::overrideCursor())
-        QApplication::restoreOverrideCursor();
+    RestoreCursor();
 }
 
 void frmMain::ClearSelectionAndUpdateCounts() {
@@ -1777,7 +1763,7 @@ void frmMain::mnuAssignmentDistance_Click(int Index) {
             const std::optional<QString> path = OpenFileDialogAt(
                 QStringLiteral("Specify a vertex file"), m_Filters->VertexFile(),
                 mDispatch::QtFilter(QStringLiteral("CSV vertex file (*.csv)|*.csv|All (*.*)|*.*|")));
-            if (!path || path->isEmpty()) return;
+            if (!path) return;
             m_Filters->DistanceFromVertexFile(*path);
         } else if (Index == 2) {
             m_Filters->DistanceFromBorder();

@@ -189,6 +189,11 @@ private:
     void StartupOpen(const QStringList& arguments);
     void CopyBuffersToPanes();
     void ClearPanesAndBuffers();
+    // Empties status panels 1 to 4 and the panes; `records` also empties the
+    // list and restarts the record numbering.
+    void ClearDocument(bool records);
+    // The list font, the font of the model's cells and the row height.
+    void SetListFont(const QFont& listFont);
     void lvAssignments_ItemClick();
     void ListClosingSteps();
     void ListEdit();
@@ -233,6 +238,7 @@ private:
     QMenu* m_PopupCol = nullptr;
     QMenu* m_PopupRow = nullptr;
     QMenu* m_RecentMenu = nullptr;
+    QAction* m_ExtendedErrors = nullptr;
     cImportFilters* m_Filters = nullptr;
     // The import and export items with their format codes.
     struct FormatItem {
@@ -251,8 +257,4 @@ private:
     bool m_Activated = false;
     QPointer<frmSplash> m_Splash;
     bool m_Unloaded = false;
-    bool m_PopupSort = false;
-    bool m_PopupEnumerate = false;
-    bool m_PopupCustomise = false;
-    bool m_PopupFind = false;
 };

@@ -127,6 +127,51 @@ private slots:
         QCOMPARE(g_NextIndex, 8);
     }
 
+    // The folder and name a remembered file proposes; a bare name proposes no folder.
+    void rememberedFileProposal_data() {
+        QTest::addColumn<QString>("remembered");
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("fileName");
+        QTest::newRow("none") << ""
+                              << ""
+                              << "";
+        QTest::newRow("bare name") << "plan.cvr"
+                                   << ""
+                                   << "plan.cvr";
+        QTest::newRow("full path") << "/data/plan.cvr"
+                                   << "/data"
+                                   << "plan.cvr";
+        QTest::newRow("Windows-style default") << "C:\\ATDI\\plan.mdb"
+                                               << "C:\\ATDI"
+                                               << "plan.mdb";
+    }
+    void rememberedFileProposal() {
+        QFETCH(QString, remembered);
+        QFETCH(QString, folder);
+        QFETCH(QString, fileName);
+        ScriptedFileDialogs dialogs;
+        OpenFileDialogAt(QStringLiteral("open"), remembered, QString());
+        SaveFileDialogAt(QStringLiteral("save"), remembered, QString());
+        QCOMPARE(dialogs.Folders, (QStringList{folder, folder}));
+        QCOMPARE(dialogs.FileNames, (QStringList{fileName, fileName}));
+    }
+
+    // A relative path on the command line is remembered in full, so Open proposes its folder.
+    void relativeCommandLinePath() {
+        const QString working = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(m_Dir.path()));
+        frmMain window({QStringLiteral("corvadine"), QStringLiteral("three.cvr")});
+        QDir::setCurrent(working);
+        const QString folder = QDir::toNativeSeparators(QDir(m_Dir.path()).canonicalPath());
+        QCOMPARE(window.ListModel()->rowCount(), 3);
+        QCOMPARE(window.CorvadineFile(), folder + QDir::separator() + QStringLiteral("three.cvr"));
+
+        ScriptedFileDialogs dialogs;
+        window.mnuOpen_Click(0);
+        QCOMPARE(dialogs.Folders.first(), folder);
+        QCOMPARE(dialogs.FileNames.first(), QStringLiteral("three.cvr"));
+    }
+
     void cancelledOpenChangesNothing() {
         ScriptedFileDialogs dialogs;
         frmMain window({QStringLiteral("corvadine"), m_Three});
