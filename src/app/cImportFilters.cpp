@@ -149,11 +149,15 @@ bool cImportFilters::LoadVertices() {
         ReportLoadFailure(result, m_VertexFile, m_VertexAdministration);
         return false;
     }
-    m_Vertices = std::move(data.Vertices);
+    SetVertices(std::move(data.Vertices));
+    return true;
+}
+
+void cImportFilters::SetVertices(QList<Vertex> vertices) {
+    m_Vertices = std::move(vertices);
     m_Index = cVertexIndex(m_Vertices);
     m_VerticesLoaded = true;
     m_LoadFailed = false;
-    return true;
 }
 
 void cImportFilters::ReportLoadFailure(LoadResult result, const QString& path, const QString& code) {
@@ -173,10 +177,7 @@ void cImportFilters::ReportLoadFailure(LoadResult result, const QString& path, c
 void cImportFilters::UseVertices(const QString& path, VertexData data) {
     m_VertexFile = path;
     m_VertexAdministration = data.Administration;
-    m_Vertices = std::move(data.Vertices);
-    m_Index = cVertexIndex(m_Vertices);
-    m_VerticesLoaded = true;
-    m_LoadFailed = false;
+    SetVertices(std::move(data.Vertices));
     m_FilterLatitude = kNoPoint;
     m_FilterLongitude = kNoPoint;
     emit VerticesChosen();
@@ -224,16 +225,7 @@ bool cImportFilters::DistanceFromPoint(double latitude, double longitude) {
 
 bool cImportFilters::DistanceFromVertexFile(const QString& path) {
     if (path.isEmpty()) return false;
-    VertexData data;
-    const LoadResult result = ReadVertexFile(path, QString(), data);
-    if (result != LoadResult::Loaded) {
-        ReportLoadFailure(result, path, QString());
-        return false;
-    }
-    UseVertices(path, std::move(data));
-    PromptDistanceLimit();
-    UpdateFilterStatus();
-    return true;
+    return ChooseVertices(path, QString());
 }
 
 bool cImportFilters::DistanceFromBorder() {
@@ -242,7 +234,10 @@ bool cImportFilters::DistanceFromBorder() {
     if (!answer) return false;
     const QString code = WithoutBlanks(*answer);
     if (code.isEmpty()) return false;
-    const QString path = BorderFile();
+    return ChooseVertices(BorderFile(), code);
+}
+
+bool cImportFilters::ChooseVertices(const QString& path, const QString& code) {
     VertexData data;
     const LoadResult result = ReadVertexFile(path, code, data);
     if (result != LoadResult::Loaded) {

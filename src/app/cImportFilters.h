@@ -143,6 +143,12 @@ private:
     void ReportLoadFailure(LoadResult result, const QString& path, const QString& code);
     // Makes the read vertices the reference; the point is cleared.
     void UseVertices(const QString& path, VertexData data);
+    // Holds the vertices as the loaded reference.
+    void SetVertices(QList<Vertex> vertices);
+    // Reads the file at path (the code's section of a border file, or a
+    // vertex file for an empty code), makes it the reference and asks for the
+    // limit. False, with everything kept, when it cannot be read.
+    bool ChooseVertices(const QString& path, const QString& code);
     void UpdatePoint();
 
     qint32 m_DistanceFilter = 0;

@@ -56,14 +56,9 @@ int cMRUList::FindMRUItem(const QString& path) const {
 
 void cMRUList::InsertMRUItem(const QString& path) {
     if (Count() < MaxEntries && !m_Entries.last().Path.isEmpty()) m_Entries.append(Entry());
-    for (int i = Count() - 1; i >= 1; --i) {
-        m_Entries[i].Caption = m_Entries[i - 1].Caption;
-        m_Entries[i].Path = m_Entries[i - 1].Path;
-        // A slot that now holds a path is shown; the "none" slot never moves
-        // down because the first path takes its place.
-        m_Entries[i].Visible = !m_Entries[i].Path.isEmpty();
-    }
-    m_Entries[0] = Entry{mFile::GetFileName(path), path, true};
+    // Every slot moves down one and the last is dropped. The "none" slot
+    // never moves down because the first path takes its place.
+    MoveMRUItemToTop(path, Count() - 1);
 }
 
 void cMRUList::MoveMRUItemToTop(const QString& path, int index) {
@@ -71,6 +66,7 @@ void cMRUList::MoveMRUItemToTop(const QString& path, int index) {
     for (int i = index; i >= 1; --i) {
         m_Entries[i].Caption = m_Entries[i - 1].Caption;
         m_Entries[i].Path = m_Entries[i - 1].Path;
+        // A slot that now holds a path is shown.
         m_Entries[i].Visible = !m_Entries[i].Path.isEmpty();
     }
     m_Entries[0] = Entry{mFile::GetFileName(path), path, true};

@@ -24,9 +24,6 @@ public:
     cVertexIndex() = default;
     explicit cVertexIndex(const QList<Vertex>& vertices);
 
-    bool isEmpty() const { return m_Points.empty(); }
-    qsizetype Count() const { return qsizetype(m_Points.size()); }
-
     // The smallest squared chord (km^2) from the point to any vertex; the
     // index must not be empty.
     double NearestSquaredChord(const Point& point) const;

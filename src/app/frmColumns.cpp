@@ -137,9 +137,24 @@ void frmColumns::ShowHelp() {
 }
 
 bool frmColumns::event(QEvent* event) {
-    // Showing counts as activation: a window shown again may already be the
-    // active one.
-    if (event->type() == QEvent::WindowActivate || event->type() == QEvent::Show) RefreshRows();
+    switch (event->type()) {
+    case QEvent::Show:
+    case QEvent::WindowActivate:
+        // Showing counts as activation (a window shown again may already be
+        // the active one); a normal show sends both events, and the rows are
+        // rebuilt once for them.
+        if (!m_Activated) {
+            m_Activated = true;
+            RefreshRows();
+        }
+        break;
+    case QEvent::Hide:
+    case QEvent::WindowDeactivate:
+        m_Activated = false;
+        break;
+    default:
+        break;
+    }
     return QDialog::event(event);
 }
 

@@ -60,4 +60,6 @@ private:
     RenameFunction m_Rename;
     QTreeWidget* m_lvColumns = nullptr;
     bool m_Filling = false;
+    // The rows were rebuilt since the window was last shown or active.
+    bool m_Activated = false;
 };

@@ -70,10 +70,7 @@ void frmConnectionString::RawChanged() {
     if (m_Updating) return;
     m_Updating = true;
     const QList<ConnectionString::Keyword> keywords = ConnectionString::Parse(m_Raw->text());
-    QString driver = ConnectionString::Value(keywords, {"DRIVER", "Provider"}).trimmed();
-    if (driver.startsWith(u'{') && driver.endsWith(u'}'))
-        driver = driver.mid(1, driver.size() - 2).replace(QStringLiteral("}}"), QStringLiteral("}"));
-    m_Driver->setText(driver);
+    m_Driver->setText(ConnectionString::Value(keywords, {"DRIVER", "Provider"}).trimmed());
     m_Server->setText(ConnectionString::Value(keywords, {"SERVER", "Data Source"}));
     m_Database->setText(ConnectionString::Value(keywords, {"DATABASE", "Initial Catalog"}));
     m_User->setText(ConnectionString::Value(keywords, {"UID", "User ID"}));

@@ -151,23 +151,6 @@ frmSplash::frmSplash(QWidget* parent, mMonitors::MonitorSource monitors)
     picSpectrum = new SpectrumStrip(this);
     picSpectrum->setGeometry(0, 0, DesignWidth, 71);
 
-    auto makeLink = [this](const char* name, QRect geometry) {
-        auto* label = new QLabel(this);
-        label->setObjectName(QLatin1String(name));
-        label->setTextFormat(Qt::PlainText);
-        label->setFont(ArialFont(11.25, true));
-        label->setAutoFillBackground(true);
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::Window, palette.color(QPalette::HighlightedText));
-        palette.setColor(QPalette::WindowText, QColor(0, 0, 192));
-        label->setPalette(palette);
-        label->setCursor(Qt::PointingHandCursor);
-        label->setGeometry(geometry);
-        return label;
-    };
-    lblMail = makeLink("lblMail", QRect(8, 96, 202, 18));
-    lblWeb = makeLink("lblWeb", QRect(252, 96, 197, 17));
-
     auto makeLabel = [this](const char* name, QRect geometry, const QFont& font, Qt::Alignment alignment,
                             const QColor& text, const QColor& back) {
         auto* label = new QLabel(this);
@@ -183,6 +166,14 @@ frmSplash::frmSplash(QWidget* parent, mMonitors::MonitorSource monitors)
         label->setGeometry(geometry);
         return label;
     };
+    auto makeLink = [&](const char* name, QRect geometry) {
+        QLabel* label = makeLabel(name, geometry, ArialFont(11.25, true), Qt::AlignLeft, QColor(0, 0, 192),
+                                  palette().color(QPalette::HighlightedText));
+        label->setCursor(Qt::PointingHandCursor);
+        return label;
+    };
+    lblMail = makeLink("lblMail", QRect(8, 96, 202, 18));
+    lblWeb = makeLink("lblWeb", QRect(252, 96, 197, 17));
     lblApplication = makeLabel("lblApplication", QRect(8, 120, 441, 49), ArialFont(27.75, true),
                                Qt::AlignHCenter, Qt::white, Qt::black);
     lblVersion = makeLabel("lblVersion", QRect(8, 176, 209, 17), ArialFont(9.75, false), Qt::AlignLeft,
@@ -365,9 +356,24 @@ bool frmSplash::SetTimeout(int Interval) {
 
 bool frmSplash::event(QEvent* event) {
     const bool result = QDialog::event(event);
-    // A window shown again may already count as the active one: showing runs
-    // the activation step too.
-    if (event->type() == QEvent::WindowActivate || event->type() == QEvent::Show) FormActivate();
+    switch (event->type()) {
+    case QEvent::Show:
+    case QEvent::WindowActivate:
+        // A window shown again may already count as the active one, so showing
+        // runs the activation step too; a normal show sends both events, and
+        // the step runs once for them.
+        if (!m_Activated) {
+            m_Activated = true;
+            FormActivate();
+        }
+        break;
+    case QEvent::Hide:
+    case QEvent::WindowDeactivate:
+        m_Activated = false;
+        break;
+    default:
+        break;
+    }
     return result;
 }
 

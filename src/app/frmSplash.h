@@ -105,6 +105,8 @@ private:
     QPointer<QWidget> m_hWndOwner;
     std::unique_ptr<cMonitors> m_Monitors;
     int m_Offset = 0;
+    // The activation step has run since the window was last shown or active.
+    bool m_Activated = false;
     ExitFunction m_Exit;
 
     SpectrumStrip* picSpectrum = nullptr;

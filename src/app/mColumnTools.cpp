@@ -59,6 +59,8 @@ std::vector<Token> Tokenize(const QString& pattern) {
         }
         tokens.push_back(std::move(token));
     }
+    // "[]" consumes nothing and always matches: drop it.
+    std::erase_if(tokens, [](const Token& t) { return t.kind == Token::Set && t.empty; });
     return tokens;
 }
 
@@ -90,17 +92,8 @@ bool MatchOne(const Token& token, QChar c) {
     return false;
 }
 
-QString ValuePart(const QString& value) {
-    return value.isEmpty() ? QStringLiteral("<Blank>") : QLatin1Char('"') + value + QLatin1Char('"');
-}
-
-} // namespace
-
-bool MatchesPattern(const QString& text, const QString& pattern) {
-    std::vector<Token> tokens = Tokenize(pattern);
-    // "[]" consumes nothing and always matches: drop it.
-    std::erase_if(tokens, [](const Token& t) { return t.kind == Token::Set && t.empty; });
-
+// Matches the whole text against a tokenised pattern.
+bool Match(const QString& text, const std::vector<Token>& tokens) {
     // Backtracking over the last "*" only: linear memory, O(text x pattern).
     qsizetype t = 0, p = 0, starP = -1, starT = 0;
     const qsizetype n = text.size(), m = qsizetype(tokens.size());
@@ -123,11 +116,22 @@ bool MatchesPattern(const QString& text, const QString& pattern) {
     return p == m;
 }
 
+QString ValuePart(const QString& value) {
+    return value.isEmpty() ? QStringLiteral("<Blank>") : QLatin1Char('"') + value + QLatin1Char('"');
+}
+
+} // namespace
+
+bool MatchesPattern(const QString& text, const QString& pattern) {
+    return Match(text, Tokenize(pattern));
+}
+
 QList<int> MatchingRows(const QStringList& cells, const QString& pattern) {
     QList<int> rows;
-    if (pattern.isEmpty()) return rows;
+    if (pattern.isEmpty() || cells.isEmpty()) return rows;
+    const std::vector<Token> tokens = Tokenize(pattern);
     for (int row = 0; row < cells.size(); ++row)
-        if (MatchesPattern(cells[row].trimmed(), pattern)) rows.append(row);
+        if (Match(cells[row].trimmed(), tokens)) rows.append(row);
     return rows;
 }
 

@@ -79,6 +79,7 @@ QList<Row> MakeImportRows() {
     QList<Row> rows;
     auto brific = [&](int code, const char* adapter, std::pair<std::size_t, Call> call) {
         rows << MakeRow(code, kBrificTitle, kBrificFilter, "BrificFile", true, adapter, std::move(call));
+        rows.last().Entry.NeedsCountryFilter = true;
     };
     auto techReg = [&](int code, double low, double high, const char* set) {
         rows << MakeRow(code, kTechRegTitle, kTechRegFilter, "OfcomFile", true, kTechReg,
@@ -130,6 +131,7 @@ QList<Row> MakeImportRows() {
     rows << MakeRow(30, "Specify an ATDI database", "ATDI database (*.mdb;*.db3)|*.mdb;*.db3|All (*.*)|*.*|",
                     "AtdiMdbFile", true, "ImportAtdiDatabase", PathOnly());
     rows << MakeRow(99, "", "", "", true, "ImportAtdiDatabase", PathOnly());
+    rows.last().Entry.UsesSqlConnection = true;
     return rows;
 }
 
@@ -151,10 +153,12 @@ QList<Row> MakeExportRows() {
     rows << MakeRow(11, kTechRegTitle, kTechRegFilter, "OfcomFile", true, "ExportTechRegDatabase",
                     PathOnly());
     rows << MakeRow(20, "", "", "", true, "ExportAtdiDatabase", Flag(&Options::AtdiClearTables));
+    rows.last().Entry.UsesSqlConnection = true;
     rows << MakeRow(21, "Specify an ATDI database", "ATDI database (*.mdb;*.db3)|*.mdb;*.db3|All (*.*)|*.*|",
                     "AtdiMdbFile", true, "ExportAtdiDatabase", Flag(&Options::AtdiClearTables));
     rows << MakeRow(22, "Specify a CSV file", "CSV file (*.csv)|*.csv|All (*.*)|*.*|", "CsvFile", false,
                     "ExportCsvFile", PathOnly());
+    rows.last().Entry.AutoLaunch = true;
     rows << MakeRow(23, "Specify a Google Earth file", "Google Earth file (*.kml)|*.kml|All (*.*)|*.*|",
                     "KmlFile", false, "ExportKmlFile",
                     Bind<KmlAdapter>([](const KmlAdapter& f, const QString& path, const Options& o) {
@@ -162,6 +166,7 @@ QList<Row> MakeExportRows() {
                                  o.KmlExtendedData ? QStringLiteral("True") : QStringLiteral("False"),
                                  o.PowerUnitIndex > 0);
                     }));
+    rows.last().Entry.AutoLaunch = true;
     rows << MakeRow(24, "Specify a LEGBAC ASCII file",
                     "LEGBAC file (*.asc)|*.asc|(*.txt)|*.txt|All (*.*)|*.*|", "LegbacFile", false,
                     "ExportLegbacFile", PathOnly());
@@ -199,10 +204,6 @@ bool IsAvailable(const Row* row) {
     if (!row) return false;
     auto it = Registry().constFind(row->Entry.Adapter);
     return it != Registry().constEnd() && it->index() == row->Kind;
-}
-
-bool IsBrific(int code) {
-    return (code >= 1 && code <= 9) || code == 102 || (code >= 107 && code <= 109);
 }
 
 // Shows the row's dialog; nullopt when cancelled. Rows without a filter
@@ -271,15 +272,15 @@ QString QtFilter(const QString& filter) {
 
 void ImportData(int code, IDispatchWindow& window, QHash<QString, QString>& files, const Options& options,
                 cImportFilters& filters) {
-    if (IsBrific(code) && !filters.IsCountryFilterActive() && !filters.RequireCountryFilter()) return;
+    const Row* row = Find(ImportRows(), code);
+    if (row && row->Entry.NeedsCountryFilter && !filters.RequireCountryFilter()) return;
     if (!filters.PrepareDistanceFilter()) return;
 
-    const Row* row = Find(ImportRows(), code);
     bool failed = false;
     try {
         const std::optional<QString> chosen = AskForFile(row, files, true);
         if (chosen) {
-            const QString path = code == 99 ? options.AtdiSqlConnection : *chosen;
+            const QString path = row && row->Entry.UsesSqlConnection ? options.AtdiSqlConnection : *chosen;
             window.ClearPanes();
             window.BeginLongOperation();
             if (g_Filename.isEmpty()) window.SetCaption(*chosen);
@@ -312,13 +313,13 @@ void ExportData(int code, IDispatchWindow& window, QHash<QString, QString>& file
         const std::optional<QString> chosen =
             go ? AskForFile(row, files, !row || row->Entry.OpenDialog) : std::optional<QString>();
         if (chosen) {
-            const QString path = code == 20 ? options.AtdiSqlConnection : *chosen;
+            const QString path = row && row->Entry.UsesSqlConnection ? options.AtdiSqlConnection : *chosen;
             window.ClearPanes();
             window.BeginLongOperation();
             MainServices().SetStatusText(QStringLiteral("Exporting data"));
             MainServices().DoEvents();
             const std::optional<bool> written = RunAdapter(row, path, files, options);
-            if ((code == 22 || code == 23) && written.value_or(false) && options.AutoLaunch)
+            if (row && row->Entry.AutoLaunch && written.value_or(false) && options.AutoLaunch)
                 UserInterface().OpenWithDefaultProgram(path);
         }
     } catch (const AppError& error) {

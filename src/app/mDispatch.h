@@ -46,6 +46,12 @@ struct Format {
     QString FileKey; // "Files" key of the remembered file; empty: none
     bool OpenDialog = true;
     QString Adapter; // entry-point name
+    // Imports: a BRIFIC database, read only with a country filter.
+    bool NeedsCountryFilter = false;
+    // The adapter gets the ATDI SQL connection string instead of a path.
+    bool UsesSqlConnection = false;
+    // Exports: the written file is opened when auto-launch is on.
+    bool AutoLaunch = false;
 };
 
 // The rows; nullptr for a code not in the table.
