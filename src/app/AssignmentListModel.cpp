@@ -45,16 +45,11 @@ QString VariantFormatted(const QVariant& value, QStringView pattern) {
 QString TriStateText(int value) {
     switch (value) {
     case 1:
-        return QStringLiteral("True");
     case 0:
-        return QStringLiteral("False");
+        return mConvert::BoolText(value == 1);
     default:
         return QStringLiteral("N/A");
     }
-}
-
-QString BoolText(bool value) {
-    return value ? QStringLiteral("True") : QStringLiteral("False");
 }
 
 // The text when the number at its start is not 0, else empty.
@@ -271,9 +266,9 @@ QString AssignmentListModel::CellText(const cBCStation& s, int column) const {
     case 47:
         return s.LastModifiedBy();
     case 48:
-        return BoolText(s.Validate(true));
+        return mConvert::BoolText(s.Validate(true));
     case 49:
-        return BoolText(s.Delete());
+        return mConvert::BoolText(s.Delete());
     case 50:
         return s.UUID();
     case 51:

@@ -21,10 +21,6 @@ QString Key(const QString& group, const QString& key) {
     return group + u'/' + key;
 }
 
-QString BoolText(bool value) {
-    return value ? QStringLiteral("True") : QStringLiteral("False");
-}
-
 } // namespace
 
 const QList<cSettingsStore::Choice>& cSettingsStore::Choices() {
@@ -166,9 +162,7 @@ bool cSettingsStore::ReadOption(QSettings& settings, const Option& option) {
     const QString key = Key(kSettings, QLatin1String(option.Key));
     const QString text = settings.value(key).toString().trimmed();
     if (text.isEmpty()) return option.Default;
-    if (text.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0) return true;
-    if (text.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0) return false;
-    if (mConvert::IsNumeric(text)) return mConvert::LeadingNumber(text) != 0;
+    if (const std::optional<bool> value = mConvert::ParseBool(text)) return *value;
     m_Problems << key;
     return option.Default;
 }
@@ -334,7 +328,8 @@ void cSettingsStore::Save(QSettings& settings) const {
     set("FilterLongitude", QString::number(FilterLongitude, 'g', 15));
     for (const Option& option : Options())
         if (option.Written)
-            set(option.Key, BoolText(OptionValues.value(QLatin1String(option.Key), option.Default)));
+            set(option.Key,
+                mConvert::BoolText(OptionValues.value(QLatin1String(option.Key), option.Default)));
     for (const Choice& choice : Choices()) {
         const int index = ChoiceValues.value(QLatin1String(choice.Key), -1);
         if (index >= 0) set(choice.Key, QString::number(index));

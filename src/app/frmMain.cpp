@@ -641,7 +641,7 @@ void frmMain::lvAssignments_DblClick() {
 }
 
 void frmMain::ListNewRecord() {
-    const QString key = QStringLiteral("ID:") + QString::number(g_NextIndex);
+    const QString key = NextStationKey();
     auto station = std::make_shared<cBCStation>();
     station->setImportSource(mDataAdapters::ImportSourceText(QString(), QString()));
     g_BCStations->Add(station, key);
@@ -671,7 +671,7 @@ void frmMain::ListDuplicate() {
         keys << m_Model->KeyAt(row);
     int count = 0;
     for (const QString& source : keys) {
-        const QString key = QStringLiteral("ID:") + QString::number(g_NextIndex);
+        const QString key = NextStationKey();
         std::shared_ptr<cBCStation> copy(g_BCStations->Item(source).Clone());
         copy->setImportSource(mDataAdapters::ImportSourceText(QString(), QString()));
         copy->setUUID(QString());

@@ -242,11 +242,7 @@ void frmSplash::FormLoad() {
 }
 
 bool frmSplash::ReadTruthValue(const QString& text) {
-    const QString value = text.trimmed();
-    if (value.compare(QStringLiteral("TRUE"), Qt::CaseInsensitive) == 0) return true;
-    if (value.compare(QStringLiteral("FALSE"), Qt::CaseInsensitive) == 0) return false;
-    if (!value.isEmpty() && mConvert::IsNumeric(value)) return mConvert::LeadingNumber(value) != 0.0;
-    return false;
+    return mConvert::ParseBool(text).value_or(false);
 }
 
 QString frmSplash::VersionLabelText(int major, int minor, int revision) {

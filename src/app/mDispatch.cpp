@@ -5,6 +5,7 @@
 #include "app/cImportFilters.h"
 #include "model/IMainServices.h"
 #include "model/cBCStation.h"
+#include "model/mConvert.h"
 #include "model/mGlobals.h"
 #include "platform/AppError.h"
 #include "platform/IUserInterface.h"
@@ -163,8 +164,7 @@ QList<Row> MakeExportRows() {
                     "KmlFile", false, "ExportKmlFile",
                     Bind<KmlAdapter>([](const KmlAdapter& f, const QString& path, const Options& o) {
                         return f(path, o.KmlIcon, o.KmlIconTransparency,
-                                 o.KmlExtendedData ? QStringLiteral("True") : QStringLiteral("False"),
-                                 o.PowerUnitIndex > 0);
+                                 mConvert::BoolText(o.KmlExtendedData), o.PowerUnitIndex > 0);
                     }));
     rows.last().Entry.AutoLaunch = true;
     rows << MakeRow(24, "Specify a LEGBAC ASCII file",

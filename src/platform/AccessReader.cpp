@@ -93,7 +93,6 @@ AccessReader::~AccessReader() {
     if (m_Mdb) mdb_close(Handle(m_Mdb));
 }
 
-
 void AccessReader::LoadTablesUsedBy(const QString& sql, QSqlDatabase& target) {
     const qsizetype n = sql.size();
     qsizetype i = 0;

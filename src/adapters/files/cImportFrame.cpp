@@ -42,7 +42,7 @@ QByteArray cImportFrame::ReadFile() const {
 }
 
 std::shared_ptr<cBCStation> cImportFrame::NewStation() {
-    m_Key = QStringLiteral("ID:") + QString::number(g_NextIndex);
+    m_Key = NextStationKey();
     return std::make_shared<cBCStation>();
 }
 
