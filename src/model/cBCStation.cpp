@@ -1,5 +1,7 @@
 #include "model/cBCStation.h"
 
+#include "model/cBCStations.h"
+
 #include "model/mChannels.h"
 #include "model/mConvert.h"
 #include "model/mCoordinates.h"
@@ -580,6 +582,14 @@ std::unique_ptr<cBCStation> cBCStation::Clone() const {
     // Same position and coordinates: the copy's coordinates are as current as ours.
     c.m_CartesianRadius = m_CartesianRadius;
     return copy;
+}
+
+QString cBCStation::StationToString(bool bReturnColumnHeaders) const {
+    return cBCStations::StationToString(*this, bReturnColumnHeaders);
+}
+
+void cBCStation::StringToStation(const QString& sStation, const QStringList& ColumnHeaders) {
+    cBCStations::StringToStation(*this, sStation, ColumnHeaders);
 }
 
 bool cBCStation::Compare(const cBCStation& Station, bool StrictCompare) const {

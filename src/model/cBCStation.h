@@ -71,6 +71,11 @@ public:
     // True when the technical values equal those of Station in single
     // precision; with StrictCompare also the administrative values.
     bool Compare(const cBCStation& Station, bool StrictCompare) const;
+    // The record as one row of the station file (or the header row), without
+    // a line end, and back: fills a new record from a row whose fields are
+    // mapped by the header tags.
+    QString StationToString(bool bReturnColumnHeaders) const;
+    void StringToStation(const QString& sStation, const QStringList& ColumnHeaders);
     // Bandwidth from the band of a frequency in MHz: 300 kHz in 87.5-108,
     // 1536 in 174-240, 8000 in 470-860; unchanged elsewhere.
     void UpdateBandwidthFromFrequency(double Frequency);

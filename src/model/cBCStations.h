@@ -45,9 +45,9 @@ public:
     // warning and counted in `skipped`. Failures raise AppError 31037.
     qint32 LoadStations(const QString& sFile, bool MergeRecords, qint32* skipped = nullptr);
 
-    // One row of the station file (or the header row), without a line end.
+    // The row writer and reader behind cBCStation::StationToString and
+    // cBCStation::StringToStation.
     static QString StationToString(const cBCStation& station, bool bReturnColumnHeaders);
-    // Fills a new record from one row, its fields mapped by the header tags.
     static void StringToStation(cBCStation& station, const QString& sStation, const QStringList& ColumnHeaders);
 
 signals:

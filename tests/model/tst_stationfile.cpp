@@ -117,7 +117,7 @@ private slots:
     void init() { g_NextIndex = 0; }
 
     void headerRow() {
-        const QString header = cBCStations::StationToString(cBCStation(), true);
+        const QString header = cBCStation().StationToString(true);
         QCOMPARE(header.count(u',') + 1, 63);
         QVERIFY(header.startsWith(QStringLiteral("KEY,UID,AUI,ALI,SFI,ARI,LIC,NME,SNM,FRQ,")));
         QVERIFY(header.endsWith(QStringLiteral(",CLS,SYS,SMA,RNT,RPC,PEN,ACO")));
@@ -125,7 +125,7 @@ private slots:
 
     void newRecordRow() {
         cBCStation s;
-        const QString row = cBCStations::StationToString(s, false);
+        const QString row = s.StationToString(false);
         QCOMPARE(row.count(u',') + 1, 63);
         // Unset values are written as -9999, never-modified as a zero time.
         QVERIFY(row.contains(QStringLiteral(",0,0,\"\",0,0,-9999,-9999,\"\",\"\",0,-9999,-9999,-9999,")));
@@ -145,8 +145,8 @@ private slots:
         Loaded loaded;
         QCOMPARE(loaded.stations.LoadStations(path, false), 2);
         for (int i = 1; i <= 2; ++i)
-            QCOMPARE(cBCStations::StationToString(loaded.stations.Item(i), false),
-                     cBCStations::StationToString(original.Item(i), false));
+            QCOMPARE(loaded.stations.Item(i).StationToString(false),
+                     original.Item(i).StationToString(false));
         const cBCStation& r = loaded.stations.Item(QStringLiteral("id:5"));
         QCOMPARE(r.SiteName(), QStringLiteral("Crêt de ''l'Œillon'', north"));
         QCOMPARE(r.Comments(), QStringLiteral("first line\nsecond ''quoted'' line"));
@@ -349,7 +349,7 @@ private slots:
         QFETCH(QString, row);
         QFETCH(QString, expected);
         cBCStation s;
-        cBCStations::StringToStation(s, row, header.split(u','));
+        s.StringToStation(row, header.split(u','));
         for (const QString& check : expected.split(u'|')) {
             const QString name = check.section(u'=', 0, 0);
             const QString value = check.section(u'=', 1);
