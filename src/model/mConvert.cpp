@@ -14,10 +14,10 @@ namespace {
 
 // Code points of the bytes 0x80 to 0x9F; the five bytes Windows leaves
 // undefined map to the C1 control of the same value.
-constexpr char16_t kHighTable[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+constexpr char16_t kHighTable[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                     0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                     0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 bool IsBlank(QChar c) {
     return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
@@ -26,19 +26,15 @@ bool IsBlank(QChar c) {
 } // namespace
 
 QString ScaledDigits(const DecimalForm& d, int decimals) {
-    if (d.mantissa == 0)
-        return QStringLiteral("0");
+    if (d.mantissa == 0) return QStringLiteral("0");
     QString digits = QString::number(d.mantissa);
     const int shift = d.exponent + decimals;
-    if (shift >= 0)
-        return digits + QString(shift, u'0');
+    if (shift >= 0) return digits + QString(shift, u'0');
     const int drop = -shift;
-    if (drop > digits.size())
-        return QStringLiteral("0");
+    if (drop > digits.size()) return QStringLiteral("0");
     const bool up = drop > 0 && digits.at(digits.size() - drop) >= u'5';
     QString kept = digits.left(digits.size() - drop);
-    if (kept.isEmpty())
-        kept = QStringLiteral("0");
+    if (kept.isEmpty()) kept = QStringLiteral("0");
     if (up) {
         int i = kept.size() - 1;
         while (i >= 0 && kept[i] == u'9') {
@@ -84,8 +80,7 @@ Section ParseSection(QStringView s) {
                 ++sec.minInteger;
             }
         } else if (c == u'#') {
-            if (inDecimals)
-                ++sec.maxDecimals;
+            if (inDecimals) ++sec.maxDecimals;
         } else {
             break;
         }
@@ -94,8 +89,7 @@ Section ParseSection(QStringView s) {
     return sec;
 }
 
-QString ApplySection(const Section& sec, const QString& digits, bool withSign,
-                     bool localeSeparators) {
+QString ApplySection(const Section& sec, const QString& digits, bool withSign, bool localeSeparators) {
     QString point = QStringLiteral(".");
     QString group = QStringLiteral(",");
     if (localeSeparators) {
@@ -104,45 +98,37 @@ QString ApplySection(const Section& sec, const QString& digits, bool withSign,
         group = loc.groupSeparator();
     }
     QString all = digits;
-    if (all.size() <= sec.maxDecimals)
-        all = QString(sec.maxDecimals - all.size() + 1, u'0') + all;
+    if (all.size() <= sec.maxDecimals) all = QString(sec.maxDecimals - all.size() + 1, u'0') + all;
     QString intPart = all.left(all.size() - sec.maxDecimals);
     QString fracPart = all.right(sec.maxDecimals);
     while (fracPart.size() > sec.minDecimals && fracPart.endsWith(u'0'))
         fracPart.chop(1);
     while (intPart.size() > 1 && intPart.startsWith(u'0'))
         intPart.remove(0, 1);
-    if (intPart == u"0" && sec.minInteger == 0)
-        intPart.clear();
-    if (intPart.size() < sec.minInteger)
-        intPart = QString(sec.minInteger - intPart.size(), u'0') + intPart;
+    if (intPart == u"0" && sec.minInteger == 0) intPart.clear();
+    if (intPart.size() < sec.minInteger) intPart = QString(sec.minInteger - intPart.size(), u'0') + intPart;
     if (sec.grouping && intPart.size() > 3) {
         QString grouped;
         const qsizetype n = intPart.size();
         for (qsizetype i = 0; i < n; ++i) {
-            if (i > 0 && (n - i) % 3 == 0)
-                grouped += group;
+            if (i > 0 && (n - i) % 3 == 0) grouped += group;
             grouped += intPart[i];
         }
         intPart = grouped;
     }
     QString out = sec.prefix;
-    if (withSign)
-        out += u'-';
+    if (withSign) out += u'-';
     out += intPart;
-    if (sec.maxDecimals > 0)
-        out += point + fracPart; // "0.#" keeps its point even with no decimals left
+    if (sec.maxDecimals > 0) out += point + fracPart; // "0.#" keeps its point even with no decimals left
     return out + sec.suffix;
 }
 
 } // namespace
 
 int Windows1252Code(char32_t ch) {
-    if (ch < 0x80 || (ch >= 0xA0 && ch <= 0xFF))
-        return int(ch);
+    if (ch < 0x80 || (ch >= 0xA0 && ch <= 0xFF)) return int(ch);
     for (int i = 0; i < 32; ++i)
-        if (kHighTable[i] == ch)
-            return 0x80 + i;
+        if (kHighTable[i] == ch) return 0x80 + i;
     return -1;
 }
 
@@ -188,16 +174,14 @@ double LeadingNumber(QStringView text) {
     if (!text.isEmpty() && text.size() < 10) {
         bool ok = false;
         const int whole = text.toInt(&ok);
-        if (ok && text[0] != u'+' && text[0] != u' ')
-            return whole;
+        if (ok && text[0] != u'+' && text[0] != u' ') return whole;
     }
     qsizetype i = 0;
     const qsizetype n = text.size();
     while (i < n && IsBlank(text[i]))
         ++i;
     QByteArray num;
-    if (i < n && (text[i] == u'+' || text[i] == u'-'))
-        num += char(text[i++].unicode());
+    if (i < n && (text[i] == u'+' || text[i] == u'-')) num += char(text[i++].unicode());
     bool anyDigit = false;
     while (i < n && text[i].isDigit() && text[i].unicode() < 128) {
         num += char(text[i++].unicode());
@@ -211,20 +195,17 @@ double LeadingNumber(QStringView text) {
             anyDigit = true;
         }
     }
-    if (!anyDigit)
-        return 0.0;
+    if (!anyDigit) return 0.0;
     if (i < n && (text[i] == u'E' || text[i] == u'e' || text[i] == u'D' || text[i] == u'd')) {
         qsizetype j = i + 1;
         QByteArray exp = "e";
-        if (j < n && (text[j] == u'+' || text[j] == u'-'))
-            exp += char(text[j++].unicode());
+        if (j < n && (text[j] == u'+' || text[j] == u'-')) exp += char(text[j++].unicode());
         bool expDigit = false;
         while (j < n && text[j].unicode() >= '0' && text[j].unicode() <= '9') {
             exp += char(text[j++].unicode());
             expDigit = true;
         }
-        if (expDigit)
-            num += exp;
+        if (expDigit) num += exp;
     }
     return std::strtod(num.constData(), nullptr);
 }
@@ -242,8 +223,7 @@ qint32 ToLong(double value) {
 
 DecimalForm ToDecimalForm(double value, int significant) {
     DecimalForm d;
-    if (value == 0.0 || !std::isfinite(value))
-        return d;
+    if (value == 0.0 || !std::isfinite(value)) return d;
     d.negative = value < 0;
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.*e", significant - 1, std::fabs(value));
@@ -295,27 +275,22 @@ QString GeneralNumber(double value) {
     // Whole numbers of up to 15 digits are written as they are.
     if (value == std::trunc(value) && std::fabs(value) < 1e15)
         return value == 0 ? QStringLiteral("0") : QString::number(qint64(value));
-    if (std::isnan(value))
-        return QStringLiteral("NaN");
-    if (std::isinf(value))
-        return value < 0 ? QStringLiteral("-Inf") : QStringLiteral("Inf");
+    if (std::isnan(value)) return QStringLiteral("NaN");
+    if (std::isinf(value)) return value < 0 ? QStringLiteral("-Inf") : QStringLiteral("Inf");
     const DecimalForm d = ToDecimalForm(value);
-    if (d.mantissa == 0)
-        return QStringLiteral("0");
+    if (d.mantissa == 0) return QStringLiteral("0");
     const QString digits = QString::number(d.mantissa);
     const int lead = d.exponent + int(digits.size()) - 1; // power of ten of the first digit
     QString out = d.negative ? QStringLiteral("-") : QString();
     if (lead >= 15 || lead < -4) {
         out += digits.left(1);
-        if (digits.size() > 1)
-            out += u'.' + digits.mid(1);
+        if (digits.size() > 1) out += u'.' + digits.mid(1);
         out += u'E';
         out += lead < 0 ? u'-' : u'+';
         out += QStringLiteral("%1").arg(std::abs(lead), 2, 10, QLatin1Char('0'));
         return out;
     }
-    if (d.exponent >= 0)
-        return out + digits + QString(d.exponent, u'0');
+    if (d.exponent >= 0) return out + digits + QString(d.exponent, u'0');
     const int decimals = -d.exponent;
     if (decimals >= digits.size())
         return out + QStringLiteral("0.") + QString(decimals - digits.size(), u'0') + digits;
@@ -323,8 +298,7 @@ QString GeneralNumber(double value) {
 }
 
 QString DateText(const QDate& date) {
-    if (!date.isValid())
-        return QString();
+    if (!date.isValid()) return QString();
     return QStringLiteral("%1/%2/%3")
         .arg(date.day(), 2, 10, QLatin1Char('0'))
         .arg(date.month(), 2, 10, QLatin1Char('0'))
@@ -382,8 +356,7 @@ std::optional<bool> ParseBool(QStringView text) {
 
 bool IsNumeric(QStringView text, bool useLocale) {
     const QStringView t = text.trimmed();
-    if (t.isEmpty())
-        return false;
+    if (t.isEmpty()) return false;
     if (useLocale) {
         bool ok = false;
         QLocale().toDouble(t, &ok);
@@ -393,22 +366,18 @@ bool IsNumeric(QStringView text, bool useLocale) {
     qsizetype i = 0;
     const qsizetype n = t.size();
     auto digit = [&](qsizetype k) { return k < n && t[k] >= u'0' && t[k] <= u'9'; };
-    if (t[i] == u'+' || t[i] == u'-')
-        ++i;
+    if (t[i] == u'+' || t[i] == u'-') ++i;
     qsizetype digits = 0;
     for (; digit(i); ++i)
         ++digits;
     if (i < n && t[i] == u'.')
         for (++i; digit(i); ++i)
             ++digits;
-    if (digits == 0)
-        return false;
+    if (digits == 0) return false;
     if (i < n && (t[i] == u'e' || t[i] == u'E')) {
         ++i;
-        if (i < n && (t[i] == u'+' || t[i] == u'-'))
-            ++i;
-        if (!digit(i))
-            return false;
+        if (i < n && (t[i] == u'+' || t[i] == u'-')) ++i;
+        if (!digit(i)) return false;
         while (digit(i))
             ++i;
     }

@@ -1,7 +1,7 @@
 #include "model/mMaths.h"
 
-#include "platform/AppError.h"
 #include "model/mConvert.h"
+#include "platform/AppError.h"
 
 #include <QLocale>
 #include <cmath>
@@ -18,14 +18,13 @@ const QString kDecimalMax = QStringLiteral("79228162514264337593543950335");
 // lies beyond the decimal range.
 bool BeyondDecimal(const QString& digits, int zeros) {
     const qsizetype length = digits.size() + zeros;
-    if (length != kDecimalMax.size())
-        return length > kDecimalMax.size();
+    if (length != kDecimalMax.size()) return length > kDecimalMax.size();
     return digits + QString(zeros, u'0') > kDecimalMax;
 }
 
 double FromDecimal(bool negative, const QString& digits, int exponent) {
-    const QByteArray text = (negative ? QStringLiteral("-") : QString()).toLatin1() + digits.toLatin1() + 'e' +
-                            QByteArray::number(exponent);
+    const QByteArray text = (negative ? QStringLiteral("-") : QString()).toLatin1() + digits.toLatin1() +
+                            'e' + QByteArray::number(exponent);
     return std::strtod(text.constData(), nullptr);
 }
 
@@ -37,17 +36,14 @@ void CheckDecimalRange(double value) {
 } // namespace
 
 double Power(double base, double exponent) {
-    if (base < 0 && exponent != std::trunc(exponent))
-        throw AppError::InvalidArgument();
-    if (base == 0 && exponent < 0)
-        throw AppError::DivisionByZero();
+    if (base < 0 && exponent != std::trunc(exponent)) throw AppError::InvalidArgument();
+    if (base == 0 && exponent < 0) throw AppError::DivisionByZero();
     return std::pow(base, exponent);
 }
 
 // Repeated addition as defined; a remainder first brings huge angles near.
 double NormaliseAngle360(double angle) {
-    if (std::fabs(angle) > 1e6)
-        angle = std::fmod(angle, 360.0);
+    if (std::fabs(angle) > 1e6) angle = std::fmod(angle, 360.0);
     while (angle < 0)
         angle += 360.0;
     while (angle > 360)
@@ -56,8 +52,7 @@ double NormaliseAngle360(double angle) {
 }
 
 double NormaliseAngle180(double angle) {
-    if (std::fabs(angle) > 1e6)
-        angle = std::fmod(angle, 360.0);
+    if (std::fabs(angle) > 1e6) angle = std::fmod(angle, 360.0);
     while (angle > 180)
         angle -= 360.0;
     while (angle < -180)
@@ -66,22 +61,18 @@ double NormaliseAngle180(double angle) {
 }
 
 double Atan2(double x, double y) {
-    if (x > 0)
-        return y == 0 ? 0.0 : std::atan(y / x);
+    if (x > 0) return y == 0 ? 0.0 : std::atan(y / x);
     if (x < 0) {
-        if (y == 0)
-            return kPi;
+        if (y == 0) return kPi;
         const double a = kPi - std::atan(std::fabs(y) / std::fabs(x));
         return y < 0 ? -a : a;
     }
-    if (y == 0)
-        throw AppError::DivisionByZero();
+    if (y == 0) throw AppError::DivisionByZero();
     return y < 0 ? -kPi / 2 : kPi / 2;
 }
 
 double Log10(double x) {
-    if (!(x > 0))
-        throw AppError::InvalidArgument();
+    if (!(x > 0)) throw AppError::InvalidArgument();
     return std::log(x) / std::log(10.0);
 }
 
@@ -102,10 +93,8 @@ double FMod(double a, double b) {
     CheckDecimalRange(b);
     const auto da = mConvert::ToDecimalForm(a);
     const auto db = mConvert::ToDecimalForm(b);
-    if (db.mantissa == 0)
-        throw AppError::DivisionByZero();
-    if (da.mantissa == 0)
-        return 0.0;
+    if (db.mantissa == 0) throw AppError::DivisionByZero();
+    if (da.mantissa == 0) return 0.0;
     // Bring both to the smaller exponent and take the integer remainder.
     const int e = std::min(da.exponent, db.exponent);
     const int sa = da.exponent - e;
@@ -122,8 +111,7 @@ double FMod(double a, double b) {
     if (!fits) // beyond exact reach: the quotient is far past the decimal precision
         return std::fmod(a, b);
     Wide r = A % B;
-    if (r == 0)
-        return 0.0;
+    if (r == 0) return 0.0;
     QString digits;
     while (r > 0) {
         digits.prepend(QChar(u'0' + int(r % 10)));
@@ -135,19 +123,16 @@ double FMod(double a, double b) {
 double RoundTo(double value, int decimals) {
     CheckDecimalRange(value);
     const auto d = mConvert::ToDecimalForm(value);
-    if (d.mantissa == 0)
-        return 0.0;
+    if (d.mantissa == 0) return 0.0;
     const QString digits = QString::number(d.mantissa);
     const long long shift = (long long)d.exponent + decimals;
     if (shift >= 0) {
-        if (shift > 40 || BeyondDecimal(digits, int(shift)))
-            throw AppError::Overflow();
+        if (shift > 40 || BeyondDecimal(digits, int(shift))) throw AppError::Overflow();
         return FromDecimal(d.negative, digits, d.exponent);
     }
     if (-shift > digits.size()) return 0.0;
     const QString kept = mConvert::ScaledDigits(d, decimals);
-    if (kept.count(u'0') == kept.size())
-        return 0.0;
+    if (kept.count(u'0') == kept.size()) return 0.0;
     return FromDecimal(d.negative, kept, -decimals);
 }
 
@@ -159,8 +144,7 @@ double RoundToSignificant(double value, int figures) {
 }
 
 double ParseLeadingNumber(const QString& text) {
-    if (text.isEmpty())
-        return 0.0;
+    if (text.isEmpty()) return 0.0;
     static const QString allowed = QStringLiteral("1234567890,.+- ");
     qsizetype n = 0;
     while (n < text.size() && allowed.contains(text[n]))
