@@ -12,6 +12,7 @@
 #include "app/frmConnectionString.h"
 #include "app/mColumnTools.h"
 #include "app/mMain.h"
+#include "app/mMenus.h"
 #include "app/mStationFiles.h"
 #include "app/mVersionHistory.h"
 #include "model/cBCStations.h"
@@ -54,10 +55,6 @@ void RunStep(const std::function<void()>& step) {
         step();
     } catch (...) {
     }
-}
-
-QString ItemKey(const QString& name, int index) {
-    return index < 0 ? name : name + u'(' + QString::number(index) + u')';
 }
 
 // The modifier mask of the list events: Shift 1, Ctrl 2, Alt 4.
@@ -785,11 +782,11 @@ void frmMain::lvAssignments_MouseDown(int Button, int, const QPoint& globalPos) 
 void frmMain::Register(const QString& name, int index, QAction* action) {
     action->setObjectName(name);
     if (index >= 0) action->setProperty("Index", index);
-    m_MenuItems.insert(ItemKey(name, index), action);
+    m_MenuItems.insert(mMenus::EntryKey(name, index), action);
 }
 
 QAction* frmMain::MenuItem(const QString& name, int index) const {
-    return m_MenuItems.value(ItemKey(name, index), nullptr);
+    return m_MenuItems.value(mMenus::EntryKey(name, index), nullptr);
 }
 
 QMenu* frmMain::AddMenu(QWidget* parent, const QString& name, const QString& caption, int index) {
@@ -864,343 +861,77 @@ void frmMain::OneOfN_Click(const QString& name, int index) {
 }
 
 void frmMain::BuildMenus() {
-    QMenuBar* bar = menuBar();
-    const auto key = [](QKeyCombination k) { return QKeySequence(k); };
+    QHash<QString, QMenu*> menus;
+    for (const mMenus::Entry& entry : mMenus::MenuTable()) {
+        const QString name = QLatin1String(entry.Name);
+        const QString caption = QString::fromUtf8(entry.Caption);
+        QMenu* parent = menus.value(QLatin1String(entry.Parent));
+        switch (entry.Type) {
+        case mMenus::Kind::Menu: {
+            QWidget* owner = *entry.Parent ? static_cast<QWidget*>(parent) : menuBar();
+            QMenu* menu = AddMenu(owner, name, caption, entry.Index);
+            menu->menuAction()->setVisible(entry.Visible);
+            menus.insert(mMenus::EntryKey(name, entry.Index), menu);
+            break;
+        }
+        case mMenus::Kind::Popup:
+            menus.insert(name, AddMenu(this, name, caption));
+            break;
+        case mMenus::Kind::Item:
+            AddItem(parent, name, caption, entry.Index, entry.Shortcut)->setVisible(entry.Visible);
+            break;
+        case mMenus::Kind::Check:
+            AddCheck(parent, name, caption, entry.Checked)->setVisible(entry.Visible);
+            break;
+        case mMenus::Kind::Choice:
+            AddChoice(parent, name, caption, entry.Index);
+            break;
+        case mMenus::Kind::Separator:
+            parent->addSeparator();
+            break;
+        }
+    }
+    AddFormatItems(menus);
+    m_RecentMenu = menus.value(QStringLiteral("mnuOpenRecent"));
+    m_PopupCol = menus.value(QStringLiteral("mnuPopupCol"));
+    m_PopupRow = menus.value(QStringLiteral("mnuPopupRow"));
+    m_ExtendedErrors = MenuItem(QStringLiteral("mnuExtendedErrors"));
+    UpdateMRUMenu();
+    BindMenuHandlers(menus);
+}
 
-    // File
-    QMenu* file = AddMenu(bar, QStringLiteral("mnuFile"), QStringLiteral("&File"));
-    AddItem(file, QStringLiteral("new"), QStringLiteral("&New"), -1, key(Qt::CTRL | Qt::Key_N));
-    AddItem(file, QStringLiteral("mnuOpen"), QStringLiteral("&Open..."), 0, key(Qt::CTRL | Qt::Key_O));
-    QMenu* recent = AddMenu(file, QStringLiteral("mnuOpenRecent"), QStringLiteral("&Open recent"));
-    m_RecentMenu = recent;
-    AddItem(file, QStringLiteral("mnuMerge"), QStringLiteral("&Merge..."));
-    AddItem(file, QStringLiteral("mnuSave"), QStringLiteral("&Save..."));
+void frmMain::BindMenuHandlers(const QHash<QString, QMenu*>& menus) {
     const auto command = [this](const QString& name, int index, std::function<void()> handler) {
         QAction* item = MenuItem(name, index);
         item->setEnabled(true);
         connect(item, &QAction::triggered, this, [handler = std::move(handler)] { handler(); });
     };
-    command(QStringLiteral("new"), -1, [this] { mnuNew_Click(); });
-    command(QStringLiteral("mnuOpen"), 0, [this] { mnuOpen_Click(0); });
-    command(QStringLiteral("mnuMerge"), -1, [this] { mnuMerge_Click(); });
-    command(QStringLiteral("mnuSave"), -1, [this] { mnuSave_Click(); });
-    UpdateMRUMenu();
-    file->addSeparator();
+    const std::tuple<const char*, int, std::function<void()>> handlers[] = {
+        {"new", -1, [this] { mnuNew_Click(); }},
+        {"mnuOpen", 0, [this] { mnuOpen_Click(0); }},
+        {"mnuMerge", -1, [this] { mnuMerge_Click(); }},
+        {"mnuSave", -1, [this] { mnuSave_Click(); }},
+        {"mnuQuit", -1, [this] { mnuQuit_Click(); }},
+        {"mnuCountry", -1, [this] { mnuCountry_Click(); }},
+        {"mnuAssignmentDistance", 1, [this] { mnuAssignmentDistance_Click(1); }},
+        {"mnuAssignmentDistance", 2, [this] { mnuAssignmentDistance_Click(2); }},
+        {"mnuDeleteRegistrySettings", 0, [this] { mnuDeleteRegistrySettings_Click(0); }},
+        {"mnuDeleteRegistrySettings", 1, [this] { mnuDeleteRegistrySettings_Click(1); }},
+        {"mnuITUemail", -1, [this] { mnuITUemail_Click(); }},
+        {"mnuITUadministration", -1, [this] { mnuITUadministration_Click(); }},
+        {"mnuKMLIcon", -1, [this] { mnuKMLIcon_Click(); }},
+        {"mnuKMLtransparency", -1, [this] { mnuKMLtransparency_Click(); }},
+        {"mnuATDISQL", 0, [this] { mnuATDISQL_Click(0); }},
+        {"mnuATDISQL", 1, [this] { mnuATDISQL_Click(1); }},
+        {"mnuFont", -1, [this] { mnuFont_Click(); }},
+        {"mnuCommands", -1, [this] { mnuCommands_Click(); }},
+        {"mnuVersionHistory", -1, [this] { mnuVersionHistory_Click(); }},
+        {"mnuAbout", -1, [this] { ShowSplash(); }},
+        {"mnuCustomiseList", -1, [this] { ShowColumnChooser(); }},
+    };
+    for (const auto& [name, index, handler] : handlers)
+        command(QLatin1String(name), index, handler);
 
-    QMenu* import = AddMenu(file, QStringLiteral("mnuImport_"), QStringLiteral("&Import"));
-    QMenu* importItu = AddMenu(import, QStringLiteral("mnuImportITU_"), QStringLiteral("&ITU"));
-    AddItem(importItu, QStringLiteral("mnuImportITUeNotice"), QStringLiteral("e&Notice..."), 0);
-    QMenu* brific = AddMenu(importItu, QStringLiteral("mnuImportITUBrific_"), QStringLiteral("&BRIFIC"));
-    const std::pair<int, const char*> brificItems[] = {{1, "GE&75 AM (LF/MF)..."},
-                                                       {2, "GE8&4 FM..."},
-                                                       {3, "GE89 ATV (VHF band II)..."},
-                                                       {5, "GE06A ATV (VHF band III)..."},
-                                                       {6, "GE06&A ATV (UHF)..."},
-                                                       {7, "GE06D DA&B..."},
-                                                       {8, "GE06D DTV (VHF band III)..."},
-                                                       {9, "GE06&D DTV (UHF)..."},
-                                                       {102, "Notified FM..."},
-                                                       {107, "Notified DAB..."},
-                                                       {108, "Notified DTV (VHF Band III)..."},
-                                                       {109, "Notified DTV (UHF)..."}};
-    for (const auto& [index, caption] : brificItems)
-        AddItem(brific, QStringLiteral("mnuImportITUBrific"), QString::fromUtf8(caption), index);
-
-    QMenu* importOfcom = AddMenu(import, QStringLiteral("mnuImportOfcom_"), QStringLiteral("&Ofcom"));
-    QMenu* techReg =
-        AddMenu(importOfcom, QStringLiteral("mnuImportOfcomTechReg_"), QStringLiteral("&TechReg"));
-    const std::tuple<const char*, const char*, int> bands[] = {{"mnuImportOfcomTechRegAM", "&AM", 0},
-                                                               {"mnuImportOfcomTechRegFM", "&FM", 3},
-                                                               {"mnuImportOfcomTechRegDAB", "&DAB", 6}};
-    for (const auto& [name, caption, first] : bands) {
-        QMenu* band = AddMenu(techReg, QLatin1String(name) + u'_', QLatin1String(caption));
-        AddItem(band, QLatin1String(name), QStringLiteral("&Commissioning..."), first);
-        AddItem(band, QLatin1String(name), QStringLiteral("Annex &4..."), first + 1);
-        AddItem(band, QLatin1String(name), QStringLiteral("&RTPG..."), first + 2);
-    }
-    AddItem(importOfcom, QStringLiteral("mnuImportOfcomSBS"), QStringLiteral("&SBS database..."), 9);
-    AddItem(importOfcom, QStringLiteral("mnuImportOfcomStatList"), QStringLiteral("Stat&List file..."), 10);
-
-    QMenu* importOther = AddMenu(import, QStringLiteral("mnuImportOther_"), QStringLiteral("&Other"));
-    QMenu* importAtdi = AddMenu(importOther, QStringLiteral("mnuImportOtherATDI_"), QStringLiteral("&ATDI"));
-    AddItem(importAtdi, QStringLiteral("mnuImportOtherATDI"), QStringLiteral("&Access file (Station2)..."),
-            0);
-    AddItem(importAtdi, QStringLiteral("mnuImportOtherATDI"), QStringLiteral("&SQL database (Station2)"), 99);
-    QMenu* importCept = AddMenu(importOther, QStringLiteral("mnuImportOtherCEPT_"), QStringLiteral("&CEPT"));
-    AddItem(importCept, QStringLiteral("mnuImportOtherCEPT"), QStringLiteral("ASCII 97 T-&DAB..."), 2);
-    AddItem(importCept, QStringLiteral("mnuImportOtherCEPT"), QStringLiteral("Chester 97 DVB-&T..."), 3);
-    QMenu* importEbu = AddMenu(importOther, QStringLiteral("mnuImportOtherEBU_"), QStringLiteral("&EBU"));
-    AddItem(importEbu, QStringLiteral("mnuImportOtherEBU"), QStringLiteral("binary file..."), 4);
-    AddItem(importEbu, QStringLiteral("mnuImportOtherEBU"), QStringLiteral("ASCII file..."), 5);
-    AddItem(importOther, QStringLiteral("mnuImportOtherLEGBAC"), QStringLiteral("&LEGBAC ASCII file..."), 6);
-    AddItem(importOther, QStringLiteral("mnuImportOtherChirPlusASCII"),
-            QStringLiteral("&LS Telcom CHIRPlus_BC ASCII..."), 7);
-    AddItem(importOther, QStringLiteral("mnuImportOtherUKPM"), QStringLiteral("&UK Planning Model..."), 8);
-
-    QMenu* exportMenu = AddMenu(file, QStringLiteral("mnuExport_"), QStringLiteral("&Export"));
-    QMenu* exportItu = AddMenu(exportMenu, QStringLiteral("mnuExportITU_"), QStringLiteral("&ITU"));
-    AddItem(exportItu, QStringLiteral("mnuExportITU"), QStringLiteral("&eNotice..."), 0);
-    AddItem(exportItu, QStringLiteral("mnuExportITU"), QStringLiteral("&GE84PLN (test table)..."), 1);
-    QMenu* exportOfcom = AddMenu(exportMenu, QStringLiteral("mnuExportOfcom_"), QStringLiteral("&Ofcom"));
-    AddItem(exportOfcom, QStringLiteral("mnuExportOfcom"), QStringLiteral("&StatList file..."), 0);
-    AddItem(exportOfcom, QStringLiteral("mnuExportOfcom"), QStringLiteral("&TechReg database..."), 1);
-    QMenu* exportOther = AddMenu(exportMenu, QStringLiteral("mnuExportOther_"), QStringLiteral("&Other"));
-    QMenu* exportAtdi = AddMenu(exportOther, QStringLiteral("mnuExportOtherATDI_"), QStringLiteral("&ATDI"));
-    AddItem(exportAtdi, QStringLiteral("mnuExportOtherATDI"), QStringLiteral("&SQL database (Station2)"), 0);
-    AddItem(exportAtdi, QStringLiteral("mnuExportOtherATDI"), QStringLiteral("&Access file (Station2)..."),
-            1);
-    AddItem(exportAtdi, QStringLiteral("mnuExportOtherATDI"), QStringLiteral("&EWX file..."), 6);
-    AddItem(exportOther, QStringLiteral("mnuExportOtherExcel"), QStringLiteral("&Excel CSV file (view)..."),
-            2, key(Qt::CTRL | Qt::Key_E));
-    AddItem(exportOther, QStringLiteral("mnuExportOtherGoogle"),
-            QStringLiteral("&Google Earth/Fusion KML file..."), 3, key(Qt::CTRL | Qt::Key_K));
-    AddItem(exportOther, QStringLiteral("mnuExportOtherLegbac"), QStringLiteral("&LEGBAC ASCII file..."), 4);
-    AddItem(exportOther, QStringLiteral("mnuExportOtherEBU"), QStringLiteral("&EBU binary file..."), 5);
-    AddItem(exportOther, QStringLiteral("mnuExportOtherCEPT"), QStringLiteral("Chester 97 DVB-&T..."), 7);
-    ConnectFormatItems();
-    connect(file, &QMenu::aboutToShow, this, &frmMain::UpdateFormatMenus);
-    file->addSeparator();
-    QAction* quit =
-        AddItem(file, QStringLiteral("mnuQuit"), QStringLiteral("&Quit"), -1, key(Qt::CTRL | Qt::Key_Q));
-    quit->setEnabled(true);
-    connect(quit, &QAction::triggered, this, &frmMain::mnuQuit_Click);
-
-    // Tools
-    QMenu* tools = AddMenu(bar, QStringLiteral("mnuTools"), QStringLiteral("&Tools"));
-    QMenu* hide = AddMenu(tools, QStringLiteral("mnuHide_"), QStringLiteral("&Hide"));
-    AddItem(hide, QStringLiteral("mnuHideRecords"), QStringLiteral("un&checked"), 0, key(Qt::Key_F2));
-    AddItem(hide, QStringLiteral("mnuHideRecords"), QStringLiteral("&duplicates"), 1, key(Qt::Key_F3));
-    AddItem(hide, QStringLiteral("mnuHideRecords"), QStringLiteral("&unique"), 2, key(Qt::Key_F4));
-    AddItem(tools, QStringLiteral("mnuRevealRecords"), QStringLiteral("&Reveal all"), -1, key(Qt::Key_F5));
-    QMenu* deleteMenu = AddMenu(tools, QStringLiteral("mnuDelete_"), QStringLiteral("&Delete"));
-    AddItem(deleteMenu, QStringLiteral("mnuDeleteRecords"), QStringLiteral("&marked"), 0);
-    AddItem(deleteMenu, QStringLiteral("mnuDeleteRecords"), QStringLiteral("un&checked"), 1);
-    QMenu* find = AddMenu(tools, QStringLiteral("mnuFind_"), QStringLiteral("&Find"));
-    AddItem(find, QStringLiteral("mnuFindBy"), QStringLiteral("by &site name..."), 0,
-            key(Qt::CTRL | Qt::Key_F));
-    AddItem(find, QStringLiteral("mnuFindBy"), QStringLiteral("by &list index..."), 1,
-            key(Qt::CTRL | Qt::Key_G));
-    AddItem(tools, QStringLiteral("mnuCreateUUID"), QStringLiteral("Create UUID list in clipboard..."))
-        ->setVisible(false);
-    tools->addSeparator();
-    AddItem(tools, QStringLiteral("mnuLEGBAC"), QStringLiteral("&Aeronautical assessment..."), -1,
-            key(Qt::Key_F6));
-
-    // Macros
-    QMenu* macros = AddMenu(bar, QStringLiteral("mnuMacros"), QStringLiteral("&Macros"));
-    QMenu* filter = AddMenu(macros, QStringLiteral("mnuFilter_"), QStringLiteral("&Filter"));
-    QMenu* filterBrific = AddMenu(filter, QStringLiteral("mnuFilterList"), QStringLiteral("&BRIFIC"), 0);
-    AddItem(
-        filterBrific, QStringLiteral("mnuFilterListBRIFIC"),
-        QStringLiteral("select GE84/06 recorded and matching records from other sources (not suppressed)"),
-        0);
-    AddItem(
-        filterBrific, QStringLiteral("mnuFilterListBRIFIC"),
-        QStringLiteral("select records from other sources unmatched with GE84/06 recorded (not suppressed)"),
-        1);
-    AddItem(
-        filterBrific, QStringLiteral("mnuFilterListBRIFIC"),
-        QStringLiteral("select records from GE84/06 recorded unmatched with other sources (not suppressed)"),
-        2);
-    QMenu* filterSbs = AddMenu(filter, QStringLiteral("mnuFilterList"), QStringLiteral("&SBS"), 1);
-    AddItem(filterSbs, QStringLiteral("mnuFilterListSBS"),
-            QStringLiteral("select SBS and matching records from other sources (not supressed)"), 0);
-    AddItem(filterSbs, QStringLiteral("mnuFilterListSBS"),
-            QStringLiteral("select SBS records unmatched with other sources (not suppressed)"), 1);
-    QMenu* update = AddMenu(macros, QStringLiteral("mnuUpdate_"), QStringLiteral("&Update"));
-    AddItem(update, QStringLiteral("mnuReindex"), QStringLiteral("change index to match list order"));
-    AddItem(update, QStringLiteral("mnuUpdateChannelCentre"),
-            QStringLiteral("change frequency to channel centre"));
-    AddItem(update, QStringLiteral("mnuUpdateAnalogue"),
-            QStringLiteral("change frequency to analogue vision carrier"));
-    AddItem(update, QStringLiteral("mnuUpdateITUheights"),
-            QStringLiteral("site altitude and effective heights from ITU website"));
-    AddItem(update, QStringLiteral("mnuMarkDuplicatesForDelete"),
-            QStringLiteral("isolate first duplicate and mark the remaining records for deletion"));
-    AddItem(update, QStringLiteral("mnuCopyDuplicateReferencesToAuxiliary"),
-            QStringLiteral("copy number of duplicate references to auxiliary field"));
-    AddItem(update, QStringLiteral("mnuUpdateListSBS"),
-            QStringLiteral("mark checked SBS records that are suppressed as planned and coordinated"));
-    QMenu* compute = AddMenu(macros, QStringLiteral("mnuCompute_"), QStringLiteral("&Compute"));
-    QMenu* duplicates = AddMenu(compute, QStringLiteral("mnuShowDuplicates_"),
-                                QStringLiteral("Simple &duplicates (between all loaded data)"));
-    AddItem(duplicates, QStringLiteral("mnuShowDuplicates"),
-            QStringLiteral("assignments &including suppressed"), 0);
-    AddItem(duplicates, QStringLiteral("mnuShowDuplicates"),
-            QStringLiteral("assignments &excluding suppressed"), 1);
-    AddItem(duplicates, QStringLiteral("mnuShowDuplicates"), QStringLiteral("&sites (location only)"), 2,
-            key(Qt::CTRL | Qt::Key_Y));
-    AddItem(compute, QStringLiteral("mnuComputeBRIFICreferences"),
-            QStringLiteral("&matching references from other sources (not suppressed) with GE84/06 recorded"));
-    AddItem(compute, QStringLiteral("mnuNeighbourAuxiliary"),
-            QStringLiteral(
-                "&neighbouring assignments from other sources with GE84/06 recorded (updates auxiliary "
-                "field)"));
-
-    // Report
-    QMenu* report = AddMenu(bar, QStringLiteral("mnuReport"), QStringLiteral("&Report"));
-    QMenu* nearest = AddMenu(report, QStringLiteral("mnuNearestSiteReport_"),
-                             QStringLiteral("&Nearest site analysis (actually computes the nearest)"));
-    AddItem(nearest, QStringLiteral("mnuNearestSiteReport"), QStringLiteral("&from all sources"), 0);
-    AddItem(nearest, QStringLiteral("mnuNearestSiteReport"), QStringLiteral("&not from the same source"), 1);
-    QMenu* analysis = AddMenu(report, QStringLiteral("mnuBrificAnalysisReport_"),
-                              QStringLiteral("&GE84/06 duplicate analysis (compute duplicates first)"));
-    AddItem(analysis, QStringLiteral("mnuBrificAnalysisReport"), QStringLiteral("&full"), 0);
-    AddItem(analysis, QStringLiteral("mnuBrificAnalysisReport"), QStringLiteral("&errors only"), 1);
-
-    // Settings
-    QMenu* settings = AddMenu(bar, QStringLiteral("mnuSettings"), QStringLiteral("&Settings"));
-    AddItem(settings, QStringLiteral("mnuCountry"), QStringLiteral("&Country filter..."));
-    QMenu* distance = AddMenu(settings, QStringLiteral("mnuDistance_"), QStringLiteral("&Distance filter"));
-    AddItem(distance, QStringLiteral("mnuAssignmentDistance"), QStringLiteral("from &point..."), 0);
-    AddItem(distance, QStringLiteral("mnuAssignmentDistance"), QStringLiteral("from &vertex file..."), 1);
-    AddItem(distance, QStringLiteral("mnuAssignmentDistance"), QStringLiteral("from &IDWM border..."), 2);
-    connect(MenuItem(QStringLiteral("mnuCountry")), &QAction::triggered, this, &frmMain::mnuCountry_Click);
-    MenuItem(QStringLiteral("mnuCountry"))->setEnabled(true);
-    for (int index = 0; index < 3; ++index) {
-        QAction* item = MenuItem(QStringLiteral("mnuAssignmentDistance"), index);
-        item->setEnabled(index > 0);
-        connect(item, &QAction::triggered, this, [this, index] { mnuAssignmentDistance_Click(index); });
-    }
-    connect(distance, &QMenu::aboutToShow, this, [this] {
-        MenuItem(QStringLiteral("mnuAssignmentDistance"), 0)->setEnabled(bool(PickReferencePoint));
-    });
-    QMenu* band = AddMenu(settings, QStringLiteral("mnuFrequency"),
-                          QStringLiteral("&Band filter (for imports supporting many bands)"));
-    band->menuAction()->setVisible(false);
-    const char* bandCaptions[] = {"&MW band", "&VHF band II", "VHF band &III", "&UHF band IV/V",
-                                  "&VHF/UHF band III/IV/V"};
-    for (int i = 0; i < 5; ++i)
-        AddChoice(band, QStringLiteral("mnuFrequencyBand"), QLatin1String(bandCaptions[i]), i);
-    settings->addSeparator();
-
-    QMenu* dupCriteria =
-        AddMenu(settings, QStringLiteral("mnuDuplicates_"), QStringLiteral("&Duplicates criteria"));
-    AddCheck(dupCriteria, QStringLiteral("mnuDuplicateIgnoreAssignmentID"),
-             QStringLiteral("ignore assignment &ID"), false);
-    QMenu* proximity =
-        AddMenu(dupCriteria, QStringLiteral("mnuProximity_"), QStringLiteral("&Proximity distance"));
-    const char* proximityCaptions[] = {"10km",        "1km", "100m", "10m", "GE84 (5km <1kW or 15km >1kW)",
-                                       "GE06 (20 km)"};
-    for (int i = 0; i < 6; ++i)
-        AddChoice(proximity, QStringLiteral("mnuDuplicateDistanceOption"),
-                  QLatin1String(proximityCaptions[i]), i);
-
-    QMenu* mapOptions = AddMenu(settings, QStringLiteral("mnuMapOptions"), QStringLiteral("&Map options"));
-    mapOptions->menuAction()->setVisible(false);
-    const std::tuple<const char*, const char*, bool*> mapFlags[] = {
-        {"mnuGreybackdrop", "&grey background", &g_GreyBackdrop},
-        {"mnuMapLabelPlacement", "&label auto placement", &g_AutoLabelPlacement},
-        {"mnuMapRepeatedLabels", "&reduce repeated labels", &g_ReduceRepeatedLabels},
-        {"mnuMapShowSimpleIcon", "&show simple station icon ", &g_ShowSimpleIcon},
-        {"mnuMapShowScaleBar", "show scale &bar", &g_ShowScaleBar}};
-    for (const auto& [name, caption, flag] : mapFlags) {
-        QAction* item = AddCheck(mapOptions, QLatin1String(name), QLatin1String(caption), *flag);
-        bool* target = flag;
-        connect(item, &QAction::toggled, this, [target](bool checked) { *target = checked; });
-    }
-
-    QMenu* fileOptions =
-        AddMenu(settings, QStringLiteral("mnuFileOptions_"), QStringLiteral("&File options"));
-    QMenu* atdi = AddMenu(fileOptions, QStringLiteral("mnuATDIOptions_"), QStringLiteral("&ATDI"));
-    AddCheck(atdi, QStringLiteral("mnuATDIClearTables"), QStringLiteral("&clear table prior to export"),
-             true);
-    QMenu* atdiSql = AddMenu(atdi, QStringLiteral("mnuATDISQL_"), QStringLiteral("&SQL database connection"));
-    AddItem(atdiSql, QStringLiteral("mnuATDISQL"), QStringLiteral("&new..."), 0);
-    AddItem(atdiSql, QStringLiteral("mnuATDISQL"), QStringLiteral("&edit..."), 1);
-    QMenu* cept = AddMenu(fileOptions, QStringLiteral("mnuCEPTOptions_"), QStringLiteral("&CEPT"));
-    AddCheck(cept, QStringLiteral("mnuCEPTCommentsPattern"),
-             QStringLiteral("&Chester 97 comments field contains antenna pattern filename"), false);
-    QMenu* eNotice = AddMenu(fileOptions, QStringLiteral("mnuENoticeOptions_"), QStringLiteral("&eNotice"));
-    AddItem(eNotice, QStringLiteral("mnuITUemail"), QStringLiteral("&eNotice email address..."));
-    AddItem(eNotice, QStringLiteral("mnuITUadministration"), QStringLiteral("&administration code..."));
-    QMenu* kml = AddMenu(fileOptions, QStringLiteral("mnuKMLOptions_"), QStringLiteral("&KML"));
-    AddCheck(kml, QStringLiteral("mnuKMLExtendedData"),
-             QStringLiteral("&use ExtendedData instead of description"), false);
-    AddItem(kml, QStringLiteral("mnuKMLIcon"), QStringLiteral("&icon graphic..."));
-    AddItem(kml, QStringLiteral("mnuKMLtransparency"), QStringLiteral("&icon transparency..."));
-    QMenu* statList = AddMenu(fileOptions, QStringLiteral("mnuStatListOption"), QStringLiteral("&StatList"));
-    AddCheck(statList, QStringLiteral("mnuStatListCleanupSiteName"),
-             QStringLiteral("clean up assignment &name"), false);
-    QMenu* techRegOptions = AddMenu(fileOptions, QStringLiteral("mnuTechReg"), QStringLiteral("&TechReg"));
-    AddCheck(techRegOptions, QStringLiteral("mnuTechRegUseNGR"),
-             QStringLiteral("use NGR instead of &geographicals"), false);
-
-    QMenu* power = AddMenu(settings, QStringLiteral("mnuPowerUnits_"), QStringLiteral("&Power units"));
-    AddChoice(power, QStringLiteral("mnuPowerUnitsValue"), QStringLiteral("dB&kW"), 0);
-    AddChoice(power, QStringLiteral("mnuPowerUnitsValue"), QStringLiteral("dB&W"), 1);
-    QMenu* separator =
-        AddMenu(settings, QStringLiteral("mnuArraySeparator_"), QStringLiteral("&Array separator"));
-    AddChoice(separator, QStringLiteral("mnuArraySeparatorChar"), QStringLiteral("<semi colon>"), 0);
-    AddChoice(separator, QStringLiteral("mnuArraySeparatorChar"), QStringLiteral("<space>"), 1);
-    QMenu* pattern = AddMenu(settings, QStringLiteral("mnuPattern_"), QStringLiteral("Antenna &pattern"));
-    AddCheck(pattern, QStringLiteral("mnuPatternShowGraphical"), QStringLiteral("disp&lay graphically"),
-             false)
-        ->setVisible(false);
-    AddCheck(pattern, QStringLiteral("mnuPatternInterpolation"), QStringLiteral("&graphical interpolation"),
-             true);
-    QMenu* precision =
-        AddMenu(pattern, QStringLiteral("mnuPatternLossPrecision_"), QStringLiteral("loss &precision"));
-    AddChoice(precision, QStringLiteral("mnuPatternLossPrecisionValue"), QStringLiteral("1 dB"), 0);
-    AddChoice(precision, QStringLiteral("mnuPatternLossPrecisionValue"), QStringLiteral("0.1 dB"), 1);
-    QMenu* heightRange = AddMenu(settings, QStringLiteral("mnuEffectiveHeightRange"),
-                                 QStringLiteral("Effective height fixed format range"));
-    heightRange->menuAction()->setVisible(false);
-    AddChoice(heightRange, QStringLiteral("mnuEffectiveHeightRangeValue"), QStringLiteral("9,999m or lower"),
-              0);
-    AddChoice(heightRange, QStringLiteral("mnuEffectiveHeightRangeValue"), QStringLiteral("999m or lower"),
-              1);
-    settings->addSeparator();
-    AddItem(settings, QStringLiteral("mnuFont"), QStringLiteral("&Table font..."));
-    AddItem(settings, QStringLiteral("mnuCustomiseList"), QStringLiteral("&Customise list..."));
-    AddCheck(settings, QStringLiteral("mnuAutoLaunch"),
-             QStringLiteral("&Auto launch exports (CSV and KML only)..."), true);
-    m_ExtendedErrors = AddCheck(settings, QStringLiteral("mnuExtendedErrors"),
-                                QStringLiteral("&Extended error reporting (affects import speed)"), true);
-    settings->addSeparator();
-    QMenu* reset =
-        AddMenu(settings, QStringLiteral("mnuDeleteRegistry_"), QStringLiteral("Default &registry settings"));
-    AddItem(reset, QStringLiteral("mnuDeleteRegistrySettings"), QStringLiteral("&general settings"), 0);
-    AddItem(reset, QStringLiteral("mnuDeleteRegistrySettings"), QStringLiteral("&file paths"), 1);
-    for (int index = 0; index < 2; ++index)
-        command(QStringLiteral("mnuDeleteRegistrySettings"), index,
-                [this, index] { mnuDeleteRegistrySettings_Click(index); });
-
-    // The check marks of the one-of-n arrays follow the values in force.
-    MenuItem(QStringLiteral("mnuFrequencyBand"), m_BandIndex)->setChecked(true);
-    MenuItem(QStringLiteral("mnuDuplicateDistanceOption"), 0)->setChecked(true);
-    MenuItem(QStringLiteral("mnuPowerUnitsValue"), g_PowerUnitIndex > 0 ? 1 : 0)->setChecked(true);
-    MenuItem(QStringLiteral("mnuArraySeparatorChar"), 0)->setChecked(true);
-    MenuItem(QStringLiteral("mnuPatternLossPrecisionValue"), g_AntennaPatternDecimalPlaces > 0 ? 1 : 0)
-        ->setChecked(true);
-
-    // Help
-    QMenu* help = AddMenu(bar, QStringLiteral("mnuHelp"), QStringLiteral("&Help"));
-    AddItem(help, QStringLiteral("mnuCommands"), QStringLiteral("&Commands..."), -1, key(Qt::Key_F1));
-    AddItem(help, QStringLiteral("mnuVersionHistory"), QStringLiteral("&Version history...."));
-    QMenu* web = AddMenu(help, QStringLiteral("mnuWebPages_"), QStringLiteral("&Useful web pages"));
-    AddItem(web, QStringLiteral("mnuAccessDriver"), QStringLiteral("&Access runtime..."));
-    QMenu* sqlite = AddMenu(web, QStringLiteral("mnuSQLite_"), QStringLiteral("S&QLite"));
-    AddItem(sqlite, QStringLiteral("mnuSQLLiteProject"), QStringLiteral("&project page..."));
-    AddItem(sqlite, QStringLiteral("mnuSQLLiteODBC"), QStringLiteral("ODBC &driver..."));
-    QMenu* sqlServer = AddMenu(web, QStringLiteral("mnuSQLServer_"), QStringLiteral("SQL &Server"));
-    AddItem(sqlServer, QStringLiteral("mnuSQLServerDownload"), QStringLiteral("&Express server..."));
-    AddItem(sqlServer, QStringLiteral("mnuSQLServerDriver"), QStringLiteral("&native driver..."));
-    AddItem(help, QStringLiteral("mnuTips"), QStringLiteral("&Tips..."))->setVisible(false);
-    help->addSeparator();
-    AddItem(help, QStringLiteral("mnuAbout"), QStringLiteral("&About..."));
-
-    command(QStringLiteral("mnuITUemail"), -1, [this] { mnuITUemail_Click(); });
-    command(QStringLiteral("mnuITUadministration"), -1, [this] { mnuITUadministration_Click(); });
-    command(QStringLiteral("mnuKMLIcon"), -1, [this] { mnuKMLIcon_Click(); });
-    command(QStringLiteral("mnuKMLtransparency"), -1, [this] { mnuKMLtransparency_Click(); });
-    command(QStringLiteral("mnuATDISQL"), 0, [this] { mnuATDISQL_Click(0); });
-    command(QStringLiteral("mnuATDISQL"), 1, [this] { mnuATDISQL_Click(1); });
-    command(QStringLiteral("mnuFont"), -1, [this] { mnuFont_Click(); });
-    command(QStringLiteral("mnuCommands"), -1, [this] { mnuCommands_Click(); });
-    command(QStringLiteral("mnuVersionHistory"), -1, [this] { mnuVersionHistory_Click(); });
-    command(QStringLiteral("mnuAbout"), -1, [this] { ShowSplash(); });
-    command(QStringLiteral("mnuCustomiseList"), -1, [this] { ShowColumnChooser(); });
     const std::pair<const char*, const char*> webPages[] = {
         {"mnuAccessDriver", "https://www.microsoft.com/en-gb/download/details.aspx?id=10910"},
         {"mnuSQLLiteProject", "https://www.sqlite.org/"},
@@ -1212,23 +943,37 @@ void frmMain::BuildMenus() {
         command(QLatin1String(name), -1, [url] { UserInterface().OpenWithDefaultProgram(url); });
     }
 
-    // Popup menus, never in the menu bar.
-    m_PopupCol = AddMenu(this, QStringLiteral("mnuPopupCol"), QStringLiteral("popupCol"));
-    // The column click reads the chosen item from the popup's answer.
-    const std::pair<const char*, const char*> columnItems[] = {{"mnuSort", "Sort (Lexicographical order)"},
-                                                               {"mnuEnum", "Enumerate (distinct values)"},
-                                                               {"mnuColumns", "Customise columns..."},
-                                                               {"mnuFindInColumn", "Find in column..."}};
-    for (const auto& [name, caption] : columnItems)
-        AddItem(m_PopupCol, QLatin1String(name), QLatin1String(caption))->setEnabled(true);
-    m_PopupRow = AddMenu(this, QStringLiteral("mnuPopupRow"), QStringLiteral("popupRow"));
-    AddItem(m_PopupRow, QStringLiteral("mnuCopy"), QStringLiteral("&Copy"));
-    AddItem(m_PopupRow, QStringLiteral("mnuBandScanReport"),
-            QStringLiteral("&FM band scan frequency check..."));
-    AddItem(m_PopupRow, QStringLiteral("mnuSearchPrecoordinated"),
-            QStringLiteral("&Search for pre-cordinated frequencies..."));
-    AddItem(m_PopupRow, QStringLiteral("mnuComputeDistances"),
-            QStringLiteral("&Update separation distances to other records"), -1, key(Qt::CTRL | Qt::Key_W));
+    // "from point" needs the map window's picker.
+    QAction* fromPoint = MenuItem(QStringLiteral("mnuAssignmentDistance"), 0);
+    connect(fromPoint, &QAction::triggered, this, [this] { mnuAssignmentDistance_Click(0); });
+    connect(menus.value(QStringLiteral("mnuDistance_")), &QMenu::aboutToShow, this,
+            [this, fromPoint] { fromPoint->setEnabled(bool(PickReferencePoint)); });
+
+    const std::pair<const char*, bool*> mapFlags[] = {{"mnuGreybackdrop", &g_GreyBackdrop},
+                                                      {"mnuMapLabelPlacement", &g_AutoLabelPlacement},
+                                                      {"mnuMapRepeatedLabels", &g_ReduceRepeatedLabels},
+                                                      {"mnuMapShowSimpleIcon", &g_ShowSimpleIcon},
+                                                      {"mnuMapShowScaleBar", &g_ShowScaleBar}};
+    for (const auto& [name, flag] : mapFlags) {
+        QAction* item = MenuItem(QLatin1String(name));
+        item->setChecked(*flag);
+        bool* target = flag;
+        connect(item, &QAction::toggled, this, [target](bool checked) { *target = checked; });
+    }
+
+    // The column popup's answer is read by the column click.
+    for (QAction* item : m_PopupCol->actions())
+        item->setEnabled(true);
+
+    // The check marks of the one-of-n arrays follow the values in force.
+    MenuItem(QStringLiteral("mnuFrequencyBand"), m_BandIndex)->setChecked(true);
+    MenuItem(QStringLiteral("mnuDuplicateDistanceOption"), 0)->setChecked(true);
+    MenuItem(QStringLiteral("mnuPowerUnitsValue"), g_PowerUnitIndex > 0 ? 1 : 0)->setChecked(true);
+    MenuItem(QStringLiteral("mnuArraySeparatorChar"), 0)->setChecked(true);
+    MenuItem(QStringLiteral("mnuPatternLossPrecisionValue"), g_AntennaPatternDecimalPlaces > 0 ? 1 : 0)
+        ->setChecked(true);
+
+    connect(menus.value(QStringLiteral("mnuFile")), &QMenu::aboutToShow, this, &frmMain::UpdateFormatMenus);
 }
 
 // --- Option and help menus ---
@@ -1625,58 +1370,33 @@ void frmMain::mnuMRU_Click(int Index) {
 
 // --- Import and export ---
 
-namespace {
-
-struct FormatMenu {
-    const char* Name;
-    int Offset; // code = index + offset
-    bool Import;
-};
-
-constexpr FormatMenu kFormatMenus[] = {
-    {"mnuImportITUeNotice", 0, true},
-    {"mnuImportITUBrific", 0, true},
-    {"mnuImportOfcomTechRegAM", 10, true},
-    {"mnuImportOfcomTechRegFM", 10, true},
-    {"mnuImportOfcomTechRegDAB", 10, true},
-    {"mnuImportOfcomSBS", 10, true},
-    {"mnuImportOfcomStatList", 10, true},
-    {"mnuImportOtherCEPT", 20, true},
-    {"mnuImportOtherEBU", 20, true},
-    {"mnuImportOtherLEGBAC", 20, true},
-    {"mnuImportOtherChirPlusASCII", 20, true},
-    {"mnuImportOtherUKPM", 20, true},
-    {"mnuImportOtherATDI", 30, true},
-    {"mnuExportITU", 0, false},
-    {"mnuExportOfcom", 10, false},
-    {"mnuExportOtherATDI", 20, false},
-    {"mnuExportOtherExcel", 20, false},
-    {"mnuExportOtherGoogle", 20, false},
-    {"mnuExportOtherLegbac", 20, false},
-    {"mnuExportOtherEBU", 20, false},
-    {"mnuExportOtherCEPT", 20, false},
-};
-
-} // namespace
-
-void frmMain::ConnectFormatItems() {
-    for (QAction* item : std::as_const(m_MenuItems)) {
-        const QVariant index = item->property("Index");
-        if (!index.isValid()) continue;
-        const auto menu =
-            std::find_if(std::begin(kFormatMenus), std::end(kFormatMenus),
-                         [&](const FormatMenu& m) { return item->objectName() == QLatin1String(m.Name); });
-        if (menu == std::end(kFormatMenus)) continue;
-        // The ATDI SQL import passes its index as it stands.
-        const int code = menu->Import && index.toInt() == 99 ? 99 : index.toInt() + menu->Offset;
-        m_FormatItems.append({item, code, menu->Import});
-        connect(item, &QAction::triggered, this, [this, code, import = menu->Import] {
-            if (import)
-                ImportData(code);
-            else
-                ExportData(code);
-        });
-    }
+void frmMain::AddFormatItems(const QHash<QString, QMenu*>& menus) {
+    const auto add = [&](const QList<const mDispatch::Format*>& formats, bool import) {
+        QList<const mDispatch::Format*> placed;
+        for (const mDispatch::Format* format : formats)
+            if (format->Menu) placed << format;
+        // In place order, so each item lands at its position.
+        std::stable_sort(placed.begin(), placed.end(),
+                         [](const auto* a, const auto* b) { return a->Menu->Position < b->Menu->Position; });
+        for (const mDispatch::Format* format : placed) {
+            const mDispatch::MenuPlace& place = *format->Menu;
+            QMenu* menu = menus.value(place.Parent);
+            Q_ASSERT(menu);
+            QAction* item = AddItem(menu, place.Name, place.Caption, place.Index, place.Shortcut);
+            QAction* before = menu->actions().value(place.Position);
+            if (before && before != item) menu->insertAction(before, item);
+            const int code = format->Code;
+            m_FormatItems.append({item, code, import});
+            connect(item, &QAction::triggered, this, [this, code, import] {
+                if (import)
+                    ImportData(code);
+                else
+                    ExportData(code);
+            });
+        }
+    };
+    add(mDispatch::ImportFormats(), true);
+    add(mDispatch::ExportFormats(), false);
     UpdateFormatMenus();
 }
 

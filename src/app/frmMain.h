@@ -131,7 +131,7 @@ public:
     // File > Import and File > Export with a format code.
     void ImportData(int code);
     void ExportData(int code);
-    // Enables the import and export items whose adapter is registered.
+    // Enables the import and export items whose format has an entry point.
     void UpdateFormatMenus();
     // The option check marks and settings the adapters are called with.
     mDispatch::Options DispatchOptions() const;
@@ -217,8 +217,10 @@ private:
     void Register(const QString& name, int index, QAction* action);
     void OneOfN_Click(const QString& name, int index);
     void UpdateMRUMenu();
-    // Connects the import and export items to their format codes.
-    void ConnectFormatItems();
+    // The import and export items of the dispatch rows, each connected to its format code.
+    void AddFormatItems(const QHash<QString, QMenu*>& menus);
+    // Binds the menu items to their handlers by name.
+    void BindMenuHandlers(const QHash<QString, QMenu*>& menus);
     QList<cSettingsStore::Column> CurrentColumns() const;
     void ApplyColumns(const QList<cSettingsStore::Column>& columns);
     void ApplySettings();

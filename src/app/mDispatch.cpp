@@ -18,55 +18,92 @@ namespace {
 
 using Call = std::function<std::optional<bool>(const Adapter&, const QString& path, const Options&)>;
 
-struct Row {
-    Format Entry;
+struct Binding {
     std::size_t Kind = 0;
+    Adapter Own; // the row's entry point; an empty function until the format is built
     Call Invoke;
 };
 
+struct Row {
+    Format Entry;
+    Binding Bound;
+};
+
 // Binds the table's arguments to an adapter of type F; nullopt when the
-// registered adapter has another argument list.
-template <class F, class Fn> std::pair<std::size_t, Call> Bind(Fn fn) {
+// adapter has another argument list. `entry` may be null.
+template <class F, class E, class Fn> Binding Bind(E entry, Fn fn) {
     Call call = [fn](const Adapter& adapter, const QString& path,
                      const Options& options) -> std::optional<bool> {
         if (const F* f = std::get_if<F>(&adapter)) return fn(*f, path, options);
         return std::nullopt;
     };
-    return {Adapter(F{}).index(), std::move(call)};
+    return {Adapter(F{}).index(), entry ? Adapter(F(entry)) : Adapter(F{}), std::move(call)};
 }
 
-std::pair<std::size_t, Call> PathOnly() {
+Binding PathOnly(PathEntry entry = nullptr) {
     return Bind<PathAdapter>(
-        [](const PathAdapter& f, const QString& path, const Options&) { return f(path); });
+        entry, [](const PathAdapter& f, const QString& path, const Options&) { return f(path); });
 }
 
-std::pair<std::size_t, Call> Band(double low, double high, const char* plan, const char* stationClass) {
-    return Bind<BandAdapter>([=](const BandAdapter& f, const QString& path, const Options&) {
+Binding Band(double low, double high, const char* plan, const char* stationClass, BandEntry entry = nullptr) {
+    return Bind<BandAdapter>(entry, [=](const BandAdapter& f, const QString& path, const Options&) {
         return f(path, low, high, QString::fromLatin1(plan), QString::fromLatin1(stationClass));
     });
 }
 
-std::pair<std::size_t, Call> TechReg(double low, double high, const char* radiationSet) {
-    return Bind<TechRegAdapter>([=](const TechRegAdapter& f, const QString& path, const Options& o) {
+Binding TechReg(double low, double high, const char* radiationSet, TechRegEntry entry = nullptr) {
+    return Bind<TechRegAdapter>(entry, [=](const TechRegAdapter& f, const QString& path, const Options& o) {
         return f(path, low, high, QString::fromLatin1(radiationSet), o.TechRegUseNgr);
     });
 }
 
-std::pair<std::size_t, Call> Flag(bool Options::*option) {
-    return Bind<FlagAdapter>(
-        [=](const FlagAdapter& f, const QString& path, const Options& o) { return f(path, o.*option); });
+Binding Flag(bool Options::*option, FlagEntry entry = nullptr) {
+    return Bind<FlagAdapter>(entry, [=](const FlagAdapter& f, const QString& path, const Options& o) {
+        return f(path, o.*option);
+    });
 }
 
-std::pair<std::size_t, Call> FixedFlag(bool value) {
+Binding FixedFlag(bool value, FlagEntry entry = nullptr) {
     return Bind<FlagAdapter>(
-        [=](const FlagAdapter& f, const QString& path, const Options&) { return f(path, value); });
+        entry, [=](const FlagAdapter& f, const QString& path, const Options&) { return f(path, value); });
+}
+
+Binding EmptyText(TextEntry entry = nullptr) {
+    return Bind<TextAdapter>(
+        entry, [](const TextAdapter& f, const QString& path, const Options&) { return f(path, QString()); });
+}
+
+Binding ENotice(ENoticeEntry entry = nullptr) {
+    return Bind<ENoticeAdapter>(entry, [](const ENoticeAdapter& f, const QString& path, const Options& o) {
+        return f(path, o.Administration, o.Email);
+    });
+}
+
+Binding Kml(KmlEntry entry = nullptr) {
+    return Bind<KmlAdapter>(entry, [](const KmlAdapter& f, const QString& path, const Options& o) {
+        return f(path, o.KmlIcon, o.KmlIconTransparency, mConvert::BoolText(o.KmlExtendedData),
+                 o.PowerUnitIndex > 0);
+    });
+}
+
+// The menu item of a row: its submenu, item name and index, place in the
+// submenu, caption and shortcut.
+std::optional<MenuPlace> Item(const char* parent, const char* name, int index, int position,
+                              const char* caption, const QKeySequence& shortcut = {}) {
+    return MenuPlace{QString::fromLatin1(parent),
+                     QString::fromLatin1(name),
+                     index,
+                     position,
+                     QString::fromUtf8(caption),
+                     shortcut};
 }
 
 Row MakeRow(int code, const char* title, const char* filter, const char* key, bool open, const char* adapter,
-            std::pair<std::size_t, Call> call) {
-    return Row{Format{code, QString::fromLatin1(title), QString::fromLatin1(filter), QString::fromLatin1(key),
-                      open, QString::fromLatin1(adapter)},
-               call.first, std::move(call.second)};
+            Binding bound, std::optional<MenuPlace> menu) {
+    Format entry{code, QString::fromLatin1(title),  QString::fromLatin1(filter), QString::fromLatin1(key),
+                 open, QString::fromLatin1(adapter)};
+    entry.Menu = std::move(menu);
+    return Row{std::move(entry), std::move(bound)};
 }
 
 const char* const kBrificTitle = "Specify a BRIFIC database";
@@ -78,104 +115,130 @@ const char* const kTechReg = "ImportTechRegDatabase";
 
 QList<Row> MakeImportRows() {
     QList<Row> rows;
-    auto brific = [&](int code, const char* adapter, std::pair<std::size_t, Call> call) {
-        rows << MakeRow(code, kBrificTitle, kBrificFilter, "BrificFile", true, adapter, std::move(call));
+    const char* const kOther = "mnuImportOther_";
+    auto brific = [&](int code, const char* adapter, Binding bound, std::optional<MenuPlace> menu) {
+        rows << MakeRow(code, kBrificTitle, kBrificFilter, "BrificFile", true, adapter, std::move(bound),
+                        std::move(menu));
         rows.last().Entry.NeedsCountryFilter = true;
     };
-    auto techReg = [&](int code, double low, double high, const char* set) {
-        rows << MakeRow(code, kTechRegTitle, kTechRegFilter, "OfcomFile", true, kTechReg,
-                        TechReg(low, high, set));
+    int brificPosition = 0;
+    auto brificItem = [&](int code, const char* caption) {
+        return Item("mnuImportITUBrific_", "mnuImportITUBrific", code, brificPosition++, caption);
+    };
+    auto techReg = [&](int code, double low, double high, const char* set, const char* band) {
+        const int index = code - 10;
+        const char* const captions[] = {"&Commissioning...", "Annex &4...", "&RTPG..."};
+        rows << MakeRow(
+            code, kTechRegTitle, kTechRegFilter, "OfcomFile", true, kTechReg, TechReg(low, high, set),
+            Item(QByteArray(band).append('_').constData(), band, index, index % 3, captions[index % 3]));
     };
     rows << MakeRow(0, "Specify an ITU eNotice file", "eNotice file (*.txt)|*.txt|All (*.*)|*.*|", "eNotice",
-                    true, "ImportENoticeFile", PathOnly());
-    brific(1, "ImportBrificLfMfDatabase", PathOnly());
-    brific(2, kFmTv, Band(87.5, 108, "GE84", ""));
-    brific(3, kFmTv, Band(47, 240, "GE89", ""));
-    brific(4, kFmTv, Band(470, 962, "GE89", ""));
-    brific(5, kFmTv, Band(170, 240, "GE06A", ""));
-    brific(6, kFmTv, Band(470, 962, "GE06A", ""));
-    brific(7, kFmTv, Band(170, 240, "GE06D", "BC"));
-    brific(8, kFmTv, Band(170, 240, "GE06D", "BT"));
-    brific(9, kFmTv, Band(470, 862, "GE06D", "BT"));
-    brific(102, kFmTv, Band(87.5, 108, "NTFD_RR", ""));
-    brific(107, kFmTv, Band(170, 240, "NTFD_RR", "BC"));
-    brific(108, kFmTv, Band(170, 240, "NTFD_RR", "BT"));
-    brific(109, kFmTv, Band(470, 862, "NTFD_RR", "BT"));
-    techReg(10, 0.5265, 1.6065, "In-Use");
-    techReg(11, 0.5265, 1.6065, "An4");
-    techReg(12, 0.5265, 1.6065, "DTI");
-    techReg(13, 87.5, 108, "In-Use");
-    techReg(14, 87.5, 108, "An4");
-    techReg(15, 87.5, 108, "DTI");
-    techReg(16, 170, 240, "In-Use");
-    techReg(17, 170, 240, "An4");
-    techReg(18, 170, 240, "DTI");
+                    true, "ImportENoticeFile", PathOnly(),
+                    Item("mnuImportITU_", "mnuImportITUeNotice", 0, 0, "e&Notice..."));
+    brific(1, "ImportBrificLfMfDatabase", PathOnly(), brificItem(1, "GE&75 AM (LF/MF)..."));
+    brific(2, kFmTv, Band(87.5, 108, "GE84", ""), brificItem(2, "GE8&4 FM..."));
+    brific(3, kFmTv, Band(47, 240, "GE89", ""), brificItem(3, "GE89 ATV (VHF band II)..."));
+    brific(4, kFmTv, Band(470, 962, "GE89", ""), std::nullopt);
+    brific(5, kFmTv, Band(170, 240, "GE06A", ""), brificItem(5, "GE06A ATV (VHF band III)..."));
+    brific(6, kFmTv, Band(470, 962, "GE06A", ""), brificItem(6, "GE06&A ATV (UHF)..."));
+    brific(7, kFmTv, Band(170, 240, "GE06D", "BC"), brificItem(7, "GE06D DA&B..."));
+    brific(8, kFmTv, Band(170, 240, "GE06D", "BT"), brificItem(8, "GE06D DTV (VHF band III)..."));
+    brific(9, kFmTv, Band(470, 862, "GE06D", "BT"), brificItem(9, "GE06&D DTV (UHF)..."));
+    brific(102, kFmTv, Band(87.5, 108, "NTFD_RR", ""), brificItem(102, "Notified FM..."));
+    brific(107, kFmTv, Band(170, 240, "NTFD_RR", "BC"), brificItem(107, "Notified DAB..."));
+    brific(108, kFmTv, Band(170, 240, "NTFD_RR", "BT"), brificItem(108, "Notified DTV (VHF Band III)..."));
+    brific(109, kFmTv, Band(470, 862, "NTFD_RR", "BT"), brificItem(109, "Notified DTV (UHF)..."));
+    techReg(10, 0.5265, 1.6065, "In-Use", "mnuImportOfcomTechRegAM");
+    techReg(11, 0.5265, 1.6065, "An4", "mnuImportOfcomTechRegAM");
+    techReg(12, 0.5265, 1.6065, "DTI", "mnuImportOfcomTechRegAM");
+    techReg(13, 87.5, 108, "In-Use", "mnuImportOfcomTechRegFM");
+    techReg(14, 87.5, 108, "An4", "mnuImportOfcomTechRegFM");
+    techReg(15, 87.5, 108, "DTI", "mnuImportOfcomTechRegFM");
+    techReg(16, 170, 240, "In-Use", "mnuImportOfcomTechRegDAB");
+    techReg(17, 170, 240, "An4", "mnuImportOfcomTechRegDAB");
+    techReg(18, 170, 240, "DTI", "mnuImportOfcomTechRegDAB");
     rows << MakeRow(19, "Specify a SBS database", "SBS database (*.accdb)|*.accdb|All (*.*)|*.*|", "SbsFile",
-                    true, "ImportSbsDatabase", PathOnly());
+                    true, "ImportSbsDatabase", PathOnly(),
+                    Item("mnuImportOfcom_", "mnuImportOfcomSBS", 9, 1, "&SBS database..."));
     rows << MakeRow(20, "Specify a StatList File", "StatList file (*.stn)|*.stn|All (*.*)|*.*|",
-                    "StatListFile", true, "ImportStatListFile", Flag(&Options::StatListCleanupSiteName));
+                    "StatListFile", true, "ImportStatListFile", Flag(&Options::StatListCleanupSiteName),
+                    Item("mnuImportOfcom_", "mnuImportOfcomStatList", 10, 2, "Stat&List file..."));
     rows << MakeRow(22, "Specify a CEPT T-DAB file", "CEPT T-DAB file (*.dab)|*.dab|All (*.*)|*.*|",
-                    "WiesbadenFile", true, "ImportWiesbaden95File", PathOnly());
+                    "WiesbadenFile", true, "ImportWiesbaden95File", PathOnly(),
+                    Item("mnuImportOtherCEPT_", "mnuImportOtherCEPT", 2, 0, "ASCII 97 T-&DAB..."));
     rows << MakeRow(23, "Specify a CEPT DVB-T file", "CEPT DVB-T file (*.tvd)|*.tvd|All (*.*)|*.*|",
-                    "ChesterFile", true, "ImportChester97File", Flag(&Options::CeptCommentsPattern));
+                    "ChesterFile", true, "ImportChester97File", Flag(&Options::CeptCommentsPattern),
+                    Item("mnuImportOtherCEPT_", "mnuImportOtherCEPT", 3, 1, "Chester 97 DVB-&T..."));
     rows << MakeRow(24, "Specify an EBU BC file", "EBU binary file (*.bin)|*.bin|All (*.*)|*.*|", "EbubcFile",
-                    true, "ImportEbuBinaryFile", PathOnly());
+                    true, "ImportEbuBinaryFile", PathOnly(),
+                    Item("mnuImportOtherEBU_", "mnuImportOtherEBU", 4, 0, "binary file..."));
     rows << MakeRow(25, "Specify an EBU BC file", "EBU ASCII file (*.txt)|*.txt|All (*.*)|*.*|",
-                    "EbubcV2File", true, "ImportEbuAsciiFile", PathOnly());
+                    "EbubcV2File", true, "ImportEbuAsciiFile", PathOnly(),
+                    Item("mnuImportOtherEBU_", "mnuImportOtherEBU", 5, 1, "ASCII file..."));
     rows << MakeRow(26, "Specify a LEGBAC ASCII file", "LEGBAC file (*.asc;*.txt)|*.asc;*.txt|All (*.*)|*.*|",
-                    "LegbacFile", true, "ImportLegbacFile", PathOnly());
+                    "LegbacFile", true, "ImportLegbacFile", PathOnly(),
+                    Item(kOther, "mnuImportOtherLEGBAC", 6, 3, "&LEGBAC ASCII file..."));
     rows << MakeRow(27, "Specify a LS Telcom CHIRplus_BC ASCII file",
                     "CHIRplus_BC ASCII file (*.asc;*.txt)|*.asc;*.txt|All (*.*)|*.*|", "ChirPlusFile", true,
-                    "ImportChirPlusFile", PathOnly());
+                    "ImportChirPlusFile", PathOnly(),
+                    Item(kOther, "mnuImportOtherChirPlusASCII", 7, 4, "&LS Telcom CHIRPlus_BC ASCII..."));
     rows << MakeRow(28, "Specify a UK Planning Model file", "UKPM file (*.tvd)|*.tvd|All (*.*)|*.*|",
-                    "UKPMFile", true, "ImportUkpmFile", FixedFlag(false));
+                    "UKPMFile", true, "ImportUkpmFile", FixedFlag(false),
+                    Item(kOther, "mnuImportOtherUKPM", 8, 5, "&UK Planning Model..."));
     rows << MakeRow(30, "Specify an ATDI database", "ATDI database (*.mdb;*.db3)|*.mdb;*.db3|All (*.*)|*.*|",
-                    "AtdiMdbFile", true, "ImportAtdiDatabase", PathOnly());
-    rows << MakeRow(99, "", "", "", true, "ImportAtdiDatabase", PathOnly());
+                    "AtdiMdbFile", true, "ImportAtdiDatabase", PathOnly(),
+                    Item("mnuImportOtherATDI_", "mnuImportOtherATDI", 0, 0, "&Access file (Station2)..."));
+    rows << MakeRow(99, "", "", "", true, "ImportAtdiDatabase", PathOnly(),
+                    Item("mnuImportOtherATDI_", "mnuImportOtherATDI", 99, 1, "&SQL database (Station2)"));
     rows.last().Entry.UsesSqlConnection = true;
     return rows;
 }
 
 QList<Row> MakeExportRows() {
     QList<Row> rows;
+    const char* const kOther = "mnuExportOther_";
+    const char* const kAtdi = "mnuExportOtherATDI_";
     rows << MakeRow(0, "Specify an ITU eNotice file", "eNotice file (*.txt)|*.txt|All (*.*)|*.*|", "eNotice",
-                    false, "ExportENoticeFile",
-                    Bind<ENoticeAdapter>([](const ENoticeAdapter& f, const QString& path, const Options& o) {
-                        return f(path, o.Administration, o.Email);
-                    }));
+                    false, "ExportENoticeFile", ENotice(),
+                    Item("mnuExportITU_", "mnuExportITU", 0, 0, "&eNotice..."));
     rows << MakeRow(1, "Specify an ITU GE84PLN database",
                     "GE84PLN database file (*.mdb)|*.mdb|All (*.*)|*.*|", "Ge84PlnFile", true,
-                    "ExportGe84PlnDatabase", PathOnly());
+                    "ExportGe84PlnDatabase", PathOnly(),
+                    Item("mnuExportITU_", "mnuExportITU", 1, 1, "&GE84PLN (test table)..."));
     rows << MakeRow(10, "Specify a StatList File", "StatList file (*.stn)|*.stn|All (*.*)|*.*|",
-                    "StatListFile", false, "ExportStatListFile",
-                    Bind<TextAdapter>([](const TextAdapter& f, const QString& path, const Options&) {
-                        return f(path, QString());
-                    }));
-    rows << MakeRow(11, kTechRegTitle, kTechRegFilter, "OfcomFile", true, "ExportTechRegDatabase",
-                    PathOnly());
-    rows << MakeRow(20, "", "", "", true, "ExportAtdiDatabase", Flag(&Options::AtdiClearTables));
+                    "StatListFile", false, "ExportStatListFile", EmptyText(),
+                    Item("mnuExportOfcom_", "mnuExportOfcom", 0, 0, "&StatList file..."));
+    rows << MakeRow(11, kTechRegTitle, kTechRegFilter, "OfcomFile", true, "ExportTechRegDatabase", PathOnly(),
+                    Item("mnuExportOfcom_", "mnuExportOfcom", 1, 1, "&TechReg database..."));
+    rows << MakeRow(20, "", "", "", true, "ExportAtdiDatabase", Flag(&Options::AtdiClearTables),
+                    Item(kAtdi, "mnuExportOtherATDI", 0, 0, "&SQL database (Station2)"));
     rows.last().Entry.UsesSqlConnection = true;
     rows << MakeRow(21, "Specify an ATDI database", "ATDI database (*.mdb;*.db3)|*.mdb;*.db3|All (*.*)|*.*|",
-                    "AtdiMdbFile", true, "ExportAtdiDatabase", Flag(&Options::AtdiClearTables));
+                    "AtdiMdbFile", true, "ExportAtdiDatabase", Flag(&Options::AtdiClearTables),
+                    Item(kAtdi, "mnuExportOtherATDI", 1, 1, "&Access file (Station2)..."));
     rows << MakeRow(22, "Specify a CSV file", "CSV file (*.csv)|*.csv|All (*.*)|*.*|", "CsvFile", false,
-                    "ExportCsvFile", PathOnly());
+                    "ExportCsvFile", PathOnly(),
+                    Item(kOther, "mnuExportOtherExcel", 2, 1, "&Excel CSV file (view)...",
+                         QKeySequence(Qt::CTRL | Qt::Key_E)));
     rows.last().Entry.AutoLaunch = true;
     rows << MakeRow(23, "Specify a Google Earth file", "Google Earth file (*.kml)|*.kml|All (*.*)|*.*|",
-                    "KmlFile", false, "ExportKmlFile",
-                    Bind<KmlAdapter>([](const KmlAdapter& f, const QString& path, const Options& o) {
-                        return f(path, o.KmlIcon, o.KmlIconTransparency,
-                                 mConvert::BoolText(o.KmlExtendedData), o.PowerUnitIndex > 0);
-                    }));
+                    "KmlFile", false, "ExportKmlFile", Kml(),
+                    Item(kOther, "mnuExportOtherGoogle", 3, 2, "&Google Earth/Fusion KML file...",
+                         QKeySequence(Qt::CTRL | Qt::Key_K)));
     rows.last().Entry.AutoLaunch = true;
     rows << MakeRow(24, "Specify a LEGBAC ASCII file",
                     "LEGBAC file (*.asc)|*.asc|(*.txt)|*.txt|All (*.*)|*.*|", "LegbacFile", false,
-                    "ExportLegbacFile", PathOnly());
+                    "ExportLegbacFile", PathOnly(),
+                    Item(kOther, "mnuExportOtherLegbac", 4, 3, "&LEGBAC ASCII file..."));
     rows << MakeRow(25, "Specify an EBU BC binary file", "EBU file (*.bin)|*.bin|All (*.*)|*.*|", "EbubcFile",
-                    false, "ExportEbuBinaryFile", PathOnly());
+                    false, "ExportEbuBinaryFile", PathOnly(),
+                    Item(kOther, "mnuExportOtherEBU", 5, 4, "&EBU binary file..."));
     rows << MakeRow(26, "Specify an ATDI EWX file", "EWX file (*.ewx)|*.ewx|All (*.*)|*.*|", "AtdiEwxFile",
-                    false, "ExportAtdiEwxFile", PathOnly());
+                    false, "ExportAtdiEwxFile", PathOnly(),
+                    Item(kAtdi, "mnuExportOtherATDI", 6, 2, "&EWX file..."));
     rows << MakeRow(27, "Specify a CEPT DVB-T file", "CEPT DVB-T file (*.tvd)|*.tvd|All (*.*)|*.*|",
-                    "ChesterFile", false, "ExportChester97File", Flag(&Options::CeptCommentsPattern));
+                    "ChesterFile", false, "ExportChester97File", Flag(&Options::CeptCommentsPattern),
+                    Item(kOther, "mnuExportOtherCEPT", 7, 5, "Chester 97 DVB-&T..."));
     return rows;
 }
 
@@ -195,15 +258,23 @@ const Row* Find(const QList<Row>& rows, int code) {
     return nullptr;
 }
 
-QHash<QString, Adapter>& Registry() {
-    static QHash<QString, Adapter> registry;
-    return registry;
+QHash<QString, Adapter>& Overrides() {
+    static QHash<QString, Adapter> overrides;
+    return overrides;
+}
+
+// The entry point in force: a stand-in of the row's argument list, else the
+// row's own function; nullptr when there is neither.
+const Adapter* EntryPoint(const Row* row) {
+    if (!row) return nullptr;
+    auto it = Overrides().constFind(row->Entry.Adapter);
+    if (it != Overrides().constEnd()) return it->index() == row->Bound.Kind ? &*it : nullptr;
+    const bool present = std::visit([](const auto& f) { return bool(f); }, row->Bound.Own);
+    return present ? &row->Bound.Own : nullptr;
 }
 
 bool IsAvailable(const Row* row) {
-    if (!row) return false;
-    auto it = Registry().constFind(row->Entry.Adapter);
-    return it != Registry().constEnd() && it->index() == row->Kind;
+    return EntryPoint(row) != nullptr;
 }
 
 // Shows the row's dialog; nullopt when cancelled. Rows without a filter
@@ -216,26 +287,43 @@ std::optional<QString> AskForFile(const Row* row, const QHash<QString, QString>&
                 : SaveFileDialogAt(row->Entry.Title, remembered, filter);
 }
 
-// Stores the remembered file and calls the adapter; nullopt when it is not
-// registered with the row's argument list.
+// Stores the remembered file and calls the adapter; nullopt when the row
+// has no entry point.
 std::optional<bool> RunAdapter(const Row* row, const QString& path, QHash<QString, QString>& files,
                                const Options& options) {
     if (!row) return std::nullopt;
     if (!row->Entry.FileKey.isEmpty()) files[row->Entry.FileKey] = path;
-    if (!IsAvailable(row)) return std::nullopt;
-    return row->Invoke(Registry().value(row->Entry.Adapter), path, options);
+    const Adapter* entry = EntryPoint(row);
+    if (!entry) return std::nullopt;
+    return row->Bound.Invoke(*entry, path, options);
 }
 
 } // namespace
 
-void RegisterAdapter(const QString& name, Adapter adapter) {
-    Registry().insert(name, std::move(adapter));
+void OverrideAdapter(const QString& name, Adapter adapter) {
+    Overrides().insert(name, std::move(adapter));
 }
-void UnregisterAdapter(const QString& name) {
-    Registry().remove(name);
+void RemoveAdapterOverride(const QString& name) {
+    Overrides().remove(name);
 }
-void ClearAdapters() {
-    Registry().clear();
+void ClearAdapterOverrides() {
+    Overrides().clear();
+}
+
+namespace {
+QList<const Format*> Entries(const QList<Row>& rows) {
+    QList<const Format*> entries;
+    for (const Row& row : rows)
+        entries << &row.Entry;
+    return entries;
+}
+} // namespace
+
+QList<const Format*> ImportFormats() {
+    return Entries(ImportRows());
+}
+QList<const Format*> ExportFormats() {
+    return Entries(ExportRows());
 }
 
 const Format* ImportFormat(int code) {

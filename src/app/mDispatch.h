@@ -1,24 +1,40 @@
 #pragma once
 
 #include <QHash>
+#include <QKeySequence>
 #include <QList>
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <variant>
 
 class cBCStation;
 class cImportFilters;
 
 // The import and export dispatch tables of the File > Import and File >
-// Export menus: per format code the dialog, the remembered file and the
-// adapter with its arguments, and the two dispatch routines. Adapters are
-// registered by their entry-point name; a format whose adapter is not
-// registered is not available (its menu item is disabled).
+// Export menus: per format code the dialog, the remembered file, the menu
+// item and the adapter with its arguments, and the two dispatch routines. A
+// format without an entry point is not available (its menu item is
+// disabled).
 namespace mDispatch {
 
 // Adapter entry points by argument list; the first argument is the chosen
 // path (or a connection string). Frequencies are in MHz, low limit first.
+// A row holds its entry point as a plain function, so the compiler checks
+// the argument list the row calls it with.
+using PathEntry = bool (*)(const QString& path);
+using FlagEntry = bool (*)(const QString& path, bool option);
+using TextEntry = bool (*)(const QString& path, const QString& text);
+using BandEntry = bool (*)(const QString& path, double lowMHz, double highMHz, const QString& plan,
+                           const QString& stationClass);
+using TechRegEntry = bool (*)(const QString& path, double lowMHz, double highMHz, const QString& radiationSet,
+                              bool useNgr);
+using ENoticeEntry = bool (*)(const QString& path, const QString& administration, const QString& email);
+using KmlEntry = bool (*)(const QString& path, const QString& icon, qint32 transparency,
+                          const QString& extendedData, bool powerInDbw);
+
+// The same argument lists as callables, for stand-ins.
 using PathAdapter = std::function<bool(const QString& path)>;
 using FlagAdapter = std::function<bool(const QString& path, bool option)>;
 using TextAdapter = std::function<bool(const QString& path, const QString& text)>;
@@ -33,10 +49,21 @@ using KmlAdapter = std::function<bool(const QString& path, const QString& icon, 
 using Adapter = std::variant<PathAdapter, FlagAdapter, TextAdapter, BandAdapter, TechRegAdapter,
                              ENoticeAdapter, KmlAdapter>;
 
-// Registers (or replaces) the entry point `name`, e.g. "ImportBrificFmTvDatabase".
-void RegisterAdapter(const QString& name, Adapter adapter);
-void UnregisterAdapter(const QString& name);
-void ClearAdapters();
+// Stands in for the entry point `name` (e.g. "ImportBrificFmTvDatabase") of
+// every row that names it, in place of the row's own function. For tests.
+void OverrideAdapter(const QString& name, Adapter adapter);
+void RemoveAdapterOverride(const QString& name);
+void ClearAdapterOverrides();
+
+// Where a row's command sits in the File menu.
+struct MenuPlace {
+    QString Parent;   // name of the submenu that holds the item
+    QString Name;     // item name, shared by the items of one control array
+    int Index = -1;   // the item's index in its control array
+    int Position = 0; // place among the entries of Parent, from 0
+    QString Caption;
+    QKeySequence Shortcut;
+};
 
 // One row of a table.
 struct Format {
@@ -52,13 +79,19 @@ struct Format {
     bool UsesSqlConnection = false;
     // Exports: the written file is opened when auto-launch is on.
     bool AutoLaunch = false;
+    // The menu item; no value for a code that no item calls.
+    std::optional<MenuPlace> Menu;
 };
+
+// Every row, in table order.
+QList<const Format*> ImportFormats();
+QList<const Format*> ExportFormats();
 
 // The rows; nullptr for a code not in the table.
 const Format* ImportFormat(int code);
 const Format* ExportFormat(int code);
-// True when the code is in the table and its adapter is registered with the
-// argument list the table calls it with.
+// True when the code is in the table and has an entry point: its own
+// function or a stand-in with the argument list the row calls it with.
 bool IsImportFormatAvailable(int code);
 bool IsExportFormatAvailable(int code);
 

@@ -259,7 +259,7 @@ void tst_Dispatch::importFailure() {
     RecordingWindow window;
     cImportFilters filters;
     QHash<QString, QString> files;
-    RegisterAdapter("ImportLegbacFile",
+    OverrideAdapter("ImportLegbacFile",
                     PathAdapter([](const QString&) -> bool { throw AppError(53, "File not found"); }));
 
     ImportData(26, window, files, TestOptions(), filters);
@@ -325,11 +325,11 @@ void tst_Dispatch::availability() {
     QVERIFY(IsExportFormatAvailable(23));
     QVERIFY(!IsImportFormatAvailable(21));
     QVERIFY(!IsExportFormatAvailable(2));
-    UnregisterAdapter("ImportBrificFmTvDatabase");
+    RemoveAdapterOverride("ImportBrificFmTvDatabase");
     QVERIFY(!IsImportFormatAvailable(9));
     QVERIFY(IsImportFormatAvailable(1));
     // An entry point with another argument list does not serve the format.
-    RegisterAdapter("ExportKmlFile", PathAdapter([](const QString&) { return true; }));
+    OverrideAdapter("ExportKmlFile", PathAdapter([](const QString&) { return true; }));
     QVERIFY(!IsExportFormatAvailable(23));
 }
 
@@ -517,7 +517,7 @@ void tst_Dispatch::fileLocked() {
     dialogs.Paths << QString("/data/out.bin") << QString("/data/out.bin");
     RecordingWindow window;
     QHash<QString, QString> files;
-    RegisterAdapter("ExportEbuBinaryFile",
+    OverrideAdapter("ExportEbuBinaryFile",
                     PathAdapter([](const QString&) -> bool { throw AppError(70, "Permission denied"); }));
 
     ExportData(25, window, files, TestOptions());
@@ -526,7 +526,7 @@ void tst_Dispatch::fileLocked() {
     QCOMPARE(window.Events.last(), QString("end"));
 
     // Other failures end the command silently.
-    RegisterAdapter("ExportEbuBinaryFile",
+    OverrideAdapter("ExportEbuBinaryFile",
                     PathAdapter([](const QString&) -> bool { throw AppError(53, "File not found"); }));
     ExportData(25, window, files, TestOptions());
     QCOMPARE(ui.Messages.size(), 1);

@@ -68,13 +68,14 @@ private slots:
         g_Hook = nullptr;
     }
     void cleanup() {
-        ClearAdapters();
+        ClearAdapterOverrides();
         QSettings().clear();
     }
 
     void menuItemsPassTheirCodes_data();
     void menuItemsPassTheirCodes();
     void itemsWithoutAdapterDisabled();
+    void everyRowHasItsItem();
     void importAddsRowsAndRestoresWindow();
     void exportAsksAboutCheckedInvalidRecords();
     void brificMenuCancelledCountryPrompt();
@@ -165,7 +166,7 @@ void tst_ImportMenus::menuItemsPassTheirCodes() {
 
 void tst_ImportMenus::itemsWithoutAdapterDisabled() {
     ScriptedUserInterface ui;
-    ClearAdapters();
+    ClearAdapterOverrides();
     auto window = NewWindow();
     QAction* ebu = window->MenuItem(QStringLiteral("mnuImportOtherEBU"), 4);
     QAction* csv = window->MenuItem(QStringLiteral("mnuExportOtherExcel"), 2);
@@ -173,14 +174,46 @@ void tst_ImportMenus::itemsWithoutAdapterDisabled() {
     QVERIFY(!csv->isEnabled());
 
     // An adapter that lands later shows up the next time the File menu opens.
-    RegisterAdapter(QStringLiteral("ImportEbuBinaryFile"), PathAdapter([](const QString&) { return true; }));
+    OverrideAdapter(QStringLiteral("ImportEbuBinaryFile"), PathAdapter([](const QString&) { return true; }));
     ShowMenuOf(window->MenuItem(QStringLiteral("mnuQuit")));
     QVERIFY(ebu->isEnabled());
     QVERIFY(!csv->isEnabled());
     // An adapter with another argument list than the table's does not count.
-    RegisterAdapter(QStringLiteral("ExportCsvFile"), FlagAdapter([](const QString&, bool) { return true; }));
+    OverrideAdapter(QStringLiteral("ExportCsvFile"), FlagAdapter([](const QString&, bool) { return true; }));
     window->UpdateFormatMenus();
     QVERIFY(!csv->isEnabled());
+}
+
+void tst_ImportMenus::everyRowHasItsItem() {
+    ScriptedUserInterface ui;
+    ClearAdapterOverrides();
+    auto window = NewWindow();
+    int placed = 0;
+    for (const bool import : {true, false}) {
+        for (const Format* format : import ? ImportFormats() : ExportFormats()) {
+            if (!format->Menu) continue;
+            ++placed;
+            const MenuPlace& place = *format->Menu;
+            const QString row = QString::number(format->Code) + u' ' + place.Name;
+            QAction* item = window->MenuItem(place.Name, place.Index);
+            QVERIFY2(item, qPrintable(row));
+            QCOMPARE(item->text(), place.Caption);
+            QCOMPARE(item->shortcut(), place.Shortcut);
+            auto* menu = window->findChild<QMenu*>(place.Parent);
+            QVERIFY2(menu, qPrintable(row));
+            QCOMPARE(menu->actions().indexOf(item), place.Position);
+            // No format is built yet: every item waits for its entry point.
+            QVERIFY2(!item->isEnabled(), qPrintable(row));
+            QCOMPARE(IsImportFormatAvailable(format->Code) || IsExportFormatAvailable(format->Code), false);
+        }
+    }
+    // Every item of the Import and Export menus comes from a row.
+    int items = 0;
+    for (const char* top : {"mnuImport_", "mnuExport_"})
+        for (QMenu* menu : window->findChild<QMenu*>(QLatin1String(top))->findChildren<QMenu*>())
+            for (QAction* action : menu->actions())
+                items += !action->menu() && !action->isSeparator();
+    QCOMPARE(items, placed);
 }
 
 void tst_ImportMenus::importAddsRowsAndRestoresWindow() {
@@ -190,7 +223,7 @@ void tst_ImportMenus::importAddsRowsAndRestoresWindow() {
     window->MenuItem(QStringLiteral("mnuExtendedErrors"))->setChecked(true);
     window->rtxReport()->setPlainText(QStringLiteral("old report"));
     QStringList seenDuringImport;
-    RegisterAdapter(QStringLiteral("ImportEbuBinaryFile"), PathAdapter([&](const QString&) {
+    OverrideAdapter(QStringLiteral("ImportEbuBinaryFile"), PathAdapter([&](const QString&) {
                         seenDuringImport << window->PanelText(1)
                                          << (window->ListModel()->Sorted() ? "sorted" : "unsorted");
                         for (const char* site : {"A SITE", "B SITE"}) {

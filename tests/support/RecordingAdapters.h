@@ -9,9 +9,8 @@
 #include <functional>
 #include <optional>
 
-// File dialogs answered from a script, and adapters registered under every
-// entry-point name of the dispatch tables that record each call as
-// "Name(arg,arg,...)".
+// File dialogs answered from a script, and stand-ins for every entry point
+// of the dispatch tables that record each call as "Name(arg,arg,...)".
 namespace RecordingAdapters {
 
 using namespace mDispatch;
@@ -59,36 +58,36 @@ inline bool Record(const QString& name, const QStringList& args) {
 }
 
 inline void RegisterRecordingAdapters() {
-    ClearAdapters();
+    ClearAdapterOverrides();
     for (const char* name :
          {"ImportENoticeFile", "ImportBrificLfMfDatabase", "ImportSbsDatabase", "ImportWiesbaden95File",
           "ImportEbuBinaryFile", "ImportEbuAsciiFile", "ImportLegbacFile", "ImportChirPlusFile",
           "ImportAtdiDatabase", "ExportGe84PlnDatabase", "ExportTechRegDatabase", "ExportCsvFile",
           "ExportLegbacFile", "ExportEbuBinaryFile", "ExportAtdiEwxFile"}) {
         const QString n = QString::fromLatin1(name);
-        RegisterAdapter(n, PathAdapter([n](const QString& p) { return Record(n, {p}); }));
+        OverrideAdapter(n, PathAdapter([n](const QString& p) { return Record(n, {p}); }));
     }
     for (const char* name : {"ImportStatListFile", "ImportChester97File", "ImportUkpmFile",
                              "ExportAtdiDatabase", "ExportChester97File"}) {
         const QString n = QString::fromLatin1(name);
-        RegisterAdapter(n, FlagAdapter([n](const QString& p, bool o) { return Record(n, {p, B(o)}); }));
+        OverrideAdapter(n, FlagAdapter([n](const QString& p, bool o) { return Record(n, {p, B(o)}); }));
     }
-    RegisterAdapter("ImportBrificFmTvDatabase", BandAdapter([](const QString& p, double lo, double hi,
+    OverrideAdapter("ImportBrificFmTvDatabase", BandAdapter([](const QString& p, double lo, double hi,
                                                                const QString& plan, const QString& cls) {
                         return Record("ImportBrificFmTvDatabase", {p, N(lo), N(hi), plan, cls});
                     }));
-    RegisterAdapter("ImportTechRegDatabase",
+    OverrideAdapter("ImportTechRegDatabase",
                     TechRegAdapter([](const QString& p, double lo, double hi, const QString& set, bool ngr) {
                         return Record("ImportTechRegDatabase", {p, N(lo), N(hi), set, B(ngr)});
                     }));
-    RegisterAdapter("ExportENoticeFile",
+    OverrideAdapter("ExportENoticeFile",
                     ENoticeAdapter([](const QString& p, const QString& a, const QString& e) {
                         return Record("ExportENoticeFile", {p, a, e});
                     }));
-    RegisterAdapter("ExportStatListFile", TextAdapter([](const QString& p, const QString& h) {
+    OverrideAdapter("ExportStatListFile", TextAdapter([](const QString& p, const QString& h) {
                         return Record("ExportStatListFile", {p, h});
                     }));
-    RegisterAdapter("ExportKmlFile", KmlAdapter([](const QString& p, const QString& icon, qint32 t,
+    OverrideAdapter("ExportKmlFile", KmlAdapter([](const QString& p, const QString& icon, qint32 t,
                                                    const QString& ext, bool dbw) {
                         return Record("ExportKmlFile", {p, icon, QString::number(t), ext, B(dbw)});
                     }));
