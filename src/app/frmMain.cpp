@@ -10,6 +10,7 @@
 #include "app/ctlSplitterEx.h"
 #include "app/frmColumns.h"
 #include "app/frmConnectionString.h"
+#include "app/mAppIcon.h"
 #include "app/mColumnTools.h"
 #include "app/mMain.h"
 #include "app/mMenus.h"
@@ -49,12 +50,17 @@
 
 namespace {
 
-// Each load step runs even when an earlier one failed.
+// Each load step runs even when an earlier one failed; the failure is logged.
 void RunStep(const std::function<void()>& step) {
     try {
         step();
     } catch (...) {
+        MainServices().AddError(mDataAdapters::FailureDescription(std::current_exception()));
     }
+}
+
+void ReportFailure() {
+    MainServices().SetStatusText(mDataAdapters::FailureDescription(std::current_exception()));
 }
 
 // The modifier mask of the list events: Shift 1, Ctrl 2, Alt 4.
@@ -82,6 +88,7 @@ constexpr std::array<qint32, 6> kProximityCodes{-4, -3, -2, -1, -999, -9999};
 
 frmMain::frmMain(const QStringList& arguments, QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("frmMain"));
+    setWindowIcon(mAppIcon::ApplicationIcon());
     resize(7560 / 15, 5475 / 15);
     SetMainServices(this);
 
@@ -493,6 +500,7 @@ void frmMain::EnumerateColumnValues(int column) {
     try {
         mColumnTools::EnumerateColumnValues(ColumnCells(*m_Model, column));
     } catch (...) {
+        ReportFailure();
     }
 }
 
@@ -522,9 +530,10 @@ void frmMain::FindInColumn(int column) {
             m_List->selectionModel()->select(matches, QItemSelectionModel::Select);
             if (!rows.isEmpty()) m_List->scrollTo(m_Model->index(rows.first(), 0));
         }
+        SetStatusText(QStringLiteral("Found ") + QString::number(count) + QStringLiteral(" record(s)"));
     } catch (...) {
+        ReportFailure();
     }
-    SetStatusText(QStringLiteral("Found ") + QString::number(count) + QStringLiteral(" record(s)"));
     SetListSorted(true);
     RestoreCursor();
     UpdateStatusCounts();
@@ -1034,6 +1043,7 @@ void frmMain::mnuATDISQL_Click(int Index) {
             if (dialog.exec() == QDialog::Accepted) edited = dialog.Connection();
         }
     } catch (...) {
+        ReportFailure();
     }
     // A cancelled dialog keeps the stored connection; no password is stored.
     if (edited) m_Settings.AtdiSqlConnection = ConnectionString::StripPassword(*edited);
@@ -1049,6 +1059,7 @@ void frmMain::mnuFont_Click() {
         listFont.setPointSizeF(chosen.pointSizeF());
         SetListFont(listFont);
     } catch (...) {
+        ReportFailure();
     }
 }
 
@@ -1489,7 +1500,7 @@ void frmMain::mnuAssignmentDistance_Click(int Index) {
             m_Filters->DistanceFromBorder();
         }
     } catch (...) {
-        SetStatusText(mDataAdapters::FailureDescription(std::current_exception()));
+        ReportFailure();
     }
 }
 

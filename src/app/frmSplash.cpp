@@ -1,4 +1,5 @@
 #include "app/frmSplash.h"
+#include "app/mAppIcon.h"
 
 #include "model/mConvert.h"
 #include "model/mGlobals.h"
@@ -143,6 +144,7 @@ void SpectrumStrip::paintEvent(QPaintEvent*) {
 frmSplash::frmSplash(QWidget* parent, mMonitors::MonitorSource monitors)
     : QDialog(parent, Qt::Tool | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("frmSplash"));
+    setWindowIcon(mAppIcon::ApplicationIcon());
     setFixedSize(DesignWidth, DesignHeight);
     setMouseTracking(true);
     // Ending the process at once: no window's unload step runs.

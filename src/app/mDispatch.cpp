@@ -412,7 +412,9 @@ void ExportData(int code, IDispatchWindow& window, QHash<QString, QString>& file
         }
     } catch (const AppError& error) {
         failure = error.Number();
+        if (failure != 70) MainServices().SetStatusText(error.Description());
     } catch (...) {
+        MainServices().SetStatusText(mDataAdapters::FailureDescription(std::current_exception()));
     }
     if (failure == 70)
         UserInterface().MessageBox(QStringLiteral("File locked"), IUserInterface::Buttons::Ok,

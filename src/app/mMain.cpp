@@ -1,6 +1,7 @@
 #include "app/mMain.h"
 
 #include "app/frmMain.h"
+#include "app/mAppIcon.h"
 #include "model/cCoordinatedCountries.h"
 #include "model/mCountries.h"
 #include "model/mGlobals.h"
@@ -13,6 +14,8 @@ namespace mMain {
 
 void Main() {
     QApplication::setApplicationName(ApplicationTitle);
+    QApplication::setWindowIcon(mAppIcon::ApplicationIcon());
+    QGuiApplication::setDesktopFileName(QStringLiteral("corvadine"));
     // The common controls and the error mode need no set-up here.
     g_CurrentUser = CurrentUserStamp(mString::ComputerName(), mString::UserName());
     mCountries::FillCountries();
