@@ -7,6 +7,7 @@
 #include "app/frmColumns.h"
 #include "app/frmMain.h"
 #include "app/mListCommands.h"
+#include "model/IAssignmentList.h"
 #include "model/cBCStations.h"
 #include "model/mBulkCommand.h"
 #include "model/mCountries.h"
@@ -15,6 +16,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QSettings>
 #include <QTableView>
 #include <QtTest>
@@ -300,6 +302,41 @@ private slots:
                 ? QString()
                 : f.model()->StationAt(rows.first()).AssignmentInfoToString(g_PowerUnitIndex > 0, false);
         QCOMPARE(f.list()->toolTip(), tip);
+    }
+
+    // The window's side of the list interface: rows, boxes, highlight and
+    // the report pane.
+    void listInterfaceOfTheWindow() {
+        ListFixture f(3);
+        IAssignmentList& list = f.window->List();
+        QCOMPARE(list.RowCount(), 3);
+        QCOMPARE(list.RowOfKey(QStringLiteral("id:2")), 2);
+        QCOMPARE(list.RowOfKey(QStringLiteral("ID:9")), -1);
+        list.SetChecked(1, false);
+        QVERIFY(!list.Checked(1));
+        QVERIFY(!g_BCStations->Item(QStringLiteral("ID:1")).Selected());
+        list.SetHighlighted(0, true);
+        list.SetHighlighted(2, true);
+        QCOMPARE(list.HighlightedRows(), (std::vector<int>{0, 2}));
+        list.SetHighlighted(0, false);
+        QCOMPARE(list.HighlightedRows(), (std::vector<int>{2}));
+        list.SetAllHighlighted(true);
+        QCOMPARE(list.HighlightedRows().size(), std::size_t(3));
+        // A hidden record gets its row back in index order, once.
+        f.highlight({1});
+        f.key(Qt::Key_H);
+        QCOMPARE(list.RowOfKey(QStringLiteral("ID:1")), -1);
+        cBCStations::Pointer hidden = g_BCStations->ItemPointer(QStringLiteral("ID:1"));
+        hidden->setHidden(false);
+        QVERIFY(list.Sorted());
+        QVERIFY(list.AddRow(hidden));
+        QVERIFY(!list.AddRow(hidden));
+        QCOMPARE(list.RowOfKey(QStringLiteral("ID:1")), 1);
+        QCOMPARE(list.Key(1), QStringLiteral("ID:1"));
+        QCOMPARE(f.model()->Text(1, 0), QStringLiteral("    1"));
+        list.SetReportText(QStringLiteral("Header\r\n"));
+        list.AppendReportText(QStringLiteral("body"));
+        QCOMPARE(f.window->rtxReport()->toPlainText(), QStringLiteral("Header\nbody"));
     }
 
     void insertWithoutFrequencyIsUndone() {
