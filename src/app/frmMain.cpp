@@ -5,6 +5,7 @@
 #include "app/frmSplash.h"
 
 #include "adapters/files/mDataAdapters.h"
+#include "app/AssignmentList.h"
 #include "app/AssignmentListModel.h"
 #include "app/IFileDialogs.h"
 #include "app/ctlSplitterEx.h"
@@ -12,12 +13,14 @@
 #include "app/frmConnectionString.h"
 #include "app/mAppIcon.h"
 #include "app/mColumnTools.h"
+#include "app/mListCommands.h"
 #include "app/mMain.h"
 #include "app/mMenus.h"
 #include "app/mStationFiles.h"
 #include "app/mVersionHistory.h"
 #include "model/cBCStations.h"
 #include "model/cCoordinatedCountries.h"
+#include "model/mBulkCommand.h"
 #include "model/mConvert.h"
 #include "model/mFile.h"
 #include "model/mGlobals.h"
@@ -102,6 +105,7 @@ frmMain::frmMain(const QStringList& arguments, QWidget* parent) : QMainWindow(pa
     m_List = new QTableView(central);
     m_List->setObjectName(QStringLiteral("lvAssignments"));
     m_List->setModel(m_Model);
+    m_AssignmentList = std::make_unique<AssignmentList>(*this);
 
     m_Tabs = new QTabWidget(central);
     m_Tabs->setObjectName(QStringLiteral("tabLog"));
@@ -565,14 +569,11 @@ bool frmMain::SplashVisible() const {
 }
 
 std::vector<int> frmMain::HighlightedRows() const {
-    std::vector<int> rows;
-    const QItemSelection selection = m_List->selectionModel()->selection();
-    for (const QItemSelectionRange& range : selection)
-        for (int row = range.top(); row <= range.bottom(); ++row)
-            rows.push_back(row);
-    std::sort(rows.begin(), rows.end());
-    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-    return rows;
+    return m_AssignmentList->HighlightedRows();
+}
+
+IAssignmentList& frmMain::List() const {
+    return *m_AssignmentList;
 }
 
 void frmMain::lvAssignments_KeyDown(int KeyCode, int Shift) {
@@ -605,25 +606,33 @@ void frmMain::lvAssignments_KeyDown(int KeyCode, int Shift) {
         ListInvert();
         break;
     case Qt::Key_S:
-        ListSetChecks(1);
-        break;
     case Qt::Key_U:
-        ListSetChecks(0);
+    case Qt::Key_T: {
+        const auto mode = KeyCode == Qt::Key_S   ? mListCommands::CheckMode::Tick
+                          : KeyCode == Qt::Key_U ? mListCommands::CheckMode::Clear
+                                                 : mListCommands::CheckMode::Reverse;
+        mBulkCommand::RunBulkCommand(List(), [&] { mListCommands::SetChecks(List(), mode); });
         break;
-    case Qt::Key_T:
-        ListSetChecks(2);
-        break;
+    }
     case Qt::Key_H:
-        ListHide();
+        mBulkCommand::RunBulkCommand(List(), [this] { mListCommands::Hide(List()); });
+        break;
+    case Qt::Key_B:
+        // With more than one highlighted row the batch editor opens here once
+        // it exists, then "Updated N record(s)".
+        break;
+    case Qt::Key_M:
+        // The map of the highlighted rows opens here once it exists (not while
+        // the splash shows).
+        SetStatusText(QString());
         break;
     case Qt::Key_C:
         ListCopy();
         break;
     case Qt::Key_Delete:
-        ListDelete();
+        mBulkCommand::RunBulkCommand(List(), [this] { mListCommands::Delete(List(), *g_BCStations); });
         break;
     default:
-        // Ctrl+B (batch editor) and Ctrl+M (map) come with their windows.
         return;
     }
     ListClosingSteps();
@@ -690,14 +699,6 @@ void frmMain::ListDuplicate() {
         SetStatusText(QStringLiteral("Duplicated ") + QString::number(count) + QStringLiteral(" record(s)"));
 }
 
-void frmMain::ListSetChecks(int mode) {
-    for (int row : HighlightedRows()) {
-        const QModelIndex index = m_Model->index(row, 0);
-        const bool checked = mode == 2 ? !m_Model->StationAt(row).Selected() : mode == 1;
-        m_Model->setData(index, checked ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
-    }
-}
-
 void frmMain::ListInvert() {
     const int rows = m_Model->rowCount();
     if (rows == 0) return;
@@ -718,16 +719,6 @@ void frmMain::ListInvert() {
     // selection model its range-by-range merging.
     m_List->selectionModel()->clearSelection();
     m_List->selectionModel()->select(inverse, QItemSelectionModel::Select);
-}
-
-void frmMain::ListHide() {
-    const std::vector<int> rows = HighlightedRows();
-    for (int row : rows)
-        m_Model->StationAt(row).setHidden(true);
-    m_Model->RemoveRows(rows);
-    const int count = int(rows.size());
-    if (count > 1)
-        SetStatusText(QStringLiteral("Hidden ") + QString::number(count) + QStringLiteral(" record(s)"));
 }
 
 QString frmMain::HighlightedRowsText() const {
@@ -760,19 +751,6 @@ void frmMain::ListCopy() {
     const int count = AssignmentListModel::CountRows(m_List->selectionModel()->selection());
     SetStatusText(QStringLiteral("Copied ") + QString::number(count) +
                   QStringLiteral(" record(s) to clipboard"));
-}
-
-void frmMain::ListDelete() {
-    BeginLongOperation();
-    DoEvents();
-    const std::vector<int> rows = HighlightedRows();
-    QStringList keys;
-    for (int row : rows)
-        keys << m_Model->KeyAt(row);
-    m_Model->RemoveRows(rows);
-    for (const QString& key : keys)
-        g_BCStations->Remove(key);
-    SetStatusText(QStringLiteral("Deleted ") + QString::number(rows.size()) + QStringLiteral(" record(s)"));
 }
 
 void frmMain::lvAssignments_MouseDown(int Button, int, const QPoint& globalPos) {

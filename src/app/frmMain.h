@@ -13,10 +13,13 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
+class AssignmentList;
 class AssignmentListModel;
+class IAssignmentList;
 class QAction;
 class QActionGroup;
 class QLabel;
@@ -78,6 +81,8 @@ public:
     void lvAssignments_MouseDown(int Button, int Shift, const QPoint& globalPos);
     // The highlighted rows in list order.
     std::vector<int> HighlightedRows() const;
+    // The list as the list commands and reports use it.
+    IAssignmentList& List() const;
     // The clipboard text of the highlighted rows (shown columns, header first).
     QString HighlightedRowsText() const;
     // True while the splash window shows over the main window.
@@ -199,11 +204,8 @@ private:
     void ListEdit();
     void ListNewRecord();
     void ListDuplicate();
-    void ListSetChecks(int mode); // 0 clear, 1 tick, 2 reverse
     void ListInvert();
-    void ListHide();
     void ListCopy();
-    void ListDelete();
     void mnuQuit_Click();
 
     // Menus.
@@ -230,6 +232,7 @@ private:
 
     AssignmentListModel* m_Model = nullptr;
     QTableView* m_List = nullptr;
+    std::unique_ptr<AssignmentList> m_AssignmentList;
     ctlSplitterEx* m_Splitter = nullptr;
     QTabWidget* m_Tabs = nullptr;
     QPlainTextEdit* m_Error = nullptr;

@@ -1,15 +1,22 @@
+#include "RecordingAssignmentList.h"
+#include "RecordingMainServices.h"
 #include "ScriptedUserInterface.h"
 #include "TestSupport.h"
 
 #include "app/AssignmentListModel.h"
 #include "app/frmColumns.h"
 #include "app/frmMain.h"
+#include "app/mListCommands.h"
+#include "model/IAssignmentList.h"
 #include "model/cBCStations.h"
+#include "model/mBulkCommand.h"
 #include "model/mCountries.h"
 #include "model/mGlobals.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QSettings>
 #include <QTableView>
 #include <QtTest>
@@ -200,6 +207,136 @@ private slots:
         QCOMPARE(f.window->PanelText(2), QStringLiteral("%1 records(s)").arg(3 - rows.size()));
         for (int row : rows)
             QVERIFY(!g_BCStations->InCollection(QStringLiteral("ID:%1").arg(row)));
+    }
+
+    // Hide and Delete over a list without a window, inside the bulk-command
+    // frame: four records ID:0..ID:3, one row each.
+    void commandsThroughFrame_data() {
+        QTest::addColumn<bool>("remove");
+        QTest::addColumn<QList<int>>("rows");
+        QTest::addColumn<QStringList>("kept");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("hide one keeps the status")
+            << false << QList<int>{1} << QStringList{"ID:0", "ID:2", "ID:3"} << "before";
+        QTest::newRow("hide three") << false << QList<int>{0, 1, 3} << QStringList{"ID:2"}
+                                    << "Hidden 3 record(s)";
+        QTest::newRow("delete none") << true << QList<int>{} << QStringList{"ID:0", "ID:1", "ID:2", "ID:3"}
+                                     << "Deleted 0 record(s)";
+        QTest::newRow("delete two apart")
+            << true << QList<int>{0, 2} << QStringList{"ID:1", "ID:3"} << "Deleted 2 record(s)";
+    }
+    void commandsThroughFrame() {
+        QFETCH(bool, remove);
+        QFETCH(QList<int>, rows);
+        QFETCH(QStringList, kept);
+        QFETCH(QString, status);
+        RecordingMainServices services;
+        cBCStations stations;
+        for (int i = 0; i < 4; ++i)
+            stations.Add(std::make_shared<cBCStation>(), QStringLiteral("ID:%1").arg(i));
+        RecordingAssignmentList list(stations);
+        list.SetStatusText(QStringLiteral("before"));
+        for (int row : rows)
+            list.SetHighlighted(row, true);
+        list.Calls.clear();
+        const bool finished = mBulkCommand::RunBulkCommand(list, [&] {
+            const int count = remove ? mListCommands::Delete(list, stations) : mListCommands::Hide(list);
+            QCOMPARE(count, int(rows.size()));
+        });
+        QVERIFY(finished);
+        QCOMPARE(list.Keys(), kept);
+        QCOMPARE(list.Status, status);
+        QCOMPARE(stations.Count(), remove ? 4 - int(rows.size()) : 4);
+        for (int i = 0; i < 4; ++i) {
+            const QString key = QStringLiteral("ID:%1").arg(i);
+            if (kept.contains(key))
+                QVERIFY(!stations.Item(key).Hidden());
+            else if (remove)
+                QVERIFY(!stations.InCollection(key));
+            else
+                QVERIFY(stations.Item(key).Hidden());
+        }
+        QVERIFY(list.HighlightedRows().empty());
+        QCOMPARE(list.Calls.mid(list.Calls.size() - 3),
+                 (QStringList{"SetSorted(true)", "UpdateStatusCounts", "SetWaitPointer(false)"}));
+        QVERIFY(list.SortedOn);
+        QVERIFY(!list.Waiting);
+        // Delete lets pending window events run once before removing rows.
+        QCOMPARE(services.DoEventsCalls, remove ? 1 : 0);
+    }
+
+    // Keys whose window comes later still end with the closing steps.
+    void closingStepsOfLaterWindows_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QList<int>>("rows");
+        QTest::addColumn<QString>("panel");
+        QTest::newRow("Ctrl+B, two rows") << int(Qt::Key_B) << QList<int>{0, 2} << "before";
+        QTest::newRow("Ctrl+B, one row") << int(Qt::Key_B) << QList<int>{1} << "before";
+        QTest::newRow("Ctrl+M empties panel 1") << int(Qt::Key_M) << QList<int>{1} << "";
+        QTest::newRow("Ctrl+M, no row") << int(Qt::Key_M) << QList<int>{} << "";
+    }
+    void closingStepsOfLaterWindows() {
+        QFETCH(int, key);
+        QFETCH(QList<int>, rows);
+        QFETCH(QString, panel);
+        ListFixture f(3);
+        f.window->SetListSorted(false);
+        f.window->SetStatusText(QStringLiteral("before"));
+        f.list()->clearSelection();
+        for (int row : rows)
+            f.list()->selectionModel()->select(f.model()->index(row, 0),
+                                               QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        if (!rows.isEmpty())
+            f.list()->selectionModel()->setCurrentIndex(f.model()->index(rows.first(), 0),
+                                                        QItemSelectionModel::NoUpdate);
+        QVERIFY(f.window->PanelText(2) != QStringLiteral("3 records(s)"));
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        f.window->lvAssignments_KeyDown(key, 2);
+        QCOMPARE(f.window->PanelText(1), panel);
+        QVERIFY(f.model()->Sorted());
+        QCOMPARE(f.window->PanelText(2), QStringLiteral("3 records(s)"));
+        QCOMPARE(f.window->PanelText(4), QStringLiteral("%1 selected").arg(rows.size()));
+        QVERIFY(!QApplication::overrideCursor());
+        const QString tip =
+            rows.isEmpty()
+                ? QString()
+                : f.model()->StationAt(rows.first()).AssignmentInfoToString(g_PowerUnitIndex > 0, false);
+        QCOMPARE(f.list()->toolTip(), tip);
+    }
+
+    // The window's side of the list interface: rows, boxes, highlight and
+    // the report pane.
+    void listInterfaceOfTheWindow() {
+        ListFixture f(3);
+        IAssignmentList& list = f.window->List();
+        QCOMPARE(list.RowCount(), 3);
+        QCOMPARE(list.RowOfKey(QStringLiteral("id:2")), 2);
+        QCOMPARE(list.RowOfKey(QStringLiteral("ID:9")), -1);
+        list.SetChecked(1, false);
+        QVERIFY(!list.Checked(1));
+        QVERIFY(!g_BCStations->Item(QStringLiteral("ID:1")).Selected());
+        list.SetHighlighted(0, true);
+        list.SetHighlighted(2, true);
+        QCOMPARE(list.HighlightedRows(), (std::vector<int>{0, 2}));
+        list.SetHighlighted(0, false);
+        QCOMPARE(list.HighlightedRows(), (std::vector<int>{2}));
+        list.SetAllHighlighted(true);
+        QCOMPARE(list.HighlightedRows().size(), std::size_t(3));
+        // A hidden record gets its row back in index order, once.
+        f.highlight({1});
+        f.key(Qt::Key_H);
+        QCOMPARE(list.RowOfKey(QStringLiteral("ID:1")), -1);
+        cBCStations::Pointer hidden = g_BCStations->ItemPointer(QStringLiteral("ID:1"));
+        hidden->setHidden(false);
+        QVERIFY(list.Sorted());
+        QVERIFY(list.AddRow(hidden));
+        QVERIFY(!list.AddRow(hidden));
+        QCOMPARE(list.RowOfKey(QStringLiteral("ID:1")), 1);
+        QCOMPARE(list.Key(1), QStringLiteral("ID:1"));
+        QCOMPARE(f.model()->Text(1, 0), QStringLiteral("    1"));
+        list.SetReportText(QStringLiteral("Header\r\n"));
+        list.AppendReportText(QStringLiteral("body"));
+        QCOMPARE(f.window->rtxReport()->toPlainText(), QStringLiteral("Header\nbody"));
     }
 
     void insertWithoutFrequencyIsUndone() {
