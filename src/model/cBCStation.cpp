@@ -798,11 +798,11 @@ QString cBCStation::CoordinatedCountriesToString(const QString& Separator, bool 
 
 void cBCStation::ComputeCartesianCoordinates(double EarthRadius) {
     if (m_CartesianRadius != 0 && m_CartesianRadius == EarthRadius) return;
-    const double phi = mCoordinates::DegToRad(m_Latitude);
-    const double lambda = mCoordinates::DegToRad(m_Longitude);
-    m_X = EarthRadius * std::cos(phi) * std::cos(lambda);
-    m_Y = EarthRadius * std::cos(phi) * std::sin(lambda);
-    m_Z = EarthRadius * std::sin(phi);
+    const mCoordinates::EarthCentredPoint p =
+        mCoordinates::DegreesToEarthCentred(m_Latitude, m_Longitude, EarthRadius);
+    m_X = p[0];
+    m_Y = p[1];
+    m_Z = p[2];
     m_CartesianRadius = EarthRadius;
 }
 
