@@ -1,7 +1,7 @@
 #include "BenchSupport.h"
 #include "app/cImportFilters.h"
-#include "app/cVertexIndex.h"
 #include "model/cBCStation.h"
+#include "model/cVertexIndex.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -95,13 +95,13 @@ void BM_DistanceFilterPlainLoop(benchmark::State& state) {
         const double angle = 2 * M_PI * i / kVertices;
         const double radius = 5 + 0.5 * std::sin(angle * 37) + 0.05 * random.generateDouble();
         vertices.push_back(
-            cVertexIndex::EarthCentred(50 + radius * std::sin(angle), 10 + radius * std::cos(angle) * 1.5));
+            cVertexIndex::EarthCentredKm(50 + radius * std::sin(angle), 10 + radius * std::cos(angle) * 1.5));
     }
     const std::vector<Position> positions = Positions(kFew);
     for (auto _ : state) {
         double sum = 0;
         for (const Position& p : positions) {
-            const cVertexIndex::Point q = cVertexIndex::EarthCentred(p.Latitude, p.Longitude);
+            const cVertexIndex::Point q = cVertexIndex::EarthCentredKm(p.Latitude, p.Longitude);
             double best = HUGE_VAL;
             for (const auto& v : vertices)
                 best = std::min(best, cVertexIndex::SquaredChord(q, v));

@@ -78,7 +78,7 @@ bool cImportFilters::IsPointUsed() const {
 }
 
 void cImportFilters::UpdatePoint() {
-    if (IsPointUsed()) m_Point = cVertexIndex::EarthCentred(m_FilterLatitude, m_FilterLongitude);
+    if (IsPointUsed()) m_Point = cVertexIndex::EarthCentredKm(m_FilterLatitude, m_FilterLongitude);
 }
 
 void cImportFilters::setVertexFile(const QString& path) {
@@ -116,7 +116,8 @@ bool cImportFilters::CheckDistanceFilter(cBCStation& station) {
         QString::compare(station.Country(), m_VertexAdministration, Qt::CaseInsensitive) == 0)
         return true;
 
-    const cVertexIndex::Point position = cVertexIndex::EarthCentred(station.Latitude(), station.Longitude());
+    const cVertexIndex::Point position =
+        cVertexIndex::EarthCentredKm(station.Latitude(), station.Longitude());
     double squared;
     if (IsPointUsed()) {
         squared = cVertexIndex::SquaredChord(position, m_Point);
@@ -167,8 +168,7 @@ void cImportFilters::ReportLoadFailure(LoadResult result, const QString& path, c
             IUserInterface::Buttons::Ok, IUserInterface::Icon::Warning, ApplicationTitle);
         return;
     }
-    if (!m_LastFailedPath.isNull() && QString::compare(path, m_LastFailedPath, Qt::CaseInsensitive) == 0)
-        return;
+    if (!m_LastFailedPath.isNull() && mFile::SamePath(path, m_LastFailedPath)) return;
     m_LastFailedPath = path.isNull() ? QStringLiteral("") : path;
     UserInterface().MessageBox(QStringLiteral("Couldn't load the vertex file"), IUserInterface::Buttons::Ok,
                                IUserInterface::Icon::Warning, ApplicationTitle);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/cVertexIndex.h"
+#include "model/cVertexIndex.h"
 
 #include <QObject>
 #include <QString>

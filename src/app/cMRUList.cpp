@@ -50,7 +50,7 @@ void cMRUList::AddMRUItem(const QString& filename) {
 int cMRUList::FindMRUItem(const QString& path) const {
     if (path.isEmpty()) return -1;
     for (int i = 0; i < Count(); ++i)
-        if (SamePath(m_Entries[i].Path, path)) return i;
+        if (mFile::SamePath(m_Entries[i].Path, path)) return i;
     return -1;
 }
 
@@ -78,7 +78,7 @@ void cMRUList::DisambiguateMRUCaptions() {
         int equal = 0;
         for (int c = a - 1; c >= 0; --c) {
             if (m_Entries[c].Path.isEmpty()) continue;
-            if (m_Entries[c].Caption.toUpper() == m_Entries[a].Caption.toUpper()) {
+            if (mFile::SamePath(m_Entries[c].Caption, m_Entries[a].Caption)) {
                 m_Entries[c].Caption = AmbiguousCaption(m_Entries[c].Path);
                 ++equal;
             }
@@ -128,8 +128,4 @@ void cMRUList::SaveMRUList(QSettings& settings) const {
 QString cMRUList::AmbiguousCaption(const QString& path) const {
     return mFile::GetFileName(path) + QStringLiteral(" - (") +
            mFile::CompactPath(path, QFontMetrics(m_Font), CompactWidth) + QStringLiteral(")");
-}
-
-bool cMRUList::SamePath(const QString& a, const QString& b) {
-    return a.toUpper() == b.toUpper();
 }

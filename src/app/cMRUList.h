@@ -38,17 +38,18 @@ public:
     QStringList Paths() const;
 
     // Puts the path at the top, moving its entry there when the list holds
-    // it (letter case ignored) and inserting it otherwise; then makes equal
-    // captions distinguishable. An empty path is ignored.
+    // it (as the file system compares names: mFile::SamePath) and inserting
+    // it otherwise; then makes equal captions distinguishable. An empty path
+    // is ignored.
     void AddMRUItem(const QString& filename);
-    // Index of the slot holding the path (letter case ignored), or -1.
+    // Index of the slot holding the path (mFile::SamePath), or -1.
     int FindMRUItem(const QString& path) const;
     // Inserts a new path at the top; with ten slots in use the last is dropped.
     void InsertMRUItem(const QString& path);
     // Moves the entry at `index` to the top with the plain file name of
     // `path` as caption; captions are not disambiguated again.
     void MoveMRUItemToTop(const QString& path, int index);
-    // Captions equal to another (letter case ignored) become
+    // Captions equal to another (compared as mFile::SamePath compares) become
     // "name - (compacted path)".
     void DisambiguateMRUCaptions();
 
@@ -67,7 +68,6 @@ public:
 
 private:
     QString AmbiguousCaption(const QString& path) const;
-    static bool SamePath(const QString& a, const QString& b);
 
     QList<Entry> m_Entries;
     QFont m_Font;

@@ -113,7 +113,7 @@ void ctlSplitterEx::ArrangePanes() {
         if (m_First) m_First->update();
         if (m_Second) m_Second->update();
     } catch (...) {
-        // A pane that cannot be placed keeps its place.
+        // Placing panes holds no data: a pane that cannot be placed keeps its place.
     }
 }
 

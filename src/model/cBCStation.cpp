@@ -167,14 +167,33 @@ double PowerSum(double a, double b) {
     return mMaths::RoundTo(10 * mMaths::Log10(mMaths::Power(10, a / 10) + mMaths::Power(10, b / 10)), 1);
 }
 
-// True when the platform's date recognition reads the text as a date.
+// True when the text holds the year as a run of at least four digits.
+bool HasYearInFull(QStringView text, int year) {
+    qsizetype i = 0;
+    while (i < text.size()) {
+        if (!text[i].isDigit()) {
+            ++i;
+            continue;
+        }
+        const qsizetype start = i;
+        while (i < text.size() && text[i].isDigit())
+            ++i;
+        const QStringView run = text.mid(start, i - start);
+        if (run.size() >= 4 && run.toInt() == year) return true;
+    }
+    return false;
+}
+
+// True when the platform's date recognition reads the text as a date with its
+// year written in full; a two-digit year ("01/02/45") is no date here.
 bool IsDateText(const QString& text) {
     if (mConvert::ParseDateText(text).isValid()) return true;
     if (QStringView(text).trimmed().isEmpty()) return false;
     const QLocale locale;
     const QString t = text.trimmed();
-    return locale.toDate(t, QLocale::ShortFormat).isValid() ||
-           locale.toDate(t, QLocale::LongFormat).isValid() || QDate::fromString(t, Qt::ISODate).isValid();
+    const auto dated = [&t](const QDate& date) { return date.isValid() && HasYearInFull(t, date.year()); };
+    return dated(locale.toDate(t, QLocale::ShortFormat)) || dated(locale.toDate(t, QLocale::LongFormat)) ||
+           dated(QDate::fromString(t, Qt::ISODate));
 }
 
 // A stored optional value as a number above 0, or no value.
@@ -798,11 +817,11 @@ QString cBCStation::CoordinatedCountriesToString(const QString& Separator, bool 
 
 void cBCStation::ComputeCartesianCoordinates(double EarthRadius) {
     if (m_CartesianRadius != 0 && m_CartesianRadius == EarthRadius) return;
-    const double phi = mCoordinates::DegToRad(m_Latitude);
-    const double lambda = mCoordinates::DegToRad(m_Longitude);
-    m_X = EarthRadius * std::cos(phi) * std::cos(lambda);
-    m_Y = EarthRadius * std::cos(phi) * std::sin(lambda);
-    m_Z = EarthRadius * std::sin(phi);
+    const mCoordinates::EarthCentredPoint p =
+        mCoordinates::DegreesToEarthCentred(m_Latitude, m_Longitude, EarthRadius);
+    m_X = p[0];
+    m_Y = p[1];
+    m_Z = p[2];
     m_CartesianRadius = EarthRadius;
 }
 
@@ -1037,6 +1056,7 @@ QString cBCStation::GetAlphanumericGrid(qint32 NumFigures) const {
         }
         return WithoutBlanks(mCoordinates::LatLonToGeoref(lat, lon, 0));
     } catch (...) {
+        // A reference that cannot be computed is no reference: the empty text says so.
         return QString();
     }
 }
@@ -1050,6 +1070,7 @@ void cBCStation::UpdatePositionFromNumericGrids(double Easting, double Northing)
             setLongitude(lon);
         }
     } catch (...) {
+        // A failed conversion keeps the position the record had; nothing is written.
     }
 }
 
@@ -1073,6 +1094,7 @@ void cBCStation::UpdatePositionFromAlphanumericGrid(const QString& sAlphanumeric
             setLongitude(lon);
         }
     } catch (...) {
+        // A text that is no reference keeps the position the record had.
     }
 }
 

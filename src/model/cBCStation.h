@@ -103,7 +103,7 @@ public:
     void setState(const QString& value) { m_state = value; }
     const QString& UpdateCode() const { return m_UpdateCode; }
     void setUpdateCode(const QString& value) { m_UpdateCode = value; }
-    // The stored text when it reads as a date, else empty.
+    // The stored text when it reads as a date with its year in full, else empty.
     QString EntryDate() const;
     void setEntryDate(const QString& value) { m_EntryDate = value; }
     const QString& ST61MIFR() const { return m_ST61MIFR; }
@@ -191,7 +191,7 @@ public:
     void setClearedAeronautical(int value) { m_ClearedAeronautical = value; }
     int ClearedBroadcaster() const;
     void setClearedBroadcaster(int value) { m_ClearedBroadcaster = value; }
-    // The stored text when it reads as a date, else empty.
+    // The stored text when it reads as a date with its year in full, else empty.
     QString InUseDate() const;
     void setInUseDate(const QString& value) { m_InUseDate = value; }
     double LaunchDelay() const { return m_LaunchDelay; }

@@ -6,7 +6,12 @@
 #include "platform/AppError.h"
 
 #include <QList>
+
+#include <charconv>
 #include <cmath>
+#include <limits>
+#include <string>
+#include <string_view>
 
 namespace mCoordinates {
 
@@ -113,6 +118,7 @@ QString NationalGridToAlphanumeric(double easting, double northing, qint16 digit
         if (h > 0) result += u' ' + Digits(de, h) + u' ' + Digits(dn, h);
         return result;
     } catch (...) {
+        // A failed calculation (overflow) is this writer's "Error" result.
         return QStringLiteral("Error");
     }
 }
@@ -135,6 +141,7 @@ double AlphanumericToNationalGrid(const QString& text, qint32 selector) {
         if (selector == 2) return (4 - k1 / 5) * 500000.0 + (4 - k2 / 5) * 100000.0 + c * dn - 500000;
         return GridFailure;
     } catch (...) {
+        // A failed calculation is this reader's GridFailure result.
         return GridFailure;
     }
 }
@@ -157,6 +164,7 @@ QString IrishGridToAlphanumeric(double easting, double northing, qint16 digits) 
         if (h > 0) result += u' ' + Digits(de, h) + u' ' + Digits(dn, h);
         return result;
     } catch (...) {
+        // A failed calculation (overflow) is this writer's "Error" result.
         return QStringLiteral("Error");
     }
 }
@@ -181,6 +189,7 @@ double AlphanumericToIrishGrid(const QString& text, qint32 selector, bool prefix
         if (selector == 2) return (4 - letter / 5) * 100000.0 + c * dn;
         return GridFailure;
     } catch (...) {
+        // A failed calculation is this reader's GridFailure result.
         return GridFailure;
     }
 }
@@ -422,12 +431,34 @@ double ArcTan2(double y, double x) {
     return mMaths::Atan2(x, y);
 }
 
+EarthCentredPoint DegreesToEarthCentred(double latitude, double longitude, double radius) {
+    const double phi = DegToRad(latitude);
+    const double lambda = DegToRad(longitude);
+    return {radius * std::cos(phi) * std::cos(lambda), radius * std::cos(phi) * std::sin(lambda),
+            radius * std::sin(phi)};
+}
+
 double PackedDmsToDegrees(double packed) {
-    const double a = std::fabs(packed);
-    const double d = std::trunc(a);
-    const double rest = (a - d) * 100;
-    const double m = std::trunc(rest);
-    const double s = (rest - m) * 100;
+    if (!std::isfinite(packed)) return std::numeric_limits<double>::quiet_NaN();
+    // The digits are read from the decimal text rounded to a fixed number of
+    // places, so that 51.3 is 30 minutes rather than the 29.999... that binary
+    // arithmetic makes of it.
+    constexpr int kDecimals = 10;
+    char text[400]; // the largest double has 309 digits before the point
+    const auto written =
+        std::to_chars(text, text + sizeof text, std::fabs(packed), std::chars_format::fixed, kDecimals);
+    const std::string_view digits(text, std::size_t(written.ptr - text));
+    const std::size_t point = digits.find('.');
+    const std::string_view whole = digits.substr(0, point);
+    const std::string_view fraction = digits.substr(point + 1);
+
+    double d = 0;
+    std::from_chars(whole.data(), whole.data() + whole.size(), d);
+    const double m = (fraction[0] - '0') * 10 + (fraction[1] - '0');
+    // Digits beyond the fourth decimal are fractions of a second.
+    const std::string seconds = std::string(fraction.substr(2, 2)) + '.' + std::string(fraction.substr(4));
+    double s = 0;
+    std::from_chars(seconds.data(), seconds.data() + seconds.size(), s);
     const double degrees = d + m / 60 + s / 3600;
     return packed < 0 ? -degrees : degrees;
 }

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <array>
+
 // Conversions between geographic positions, Transverse Mercator grids, the GB
 // and Irish grid references, GEOREF references and datum shifts. No state.
 //
@@ -102,13 +104,22 @@ double HelmertTransform(double latitude, double longitude, double height, double
                         double b2, double tx, double ty, double tz, double rx, double ry, double rz, double s,
                         qint32 selector);
 
+// A point in Earth-centred coordinates on a sphere: x towards 0N 0E, y
+// towards 0N 90E, z towards the north pole.
+using EarthCentredPoint = std::array<double, 3>;
+// x = R cos(lat) cos(lon), y = R cos(lat) sin(lon), z = R sin(lat) for a
+// position in degrees on a sphere of radius R; the point is in R's unit.
+EarthCentredPoint DegreesToEarthCentred(double latitude, double longitude, double radius);
+
 double Pi();
 double DegToRad(double degrees);
 double RadToDeg(double radians);
 // Angle of the point (x, y) in radians, -pi to pi. Note: y comes first
 // (mMaths::Atan2 takes x first). Fails with division by zero at the origin.
 double ArcTan2(double y, double x);
-// Degrees of an angle packed as D.MMSS (51.3045 is 51 deg 30 min 45 s).
+// Degrees of an angle packed as D.MMSS (51.3045 is 51 deg 30 min 45 s), read
+// from its decimal digits rounded to ten places; digits beyond the fourth
+// decimal are fractions of a second. NaN for an infinite or NaN value.
 double PackedDmsToDegrees(double packed);
 
 } // namespace mCoordinates

@@ -70,6 +70,18 @@ QString CompactPath(const QString& path, const QFontMetrics& metrics, int width)
     return CutAtNull(metrics.elidedText(path.mid(sep + 1), Qt::ElideRight, width));
 }
 
+Qt::CaseSensitivity PathCaseSensitivity() {
+#if defined(Q_OS_WIN) || defined(Q_OS_DARWIN)
+    return Qt::CaseInsensitive;
+#else
+    return Qt::CaseSensitive;
+#endif
+}
+
+bool SamePath(const QString& a, const QString& b) {
+    return QString::compare(a, b, PathCaseSensitivity()) == 0;
+}
+
 QString CutAtNull(const QString& text) {
     const qsizetype nul = text.indexOf(QChar(u'\0'));
     return nul < 0 ? text : text.left(nul);

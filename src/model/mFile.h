@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 class QFontMetrics;
 
@@ -19,6 +20,11 @@ QString GetFileName(const QString& path);
 // Replaces the part after the last "." with `extension` in lower case, or
 // appends it; an empty extension removes the last "." and what follows.
 QString ChangeExtension(const QString& path, const QString& extension);
+// How the platform's file systems compare names: without regard to letter
+// case on Windows and macOS, with regard to it elsewhere (Linux).
+Qt::CaseSensitivity PathCaseSensitivity();
+// True when the two path texts are equal as the file system compares names.
+bool SamePath(const QString& a, const QString& b);
 // The path shortened with an ellipsis to fit `width` pixels in the font of
 // `metrics`, keeping the file name.
 QString CompactPath(const QString& path, const QFontMetrics& metrics, int width);

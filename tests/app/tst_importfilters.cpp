@@ -1,5 +1,4 @@
 #include "app/cImportFilters.h"
-#include "app/cVertexIndex.h"
 #include "model/cBCStation.h"
 #include "model/mGlobals.h"
 
@@ -7,8 +6,8 @@
 #include "ScriptedUserInterface.h"
 #include "TestSupport.h"
 
-#include <QRandomGenerator>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <cmath>
@@ -65,10 +64,10 @@ private slots:
     void emptyBorderCodeAsksNothing();
     void restoredSelectionLoadsOnFirstUse();
     void restoredSelectionThatCannotLoadRefusesWithOneMessage();
+    void lineEndsGiveTheSameFilter_data();
+    void lineEndsGiveTheSameFilter();
 
     void statusTexts();
-    void vertexIndexEqualsPlainLoop_data();
-    void vertexIndexEqualsPlainLoop();
 
 private:
     static std::unique_ptr<cBCStation> Station(const QString& country, double latitude, double longitude,
@@ -439,6 +438,73 @@ void TestImportFilters::restoredSelectionThatCannotLoadRefusesWithOneMessage() {
     QVERIFY(services.Errors.isEmpty());
 }
 
+// Vertex and border files with LF or lone CR line ends read as their CR LF
+// fixtures do: same vertices, administration, status and messages.
+void TestImportFilters::lineEndsGiveTheSameFilter_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("code"); // empty for a vertex file
+    QTest::addColumn<QString>("lineEnd");
+    QTest::addColumn<bool>("chosen");
+    const QString ends[] = {QStringLiteral("\n"), QStringLiteral("\r")};
+    const char* names[] = {"LF", "CR"};
+    for (int e = 0; e < 2; ++e) {
+        QTest::addRow("vertex file with header, %s", names[e]) << "fra_border.csv"
+                                                               << "" << ends[e] << true;
+        QTest::addRow("vertex file without header, %s", names[e]) << "plain.csv"
+                                                                  << "" << ends[e] << true;
+        QTest::addRow("border section, %s", names[e]) << "IDWM.csv"
+                                                      << "F" << ends[e] << true;
+        QTest::addRow("last border section, %s", names[e]) << "IDWM.csv"
+                                                           << "HOL" << ends[e] << true;
+        QTest::addRow("border code not in file, %s", names[e]) << "IDWM.csv"
+                                                               << "XYZ" << ends[e] << false;
+        QTest::addRow("unreadable vertex file, %s", names[e]) << "no_comma.csv"
+                                                              << "" << ends[e] << false;
+    }
+}
+
+void TestImportFilters::lineEndsGiveTheSameFilter() {
+    QFETCH(QString, file);
+    QFETCH(QString, code);
+    QFETCH(QString, lineEnd);
+    QFETCH(bool, chosen);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QFile original(Fixture(file));
+    QVERIFY(original.open(QIODevice::ReadOnly));
+    QByteArray bytes = original.readAll();
+    QVERIFY(bytes.contains("\r\n"));
+    bytes.replace("\r\n", lineEnd.toLatin1());
+    const QString variant = dir.filePath(file);
+    QFile out(variant);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    QCOMPARE(out.write(bytes), bytes.size());
+    out.close();
+
+    const auto outcome = [&](const QString& path) {
+        ScriptedUserInterface ui;
+        cImportFilters filters;
+        bool ok;
+        if (code.isEmpty()) {
+            ui.Inputs << QString("50");
+            ok = filters.DistanceFromVertexFile(path);
+        } else {
+            ui.Inputs << code << QString("50");
+            filters.setBorderFile(path);
+            ok = filters.DistanceFromBorder();
+        }
+        QStringList vertices;
+        for (const cImportFilters::Vertex& v : filters.Vertices())
+            vertices << QString::number(v.Longitude) + u',' + QString::number(v.Latitude);
+        return QStringList{ok ? "chosen" : "refused", filters.VertexAdministration(),
+                           filters.DistanceStatusText(), QString::number(ui.Beeps)} +
+               ui.Messages + vertices;
+    };
+    const QStringList expected = outcome(Fixture(file));
+    QCOMPARE(expected.first(), QString(chosen ? "chosen" : "refused"));
+    QCOMPARE(outcome(variant), expected);
+}
+
 void TestImportFilters::statusTexts() {
     ScriptedUserInterface ui;
     ui.Inputs << QString("50");
@@ -449,54 +515,6 @@ void TestImportFilters::statusTexts() {
     QCOMPARE(filters.DistanceStatusText(), QStringLiteral("50 km (from 51N3000 000W0739)"));
     filters.setDistanceFilter(0);
     QCOMPARE(filters.DistanceStatusText(), QStringLiteral("All distances"));
-}
-
-// --- The index against the plain loop ---
-
-void TestImportFilters::vertexIndexEqualsPlainLoop_data() {
-    QTest::addColumn<int>("layout");
-    QTest::newRow("scattered over the globe") << 0;
-    QTest::newRow("a border-like path") << 1;
-    QTest::newRow("repeated vertices") << 2;
-}
-
-void TestImportFilters::vertexIndexEqualsPlainLoop() {
-    QFETCH(int, layout);
-    QRandomGenerator random(20240 + layout);
-    const auto uniform = [&](double low, double high) {
-        return low + (high - low) * random.generateDouble();
-    };
-
-    QList<cVertexIndex::Vertex> vertices;
-    double lon = 5, lat = 45;
-    for (int i = 0; i < 3000; ++i) {
-        if (layout == 0) {
-            vertices.append({uniform(-180, 180), uniform(-90, 90)});
-        } else if (layout == 1) {
-            lon += uniform(-0.02, 0.03);
-            lat += uniform(-0.02, 0.02);
-            vertices.append({lon, lat});
-        } else {
-            vertices.append({double(random.bounded(4)), double(random.bounded(4))});
-        }
-    }
-    const cVertexIndex index(vertices);
-    std::vector<cVertexIndex::Point> points;
-    for (const auto& v : vertices)
-        points.push_back(cVertexIndex::EarthCentred(v.Latitude, v.Longitude));
-
-    for (int q = 0; q < 3000; ++q) {
-        const double qLat = layout == 0 ? uniform(-90, 90) : uniform(40, 60);
-        const double qLon = layout == 0 ? uniform(-180, 180) : uniform(0, 70);
-        const cVertexIndex::Point p = cVertexIndex::EarthCentred(qLat, qLon);
-        double plain = HUGE_VAL;
-        for (const auto& v : points)
-            plain = std::min(plain, cVertexIndex::SquaredChord(p, v));
-        const double indexed = index.NearestSquaredChord(p);
-        if (indexed != plain) // bit for bit
-            QFAIL(qPrintable(
-                QString("query %1: %2 != %3").arg(q).arg(indexed, 0, 'g', 17).arg(plain, 0, 'g', 17)));
-    }
 }
 
 QTEST_MAIN(TestImportFilters)

@@ -64,24 +64,46 @@ private slots:
         QCOMPARE(VisibleCaptions(list).size(), 10);
     }
 
-    void pathDifferingInCaseMovesToTop() {
+    // A path the list holds moves to the top; paths are the same file as the
+    // file system compares names, so letter case counts on Linux.
+    void addingToThreeFiles_data() {
+        QTest::addColumn<QString>("added");
+        QTest::addColumn<QStringList>("paths");
+        const QString otherCase = QStringLiteral("c:\\plans\\FILE1.CVR");
+        QTest::newRow("held path moves to top")
+            << FilePath(1) << QStringList{FilePath(1), FilePath(3), FilePath(2)};
+        QTest::newRow("new path goes on top")
+            << FilePath(4) << QStringList{FilePath(4), FilePath(3), FilePath(2), FilePath(1)};
+#if defined(Q_OS_WIN) || defined(Q_OS_DARWIN)
+        QTest::newRow("path differing in case moves to top")
+            << otherCase << QStringList{otherCase, FilePath(3), FilePath(2)};
+#else
+        QTest::newRow("path differing in case is another file")
+            << otherCase << QStringList{otherCase, FilePath(3), FilePath(2), FilePath(1)};
+#endif
+    }
+    void addingToThreeFiles() {
+        QFETCH(QString, added);
+        QFETCH(QStringList, paths);
         cMRUList list;
         for (int n = 1; n <= 3; ++n)
             list.AddMRUItem(FilePath(n));
-        list.AddMRUItem(QStringLiteral("c:\\plans\\FILE1.CVR"));
-        QCOMPARE(list.Count(), 3);
-        QCOMPARE(list.Paths(), QStringList({"c:\\plans\\FILE1.CVR", FilePath(3), FilePath(2)}));
-        QCOMPARE(list.Captions()[0], QStringLiteral("FILE1.CVR"));
+        list.AddMRUItem(added);
+        QCOMPARE(list.Paths(), paths);
+        QCOMPARE(list.Count(), paths.size());
+        // Names that differ in letter case only are told apart where paths are.
+        QCOMPARE(list.Captions()[0], mFile::GetFileName(added));
+        QCOMPARE(list.FindMRUItem(added), 0);
     }
 
     void equalNamesShowTheirPaths() {
         cMRUList list;
         const QString north = QStringLiteral("C:\\North\\plan.cvr");
-        const QString south = QStringLiteral("D:/South/PLAN.cvr");
+        const QString south = QStringLiteral("D:/South/plan.cvr");
         list.AddMRUItem(north);
         list.AddMRUItem(QStringLiteral("C:\\North\\other.cvr"));
         list.AddMRUItem(south);
-        QCOMPARE(list.Captions(), QStringList({"PLAN.cvr - (D:/South/PLAN.cvr)", "other.cvr",
+        QCOMPARE(list.Captions(), QStringList({"plan.cvr - (D:/South/plan.cvr)", "other.cvr",
                                                "plan.cvr - (C:\\North\\plan.cvr)"}));
 
         // A path too long for 500 pixels is compacted with an ellipsis.

@@ -295,6 +295,70 @@ private slots:
         QVERIFY(std::fabs(PackedDmsToDegrees(10.00305) - (10 + 30.5 / 3600)) < 1e-9);
     }
 
+    // Every whole minute from 0 to 89 degrees, both signs: D + M/100 is read as
+    // D degrees M minutes, whatever binary arithmetic makes of the sum.
+    void packedDmsEveryWholeMinute() {
+        for (int d = 0; d < 90; ++d)
+            for (int m = 0; m < 60; ++m) {
+                const double packed = d + m / 100.0;
+                const double expected = d + m / 60.0;
+                const double positive = PackedDmsToDegrees(packed);
+                const double negative = PackedDmsToDegrees(-packed);
+                if (std::fabs(positive - expected) >= 1e-9 || std::fabs(negative + expected) >= 1e-9)
+                    QFAIL(qPrintable(QString("%1 deg %2 min: %3, %4")
+                                         .arg(d)
+                                         .arg(m)
+                                         .arg(positive, 0, 'g', 17)
+                                         .arg(negative, 0, 'g', 17)));
+            }
+    }
+
+    void packedDms_data() {
+        QTest::addColumn<double>("packed");
+        QTest::addColumn<double>("degrees");
+        QTest::newRow("51.3 is 30 minutes") << 51.3 << 51.5;
+        QTest::newRow("minutes and seconds") << 51.3045 << 51.5125;
+        QTest::newRow("negative") << -0.0730 << -0.125;
+        QTest::newRow("one second") << 0.0001 << 1.0 / 3600;
+        QTest::newRow("59 min 59 s") << 45.5959 << 45 + 59.0 / 60 + 59.0 / 3600;
+        QTest::newRow("half a second") << 10.00305 << 10 + 30.5 / 3600;
+        QTest::newRow("hundredth of a second") << 12.000001 << 12 + 0.01 / 3600;
+        QTest::newRow("seconds carry into the degree") << 0.59599999999999 << 1.0;
+        QTest::newRow("whole degrees") << 7.0 << 7.0;
+    }
+    void packedDms() {
+        QFETCH(double, packed);
+        QFETCH(double, degrees);
+        const double got = PackedDmsToDegrees(packed);
+        QVERIFY2(std::fabs(got - degrees) < 1e-9, qPrintable(QString::number(got, 'g', 17)));
+    }
+
+    void earthCentred_data() {
+        QTest::addColumn<double>("latitude");
+        QTest::addColumn<double>("longitude");
+        QTest::addColumn<double>("radius");
+        QTest::addColumn<double>("x");
+        QTest::addColumn<double>("y");
+        QTest::addColumn<double>("z");
+        QTest::newRow("0N 0E, km") << 0.0 << 0.0 << 6371.0 << 6371.0 << 0.0 << 0.0;
+        QTest::newRow("0N 90E") << 0.0 << 90.0 << 1000.0 << 0.0 << 1000.0 << 0.0;
+        QTest::newRow("0N 180W") << 0.0 << -180.0 << 2.0 << -2.0 << 0.0 << 0.0;
+        QTest::newRow("north pole, m") << 90.0 << 45.0 << 6371000.0 << 0.0 << 0.0 << 6371000.0;
+        QTest::newRow("45S 45W") << -45.0 << -45.0 << 2.0 << 1.0 << -1.0 << -std::sqrt(2.0);
+    }
+    void earthCentred() {
+        QFETCH(double, latitude);
+        QFETCH(double, longitude);
+        QFETCH(double, radius);
+        QFETCH(double, x);
+        QFETCH(double, y);
+        QFETCH(double, z);
+        const EarthCentredPoint p = DegreesToEarthCentred(latitude, longitude, radius);
+        QVERIFY(std::fabs(p[0] - x) < 1e-12 * radius);
+        QVERIFY(std::fabs(p[1] - y) < 1e-12 * radius);
+        QVERIFY(std::fabs(p[2] - z) < 1e-12 * radius);
+    }
+
     // WGS84 to GB and back, and WGS84 to Irish and back, return to the start
     // within a centimetre over the grids (the height dropped on the way makes
     // the rest).

@@ -325,6 +325,16 @@ private slots:
                                << "";
         QTest::newRow("empty") << ""
                                << "";
+        QTest::newRow("two-digit year") << "01/02/45"
+                                        << "";
+        QTest::newRow("two-digit year, day above 12") << "25/12/20"
+                                                      << "";
+        QTest::newRow("two-digit year, month first") << "12/25/20"
+                                                     << "";
+        QTest::newRow("long form, year in full") << "Tuesday, January 2, 1945"
+                                                 << "Tuesday, January 2, 1945";
+        QTest::newRow("ISO form") << "2020-12-25"
+                                  << "2020-12-25";
     }
     void dates() {
         QFETCH(QString, stored);

@@ -167,6 +167,27 @@ private slots:
         QVERIFY(!s.IsDirectional());
     }
 
+    // A horizontal pattern (polarisation H) equal everywhere but at one angle.
+    void horizontalPatternDirectional_data() {
+        QTest::addColumn<int>("angle"); // degrees, or -1 for a flat pattern
+        QTest::addColumn<bool>("directional");
+        QTest::newRow("flat") << -1 << false;
+        QTest::newRow("differs only at 0") << 0 << true;
+        QTest::newRow("differs only at 10") << 10 << true;
+        QTest::newRow("differs only at 180") << 180 << true;
+        QTest::newRow("differs only at 350") << 350 << true;
+    }
+    void horizontalPatternDirectional() {
+        QFETCH(int, angle);
+        QFETCH(bool, directional);
+        cBCStation s;
+        s.setPolarisation(bcpHorizontal);
+        SetPattern(s, true, [angle](int k) { return k * 10 == angle ? 2.0 : 0.0; });
+        QCOMPARE(s.IsHDirectional(), directional);
+        QCOMPARE(s.IsDirectional(), directional);
+        QCOMPARE(s.Directional(), directional);
+    }
+
     void patternTexts() {
         cBCStation s;
         s.setPolarisation(bcpHorizontal);

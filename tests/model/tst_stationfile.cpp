@@ -272,6 +272,54 @@ private slots:
             QStringLiteral("Broken 0.0 MHz - Invalid record skipped at line 4")));
     }
 
+    // Whole files: records loaded, records skipped and the one error logged
+    // (its start), or none.
+    void fileBodies_data() {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<int>("loaded");
+        QTest::addColumn<int>("skipped");
+        QTest::addColumn<QString>("error");
+        const QByteArray header = "KEY,NME,FRQ\r\n";
+        const QByteArray a = "\"ID:1\",\"A\",90\r\n";
+        const QByteArray b = "\"ID:2\",\"B\",91\r\n";
+        const QByteArray bad = "\"ID:3\",\"Broken\",0\r\n";
+        QTest::newRow("this version") << "Corvadine V1.05\r\n" + header + a + b << 2 << 0 << "";
+        QTest::newRow("newer major version refused") << "Corvadine V2.5\r\n" + header + a + b << 0 << 0 << "";
+        QTest::newRow("newer major version, two-digit minor refused")
+            << "Corvadine V2.05\r\n" + header + a + b << 0 << 0 << "";
+        QTest::newRow("row of blanks between records passed over")
+            << "Corvadine V1.05\r\n" + header + a + "     \r\n" + b << 2 << 0 << "";
+        QTest::newRow("empty row between records passed over")
+            << "Corvadine V1.05\r\n" + header + a + "\r\n" + b << 2 << 0 << "";
+        QTest::newRow("blank rows still count as lines")
+            << "Corvadine V1.05\r\n" + header + a + "  \r\n" + bad + b << 2 << 1
+            << "Broken 0.0 MHz - Invalid record skipped at line 5";
+    }
+    void fileBodies() {
+        QFETCH(QByteArray, content);
+        QFETCH(int, loaded);
+        QFETCH(int, skipped);
+        QFETCH(QString, error);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("body.cvr"));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(content);
+        f.close();
+        RecordingMainServices services;
+        Loaded l;
+        qint32 skippedCount = -1;
+        QCOMPARE(l.stations.LoadStations(path, false, &skippedCount), loaded);
+        QCOMPARE(l.stations.Count(), loaded);
+        QCOMPARE(skippedCount, skipped);
+        if (error.isEmpty()) {
+            QVERIFY(services.Errors.isEmpty());
+        } else {
+            QCOMPARE(services.Errors.size(), 1);
+            QVERIFY2(services.Errors[0].startsWith(error), qPrintable(services.Errors[0]));
+        }
+    }
+
     void headerOnlyIsAnEmptyList() {
         Loaded l;
         QCOMPARE(l.stations.LoadStations(Fixture("headeronly.cvr"), false), 0);
@@ -343,6 +391,19 @@ private slots:
         QTest::newRow("frequency does not fill bandwidth") << "KEY,FRQ"
                                                            << "\"ID:1\",98"
                                                            << "band=0";
+        // Two-digit years: 30 to 99 are 19xx, 00 to 29 are 20xx.
+        QTest::newRow("two-digit year 45 is 1945") << "KEY,FRQ,DAT"
+                                                   << "\"ID:1\",90,\"01/02/45\""
+                                                   << "ent=01/02/1945";
+        QTest::newRow("two-digit years 29 and 30") << "KEY,FRQ,DAT,IUD"
+                                                   << "\"ID:1\",90,\"01/02/29\",\"01/02/30\""
+                                                   << "ent=01/02/2029|inu=01/02/1930";
+        QTest::newRow("two-digit year with dashes") << "KEY,FRQ,IUD"
+                                                    << "\"ID:1\",90,\"25-12-99\""
+                                                    << "inu=25/12/1999";
+        QTest::newRow("last modified with a two-digit year") << "KEY,FRQ,LMD"
+                                                             << "\"ID:1\",90,\"02/03/45 10:20:30\""
+                                                             << "lmd=1945-03-02T10:20:30";
     }
     void rowReading() {
         QFETCH(QString, header);
@@ -378,6 +439,12 @@ private slots:
                 got = QString::number(s.EffHgtMax());
             else if (name == u"alt")
                 got = QString::number(s.SiteAltitude());
+            else if (name == u"ent")
+                got = s.EntryDate();
+            else if (name == u"inu")
+                got = s.InUseDate();
+            else if (name == u"lmd")
+                got = s.LastModifiedDate().toString(Qt::ISODate);
             QCOMPARE(got, value);
         }
     }

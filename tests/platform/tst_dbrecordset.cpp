@@ -143,6 +143,9 @@ private slots:
             {"empty text", "[name] = ''", {5}, 0},
             {"no match", "[code] = 'GE75'", {}, 0},
             {"null never matches", "[note] = 'null'", {}, 0},
+            {"null never matches an empty text", "[note] = ''", {2}, 0},
+            {"null never matches a zero", "[flag] = 0", {2, 5}, 0},
+            {"null date never matches an empty text", "[d_rcv] = ''", {}, 0},
             {"removed", "", {1, 2, 3, 4, 5}, 0},
             {"unknown column", "[nothing] = 'x'", {}, DbError::ItemNotFound},
             {"not an equality", "[freq] > 90", {}, DbError::WrongArguments},
@@ -306,6 +309,38 @@ private slots:
         rs.Open(QStringLiteral("SELECT * FROM [STATION2] WHERE [ADDRESS] = 'Second twin'"), cn);
         QCOMPARE(rs.RecordCount(), 1L);
         QCOMPARE(rs.Value(QStringLiteral("Frequency")).toDouble(), 90.5);
+    }
+
+    // Two rows of a table without a key that hold the same values. Through
+    // ODBC the row can only be found by its values, which match both: the
+    // update fails and neither row changes. SQLite finds it by its rowid.
+    void updateOfTwinRowsWithoutKey_data() { AddRoutes(); }
+    void updateOfTwinRowsWithoutKey() {
+        QFETCH(bool, odbc);
+        cConnection cn;
+        OpenDb(cn, odbc);
+        cRecordset rs;
+        for (int i = 0; i < 2; ++i)
+            rs.Open(QStringLiteral("INSERT INTO [STATION2] VALUES ('ID:7', 'Twin', 90.0, 1, '1')"), cn);
+        rs.Open(QStringLiteral("SELECT * FROM [STATION2]"), cn, cRecordset::adOpenStatic,
+                cRecordset::adLockOptimistic);
+        rs.setFilter(QStringLiteral("[CALL_SIGN] = 'ID:7'"));
+        QCOMPARE(rs.RecordCount(), 2L);
+        rs.setValue(QStringLiteral("ADDRESS"), QStringLiteral("Changed"));
+        const long error = ErrorNumber([&] { rs.Update(); });
+        QCOMPARE(error, odbc ? long(DbError::RowNotFound) : 0L);
+        QCOMPARE(rs.EditPending(), odbc); // the refused change stays pending until Close drops it
+        rs.Close();
+
+        rs.Open(
+            QStringLiteral("SELECT [ADDRESS] FROM [STATION2] WHERE [CALL_SIGN] = 'ID:7' ORDER BY [ADDRESS]"),
+            cn);
+        QStringList addresses;
+        while (!rs.Eof()) {
+            addresses << rs.Value(0).toString();
+            rs.MoveNext();
+        }
+        QCOMPARE(addresses, odbc ? QStringList({"Twin", "Twin"}) : QStringList({"Changed", "Twin"}));
     }
 
     void statementsWithoutRows_data() { AddRoutes(); }

@@ -88,6 +88,7 @@ QString FailureDescription(std::exception_ptr failure) {
     } catch (const std::exception& error) {
         return QString::fromLocal8Bit(error.what());
     } catch (...) {
+        // A failure of no known type is described as unexpected below.
     }
     return QStringLiteral("Unexpected failure");
 }
@@ -97,9 +98,10 @@ QStringList TextLines(const QString& text) {
     qsizetype start = 0;
     const qsizetype length = text.size();
     for (qsizetype i = 0; i < length; ++i) {
-        if (text.at(i) != u'\r') continue;
+        const QChar c = text.at(i);
+        if (c != u'\r' && c != u'\n') continue;
         lines << text.mid(start, i - start);
-        if (i + 1 < length && text.at(i + 1) == u'\n') ++i;
+        if (c == u'\r' && i + 1 < length && text.at(i + 1) == u'\n') ++i;
         start = i + 1;
     }
     if (start < length) lines << text.mid(start);

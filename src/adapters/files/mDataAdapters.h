@@ -38,8 +38,8 @@ QString FailureDescription(std::exception_ptr failure);
 // timer restarts. An invalid timer shows at once.
 void ShowProgress(QElapsedTimer& timer, const QString& prefix, qint64 number);
 
-// The lines of a text file: a line ends at CR LF or at a CR alone; a line feed
-// alone does not end a line. A line end at the very end adds no empty line.
+// The lines of a text file: a line ends at CR LF, at an LF alone or at a CR
+// alone. A line end at the very end adds no empty line.
 QStringList TextLines(const QString& text);
 
 } // namespace mDataAdapters

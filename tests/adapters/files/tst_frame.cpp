@@ -106,8 +106,14 @@ void TestFrame::textLines_data() {
     QTest::addColumn<QStringList>("lines");
     QTest::newRow("CR LF") << "a\r\nb\r\n" << QStringList{"a", "b"};
     QTest::newRow("CR alone") << "a\rb" << QStringList{"a", "b"};
-    QTest::newRow("LF alone does not end a line") << "a\nb\r\nc" << QStringList{"a\nb", "c"};
+    QTest::newRow("LF alone") << "a\nb\n" << QStringList{"a", "b"};
+    QTest::newRow("all three mixed") << "a\nb\r\nc\rd" << QStringList{"a", "b", "c", "d"};
+    QTest::newRow("LF CR is two line ends") << "a\n\rb" << QStringList{"a", "", "b"};
     QTest::newRow("empty line kept") << "a\r\n\r\nb" << QStringList{"a", "", "b"};
+    QTest::newRow("empty LF line kept") << "a\n\nb" << QStringList{"a", "", "b"};
+    QTest::newRow("CR at the very end") << "a\r" << QStringList{"a"};
+    QTest::newRow("a line end alone") << "\n" << QStringList{""};
+    QTest::newRow("no line end") << "a" << QStringList{"a"};
     QTest::newRow("empty text") << "" << QStringList{};
 }
 

@@ -1,13 +1,10 @@
-#include "app/cVertexIndex.h"
-
-#include "model/mCoordinates.h"
+#include "model/cVertexIndex.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
 
-constexpr double kEarthRadiusKm = 6371.0;
 // Ranges this small are scanned instead of split further.
 constexpr qint32 kLeafSize = 8;
 
@@ -16,18 +13,11 @@ constexpr qint32 kLeafSize = 8;
 cVertexIndex::cVertexIndex(const QList<Vertex>& vertices) {
     m_Points.reserve(std::size_t(vertices.size()));
     for (const Vertex& v : vertices)
-        m_Points.push_back(EarthCentred(v.Latitude, v.Longitude));
+        m_Points.push_back(EarthCentredKm(v.Latitude, v.Longitude));
     if (!m_Points.empty()) {
         m_Nodes.reserve(2 * m_Points.size() / kLeafSize + 1);
         Build(0, qint32(m_Points.size()));
     }
-}
-
-cVertexIndex::Point cVertexIndex::EarthCentred(double latitude, double longitude) {
-    const double phi = mCoordinates::DegToRad(latitude);
-    const double lambda = mCoordinates::DegToRad(longitude);
-    return {kEarthRadiusKm * std::cos(phi) * std::cos(lambda),
-            kEarthRadiusKm * std::cos(phi) * std::sin(lambda), kEarthRadiusKm * std::sin(phi)};
 }
 
 double cVertexIndex::SquaredChord(const Point& a, const Point& b) {

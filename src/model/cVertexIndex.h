@@ -1,8 +1,9 @@
 #pragma once
 
+#include "model/mCoordinates.h"
+
 #include <QList>
 
-#include <array>
 #include <vector>
 
 // The vertices of a distance-filter reference (a vertex file or a border),
@@ -13,8 +14,10 @@
 // chord equals that of a plain loop over every vertex, to the last bit.
 class cVertexIndex {
 public:
-    // Earth-centred coordinates (kilometres) on a sphere of radius 6371 km.
-    using Point = std::array<double, 3>;
+    // Radius of the sphere the vertices lie on.
+    static constexpr double EarthRadiusKm = 6371.0;
+    // Earth-centred coordinates (kilometres) on that sphere.
+    using Point = mCoordinates::EarthCentredPoint;
     // One vertex: longitude and latitude in decimal degrees, east and north positive.
     struct Vertex {
         double Longitude = 0;
@@ -28,9 +31,10 @@ public:
     // index must not be empty.
     double NearestSquaredChord(const Point& point) const;
 
-    // x = R cos(lat) cos(lon), y = R cos(lat) sin(lon), z = R sin(lat), R = 6371 km;
-    // latitude and longitude in decimal degrees.
-    static Point EarthCentred(double latitude, double longitude);
+    // The Earth-centred point (km) of a position in decimal degrees.
+    static Point EarthCentredKm(double latitude, double longitude) {
+        return mCoordinates::DegreesToEarthCentred(latitude, longitude, EarthRadiusKm);
+    }
     // Squared straight-line distance between two Earth-centred points (km^2).
     static double SquaredChord(const Point& a, const Point& b);
 
