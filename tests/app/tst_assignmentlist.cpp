@@ -52,10 +52,7 @@ class TestAssignmentList : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { TestSupport::InitTestEnvironment(); }
-    void init() {
-        g_NextIndex = 0;
-        g_PowerUnitIndex = 0;
-    }
+    void init() { TestSupport::ResetGlobals(); }
 
     // Row text and counter after one addition.
     void stationAddedCounter_data() {

@@ -1,5 +1,6 @@
 #include "ScriptedUserInterface.h"
 #include "TestSupport.h"
+#include "WindowFixture.h"
 
 #include "app/AssignmentListModel.h"
 #include "app/IFileDialogs.h"
@@ -10,7 +11,6 @@
 
 #include <QAction>
 #include <QFile>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -71,9 +71,6 @@ private slots:
         mCountries::FillCountries();
     }
     void init() {
-        QSettings().clear();
-        g_NextIndex = 0;
-        g_Filename.clear();
         QVERIFY(m_Dir.isValid());
         m_Three = m_Dir.filePath(QStringLiteral("three.cvr"));
         QFile::remove(m_Three);
@@ -81,49 +78,49 @@ private slots:
     }
 
     void newEmptiesTheDocument() {
-        frmMain window({QStringLiteral("corvadine"), m_Three});
-        QCOMPARE(window.ListModel()->rowCount(), 3);
-        window.mnuNew_Click();
-        QCOMPARE(window.ListModel()->rowCount(), 0);
+        WindowFixture window({m_Three});
+        QCOMPARE(window->ListModel()->rowCount(), 3);
+        window->mnuNew_Click();
+        QCOMPARE(window->ListModel()->rowCount(), 0);
         QCOMPARE(g_BCStations->Count(), 0);
         QCOMPARE(g_NextIndex, 0);
-        QCOMPARE(window.windowTitle(), kCaption);
+        QCOMPARE(window->windowTitle(), kCaption);
         QVERIFY(g_Filename.isEmpty());
         for (int panel = 1; panel <= 4; ++panel)
-            QCOMPARE(window.PanelText(panel), QString());
-        QCOMPARE(window.PanelText(5), QStringLiteral("All countries"));
-        QCOMPARE(window.PanelText(6), QStringLiteral("All distances"));
+            QCOMPARE(window->PanelText(panel), QString());
+        QCOMPARE(window->PanelText(5), QStringLiteral("All countries"));
+        QCOMPARE(window->PanelText(6), QStringLiteral("All distances"));
     }
 
     // Open keeps the stored keys; Merge renumbers from the counter and names the merged file.
     void openThenMerge() {
         ScriptedFileDialogs dialogs;
-        frmMain window;
+        WindowFixture window;
         dialogs.Paths << m_Three;
-        window.mnuOpen_Click(0);
+        window->mnuOpen_Click(0);
         QCOMPARE(dialogs.Titles.first(), QStringLiteral("Specify a Corvadine filename"));
         QCOMPARE(dialogs.FileNames.first(), QString());
-        QCOMPARE(Keys(window), (QStringList{"ID:1", "ID:2", "ID:7"}));
+        QCOMPARE(Keys(*window), (QStringList{"ID:1", "ID:2", "ID:7"}));
         QCOMPARE(g_NextIndex, 8);
-        QCOMPARE(window.PanelText(1), QStringLiteral("File contained 3 record(s)"));
-        QCOMPARE(window.PanelText(2), QStringLiteral("3 records(s)"));
-        QCOMPARE(window.CorvadineFile(), m_Three);
-        QCOMPARE(window.MRUList().Paths().first(), m_Three);
+        QCOMPARE(window->PanelText(1), QStringLiteral("File contained 3 record(s)"));
+        QCOMPARE(window->PanelText(2), QStringLiteral("3 records(s)"));
+        QCOMPARE(window->CorvadineFile(), m_Three);
+        QCOMPARE(window->MRUList().Paths().first(), m_Three);
 
         const QString other = m_Dir.filePath(QStringLiteral("other.cvr"));
         QVERIFY(QFile::copy(m_Three, other));
         dialogs.Paths << other;
-        window.MenuItem(QStringLiteral("mnuMerge"))->trigger();
+        window->MenuItem(QStringLiteral("mnuMerge"))->trigger();
         QCOMPARE(dialogs.Folders.last(), m_Dir.path());
         QCOMPARE(dialogs.FileNames.last(), QStringLiteral("three.cvr"));
-        QCOMPARE(Keys(window), (QStringList{"ID:1", "ID:10", "ID:2", "ID:7", "ID:8", "ID:9"}));
+        QCOMPARE(Keys(*window), (QStringList{"ID:1", "ID:10", "ID:2", "ID:7", "ID:8", "ID:9"}));
         QCOMPARE(g_NextIndex, 11);
-        QCOMPARE(window.windowTitle(), kCaption + " - [other.cvr]");
+        QCOMPARE(window->windowTitle(), kCaption + " - [other.cvr]");
         QCOMPARE(g_Filename, other);
 
         dialogs.Paths << m_Three;
-        window.mnuOpen_Click(0);
-        QCOMPARE(Keys(window), (QStringList{"ID:1", "ID:2", "ID:7"}));
+        window->mnuOpen_Click(0);
+        QCOMPARE(Keys(*window), (QStringList{"ID:1", "ID:2", "ID:7"}));
         QCOMPARE(g_NextIndex, 8);
     }
 
@@ -160,31 +157,31 @@ private slots:
     void relativeCommandLinePath() {
         const QString working = QDir::currentPath();
         QVERIFY(QDir::setCurrent(m_Dir.path()));
-        frmMain window({QStringLiteral("corvadine"), QStringLiteral("three.cvr")});
+        WindowFixture window({QStringLiteral("three.cvr")});
         QDir::setCurrent(working);
         const QString folder = QDir::toNativeSeparators(QDir(m_Dir.path()).canonicalPath());
-        QCOMPARE(window.ListModel()->rowCount(), 3);
-        QCOMPARE(window.CorvadineFile(), folder + QDir::separator() + QStringLiteral("three.cvr"));
+        QCOMPARE(window->ListModel()->rowCount(), 3);
+        QCOMPARE(window->CorvadineFile(), folder + QDir::separator() + QStringLiteral("three.cvr"));
 
         ScriptedFileDialogs dialogs;
-        window.mnuOpen_Click(0);
+        window->mnuOpen_Click(0);
         QCOMPARE(dialogs.Folders.first(), folder);
         QCOMPARE(dialogs.FileNames.first(), QStringLiteral("three.cvr"));
     }
 
     void cancelledOpenChangesNothing() {
         ScriptedFileDialogs dialogs;
-        frmMain window({QStringLiteral("corvadine"), m_Three});
-        window.mnuOpen_Click(0);
-        QCOMPARE(window.ListModel()->rowCount(), 3);
+        WindowFixture window({m_Three});
+        window->mnuOpen_Click(0);
+        QCOMPARE(window->ListModel()->rowCount(), 3);
         QCOMPARE(g_NextIndex, 8);
-        QCOMPARE(window.PanelText(1), QStringLiteral("File contained 3 record(s)"));
-        QCOMPARE(window.MRUList().Captions(), QStringList{QStringLiteral("none")});
+        QCOMPARE(window->PanelText(1), QStringLiteral("File contained 3 record(s)"));
+        QCOMPARE(window->MRUList().Captions(), QStringList{QStringLiteral("none")});
     }
 
     void saveWritesAndRecords() {
         ScriptedFileDialogs dialogs;
-        frmMain window({QStringLiteral("corvadine"), m_Three});
+        WindowFixture window({m_Three});
         const QString target = m_Dir.filePath(QStringLiteral("saved"));
         QFile old(target);
         QVERIFY(old.open(QIODevice::WriteOnly));
@@ -192,75 +189,74 @@ private slots:
         old.close();
         QVERIFY(old.setPermissions(QFileDevice::ReadOwner)); // read-only files are replaced too
         dialogs.Paths << target;
-        window.MenuItem(QStringLiteral("mnuSave"))->trigger();
+        window->MenuItem(QStringLiteral("mnuSave"))->trigger();
         QCOMPARE(dialogs.FileNames.first(), QStringLiteral("three.cvr"));
-        QCOMPARE(window.PanelText(1), QStringLiteral("Written 3 record(s) to file"));
-        QCOMPARE(window.windowTitle(), kCaption + " - [saved]");
-        QCOMPARE(window.CorvadineFile(), target);
-        QCOMPARE(window.MRUList().Paths().first(), target);
-        QVERIFY(window.ListModel()->Sorted());
+        QCOMPARE(window->PanelText(1), QStringLiteral("Written 3 record(s) to file"));
+        QCOMPARE(window->windowTitle(), kCaption + " - [saved]");
+        QCOMPARE(window->CorvadineFile(), target);
+        QCOMPARE(window->MRUList().Paths().first(), target);
+        QVERIFY(window->ListModel()->Sorted());
 
         dialogs.Paths << target;
-        window.mnuOpen_Click(0);
-        QCOMPARE(Keys(window), (QStringList{"ID:1", "ID:2", "ID:7"}));
+        window->mnuOpen_Click(0);
+        QCOMPARE(Keys(*window), (QStringList{"ID:1", "ID:2", "ID:7"}));
     }
 
     // A failed write is reported and changes neither the document's name nor the recent files.
     void saveFailure() {
         ScriptedFileDialogs dialogs;
-        frmMain window({QStringLiteral("corvadine"), m_Three});
-        const QString caption = window.windowTitle();
+        WindowFixture window({m_Three});
+        const QString caption = window->windowTitle();
         const QString target = m_Three + QStringLiteral("/cannot.cvr"); // below a file
         dialogs.Paths << target;
-        window.mnuSave_Click();
-        QVERIFY(window.PanelText(1).startsWith(QStringLiteral("Cannot write")));
-        QCOMPARE(window.windowTitle(), caption);
-        QCOMPARE(window.CorvadineFile(), m_Three);
-        QCOMPARE(window.MRUList().Captions(), QStringList{QStringLiteral("none")});
+        window->mnuSave_Click();
+        QVERIFY(window->PanelText(1).startsWith(QStringLiteral("Cannot write")));
+        QCOMPARE(window->windowTitle(), caption);
+        QCOMPARE(window->CorvadineFile(), m_Three);
+        QCOMPARE(window->MRUList().Captions(), QStringList{QStringLiteral("none")});
         QVERIFY(QFile::exists(m_Three));
 
         dialogs.Paths << std::nullopt; // cancel: quiet
-        window.mnuSave_Click();
-        QCOMPARE(window.windowTitle(), caption);
-        QVERIFY(window.ListModel()->Sorted());
+        window->mnuSave_Click();
+        QCOMPARE(window->windowTitle(), caption);
+        QVERIFY(window->ListModel()->Sorted());
     }
 
     void recentFiles() {
         ScriptedFileDialogs dialogs;
-        frmMain window;
+        WindowFixture window;
         QStringList saved;
         for (int n = 1; n <= 11; ++n) {
             saved << m_Dir.filePath(QStringLiteral("file%1.cvr").arg(n));
             dialogs.Paths << saved.last();
-            window.mnuSave_Click();
+            window->mnuSave_Click();
         }
-        QCOMPARE(window.MRUList().Count(), 10);
-        QCOMPARE(window.MRUList().Paths().first(), saved.last());
-        QVERIFY(!window.MRUList().Paths().contains(saved.first()));
-        QCOMPARE(MenuCaptions(window), window.MRUList().Captions());
+        QCOMPARE(window->MRUList().Count(), 10);
+        QCOMPARE(window->MRUList().Paths().first(), saved.last());
+        QVERIFY(!window->MRUList().Paths().contains(saved.first()));
+        QCOMPARE(MenuCaptions(*window), window->MRUList().Captions());
 
         // A path that differs only in letter case moves its entry.
         const QString upper = m_Dir.filePath(QStringLiteral("FILE5.cvr"));
         dialogs.Paths << upper;
-        window.mnuSave_Click();
-        QCOMPARE(window.MRUList().Count(), 10);
-        QCOMPARE(window.MRUList().Paths().first(), upper);
-        QCOMPARE(window.MRUList().Captions().first(), QStringLiteral("FILE5.cvr"));
+        window->mnuSave_Click();
+        QCOMPARE(window->MRUList().Count(), 10);
+        QCOMPARE(window->MRUList().Paths().first(), upper);
+        QCOMPARE(window->MRUList().Captions().first(), QStringLiteral("FILE5.cvr"));
 
         // Equal file names in two folders show their paths.
         QVERIFY(QDir(m_Dir.path()).mkpath(QStringLiteral("b")));
         dialogs.Paths << m_Dir.filePath(QStringLiteral("b/file9.cvr"));
-        window.mnuSave_Click();
-        const QStringList captions = window.MRUList().Captions();
+        window->mnuSave_Click();
+        const QStringList captions = window->MRUList().Captions();
         QVERIFY(captions[0].startsWith(QStringLiteral("file9.cvr - (")));
         QCOMPARE(captions.filter(QStringLiteral("file9.cvr - (")).size(), 2);
         QCOMPARE(captions[1], QStringLiteral("FILE5.cvr"));
-        QCOMPARE(MenuCaptions(window), captions);
+        QCOMPARE(MenuCaptions(*window), captions);
 
         // The list is stored at unload and read back at the next start.
-        const QStringList paths = window.MRUList().Paths();
-        window.close();
-        frmMain next;
+        const QStringList paths = window->MRUList().Paths();
+        frmMain& next = window.Restart();
         QCOMPARE(next.MRUList().Paths(), paths);
     }
 
@@ -268,48 +264,43 @@ private slots:
     void restartRemembersRecentFileAndSettings() {
         ScriptedFileDialogs dialogs;
         const QString renamed = m_Dir.filePath(QStringLiteral("renamed.cvr"));
-        {
-            frmMain window({QStringLiteral("corvadine"), m_Three});
-            QCOMPARE(window.ListModel()->rowCount(), 3);
-            dialogs.Paths << renamed;
-            window.MenuItem(QStringLiteral("mnuSave"))->trigger();
-            window.MenuItem(QStringLiteral("mnuPowerUnitsValue"), 1)->trigger();
-            QCOMPARE(g_PowerUnitIndex, 1);
-            window.close();
-        }
-        g_PowerUnitIndex = 0;
-        frmMain again;
+        WindowFixture window({m_Three});
+        QCOMPARE(window->ListModel()->rowCount(), 3);
+        dialogs.Paths << renamed;
+        window->MenuItem(QStringLiteral("mnuSave"))->trigger();
+        window->MenuItem(QStringLiteral("mnuPowerUnitsValue"), 1)->trigger();
+        QCOMPARE(g_PowerUnitIndex, 1);
+        frmMain& again = window.Restart();
         QCOMPARE(MenuCaptions(again).value(0), QStringLiteral("renamed.cvr"));
         QCOMPARE(again.CorvadineFile(), renamed);
         QCOMPARE(g_PowerUnitIndex, 1);
         QVERIFY(again.MenuItem(QStringLiteral("mnuPowerUnitsValue"), 1)->isChecked());
-        g_PowerUnitIndex = 0;
     }
 
     void recentFileCommand() {
         ScriptedUserInterface ui;
         ScriptedFileDialogs dialogs;
-        frmMain window;
+        WindowFixture window;
         const QString gone = m_Dir.filePath(QStringLiteral("gone.cvr"));
-        window.AddMRUItem(gone);
-        window.AddMRUItem(m_Three);
-        QCOMPARE(window.MRUList().Paths(), (QStringList{m_Three, gone}));
+        window->AddMRUItem(gone);
+        window->AddMRUItem(m_Three);
+        QCOMPARE(window->MRUList().Paths(), (QStringList{m_Three, gone}));
 
         ui.Answers << IUserInterface::Answer::No;
-        window.MenuItem(QStringLiteral("mnuMRU"), 1)->trigger();
+        window->MenuItem(QStringLiteral("mnuMRU"), 1)->trigger();
         QCOMPARE(ui.Messages.last(), QStringLiteral("File unavailable.\r\nRemove menu item?"));
         QCOMPARE(ui.Icons.last(), IUserInterface::Icon::Information);
-        QCOMPARE(window.MRUList().Paths().size(), 2);
+        QCOMPARE(window->MRUList().Paths().size(), 2);
         ui.Answers << IUserInterface::Answer::Yes;
-        window.mnuMRU_Click(1);
-        QCOMPARE(MenuCaptions(window), QStringList{QStringLiteral("three.cvr")});
+        window->mnuMRU_Click(1);
+        QCOMPARE(MenuCaptions(*window), QStringList{QStringLiteral("three.cvr")});
 
-        window.MenuItem(QStringLiteral("mnuMRU"), 0)->trigger();
-        QCOMPARE(window.ListModel()->rowCount(), 3);
+        window->MenuItem(QStringLiteral("mnuMRU"), 0)->trigger();
+        QCOMPARE(window->ListModel()->rowCount(), 3);
         QCOMPARE(g_NextIndex, 8);
         QCOMPARE(g_Filename, m_Three);
-        QCOMPARE(window.CorvadineFile(), m_Three);
-        QCOMPARE(window.PanelText(4), QStringLiteral("0 selected"));
+        QCOMPARE(window->CorvadineFile(), m_Three);
+        QCOMPARE(window->PanelText(4), QStringLiteral("0 selected"));
     }
 
 private:

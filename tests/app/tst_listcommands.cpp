@@ -2,6 +2,7 @@
 #include "RecordingMainServices.h"
 #include "ScriptedUserInterface.h"
 #include "TestSupport.h"
+#include "WindowFixture.h"
 
 #include "app/AssignmentListModel.h"
 #include "app/frmColumns.h"
@@ -28,12 +29,9 @@ namespace {
 // A window holding `count` records "Site 0".. at 98.5 MHz and up, keys ID:0...
 struct ListFixture {
     ScriptedUserInterface ui;
-    std::unique_ptr<frmMain> window;
+    WindowFixture window;
 
     explicit ListFixture(int count) {
-        g_NextIndex = 0;
-        QSettings().clear();
-        window = std::make_unique<frmMain>(QStringList{QStringLiteral("corvadine")});
         for (int i = 0; i < count; ++i) {
             auto station = std::make_shared<cBCStation>();
             station->setSiteName(QStringLiteral("Site %1").arg(i));

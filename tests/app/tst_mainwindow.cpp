@@ -1,5 +1,6 @@
 #include "ScriptedUserInterface.h"
 #include "TestSupport.h"
+#include "WindowFixture.h"
 
 #include "app/AssignmentListModel.h"
 #include "app/frmMain.h"
@@ -13,19 +14,12 @@
 #include <QHeaderView>
 #include <QPlainTextEdit>
 #include <QTableView>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
 
 const QString kCaption = QStringLiteral("Corvadine V1.05 build 507");
-
-QStringList CommandLine(const QString& argument) {
-    QStringList arguments{QStringLiteral("corvadine")};
-    if (!argument.isEmpty()) arguments << argument;
-    return arguments;
-}
 
 } // namespace
 
@@ -36,34 +30,29 @@ private slots:
         TestSupport::InitTestEnvironment();
         mCountries::FillCountries();
     }
-    void init() {
-        g_NextIndex = 0;
-        g_Filename.clear();
-        // Each window stores its settings when it closes; start every test afresh.
-        QSettings().clear();
-    }
 
     // A start without a file: plain caption, empty list and counts, filters off.
     void startWithoutFile() {
-        frmMain window(CommandLine(QString()));
-        QCOMPARE(window.windowTitle(), kCaption);
+        WindowFixture window;
+        QCOMPARE(window->windowTitle(), kCaption);
         QVERIFY(g_Filename.isEmpty());
-        QCOMPARE(&MainServices(), static_cast<IMainServices*>(&window));
+        QCOMPARE(&MainServices(), static_cast<IMainServices*>(&*window));
         QVERIFY(g_BCStations);
         QCOMPARE(g_CoordinatedCountries->Count(), 264);
-        QCOMPARE(window.PanelText(1), QString());
-        QCOMPARE(window.PanelText(2), QStringLiteral("0 records(s)"));
-        QCOMPARE(window.PanelText(3), QStringLiteral("0/0 visible/hidden"));
-        QCOMPARE(window.PanelText(4), QStringLiteral("0 selected"));
-        QCOMPARE(window.PanelText(5), QStringLiteral("All countries"));
-        QCOMPARE(window.PanelText(6), QStringLiteral("All distances"));
-        QCOMPARE(window.tabLog()->currentWidget(), window.rtxError());
-        QVERIFY(window.rtxError()->isReadOnly());
-        QCOMPARE(window.ListModel()->columnCount(), 54);
+        QCOMPARE(window->PanelText(1), QString());
+        QCOMPARE(window->PanelText(2), QStringLiteral("0 records(s)"));
+        QCOMPARE(window->PanelText(3), QStringLiteral("0/0 visible/hidden"));
+        QCOMPARE(window->PanelText(4), QStringLiteral("0 selected"));
+        QCOMPARE(window->PanelText(5), QStringLiteral("All countries"));
+        QCOMPARE(window->PanelText(6), QStringLiteral("All distances"));
+        QCOMPARE(window->tabLog()->currentWidget(), window->rtxError());
+        QVERIFY(window->rtxError()->isReadOnly());
+        QCOMPARE(window->ListModel()->columnCount(), 54);
     }
 
     void servicesUninstalledWithTheWindow() {
-        { frmMain window(CommandLine(QString())); }
+        WindowFixture window;
+        window.Quit();
         QVERIFY(!g_BCStations);
         QVERIFY(!g_CoordinatedCountries);
         QVERIFY(dynamic_cast<frmMain*>(&MainServices()) == nullptr);
@@ -97,13 +86,13 @@ private slots:
         QFETCH(int, rows);
         QFETCH(QString, panel1);
         QFETCH(bool, remembered);
-        frmMain window(CommandLine(argument));
-        QCOMPARE(window.windowTitle(), caption);
-        QCOMPARE(window.ListModel()->rowCount(), rows);
-        QCOMPARE(window.PanelText(1), panel1);
-        QCOMPARE(window.PanelText(2), QStringLiteral("%1 records(s)").arg(rows));
-        QCOMPARE(window.PanelText(3), QStringLiteral("%1/0 visible/hidden").arg(rows));
-        QCOMPARE(window.CorvadineFile().isEmpty(), !remembered);
+        WindowFixture window({argument});
+        QCOMPARE(window->windowTitle(), caption);
+        QCOMPARE(window->ListModel()->rowCount(), rows);
+        QCOMPARE(window->PanelText(1), panel1);
+        QCOMPARE(window->PanelText(2), QStringLiteral("%1 records(s)").arg(rows));
+        QCOMPARE(window->PanelText(3), QStringLiteral("%1/0 visible/hidden").arg(rows));
+        QCOMPARE(window->CorvadineFile().isEmpty(), !remembered);
         QCOMPARE(g_Filename.isEmpty(), caption == kCaption);
     }
 
@@ -111,16 +100,16 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("PLAN.CVR"));
         QVERIFY(QFile::copy(TestSupport::DataPath(QStringLiteral("app/three.cvr")), path));
-        frmMain window(CommandLine(path));
-        QCOMPARE(window.ListModel()->rowCount(), 3);
+        WindowFixture window({path});
+        QCOMPARE(window->ListModel()->rowCount(), 3);
         QCOMPARE(g_Filename, path);
         QCOMPARE(g_NextIndex, 8);
     }
 
     // The skipped row's warning reaches the Errors pane at the end of the load.
     void loadWarningsReachThePane() {
-        frmMain window(CommandLine(TestSupport::DataPath(QStringLiteral("app/skipped.cvr"))));
-        QVERIFY(window.rtxError()->toPlainText().contains(
+        WindowFixture window({TestSupport::DataPath(QStringLiteral("app/skipped.cvr"))});
+        QVERIFY(window->rtxError()->toPlainText().contains(
             QStringLiteral("Broken 0.0 MHz - Invalid record skipped")));
     }
 
@@ -144,8 +133,8 @@ private slots:
     void hiddenMenuEntries() {
         QFETCH(QString, name);
         QFETCH(int, index);
-        frmMain window(CommandLine(QString()));
-        QAction* item = window.MenuItem(name, index);
+        WindowFixture window;
+        QAction* item = window->MenuItem(name, index);
         QVERIFY(item);
         QVERIFY(!item->isVisible());
     }
@@ -182,8 +171,8 @@ private slots:
         QFETCH(int, index);
         QFETCH(QString, caption);
         QFETCH(QKeySequence, shortcut);
-        frmMain window(CommandLine(QString()));
-        QAction* item = window.MenuItem(name, index);
+        WindowFixture window;
+        QAction* item = window->MenuItem(name, index);
         QVERIFY(item);
         QCOMPARE(item->text(), caption);
         QCOMPARE(item->shortcut(), shortcut);
@@ -192,111 +181,112 @@ private slots:
 
     // Commands whose windows or handlers do not exist yet cannot be chosen.
     void pendingCommandsDisabled() {
-        frmMain window(CommandLine(QString()));
-        QVERIFY(!window.MenuItem(QStringLiteral("mnuLEGBAC"))->isEnabled());
-        QVERIFY(window.MenuItem(QStringLiteral("mnuQuit"))->isEnabled());
-        QVERIFY(window.MenuItem(QStringLiteral("mnuExtendedErrors"))->isChecked());
+        WindowFixture window;
+        QVERIFY(!window->MenuItem(QStringLiteral("mnuLEGBAC"))->isEnabled());
+        QVERIFY(window->MenuItem(QStringLiteral("mnuQuit"))->isEnabled());
+        QVERIFY(window->MenuItem(QStringLiteral("mnuExtendedErrors"))->isChecked());
     }
 
     // Help > About shows the splash window; Customise list opens the column chooser.
     void aboutAndCustomise() {
-        frmMain window(CommandLine(QString()));
-        QVERIFY(!window.SplashVisible());
-        window.MenuItem(QStringLiteral("mnuAbout"))->trigger();
-        QVERIFY(window.Splash());
-        QVERIFY(window.SplashVisible());
-        window.Splash()->hide();
-        window.MenuItem(QStringLiteral("mnuCustomiseList"))->trigger();
-        QVERIFY(window.findChild<QDialog*>(QStringLiteral("frmColumns")));
+        WindowFixture window;
+        QVERIFY(!window->SplashVisible());
+        window->MenuItem(QStringLiteral("mnuAbout"))->trigger();
+        QVERIFY(window->Splash());
+        QVERIFY(window->SplashVisible());
+        window->Splash()->hide();
+        window->MenuItem(QStringLiteral("mnuCustomiseList"))->trigger();
+        QVERIFY(window->findChild<QDialog*>(QStringLiteral("frmColumns")));
     }
 
     void buffers() {
-        frmMain window(CommandLine(QString()));
-        window.AddMessage(false, QStringLiteral("a"));
-        window.AddMessage(false, QStringLiteral("b"));
-        window.AddMessage(false, QStringLiteral("c"));
-        QCOMPARE(window.ReportBuffer(), QStringLiteral("a\r\nb\r\nc"));
+        WindowFixture window;
+        window->AddMessage(false, QStringLiteral("a"));
+        window->AddMessage(false, QStringLiteral("b"));
+        window->AddMessage(false, QStringLiteral("c"));
+        QCOMPARE(window->ReportBuffer(), QStringLiteral("a\r\nb\r\nc"));
 
-        window.AddError(QStringLiteral("x"));
-        QCOMPARE(window.PanelText(1), QStringLiteral("x"));
-        QCOMPARE(window.ErrorBuffer(), QStringLiteral("x"));
+        window->AddError(QStringLiteral("x"));
+        QCOMPARE(window->PanelText(1), QStringLiteral("x"));
+        QCOMPARE(window->ErrorBuffer(), QStringLiteral("x"));
 
-        window.MenuItem(QStringLiteral("mnuExtendedErrors"))->trigger(); // off
-        window.AddError(QStringLiteral("y"));
-        window.AddRecordMessage(true, 17, QStringLiteral("Invalid ERP value"), QStringLiteral("Hilltop"),
-                                98.14);
-        QCOMPARE(window.PanelText(1), QStringLiteral("y"));
-        QCOMPARE(window.ErrorBuffer(), QStringLiteral("x"));
-        window.AddRecordMessage(false, -1, QStringLiteral("Adding record"), QStringLiteral("Hilltop"), 98.14);
-        QCOMPARE(window.ReportBuffer(), QStringLiteral("a\r\nb\r\nc\r\nHilltop 98.1 MHz - Adding record"));
+        window->MenuItem(QStringLiteral("mnuExtendedErrors"))->trigger(); // off
+        window->AddError(QStringLiteral("y"));
+        window->AddRecordMessage(true, 17, QStringLiteral("Invalid ERP value"), QStringLiteral("Hilltop"),
+                                 98.14);
+        QCOMPARE(window->PanelText(1), QStringLiteral("y"));
+        QCOMPARE(window->ErrorBuffer(), QStringLiteral("x"));
+        window->AddRecordMessage(false, -1, QStringLiteral("Adding record"), QStringLiteral("Hilltop"),
+                                 98.14);
+        QCOMPARE(window->ReportBuffer(), QStringLiteral("a\r\nb\r\nc\r\nHilltop 98.1 MHz - Adding record"));
     }
 
     // Panel 3 counts records without a row on the hidden side; panel 4 the
     // highlighted rows.
     void statusCounts() {
         ScriptedUserInterface ui;
-        frmMain window(CommandLine(QString()));
+        WindowFixture window;
         for (int i = 0; i < 10; ++i) {
             auto station = std::make_shared<cBCStation>();
             station->setFrequency(98.5);
             station->setHidden(i % 3 == 1);
             g_BCStations->Add(std::move(station), QStringLiteral("ID:%1").arg(g_NextIndex));
         }
-        window.UpdateStatusCounts();
-        QCOMPARE(window.PanelText(2), QStringLiteral("10 records(s)"));
-        QCOMPARE(window.PanelText(3), QStringLiteral("7/3 visible/hidden"));
-        QCOMPARE(window.PanelText(4), QStringLiteral("0 selected"));
+        window->UpdateStatusCounts();
+        QCOMPARE(window->PanelText(2), QStringLiteral("10 records(s)"));
+        QCOMPARE(window->PanelText(3), QStringLiteral("7/3 visible/hidden"));
+        QCOMPARE(window->PanelText(4), QStringLiteral("0 selected"));
 
-        window.lvAssignments()->selectRow(2);
-        window.lvAssignments()->selectionModel()->select(
-            window.ListModel()->index(5, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
-        window.UpdateStatusCounts();
-        QCOMPARE(window.PanelText(4), QStringLiteral("2 selected"));
+        window->lvAssignments()->selectRow(2);
+        window->lvAssignments()->selectionModel()->select(
+            window->ListModel()->index(5, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        window->UpdateStatusCounts();
+        QCOMPARE(window->PanelText(4), QStringLiteral("2 selected"));
 
-        window.SetAllItemsSelected(window.lvAssignments(), true);
-        window.UpdateStatusCounts();
-        QCOMPARE(window.PanelText(4), QStringLiteral("7 selected"));
+        window->SetAllItemsSelected(window->lvAssignments(), true);
+        window->UpdateStatusCounts();
+        QCOMPARE(window->PanelText(4), QStringLiteral("7 selected"));
 
-        window.SetAllItemsSelected(window.lvAssignments(), false);
-        window.UpdateStatusCounts();
-        QCOMPARE(window.PanelText(4), QStringLiteral("0 selected"));
-        QVERIFY(!window.lvAssignments()->currentIndex().isValid());
+        window->SetAllItemsSelected(window->lvAssignments(), false);
+        window->UpdateStatusCounts();
+        QCOMPARE(window->PanelText(4), QStringLiteral("0 selected"));
+        QVERIFY(!window->lvAssignments()->currentIndex().isValid());
     }
 
     // A click on the index column reverses the order and sorts by it.
     void indexColumnClickSorts() {
-        frmMain window(CommandLine(TestSupport::DataPath(QStringLiteral("app/three.cvr"))));
-        window.lvAssignments_ColumnClick(0);
-        AssignmentListModel* model = window.ListModel();
+        WindowFixture window({TestSupport::DataPath(QStringLiteral("app/three.cvr"))});
+        window->lvAssignments_ColumnClick(0);
+        AssignmentListModel* model = window->ListModel();
         QVERIFY(model->Sorted());
         QCOMPARE(model->SortOrder(), Qt::DescendingOrder);
         QCOMPARE(model->KeyAt(0), QStringLiteral("ID:7"));
         QCOMPARE(model->KeyAt(2), QStringLiteral("ID:1"));
-        window.lvAssignments_ColumnClick(0);
+        window->lvAssignments_ColumnClick(0);
         QCOMPARE(model->KeyAt(0), QStringLiteral("ID:1"));
     }
 
     void powerUnitRetitlesColumns() {
-        frmMain window(CommandLine(QString()));
-        window.MenuItem(QStringLiteral("mnuPowerUnitsValue"), 1)->trigger();
+        WindowFixture window;
+        window->MenuItem(QStringLiteral("mnuPowerUnitsValue"), 1)->trigger();
         QCOMPARE(g_PowerUnitIndex, 1);
-        QCOMPARE(window.ListModel()->headerData(16, Qt::Horizontal).toString(),
+        QCOMPARE(window->ListModel()->headerData(16, Qt::Horizontal).toString(),
                  QStringLiteral("Total ERP (dBW)"));
-        QCOMPARE(window.ListModel()->headerData(18, Qt::Horizontal).toString(),
+        QCOMPARE(window->ListModel()->headerData(18, Qt::Horizontal).toString(),
                  QStringLiteral("V ERP (dBW)"));
-        window.MenuItem(QStringLiteral("mnuPowerUnitsValue"), 0)->trigger();
+        window->MenuItem(QStringLiteral("mnuPowerUnitsValue"), 0)->trigger();
         QCOMPARE(g_PowerUnitIndex, 0);
-        QCOMPARE(window.ListModel()->headerData(17, Qt::Horizontal).toString(),
+        QCOMPARE(window->ListModel()->headerData(17, Qt::Horizontal).toString(),
                  QStringLiteral("H ERP (dBkW)"));
     }
 
     void unloadEmptiesTheCollections() {
-        frmMain window(CommandLine(TestSupport::DataPath(QStringLiteral("app/three.cvr"))));
+        WindowFixture window({TestSupport::DataPath(QStringLiteral("app/three.cvr"))});
         QCOMPARE(g_BCStations->Count(), 3);
-        window.close();
+        window->close();
         QCOMPARE(g_BCStations->Count(), 0);
         QCOMPARE(g_CoordinatedCountries->Count(), 0);
-        QCOMPARE(window.ListModel()->rowCount(), 0);
+        QCOMPARE(window->ListModel()->rowCount(), 0);
     }
 };
 

@@ -1,5 +1,6 @@
 #include "ScriptedUserInterface.h"
 #include "TestSupport.h"
+#include "WindowFixture.h"
 
 #include "app/AssignmentListModel.h"
 #include "app/frmConnectionString.h"
@@ -13,21 +14,8 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QSettings>
 #include <QTableView>
 #include <QtTest>
-
-#include <memory>
-
-namespace {
-
-std::unique_ptr<frmMain> NewWindow() {
-    g_NextIndex = 0;
-    QSettings().clear();
-    return std::make_unique<frmMain>(QStringList{QStringLiteral("corvadine")});
-}
-
-} // namespace
 
 class TestOptionMenus : public QObject {
     Q_OBJECT
@@ -36,11 +24,10 @@ private slots:
         TestSupport::InitTestEnvironment();
         mCountries::FillCountries();
     }
-    void cleanup() { QSettings().clear(); }
 
     void powerUnitRetitlesMovedColumns() {
         ScriptedUserInterface ui;
-        auto window = NewWindow();
+        WindowFixture window;
         window->lvAssignments()->horizontalHeader()->moveSection(16, 0);
         window->MenuItem(QStringLiteral("mnuPowerUnitsValue"), 1)->trigger();
         QCOMPARE(g_PowerUnitIndex, 1);
@@ -82,7 +69,7 @@ private slots:
         QFETCH(QString, answer);
         QFETCH(QString, stored);
         ScriptedUserInterface ui;
-        auto window = NewWindow();
+        WindowFixture window;
         QString& value = item == u"mnuITUemail"            ? window->Settings().Email
                          : item == u"mnuITUadministration" ? window->Settings().Administration
                                                            : window->Settings().KmlIcon;
@@ -108,7 +95,7 @@ private slots:
         QFETCH(std::optional<QString>, answer);
         QFETCH(int, stored);
         ScriptedUserInterface ui;
-        auto window = NewWindow();
+        WindowFixture window;
         window->Settings().KmlIconTransparency = 200;
         ui.Inputs << answer;
         window->MenuItem(QStringLiteral("mnuKMLtransparency"))->trigger();
@@ -134,7 +121,7 @@ private slots:
         QFETCH(QString, given);
         QFETCH(QString, stored);
         ScriptedUserInterface ui;
-        auto window = NewWindow();
+        WindowFixture window;
         window->Settings().AtdiSqlConnection = QStringLiteral("DRIVER={SQL Server};SERVER=old");
         QString seen;
         window->EditConnectionString = [&](const QString& start) {
@@ -162,7 +149,7 @@ private slots:
 
     void keyboardReference() {
         ScriptedUserInterface ui;
-        auto window = NewWindow();
+        WindowFixture window;
         window->MenuItem(QStringLiteral("mnuCommands"))->trigger();
         QCOMPARE(ui.Titles.last(), QStringLiteral("Keyboard commands"));
         const QStringList lines = ui.Messages.last().split(QStringLiteral("\r\n"));
@@ -175,7 +162,7 @@ private slots:
 
     void versionHistoryFillsReport() {
         ScriptedUserInterface ui;
-        auto window = NewWindow();
+        WindowFixture window;
         window->rtxReport()->clear();
         window->MenuItem(QStringLiteral("mnuVersionHistory"))->trigger();
         QCOMPARE(window->rtxReport()->toPlainText(),
@@ -184,7 +171,7 @@ private slots:
 
     void webPages() {
         ScriptedUserInterface ui;
-        auto window = NewWindow();
+        WindowFixture window;
         window->MenuItem(QStringLiteral("mnuSQLServerDriver"))->trigger();
         QCOMPARE(ui.Opened.size(), 1);
         QVERIFY(ui.Opened.first().endsWith(QStringLiteral("/en-us/download/details.aspx?id=27596")));

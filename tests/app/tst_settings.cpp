@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "WindowFixture.h"
 
 #include "app/AssignmentListModel.h"
 #include "app/cSettingsStore.h"
@@ -40,10 +41,8 @@ private slots:
         mCountries::FillCountries();
     }
     void init() {
+        TestSupport::ResetGlobals();
         QSettings().clear();
-        g_NextIndex = 0;
-        g_CountryFilter = QStringList{QStringLiteral("*")};
-        g_PowerUnitIndex = 0;
     }
 
     // An empty store: every key takes its default and nothing is reported.
@@ -73,10 +72,10 @@ private slots:
             QStringLiteral("Provider=SQLNCLI10.1;Integrated Security=SSPI;")));
         QCOMPARE(store.Columns, ThreeColumns());
 
-        frmMain window;
-        QCOMPARE(window.MRUList().Captions(), QStringList{QStringLiteral("none")});
-        QVERIFY(window.rtxReport()->toPlainText().isEmpty());
-        QVERIFY(window.lvAssignments()->font().family().startsWith(QStringLiteral("Lucida Console")));
+        WindowFixture window;
+        QCOMPARE(window->MRUList().Captions(), QStringList{QStringLiteral("none")});
+        QVERIFY(window->rtxReport()->toPlainText().isEmpty());
+        QVERIFY(window->lvAssignments()->font().family().startsWith(QStringLiteral("Lucida Console")));
     }
 
     // Every key written reads back as it was, also under a comma-decimal locale.
@@ -211,19 +210,17 @@ private slots:
 
     // Through the window: a hidden column comes back hidden, with its width remembered.
     void windowKeepsColumnLayout() {
+        WindowFixture fixture;
         {
-            frmMain window;
+            frmMain& window = *fixture;
             QHeaderView* header = window.lvAssignments()->horizontalHeader();
             window.setColumnTag(5, header->sectionSize(5));
             header->hideSection(5);
             header->moveSection(header->visualIndex(2), 0);
             window.MenuItem(QStringLiteral("mnuPowerUnitsValue"), 1)->trigger();
             window.MenuItem(QStringLiteral("mnuGreybackdrop"))->setChecked(true);
-            window.close();
         }
-        g_PowerUnitIndex = 0;
-        g_GreyBackdrop = false;
-        frmMain window;
+        frmMain& window = fixture.Restart();
         QHeaderView* header = window.lvAssignments()->horizontalHeader();
         QVERIFY(header->isSectionHidden(5));
         QCOMPARE(window.ColumnTag(5), 120);
@@ -298,31 +295,28 @@ private slots:
         QFETCH(QString, minor);
         QFETCH(QString, build);
         QFETCH(bool, shown);
+        QVariantMap stored{{QStringLiteral("Version/Minor"), minor},
+                           {QStringLiteral("Version/Build"), build}};
+        if (!major.isEmpty()) stored.insert(QStringLiteral("Version/Major"), major);
+        WindowFixture window({}, stored);
         {
-            QSettings settings;
-            if (!major.isEmpty()) settings.setValue(QStringLiteral("Version/Major"), major);
-            settings.setValue(QStringLiteral("Version/Minor"), minor);
-            settings.setValue(QStringLiteral("Version/Build"), build);
+            QSettings settings; // the window writes the store only when it quits
             QCOMPARE(Loaded(settings).VersionChanged(), shown);
         }
-        frmMain window;
-        QCOMPARE(window.rtxReport()->toPlainText().startsWith(QStringLiteral("Version ")), shown);
-        window.close();
+        QCOMPARE(window->rtxReport()->toPlainText().startsWith(QStringLiteral("Version ")), shown);
+        window.Quit();
         QCOMPARE(QSettings().value(QStringLiteral("Version/Build")).toString(), QStringLiteral("507"));
     }
 
     // Resets delete their sections and reload everything else from the store.
     void resets() {
-        QSettings settings;
-        settings.setValue(QStringLiteral("Files/AtdiMdbFile"), QStringLiteral("/x/atdi.mdb"));
-        settings.setValue(QStringLiteral("Files/LegbacAeroFile"), QStringLiteral("/x/aero.txt"));
-        settings.setValue(QStringLiteral("Files/CorvadineFile"), QStringLiteral("/x/plan.cvr"));
-        settings.setValue(QStringLiteral("MRUFiles/0"), QStringLiteral("/x/plan.cvr"));
-        settings.setValue(QStringLiteral("Settings/Email"), QStringLiteral("a@b.org"));
-        settings.setValue(QStringLiteral("Settings/ColumnWidth"), QStringLiteral("50,0"));
-        settings.sync();
-
-        frmMain window;
+        WindowFixture fixture({}, {{QStringLiteral("Files/AtdiMdbFile"), QStringLiteral("/x/atdi.mdb")},
+                                   {QStringLiteral("Files/LegbacAeroFile"), QStringLiteral("/x/aero.txt")},
+                                   {QStringLiteral("Files/CorvadineFile"), QStringLiteral("/x/plan.cvr")},
+                                   {QStringLiteral("MRUFiles/0"), QStringLiteral("/x/plan.cvr")},
+                                   {QStringLiteral("Settings/Email"), QStringLiteral("a@b.org")},
+                                   {QStringLiteral("Settings/ColumnWidth"), QStringLiteral("50,0")}});
+        frmMain& window = *fixture;
         QHeaderView* header = window.lvAssignments()->horizontalHeader();
         QVERIFY(header->isSectionHidden(1));
         QCOMPARE(window.CorvadineFile(), QStringLiteral("/x/plan.cvr"));
@@ -344,12 +338,9 @@ private slots:
 
     // The country filter is split at every comma, untrimmed.
     void countryFilter() {
-        QSettings settings;
-        settings.setValue(QStringLiteral("Settings/CountryFilter"), QStringLiteral("G,F"));
-        settings.sync();
-        frmMain window;
+        WindowFixture window({}, {{QStringLiteral("Settings/CountryFilter"), QStringLiteral("G,F")}});
         QCOMPARE(g_CountryFilter, (QStringList{QStringLiteral("G"), QStringLiteral("F")}));
-        QCOMPARE(window.PanelText(5), QStringLiteral("G,F"));
+        QCOMPARE(window->PanelText(5), QStringLiteral("G,F"));
     }
 };
 

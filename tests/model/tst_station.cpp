@@ -1,8 +1,12 @@
+#include "StationBuilder.h"
 #include "TestSupport.h"
-#include "platform/AppError.h"
 #include "model/cBCStation.h"
+#include "model/cCoordinatedCountry.h"
+#include "platform/AppError.h"
 
 #include <QtTest>
+
+#include <functional>
 
 // Fields, initial values and the accessors that do more than store.
 // Expected values follow the record's rules; power sums are
@@ -11,6 +15,43 @@
 struct cBCStationTestPeer {
     static void setKey(cBCStation& station, const QString& key) { station.setKey(key); }
 };
+
+// One stored field of a record, as text.
+using FieldGetter = std::function<QString(const cBCStation&)>;
+Q_DECLARE_METATYPE(FieldGetter)
+
+namespace {
+
+QString Text(double value) {
+    return QString::number(value, 'g', 17);
+}
+QString Text(const QVariant& value) {
+    return value.isValid() ? QLatin1String(value.typeName()) + u':' + value.toString()
+                           : QStringLiteral("none");
+}
+QString Text(const QDateTime& value) {
+    return value.toString(Qt::ISODateWithMs);
+}
+
+// All 36 elements of a pattern or height set.
+QString Elements(const cBCStation& s, double (cBCStation::*element)(int) const) {
+    QStringList texts;
+    for (int i = 0; i < 36; ++i)
+        texts << Text((s.*element)(i));
+    return texts.join(u';');
+}
+
+QString Countries(const cBCStation& s) {
+    QStringList texts;
+    for (const cCoordinatedCountry& c : s.CoordinatedCountries())
+        texts << QStringLiteral("%1:%2:%3:%4")
+                     .arg(c.Key(), c.Country())
+                     .arg(c.CoordinationPending())
+                     .arg(c.CoordinationRejected());
+    return texts.join(u';');
+}
+
+} // namespace
 
 class TestStation : public QObject {
     Q_OBJECT
@@ -344,6 +385,107 @@ private slots:
         s.setInUseDate(stored);
         QCOMPARE(s.EntryDate(), read);
         QCOMPARE(s.InUseDate(), read);
+    }
+    // Every getter of a stored field, by name: the full record sets each one,
+    // and its clone reads the same (but for the reference distance, which a
+    // clone leaves unset).
+    void cloneCopiesEveryField_data() {
+        QTest::addColumn<FieldGetter>("field");
+        QTest::addColumn<bool>("copied");
+#define FIELD(name, text) QTest::newRow(name) << FieldGetter([](const cBCStation& s) { return text; }) << true
+        FIELD("Key", s.Key());
+        FIELD("Selected", Text(s.Selected()));
+        FIELD("Hidden", Text(s.Hidden()));
+        FIELD("Delete", Text(s.Delete()));
+        FIELD("Colour", Text(s.Colour()));
+        FIELD("Administration", s.Administration());
+        FIELD("Country", s.Country());
+        FIELD("ItuNumber", s.ItuNumber());
+        FIELD("state", s.state());
+        FIELD("UpdateCode", s.UpdateCode());
+        FIELD("EntryDate", s.EntryDate());
+        FIELD("ST61MIFR", s.ST61MIFR());
+        FIELD("PLANAPDX", s.PLANAPDX());
+        FIELD("Content", Text(s.Content()));
+        FIELD("AdministrationReference", s.AdministrationReference());
+        FIELD("Restrictions", s.Restrictions());
+        FIELD("CoordinatedCountries", Countries(s));
+        FIELD("DuplicateReferences", s.DuplicateReferences().ListToString(-1));
+        FIELD("LastModifiedDate", Text(s.LastModifiedDate()));
+        FIELD("LastModifiedBy", s.LastModifiedBy());
+        FIELD("SiteName", s.SiteName());
+        FIELD("StationName", s.StationName());
+        FIELD("SiteAltitude", Text(s.SiteAltitude()));
+        FIELD("AntennaHeight", Text(s.AntennaHeight()));
+        FIELD("Polarisation", Text(s.Polarisation()));
+        FIELD("TotalERP", Text(s.TotalERP()));
+        FIELD("ERPV", Text(s.ERPV()));
+        FIELD("ERPH", Text(s.ERPH()));
+        FIELD("Frequency", Text(s.Frequency()));
+        FIELD("GridReference", s.GridReference());
+        FIELD("Latitude", Text(s.Latitude()));
+        FIELD("Longitude", Text(s.Longitude()));
+        FIELD("x", Text(s.x()));
+        FIELD("Y", Text(s.Y()));
+        FIELD("Z", Text(s.Z()));
+        FIELD("VrpMax", Text(s.VrpMax()));
+        FIELD("Apertures", Text(s.Apertures()));
+        FIELD("A1Suppression", Text(s.A1Suppression()));
+        FIELD("HRPH", Elements(s, &cBCStation::HRPH));
+        FIELD("HRPV", Elements(s, &cBCStation::HRPV));
+        FIELD("EffHgt", Elements(s, &cBCStation::EffHgt));
+        FIELD("EffHgtMax", Text(s.EffHgtMax()));
+        FIELD("Bandwidth", Text(s.Bandwidth()));
+        FIELD("Operational", Text(s.Operational()));
+        FIELD("ClearedAeronautical", Text(s.ClearedAeronautical()));
+        FIELD("ClearedBroadcaster", Text(s.ClearedBroadcaster()));
+        FIELD("InUseDate", s.InUseDate());
+        FIELD("LaunchDelay", Text(s.LaunchDelay()));
+        FIELD("AntennaAzimuth", Text(s.AntennaAzimuth()));
+        FIELD("AntennaElevation", Text(s.AntennaElevation()));
+        FIELD("AntennaBeamWidth", Text(s.AntennaBeamWidth()));
+        FIELD("AntennaGain", Text(s.AntennaGain()));
+        FIELD("StationClass", s.StationClass());
+        FIELD("ModulationSystem", s.ModulationSystem());
+        FIELD("SpectrumMask", s.SpectrumMask());
+        FIELD("ReferenceNetwork", s.ReferenceNetwork());
+        FIELD("ReferenceConfiguration", s.ReferenceConfiguration());
+        FIELD("PlanEntry", s.PlanEntry());
+        FIELD("AssignmentCode", s.AssignmentCode());
+        FIELD("AuxiliaryString", s.AuxiliaryString());
+        FIELD("AntennaPatternFile", s.AntennaPatternFile());
+        FIELD("ImportSource", s.ImportSource());
+        FIELD("Source", Text(s.Source()));
+        FIELD("RecordType", Text(s.RecordType()));
+        FIELD("AssignmentID", s.AssignmentID());
+        FIELD("AllotmentID", s.AllotmentID());
+        FIELD("SFNID", s.SFNID());
+        FIELD("AssignmentStatus", Text(s.AssignmentStatus()));
+        FIELD("Comments", s.Comments());
+        FIELD("UUID", s.UUID());
+        FIELD("FrequencyPlanMasterCompatibility", s.FrequencyPlanMasterCompatibility());
+        FIELD("FrequencyPlanMasterRecord", s.FrequencyPlanMasterRecord());
+        FIELD("LicenceNumber", s.LicenceNumber());
+        FIELD("EmissionDesignator", s.EmissionDesignator());
+#undef FIELD
+        QTest::newRow("ReferenceDistance")
+            << FieldGetter([](const cBCStation& s) { return Text(s.ReferenceDistance()); }) << false;
+    }
+    void cloneCopiesEveryField() {
+        QFETCH(FieldGetter, field);
+        QFETCH(bool, copied);
+        const auto station = StationBuilder::FullStation();
+        const cBCStation fresh;
+        QVERIFY2(field(*station) != field(fresh), "the full record leaves the field at its start value");
+        const auto clone = station->Clone();
+        QCOMPARE(field(*clone), copied ? field(*station) : field(fresh));
+    }
+
+    void cloneWritesTheSameRow() {
+        const auto station = StationBuilder::FullStation();
+        const auto clone = station->Clone();
+        QCOMPARE(clone->StationToString(false), station->StationToString(false));
+        QVERIFY(clone->Compare(*station, true));
     }
 };
 

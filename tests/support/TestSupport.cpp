@@ -1,5 +1,7 @@
 #include "TestSupport.h"
 
+#include "model/mGlobals.h"
+
 #include <QCoreApplication>
 #include <QSettings>
 #include <QStandardPaths>
@@ -24,6 +26,22 @@ void InitTestEnvironment() {
 
 QString DataPath(const QString& relative) {
     return QStringLiteral(TEST_DATA_DIR "/") + relative;
+}
+
+void ResetGlobals() {
+    g_BCStations = nullptr;
+    g_CoordinatedCountries = nullptr;
+    g_NextIndex = 0;
+    g_CurrentUser.clear();
+    g_CountryFilter = QStringList{QStringLiteral("*")};
+    g_Filename.clear();
+    g_PowerUnitIndex = 0;
+    g_AntennaPatternDecimalPlaces = 1;
+    g_GreyBackdrop = false;
+    g_AutoLabelPlacement = true;
+    g_ReduceRepeatedLabels = true;
+    g_ShowSimpleIcon = true;
+    g_ShowScaleBar = true;
 }
 
 } // namespace TestSupport

@@ -22,4 +22,11 @@ private:
 // Path of a fixture below tests/data.
 QString DataPath(const QString& relative);
 
+// Puts every process-wide value of mGlobals back to its start value. The
+// pointers g_BCStations and g_CoordinatedCountries become null without being
+// deleted: their owner (the main window, or the test that installed them)
+// frees them, so call this only when no owner lives. The country table
+// g_Countries is constant once FillCountries has built it and stays.
+void ResetGlobals();
+
 } // namespace TestSupport

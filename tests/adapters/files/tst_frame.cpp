@@ -54,8 +54,8 @@ void TestFrame::initTestCase() {
 }
 
 void TestFrame::init() {
+    TestSupport::ResetGlobals();
     g_CurrentUser = QStringLiteral("HOST\\planner");
-    g_NextIndex = 0;
     m_Stations = std::make_unique<cBCStations>();
     // The main window advances the counter when a record is added.
     connect(m_Stations.get(), &cBCStations::StationAdded, this,
@@ -64,9 +64,8 @@ void TestFrame::init() {
 }
 
 void TestFrame::cleanup() {
-    g_BCStations = nullptr;
+    TestSupport::ResetGlobals();
     m_Stations.reset();
-    g_NextIndex = 0;
 }
 
 QString TestFrame::WriteFile(const QString& name, const QByteArray& bytes, const QDateTime& modified) {
