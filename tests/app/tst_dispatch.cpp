@@ -59,7 +59,7 @@ private slots:
         g_Calls.clear();
         g_Result = true;
         g_Hook = nullptr;
-        g_Filename.clear();
+        TestSupport::ResetGlobals();
     }
 
     void importTable_data();

@@ -236,11 +236,12 @@ private slots:
         QVERIFY(!window->MRUList().Paths().contains(saved.first()));
         QCOMPARE(MenuCaptions(*window), window->MRUList().Captions());
 
-        // A path that differs only in letter case moves its entry.
+        // A path that differs only in letter case is another file: a new entry.
         const QString upper = m_Dir.filePath(QStringLiteral("FILE5.cvr"));
         dialogs.Paths << upper;
         window->mnuSave_Click();
         QCOMPARE(window->MRUList().Count(), 10);
+        QVERIFY(window->MRUList().Paths().contains(m_Dir.filePath(QStringLiteral("file5.cvr"))));
         QCOMPARE(window->MRUList().Paths().first(), upper);
         QCOMPARE(window->MRUList().Captions().first(), QStringLiteral("FILE5.cvr"));
 

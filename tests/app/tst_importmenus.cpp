@@ -1,6 +1,7 @@
 #include "RecordingAdapters.h"
 #include "ScriptedUserInterface.h"
 #include "TestSupport.h"
+#include "WindowFixture.h"
 
 #include "app/AssignmentListModel.h"
 #include "app/frmMain.h"
@@ -23,13 +24,6 @@
 using namespace RecordingAdapters;
 
 namespace {
-
-std::unique_ptr<frmMain> NewWindow(bool clearSettings = true) {
-    g_NextIndex = 0;
-    g_Filename.clear();
-    if (clearSettings) QSettings().clear();
-    return std::make_unique<frmMain>(QStringList{QStringLiteral("corvadine")});
-}
 
 void WriteFile(const QString& path, const QByteArray& content) {
     QFile file(path);
@@ -145,7 +139,7 @@ void tst_ImportMenus::menuItemsPassTheirCodes() {
     ui.DefaultAnswer = IUserInterface::Answer::Ok;
     ScriptedFileDialogs dialogs;
     dialogs.Paths << QStringLiteral("/data/chosen.file");
-    auto window = NewWindow();
+    WindowFixture window;
     window->Filters()->setCountryFilter({QStringLiteral("ARS")});
     window->Settings().AtdiSqlConnection = QStringLiteral("SQL");
     window->Settings().Administration = QStringLiteral("G");
@@ -167,7 +161,7 @@ void tst_ImportMenus::menuItemsPassTheirCodes() {
 void tst_ImportMenus::itemsWithoutAdapterDisabled() {
     ScriptedUserInterface ui;
     ClearAdapterOverrides();
-    auto window = NewWindow();
+    WindowFixture window;
     QAction* ebu = window->MenuItem(QStringLiteral("mnuImportOtherEBU"), 4);
     QAction* csv = window->MenuItem(QStringLiteral("mnuExportOtherExcel"), 2);
     QVERIFY(!ebu->isEnabled());
@@ -187,7 +181,7 @@ void tst_ImportMenus::itemsWithoutAdapterDisabled() {
 void tst_ImportMenus::everyRowHasItsItem() {
     ScriptedUserInterface ui;
     ClearAdapterOverrides();
-    auto window = NewWindow();
+    WindowFixture window;
     int placed = 0;
     for (const bool import : {true, false}) {
         for (const Format* format : import ? ImportFormats() : ExportFormats()) {
@@ -219,7 +213,7 @@ void tst_ImportMenus::everyRowHasItsItem() {
 void tst_ImportMenus::importAddsRowsAndRestoresWindow() {
     ScriptedUserInterface ui;
     ScriptedFileDialogs dialogs;
-    auto window = NewWindow();
+    WindowFixture window;
     window->MenuItem(QStringLiteral("mnuExtendedErrors"))->setChecked(true);
     window->rtxReport()->setPlainText(QStringLiteral("old report"));
     QStringList seenDuringImport;
@@ -259,15 +253,14 @@ void tst_ImportMenus::importAddsRowsAndRestoresWindow() {
     QVERIFY(window->windowTitle().endsWith(QStringLiteral(" - [first.bin]")));
 
     // The remembered file is kept in the settings store.
-    window.reset();
-    auto reopened = NewWindow(false);
-    QCOMPARE(reopened->Settings().File(QStringLiteral("EbubcFile")), QStringLiteral("/data/second.bin"));
+    frmMain& reopened = window.Restart();
+    QCOMPARE(reopened.Settings().File(QStringLiteral("EbubcFile")), QStringLiteral("/data/second.bin"));
 }
 
 void tst_ImportMenus::exportAsksAboutCheckedInvalidRecords() {
     ScriptedUserInterface ui;
     ScriptedFileDialogs dialogs;
-    auto window = NewWindow();
+    WindowFixture window;
     auto invalid = std::make_shared<cBCStation>(); // no position or frequency: fails the strict test
     invalid->setSiteName(QStringLiteral("BAD"));
     g_BCStations->Add(invalid, QStringLiteral("ID:0"));
@@ -292,7 +285,7 @@ void tst_ImportMenus::exportAsksAboutCheckedInvalidRecords() {
 void tst_ImportMenus::brificMenuCancelledCountryPrompt() {
     ScriptedUserInterface ui;
     ScriptedFileDialogs dialogs;
-    auto window = NewWindow();
+    WindowFixture window;
     ui.Inputs << std::nullopt;
     window->MenuItem(QStringLiteral("mnuImportITUBrific"), 2)->trigger();
     QCOMPARE(ui.Messages, QStringList{"Please specify a country filter."});
@@ -311,7 +304,7 @@ void tst_ImportMenus::brificMenuCancelledCountryPrompt() {
 
 void tst_ImportMenus::countryFilterMenu() {
     ScriptedUserInterface ui;
-    auto window = NewWindow();
+    WindowFixture window;
     QCOMPARE(window->PanelText(5), QStringLiteral("All countries"));
     QAction* item = window->MenuItem(QStringLiteral("mnuCountry"));
     QVERIFY(item->isEnabled());
@@ -333,9 +326,8 @@ void tst_ImportMenus::countryFilterMenu() {
     QVERIFY(MainServices().CheckCountryFilter(*Station(QStringLiteral("f"), 48, 2)));
     QVERIFY(!MainServices().CheckCountryFilter(*Station(QStringLiteral("HOL"), 52, 5)));
 
-    window.reset();
-    auto reopened = NewWindow(false);
-    QCOMPARE(reopened->PanelText(5), QStringLiteral("F,D"));
+    frmMain& reopened = window.Restart();
+    QCOMPARE(reopened.PanelText(5), QStringLiteral("F,D"));
     QCOMPARE(QSettings().value(QStringLiteral("Settings/CountryFilter")).toString(), QStringLiteral("F,D"));
 }
 
@@ -344,7 +336,7 @@ void tst_ImportMenus::distanceFromBorderMenu() {
     const QString border = dir.filePath(QStringLiteral("IDWM.csv"));
     WriteFile(border, "F  FRANCE\r\n2.0,48.0\r\n3.0,49.0\r\nD  GERMANY\r\n10.0,52.0\r\n");
     ScriptedUserInterface ui;
-    auto window = NewWindow();
+    WindowFixture window;
     window->Filters()->setBorderFile(border);
     int promptsWhenShown = -1;
     QList<cImportFilters::Vertex> shown;
@@ -366,9 +358,8 @@ void tst_ImportMenus::distanceFromBorderMenu() {
     QCOMPARE(window->PanelText(6), QStringLiteral("50 km (from F)"));
 
     // The restored selection reads the border section again on first use.
-    window.reset();
-    auto reopened = NewWindow(false);
-    QCOMPARE(reopened->PanelText(6), QStringLiteral("50 km (from F)"));
+    frmMain& reopened = window.Restart();
+    QCOMPARE(reopened.PanelText(6), QStringLiteral("50 km (from F)"));
     const auto near = Station(QStringLiteral("D"), 48.2, 2.0);
     const auto far = Station(QStringLiteral("D"), 52.0, 10.0);
     const auto french = Station(QStringLiteral("F"), 30.0, 10.0);
@@ -387,7 +378,7 @@ void tst_ImportMenus::distanceFromVertexFileMenu() {
     WriteFile(broken, "-1.5 51.0\r\n");
     ScriptedUserInterface ui;
     ScriptedFileDialogs dialogs;
-    auto window = NewWindow();
+    WindowFixture window;
 
     // Cancelled dialog: nothing asked, nothing changed.
     window->MenuItem(QStringLiteral("mnuAssignmentDistance"), 1)->trigger();
@@ -411,7 +402,7 @@ void tst_ImportMenus::distanceFromVertexFileMenu() {
 
 void tst_ImportMenus::distanceFromPointMenu() {
     ScriptedUserInterface ui;
-    auto window = NewWindow();
+    WindowFixture window;
     QAction* item = window->MenuItem(QStringLiteral("mnuAssignmentDistance"), 0);
     ShowMenuOf(item);
     QVERIFY(!item->isEnabled()); // no map window to pick the point on

@@ -5,6 +5,7 @@
 #include "app/AssignmentListModel.h"
 #include "app/frmMain.h"
 #include "app/frmSplash.h"
+#include "app/mAppIcon.h"
 #include "model/cBCStations.h"
 #include "model/cCoordinatedCountries.h"
 #include "model/mCountries.h"
@@ -194,6 +195,13 @@ private slots:
         window->MenuItem(QStringLiteral("mnuAbout"))->trigger();
         QVERIFY(window->Splash());
         QVERIFY(window->SplashVisible());
+        // Both windows carry the application's own icon.
+        const auto image = [](const QIcon& icon) {
+            return icon.pixmap(32).toImage().convertToFormat(QImage::Format_ARGB32);
+        };
+        const QImage own = mAppIcon::IconImage(32).convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(image(window->windowIcon()), own);
+        QCOMPARE(image(window->Splash()->windowIcon()), own);
         window->Splash()->hide();
         window->MenuItem(QStringLiteral("mnuCustomiseList"))->trigger();
         QVERIFY(window->findChild<QDialog*>(QStringLiteral("frmColumns")));

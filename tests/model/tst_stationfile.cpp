@@ -114,7 +114,7 @@ class TestStationFile : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { TestSupport::InitTestEnvironment(); }
-    void init() { g_NextIndex = 0; }
+    void init() { TestSupport::ResetGlobals(); }
 
     void headerRow() {
         const QString header = cBCStation().StationToString(true);
