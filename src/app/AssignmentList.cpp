@@ -42,6 +42,18 @@ void AssignmentList::RefreshLvAssignmentsItem(const cBCStation& Station) {
     m_Window.ListModel()->RefreshLvAssignmentsItem(Station);
 }
 
+int AssignmentList::ColumnCount() const {
+    return m_Window.ListModel()->columnCount();
+}
+
+QString AssignmentList::ColumnTitle(int column) const {
+    return m_Window.ListModel()->headerData(column, Qt::Horizontal).toString();
+}
+
+QString AssignmentList::Text(int row, int column) const {
+    return m_Window.ListModel()->Text(row, column);
+}
+
 bool AssignmentList::Checked(int row) const {
     AssignmentListModel* model = m_Window.ListModel();
     return model->data(model->index(row, 0), Qt::CheckStateRole).toInt() == Qt::Checked;

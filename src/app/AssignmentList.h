@@ -19,6 +19,10 @@ public:
     void RemoveRows(const std::vector<int>& rows) override;
     void RefreshLvAssignmentsItem(const cBCStation& Station) override;
 
+    int ColumnCount() const override;
+    QString ColumnTitle(int column) const override;
+    QString Text(int row, int column) const override;
+
     bool Checked(int row) const override;
     void SetChecked(int row, bool checked) override;
 

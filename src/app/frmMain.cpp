@@ -105,7 +105,7 @@ frmMain::frmMain(const QStringList& arguments, QWidget* parent) : QMainWindow(pa
     m_List = new QTableView(central);
     m_List->setObjectName(QStringLiteral("lvAssignments"));
     m_List->setModel(m_Model);
-    m_AssignmentList = std::make_unique<AssignmentList>(*this);
+    m_AssignmentList = std::make_unique<::AssignmentList>(*this);
 
     m_Tabs = new QTabWidget(central);
     m_Tabs->setObjectName(QStringLiteral("tabLog"));

@@ -49,6 +49,7 @@ public:
     bool CheckCountryFilter(cBCStation& station) override;
     bool CheckDistanceFilter(cBCStation& station) override;
     void DoEvents() override;
+    IAssignmentList* AssignmentList() override { return &List(); }
 
     // --- The list ---
     void RefreshLvAssignmentsItem(const cBCStation& Station);
@@ -232,7 +233,7 @@ private:
 
     AssignmentListModel* m_Model = nullptr;
     QTableView* m_List = nullptr;
-    std::unique_ptr<AssignmentList> m_AssignmentList;
+    std::unique_ptr<::AssignmentList> m_AssignmentList;
     ctlSplitterEx* m_Splitter = nullptr;
     QTabWidget* m_Tabs = nullptr;
     QPlainTextEdit* m_Error = nullptr;

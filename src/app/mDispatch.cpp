@@ -1,6 +1,9 @@
 #include "app/mDispatch.h"
 
+#include "adapters/files/mCsvExport.h"
 #include "adapters/files/mDataAdapters.h"
+#include "adapters/files/mEwxExport.h"
+#include "adapters/files/mKmlExport.h"
 #include "app/IFileDialogs.h"
 #include "app/cImportFilters.h"
 #include "model/IMainServices.h"
@@ -217,12 +220,12 @@ QList<Row> MakeExportRows() {
                     "AtdiMdbFile", true, "ExportAtdiDatabase", Flag(&Options::AtdiClearTables),
                     Item(kAtdi, "mnuExportOtherATDI", 1, 1, "&Access file (Station2)..."));
     rows << MakeRow(22, "Specify a CSV file", "CSV file (*.csv)|*.csv|All (*.*)|*.*|", "CsvFile", false,
-                    "ExportCsvFile", PathOnly(),
+                    "ExportCsvFile", PathOnly(&mCsvExport::ExportCsvFile),
                     Item(kOther, "mnuExportOtherExcel", 2, 1, "&Excel CSV file (view)...",
                          QKeySequence(Qt::CTRL | Qt::Key_E)));
     rows.last().Entry.AutoLaunch = true;
     rows << MakeRow(23, "Specify a Google Earth file", "Google Earth file (*.kml)|*.kml|All (*.*)|*.*|",
-                    "KmlFile", false, "ExportKmlFile", Kml(),
+                    "KmlFile", false, "ExportKmlFile", Kml(&mKmlExport::ExportKmlFile),
                     Item(kOther, "mnuExportOtherGoogle", 3, 2, "&Google Earth/Fusion KML file...",
                          QKeySequence(Qt::CTRL | Qt::Key_K)));
     rows.last().Entry.AutoLaunch = true;
@@ -234,7 +237,7 @@ QList<Row> MakeExportRows() {
                     false, "ExportEbuBinaryFile", PathOnly(),
                     Item(kOther, "mnuExportOtherEBU", 5, 4, "&EBU binary file..."));
     rows << MakeRow(26, "Specify an ATDI EWX file", "EWX file (*.ewx)|*.ewx|All (*.*)|*.*|", "AtdiEwxFile",
-                    false, "ExportAtdiEwxFile", PathOnly(),
+                    false, "ExportAtdiEwxFile", PathOnly(&mEwxExport::ExportAtdiEwxFile),
                     Item(kAtdi, "mnuExportOtherATDI", 6, 2, "&EWX file..."));
     rows << MakeRow(27, "Specify a CEPT DVB-T file", "CEPT DVB-T file (*.tvd)|*.tvd|All (*.*)|*.*|",
                     "ChesterFile", false, "ExportChester97File", Flag(&Options::CeptCommentsPattern),

@@ -30,6 +30,13 @@ public:
     // Draws the record's row again; nothing when it has none.
     virtual void RefreshLvAssignmentsItem(const cBCStation& Station) = 0;
 
+    // --- columns, in the order of the list's column collection ---
+    virtual int ColumnCount() const = 0;
+    // The column's title as the list shows it (the user may rename it).
+    virtual QString ColumnTitle(int column) const = 0;
+    // A cell's text as the list shows it; column 0 is the row text.
+    virtual QString Text(int row, int column) const = 0;
+
     // --- check boxes ---
     virtual bool Checked(int row) const = 0;
     // Sets the box and the record's Selected flag.

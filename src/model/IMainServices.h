@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class IAssignmentList;
 class cBCStation;
 
 // What the main window offers to lower code: the log entry points, the
@@ -23,6 +24,8 @@ public:
     virtual bool CheckDistanceFilter(cBCStation& station) = 0;
     // Lets pending window events run once.
     virtual void DoEvents() = 0;
+    // The main window's list; nullptr where there is none.
+    virtual IAssignmentList* AssignmentList() { return nullptr; }
 
     // One line about a record: "17 (Hilltop 98.1 MHz) - text", or without
     // the index when ID is negative: "Hilltop 98.1 MHz - text".

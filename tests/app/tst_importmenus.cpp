@@ -163,19 +163,20 @@ void tst_ImportMenus::itemsWithoutAdapterDisabled() {
     ClearAdapterOverrides();
     WindowFixture window;
     QAction* ebu = window->MenuItem(QStringLiteral("mnuImportOtherEBU"), 4);
-    QAction* csv = window->MenuItem(QStringLiteral("mnuExportOtherExcel"), 2);
+    QAction* ge84 = window->MenuItem(QStringLiteral("mnuExportITU"), 1);
     QVERIFY(!ebu->isEnabled());
-    QVERIFY(!csv->isEnabled());
+    QVERIFY(!ge84->isEnabled());
 
     // An adapter that lands later shows up the next time the File menu opens.
     OverrideAdapter(QStringLiteral("ImportEbuBinaryFile"), PathAdapter([](const QString&) { return true; }));
     ShowMenuOf(window->MenuItem(QStringLiteral("mnuQuit")));
     QVERIFY(ebu->isEnabled());
-    QVERIFY(!csv->isEnabled());
+    QVERIFY(!ge84->isEnabled());
     // An adapter with another argument list than the table's does not count.
-    OverrideAdapter(QStringLiteral("ExportCsvFile"), FlagAdapter([](const QString&, bool) { return true; }));
+    OverrideAdapter(QStringLiteral("ExportGe84PlnDatabase"),
+                    FlagAdapter([](const QString&, bool) { return true; }));
     window->UpdateFormatMenus();
-    QVERIFY(!csv->isEnabled());
+    QVERIFY(!ge84->isEnabled());
 }
 
 void tst_ImportMenus::everyRowHasItsItem() {
@@ -196,9 +197,9 @@ void tst_ImportMenus::everyRowHasItsItem() {
             auto* menu = window->findChild<QMenu*>(place.Parent);
             QVERIFY2(menu, qPrintable(row));
             QCOMPARE(menu->actions().indexOf(item), place.Position);
-            // No format is built yet: every item waits for its entry point.
-            QVERIFY2(!item->isEnabled(), qPrintable(row));
-            QCOMPARE(IsImportFormatAvailable(format->Code) || IsExportFormatAvailable(format->Code), false);
+            // An item waits for its format's entry point.
+            QCOMPARE(item->isEnabled(),
+                     import ? IsImportFormatAvailable(format->Code) : IsExportFormatAvailable(format->Code));
         }
     }
     // Every item of the Import and Export menus comes from a row.

@@ -7,13 +7,15 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 // An in-memory assignment list without a window: one row per shown record of
 // a collection, in collection order. It records the calls that reach the
 // window around the list ("SetSorted(false)", "UpdateStatusCounts",
 // "SetWaitPointer(true)", "SetStatusText(...)", "SetReportText(...)",
-// "AppendReportText(...)") in Calls, and keeps their latest state.
+// "AppendReportText(...)") in Calls, and keeps their latest state. Its
+// columns are ColumnTitles, with cells from CellText (empty by default).
 class RecordingAssignmentList : public IAssignmentList {
 public:
     explicit RecordingAssignmentList(cBCStations& stations) {
@@ -60,6 +62,12 @@ public:
     }
     void RefreshLvAssignmentsItem(const cBCStation& Station) override { Refreshed << Station.Key(); }
 
+    int ColumnCount() const override { return int(ColumnTitles.size()); }
+    QString ColumnTitle(int column) const override { return ColumnTitles.at(column); }
+    QString Text(int row, int column) const override {
+        return CellText ? CellText(*At(row).Station, column) : QString();
+    }
+
     bool Checked(int row) const override { return At(row).Station->Selected(); }
     void SetChecked(int row, bool checked) override { At(row).Station->setSelected(checked); }
 
@@ -103,6 +111,8 @@ public:
         Calls << QStringLiteral("SetWaitPointer(%1)").arg(waiting ? "true" : "false");
     }
 
+    QStringList ColumnTitles;
+    std::function<QString(const cBCStation& station, int column)> CellText;
     QStringList Calls;     // the window calls, in order
     QStringList Refreshed; // keys of the redrawn rows
     bool SortedOn = true;

@@ -31,6 +31,7 @@ public:
         return DistanceFilter ? DistanceFilter(station) : true;
     }
     void DoEvents() override { ++DoEventsCalls; }
+    IAssignmentList* AssignmentList() override { return List; }
 
     QStringList Errors;   // error lines, in order
     QStringList Reports;  // report lines, in order
@@ -39,4 +40,5 @@ public:
     int DoEventsCalls = 0;
     std::function<bool(cBCStation&)> CountryFilter;
     std::function<bool(cBCStation&)> DistanceFilter;
+    IAssignmentList* List = nullptr; // the list offered to lower code
 };
