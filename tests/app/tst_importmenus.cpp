@@ -202,9 +202,10 @@ void tst_ImportMenus::everyRowHasItsItem() {
             auto* menu = window->findChild<QMenu*>(place.Parent);
             QVERIFY2(menu, qPrintable(row));
             QCOMPARE(menu->actions().indexOf(item), place.Position);
-            // No format is built yet: every item waits for its entry point.
-            QVERIFY2(!item->isEnabled(), qPrintable(row));
-            QCOMPARE(IsImportFormatAvailable(format->Code) || IsExportFormatAvailable(format->Code), false);
+            // An item is enabled exactly when its format's entry point is built.
+            const bool built =
+                import ? IsImportFormatAvailable(format->Code) : IsExportFormatAvailable(format->Code);
+            QCOMPARE(item->isEnabled(), built);
         }
     }
     // Every item of the Import and Export menus comes from a row.
