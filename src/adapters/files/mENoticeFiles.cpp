@@ -15,7 +15,8 @@
 
 #include <QLocale>
 
-#include <cmath>
+#include <array>
+#include <optional>
 
 namespace mENoticeFiles {
 
@@ -89,7 +90,7 @@ std::optional<int> BearingIndex(const QString& bearing) {
 // being read.
 class Reader {
 public:
-    Reader(cImportFrame& frame) : m_Frame(frame) {}
+    explicit Reader(cImportFrame& frame) : m_Frame(frame) {}
 
     void Line(const QString& line, qint64 number);
     void EndOfFile();
