@@ -2,6 +2,7 @@
 
 #include "adapters/files/mCsvExport.h"
 #include "adapters/files/mDataAdapters.h"
+#include "adapters/files/mENoticeFiles.h"
 #include "adapters/files/mEwxExport.h"
 #include "adapters/files/mKmlExport.h"
 #include "app/IFileDialogs.h"
@@ -136,7 +137,7 @@ QList<Row> MakeImportRows() {
             Item(QByteArray(band).append('_').constData(), band, index, index % 3, captions[index % 3]));
     };
     rows << MakeRow(0, "Specify an ITU eNotice file", "eNotice file (*.txt)|*.txt|All (*.*)|*.*|", "eNotice",
-                    true, "ImportENoticeFile", PathOnly(),
+                    true, "ImportENoticeFile", PathOnly(&mENoticeFiles::ImportENoticeFile),
                     Item("mnuImportITU_", "mnuImportITUeNotice", 0, 0, "e&Notice..."));
     brific(1, "ImportBrificLfMfDatabase", PathOnly(), brificItem(1, "GE&75 AM (LF/MF)..."));
     brific(2, kFmTv, Band(87.5, 108, "GE84", ""), brificItem(2, "GE8&4 FM..."));
@@ -202,7 +203,7 @@ QList<Row> MakeExportRows() {
     const char* const kOther = "mnuExportOther_";
     const char* const kAtdi = "mnuExportOtherATDI_";
     rows << MakeRow(0, "Specify an ITU eNotice file", "eNotice file (*.txt)|*.txt|All (*.*)|*.*|", "eNotice",
-                    false, "ExportENoticeFile", ENotice(),
+                    false, "ExportENoticeFile", ENotice(&mENoticeFiles::ExportENoticeFile),
                     Item("mnuExportITU_", "mnuExportITU", 0, 0, "&eNotice..."));
     rows << MakeRow(1, "Specify an ITU GE84PLN database",
                     "GE84PLN database file (*.mdb)|*.mdb|All (*.*)|*.*|", "Ge84PlnFile", true,
