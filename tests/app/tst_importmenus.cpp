@@ -167,6 +167,11 @@ void tst_ImportMenus::menuItemsPassTheirCodes() {
 void tst_ImportMenus::itemsWithoutAdapterDisabled() {
     ScriptedUserInterface ui;
     ClearAdapterOverrides();
+    // A stand-in with another argument list leaves a row without an entry
+    // point, whether or not the format has its own function.
+    OverrideAdapter(QStringLiteral("ImportEbuBinaryFile"),
+                    FlagAdapter([](const QString&, bool) { return true; }));
+    OverrideAdapter(QStringLiteral("ExportCsvFile"), FlagAdapter([](const QString&, bool) { return true; }));
     auto window = NewWindow();
     QAction* ebu = window->MenuItem(QStringLiteral("mnuImportOtherEBU"), 4);
     QAction* csv = window->MenuItem(QStringLiteral("mnuExportOtherExcel"), 2);
@@ -179,7 +184,8 @@ void tst_ImportMenus::itemsWithoutAdapterDisabled() {
     QVERIFY(ebu->isEnabled());
     QVERIFY(!csv->isEnabled());
     // An adapter with another argument list than the table's does not count.
-    OverrideAdapter(QStringLiteral("ExportCsvFile"), FlagAdapter([](const QString&, bool) { return true; }));
+    OverrideAdapter(QStringLiteral("ExportCsvFile"), KmlAdapter([](const QString&, const QString&, qint32,
+                                                                   const QString&, bool) { return true; }));
     window->UpdateFormatMenus();
     QVERIFY(!csv->isEnabled());
 }
@@ -202,9 +208,10 @@ void tst_ImportMenus::everyRowHasItsItem() {
             auto* menu = window->findChild<QMenu*>(place.Parent);
             QVERIFY2(menu, qPrintable(row));
             QCOMPARE(menu->actions().indexOf(item), place.Position);
-            // No format is built yet: every item waits for its entry point.
-            QVERIFY2(!item->isEnabled(), qPrintable(row));
-            QCOMPARE(IsImportFormatAvailable(format->Code) || IsExportFormatAvailable(format->Code), false);
+            // An item is enabled exactly when its format has an entry point.
+            const bool available =
+                import ? IsImportFormatAvailable(format->Code) : IsExportFormatAvailable(format->Code);
+            QVERIFY2(item->isEnabled() == available, qPrintable(row));
         }
     }
     // Every item of the Import and Export menus comes from a row.
