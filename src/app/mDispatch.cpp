@@ -3,8 +3,10 @@
 #include "adapters/files/mCsvExport.h"
 #include "adapters/files/mDataAdapters.h"
 #include "adapters/files/mENoticeFiles.h"
+#include "adapters/files/mEbuFiles.h"
 #include "adapters/files/mEwxExport.h"
 #include "adapters/files/mKmlExport.h"
+#include "adapters/files/mStatListFiles.h"
 #include "app/IFileDialogs.h"
 #include "app/cImportFilters.h"
 #include "model/IMainServices.h"
@@ -165,7 +167,8 @@ QList<Row> MakeImportRows() {
                     true, "ImportSbsDatabase", PathOnly(),
                     Item("mnuImportOfcom_", "mnuImportOfcomSBS", 9, 1, "&SBS database..."));
     rows << MakeRow(20, "Specify a StatList File", "StatList file (*.stn)|*.stn|All (*.*)|*.*|",
-                    "StatListFile", true, "ImportStatListFile", Flag(&Options::StatListCleanupSiteName),
+                    "StatListFile", true, "ImportStatListFile",
+                    Flag(&Options::StatListCleanupSiteName, &mStatListFiles::ImportStatListFile),
                     Item("mnuImportOfcom_", "mnuImportOfcomStatList", 10, 2, "Stat&List file..."));
     rows << MakeRow(22, "Specify a CEPT T-DAB file", "CEPT T-DAB file (*.dab)|*.dab|All (*.*)|*.*|",
                     "WiesbadenFile", true, "ImportWiesbaden95File", PathOnly(),
@@ -174,10 +177,10 @@ QList<Row> MakeImportRows() {
                     "ChesterFile", true, "ImportChester97File", Flag(&Options::CeptCommentsPattern),
                     Item("mnuImportOtherCEPT_", "mnuImportOtherCEPT", 3, 1, "Chester 97 DVB-&T..."));
     rows << MakeRow(24, "Specify an EBU BC file", "EBU binary file (*.bin)|*.bin|All (*.*)|*.*|", "EbubcFile",
-                    true, "ImportEbuBinaryFile", PathOnly(),
+                    true, "ImportEbuBinaryFile", PathOnly(&mEbuFiles::ImportEbuBinaryFile),
                     Item("mnuImportOtherEBU_", "mnuImportOtherEBU", 4, 0, "binary file..."));
     rows << MakeRow(25, "Specify an EBU BC file", "EBU ASCII file (*.txt)|*.txt|All (*.*)|*.*|",
-                    "EbubcV2File", true, "ImportEbuAsciiFile", PathOnly(),
+                    "EbubcV2File", true, "ImportEbuAsciiFile", PathOnly(&mEbuFiles::ImportEbuAsciiFile),
                     Item("mnuImportOtherEBU_", "mnuImportOtherEBU", 5, 1, "ASCII file..."));
     rows << MakeRow(26, "Specify a LEGBAC ASCII file", "LEGBAC file (*.asc;*.txt)|*.asc;*.txt|All (*.*)|*.*|",
                     "LegbacFile", true, "ImportLegbacFile", PathOnly(),
@@ -210,7 +213,8 @@ QList<Row> MakeExportRows() {
                     "ExportGe84PlnDatabase", PathOnly(),
                     Item("mnuExportITU_", "mnuExportITU", 1, 1, "&GE84PLN (test table)..."));
     rows << MakeRow(10, "Specify a StatList File", "StatList file (*.stn)|*.stn|All (*.*)|*.*|",
-                    "StatListFile", false, "ExportStatListFile", EmptyText(),
+                    "StatListFile", false, "ExportStatListFile",
+                    EmptyText(&mStatListFiles::ExportStatListFile),
                     Item("mnuExportOfcom_", "mnuExportOfcom", 0, 0, "&StatList file..."));
     rows << MakeRow(11, kTechRegTitle, kTechRegFilter, "OfcomFile", true, "ExportTechRegDatabase", PathOnly(),
                     Item("mnuExportOfcom_", "mnuExportOfcom", 1, 1, "&TechReg database..."));
@@ -235,7 +239,7 @@ QList<Row> MakeExportRows() {
                     "ExportLegbacFile", PathOnly(),
                     Item(kOther, "mnuExportOtherLegbac", 4, 3, "&LEGBAC ASCII file..."));
     rows << MakeRow(25, "Specify an EBU BC binary file", "EBU file (*.bin)|*.bin|All (*.*)|*.*|", "EbubcFile",
-                    false, "ExportEbuBinaryFile", PathOnly(),
+                    false, "ExportEbuBinaryFile", PathOnly(&mEbuFiles::ExportEbuBinaryFile),
                     Item(kOther, "mnuExportOtherEBU", 5, 4, "&EBU binary file..."));
     rows << MakeRow(26, "Specify an ATDI EWX file", "EWX file (*.ewx)|*.ewx|All (*.*)|*.*|", "AtdiEwxFile",
                     false, "ExportAtdiEwxFile", PathOnly(&mEwxExport::ExportAtdiEwxFile),

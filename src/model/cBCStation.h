@@ -287,6 +287,10 @@ public:
     QString StatusToString(int index = -1) const;
     QString StatusToChar(int index = -1) const;
     void NameToContent();
+    // Stat List name rules (mStatListNames): reads type, status and service
+    // from the site name and rewrites it; the 18-character name field.
+    QString UpdateFromStatListName(bool bCleanupSiteName);
+    QString GetStatListSiteName() const;
     QString ContentToString(int index = -1) const;
     QString GetDataSourceString(int index = -1) const;
     int GetDataSourceColour(int index = -1) const;

@@ -71,6 +71,8 @@ private slots:
     void itemsWithoutAdapterDisabled();
     void everyRowHasItsItem();
     void importAddsRowsAndRestoresWindow();
+    void builtFormatsImportThroughTheirItems_data();
+    void builtFormatsImportThroughTheirItems();
     void exportAsksAboutCheckedInvalidRecords();
     void brificMenuCancelledCountryPrompt();
     void countryFilterMenu();
@@ -161,6 +163,10 @@ void tst_ImportMenus::menuItemsPassTheirCodes() {
 void tst_ImportMenus::itemsWithoutAdapterDisabled() {
     ScriptedUserInterface ui;
     ClearAdapterOverrides();
+    // A stand-in with another argument list leaves a row without an entry
+    // point, whether or not the format has its own function.
+    OverrideAdapter(QStringLiteral("ImportEbuBinaryFile"),
+                    FlagAdapter([](const QString&, bool) { return true; }));
     WindowFixture window;
     QAction* ebu = window->MenuItem(QStringLiteral("mnuImportOtherEBU"), 4);
     QAction* ge84 = window->MenuItem(QStringLiteral("mnuExportITU"), 1);
@@ -209,6 +215,36 @@ void tst_ImportMenus::everyRowHasItsItem() {
             for (QAction* action : menu->actions())
                 items += !action->menu() && !action->isSeparator();
     QCOMPARE(items, placed);
+}
+
+void tst_ImportMenus::builtFormatsImportThroughTheirItems_data() {
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<int>("records");
+    QTest::newRow("EBU binary") << "mnuImportOtherEBU" << 4 << "adapters/ebubinary/two.bin" << 2;
+    QTest::newRow("EBU ASCII") << "mnuImportOtherEBU" << 5 << "adapters/ebuascii/three.txt" << 3;
+    QTest::newRow("Stat List") << "mnuImportOfcomStatList" << 10 << "adapters/statlist/three.stn" << 3;
+}
+
+// The format's own reader runs behind its menu item.
+void tst_ImportMenus::builtFormatsImportThroughTheirItems() {
+    QFETCH(QString, item);
+    QFETCH(int, index);
+    QFETCH(QString, fixture);
+    QFETCH(int, records);
+    ScriptedUserInterface ui;
+    ScriptedFileDialogs dialogs;
+    ClearAdapterOverrides();
+    auto window = NewWindow();
+    dialogs.Paths << TestSupport::DataPath(fixture);
+    QAction* action = window->MenuItem(item, index);
+    QVERIFY(action->isEnabled());
+    action->trigger();
+    QCOMPARE(window->ListModel()->rowCount(), records);
+    QCOMPARE(window->PanelText(1), QStringLiteral("File contained %1 valid record(s)").arg(records));
+    QCOMPARE(window->PanelText(2), QStringLiteral("%1 records(s)").arg(records));
+    QCOMPARE(window->rtxError()->toPlainText(), QString());
 }
 
 void tst_ImportMenus::importAddsRowsAndRestoresWindow() {

@@ -1,6 +1,7 @@
 #include "adapters/files/mDataAdapters.h"
 
 #include "model/IMainServices.h"
+#include "model/mConvert.h"
 #include "model/mFile.h"
 #include "model/mGlobals.h"
 #include "platform/AppError.h"
@@ -8,6 +9,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
 
 namespace mDataAdapters {
 
@@ -106,6 +111,39 @@ QStringList TextLines(const QString& text) {
     }
     if (start < length) lines << text.mid(start);
     return lines;
+}
+
+QString FieldText(const char* bytes, qsizetype width) {
+    const auto* nul = static_cast<const char*>(std::memchr(bytes, 0, std::size_t(width)));
+    const qsizetype length = nul ? nul - bytes : width;
+    qsizetype start = 0, end = length;
+    while (start < end && bytes[start] == ' ')
+        ++start;
+    while (end > start && bytes[end - 1] == ' ')
+        --end;
+    return mConvert::FromWindows1252(QByteArray::fromRawData(bytes + start, end - start));
+}
+
+void PutFieldText(char* field, qsizetype width, QStringView text) {
+    const QByteArray bytes = mConvert::ToWindows1252(text);
+    const qsizetype n = std::min(width, bytes.size());
+    std::memcpy(field, bytes.constData(), std::size_t(n));
+    std::memset(field + n, ' ', std::size_t(width - n));
+}
+
+double SingleToDouble(float value) {
+    if (!std::isfinite(value)) return value;
+    char text[32];
+    const auto written = std::to_chars(text, text + sizeof text, value);
+    double result = value;
+    std::from_chars(text, written.ptr, result);
+    return result;
+}
+
+qint16 ToInteger16(double value) {
+    const double r = mConvert::RoundHalfEven(value);
+    if (!(r >= -32768 && r <= 32767)) throw AppError::Overflow();
+    return qint16(r);
 }
 
 } // namespace mDataAdapters

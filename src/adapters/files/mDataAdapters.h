@@ -42,4 +42,18 @@ void ShowProgress(QElapsedTimer& timer, const QString& prefix, qint64 number);
 // alone. A line end at the very end adds no empty line.
 QStringList TextLines(const QString& text);
 
+// Fixed fields of binary records (EBU BC, Stat List): little-endian numbers,
+// single-precision reals and 8-bit text.
+// The text of a field up to its first NUL, Windows-1252, blanks trimmed.
+QString FieldText(const char* bytes, qsizetype width);
+// Writes the text as Windows-1252 into a field of `width` bytes: left-aligned,
+// padded with blanks, cut at the field's end.
+void PutFieldText(char* field, qsizetype width, QStringView text);
+// A single-precision value at its shortest decimal form (97.3 stored as a
+// single reads 97.3); writing the result as a single gives the same bits.
+double SingleToDouble(float value);
+// A real rounded to a whole number (halves to even) for a 16-bit field;
+// fails with an overflow when it does not fit.
+qint16 ToInteger16(double value);
+
 } // namespace mDataAdapters
