@@ -236,7 +236,7 @@ void tst_ImportMenus::builtFormatsImportThroughTheirItems() {
     ScriptedUserInterface ui;
     ScriptedFileDialogs dialogs;
     ClearAdapterOverrides();
-    auto window = NewWindow();
+    WindowFixture window;
     dialogs.Paths << TestSupport::DataPath(fixture);
     QAction* action = window->MenuItem(item, index);
     QVERIFY(action->isEnabled());
