@@ -375,7 +375,19 @@ private:
     friend class cBCStations;
     friend struct cBCStationTestPeer;
 
-    using Values36 = std::array<double, 36>;
+    // 36 values, held as 16-bit whole numbers while every value is one.
+    class Values36 {
+    public:
+        Values36() { m_Whole.fill(qint16(UnsetValue)); }
+        double operator[](std::size_t index) const {
+            return m_Exact ? (*m_Exact)[index] : double(m_Whole[index]);
+        }
+        void set(std::size_t index, double value);
+
+    private:
+        std::array<qint16, 36> m_Whole;
+        std::unique_ptr<std::array<double, 36>> m_Exact; // every value, once one is not short and whole
+    };
 
     // Open to the model only: the collection, the station file and Clone.
     void setKey(const QString& value) { m_Key = value; }
@@ -387,6 +399,7 @@ private:
     double StoredHRPH(int index) const;
     double StoredHRPV(int index) const;
     static void CheckIndex(int index);
+    void ReadCountryList() const;
     static void SetElement(std::unique_ptr<Values36>& values, int index, double value);
 
     static double DefaultApertures(double ERP);
@@ -423,7 +436,11 @@ private:
     std::unique_ptr<Values36> m_HRPV;
     std::unique_ptr<Values36> m_EffHgt;
     // Owned collections; null until first used.
-    std::unique_ptr<cCoordinatedCountries> m_CoordinatedCountries;
+    mutable std::unique_ptr<cCoordinatedCountries> m_CoordinatedCountries;
+    // Coordinated countries from a station file in their written form
+    // ("[F=P;D=A]"), shared by the records of equal lists; read into
+    // m_CoordinatedCountries when first asked for.
+    mutable QString m_CountryList;
     std::unique_ptr<cDuplicateItem> m_DuplicateReferences;
     QVariant m_VrpMax;
     QVariant m_Apertures = 1.0;

@@ -48,14 +48,18 @@ public:
     // The row writer and reader behind cBCStation::StationToString and
     // cBCStation::StringToStation.
     static QString StationToString(const cBCStation& station, bool bReturnColumnHeaders);
-    static void StringToStation(cBCStation& station, const QString& sStation, const QStringList& ColumnHeaders);
+    static void StringToStation(cBCStation& station, const QString& sStation,
+                                const QStringList& ColumnHeaders);
 
 signals:
     // Raised with the added record itself, before the adding code goes on.
     void StationAdded(cBCStation* Station);
 
 private:
+    // What rows of one file share: repeated texts and dates, and buffers.
+    class RowCache;
     static void AppendStationRow(QString& row, const cBCStation& station, bool bReturnColumnHeaders);
-    static void ReadRow(cBCStation& station, const QString& sStation, const std::vector<int>& tags);
+    static void ReadRow(cBCStation& station, const QString& sStation, const std::vector<int>& tags,
+                        RowCache& cache);
     KeyedCollection<cBCStation> m_Items;
 };
