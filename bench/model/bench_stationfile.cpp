@@ -115,6 +115,8 @@ std::shared_ptr<cBCStation> RichRecord(int i) {
     static const char* const programmes[] = {"Radio 1",    "Radio 2",     "Radio 3",       "Radio 4",
                                              "Classic FM", "Local radio", "Regional news", "Community radio"};
     const bool fm = i % 4 != 0;
+    const int site = i / 3; // sites carry three assignments each
+    const quint32 siteHash = quint32(site) * 2654435761u;
     auto s = std::make_shared<cBCStation>();
     s->setUUID(QStringLiteral("%1").arg(quint64(i) * 2654435761ull + 17, 32, 16, QLatin1Char('0')).toUpper());
     s->setAssignmentID(QString::number(109000000 + i * 7));
@@ -122,15 +124,15 @@ std::shared_ptr<cBCStation> RichRecord(int i) {
     s->setSFNID(QStringLiteral("SFN-%1").arg(i % 300));
     s->setAdministrationReference(QStringLiteral("%1/%2").arg(QLatin1String(administrations[i % 10])).arg(i));
     s->setLicenceNumber(QStringLiteral("L%1").arg(500000 + i));
-    s->setSiteName(QStringLiteral("Site %1 (%2)").arg(i).arg(i % 97));
+    s->setSiteName(QStringLiteral("Site %1 (%2)").arg(site).arg(site % 97));
     s->setStationName(QLatin1String(programmes[i % 8]));
     s->setFrequency(fm ? 87.6 + (i % 204) * 0.1 : 174.928 + (i % 38) * 1.712);
     s->setBandwidth(fm ? 180 : 1536);
     s->setEmissionDesignator(fm ? QStringLiteral("180KF8EHF") : QStringLiteral("1M54G7EDT"));
-    s->setLatitude(43 + (i % 1000) * 0.0137);
-    s->setLongitude(-4 + (i % 777) * 0.0211);
-    s->setSiteAltitude(20 + i % 900);
-    s->setAntennaHeight(30 + i % 170);
+    s->setLatitude(43 + (site % 1000) * 0.0137 + (site / 1000) * 0.0001);
+    s->setLongitude(-4 + (site % 777) * 0.0211);
+    s->setSiteAltitude(20 + site % 900);
+    s->setAntennaHeight(30 + site % 170);
     s->setAdministration(QLatin1String(administrations[i % 10]));
     s->setCountry(QLatin1String(administrations[(i / 3) % 10]));
     s->setPolarisation(bcpMixed);
@@ -140,7 +142,7 @@ std::shared_ptr<cBCStation> RichRecord(int i) {
     for (int k = 0; k < 36; ++k) {
         s->setHRPH(k, (k * 3 + i) % 21);
         s->setHRPV(k, (k * 5 + i) % 17);
-        s->setEffHgt(k, 80 + (k * 11 + i) % 400);
+        s->setEffHgt(k, 80 + (siteHash >> (k % 20)) % 400);
     }
     s->setVrpMax(6.5 + i % 4);
     s->setApertures(1.0 + i % 2);

@@ -79,15 +79,15 @@ QString Lookup(const std::array<const char*, N>& table, int code, const char* ot
 } // namespace
 
 QString cBCStation::UpdateCodeToString() const {
-    if (SameText(m_UpdateCode, QStringLiteral("A"))) return QStringLiteral("Addition");
-    if (SameText(m_UpdateCode, QStringLiteral("M"))) return QStringLiteral("Modification");
-    if (SameText(m_UpdateCode, QStringLiteral("S"))) return QStringLiteral("Suppression");
+    if (SameText(UpdateCode(), QStringLiteral("A"))) return QStringLiteral("Addition");
+    if (SameText(UpdateCode(), QStringLiteral("M"))) return QStringLiteral("Modification");
+    if (SameText(UpdateCode(), QStringLiteral("S"))) return QStringLiteral("Suppression");
     return QString();
 }
 
 QString cBCStation::PLANAPDXToString() const {
-    if (SameText(m_PLANAPDX, QStringLiteral("1"))) return QStringLiteral("GE84 Plan");
-    if (SameText(m_PLANAPDX, QStringLiteral("2"))) return QStringLiteral("Appendix 11");
+    if (SameText(PLANAPDX(), QStringLiteral("1"))) return QStringLiteral("GE84 Plan");
+    if (SameText(PLANAPDX(), QStringLiteral("2"))) return QStringLiteral("Appendix 11");
     return QString();
 }
 
@@ -212,7 +212,7 @@ std::optional<double> PositiveNumber(const QVariant& value) {
 }
 
 // The element of a lazily held 36-element set; unset while the set is absent.
-template <typename Values> double Element(const std::unique_ptr<Values>& values, int index) {
+template <typename Values> double Element(const std::shared_ptr<Values>& values, int index) {
     return values ? (*values)[std::size_t(index)] : UnsetValue;
 }
 
@@ -303,11 +303,13 @@ void cBCStation::Values36::set(std::size_t index, double value) {
     (*m_Exact)[index] = value;
 }
 
-void cBCStation::SetElement(std::unique_ptr<Values36>& values, int index, double value) {
+void cBCStation::SetElement(std::shared_ptr<Values36>& values, int index, double value) {
     CheckIndex(index);
     if (!values) {
         if (value == UnsetValue) return;
-        values = std::make_unique<Values36>();
+        values = std::make_shared<Values36>();
+    } else if (values.use_count() > 1) {
+        values = std::make_shared<Values36>(*values);
     }
     values->set(std::size_t(index), value);
 }
@@ -611,22 +613,22 @@ std::unique_ptr<cBCStation> cBCStation::Clone() const {
     c.setComments(m_Comments);
     c.setUUID(m_UUID);
     c.setSource(m_Source);
-    c.setItuNumber(m_ItuNumber);
-    c.setState(m_state);
-    c.setUpdateCode(m_UpdateCode);
+    c.setItuNumber(ItuNumber());
+    c.setState(state());
+    c.setUpdateCode(UpdateCode());
     c.setEntryDate(m_EntryDate);
-    c.setST61MIFR(m_ST61MIFR);
-    c.setPLANAPDX(m_PLANAPDX);
+    c.setST61MIFR(ST61MIFR());
+    c.setPLANAPDX(PLANAPDX());
     c.setContent(m_Content);
     c.setAdministrationReference(m_AdministrationReference);
-    c.setRestrictions(m_Restrictions);
+    c.setRestrictions(Restrictions());
     if (m_CoordinatedCountries) c.setCoordinatedCountries(m_CoordinatedCountries->Clone());
     c.m_CountryList = m_CountryList;
     if (m_DuplicateReferences && m_DuplicateReferences->Count() > 0)
         c.DuplicateReferences().String2List(m_DuplicateReferences->ListToString(-1));
     c.setLastModifiedDate(m_LastModifiedDate);
     c.setLastModifiedBy(m_LastModifiedBy);
-    c.setGridReference(m_GridReference);
+    c.setGridReference(GridReference());
     c.setRecordType(m_RecordType);
     c.setAssignmentID(m_AssignmentID);
     c.setAllotmentID(m_AllotmentID);
@@ -775,14 +777,14 @@ double cBCStation::ComputeEffHgtMax() {
 
 namespace {
 // True when any element for 10 to 350 degrees differs from the one for 0.
-template <typename Values> bool Varies(const std::unique_ptr<Values>& values) {
+template <typename Values> bool Varies(const std::shared_ptr<Values>& values) {
     for (int k = 1; k < 36; ++k)
         if (Element(values, k) != Element(values, 0)) return true;
     return false;
 }
 
 // True when any element is not 0; an unset element (or an absent set) counts.
-template <typename Values> bool AnyNonZero(const std::unique_ptr<Values>& values) {
+template <typename Values> bool AnyNonZero(const std::shared_ptr<Values>& values) {
     for (int k = 0; k < 36; ++k)
         if (Element(values, k) != 0) return true;
     return false;
@@ -813,7 +815,7 @@ bool cBCStation::CleanupAntennaPatterns() {
 namespace {
 
 template <typename Values>
-QString PatternToString(const std::unique_ptr<Values>& values, const QString& separator) {
+QString PatternToString(const std::shared_ptr<Values>& values, const QString& separator) {
     QString text;
     text.reserve(36 * (3 + separator.size()) + 2);
     text += u'[';
@@ -1373,7 +1375,7 @@ bool cBCStation::UpdateItuHeights() {
     // Every slot exactly once: a reply at other steps would leave gaps.
     if (!std::all_of(received.begin(), received.end(), [](int n) { return n == 1; })) return false;
 
-    if (!m_EffHgt) m_EffHgt = std::make_unique<Values36>();
+    m_EffHgt = std::make_shared<Values36>();
     for (std::size_t k = 0; k < 36; ++k)
         m_EffHgt->set(k, heights[k]);
     if (m_SiteAltitude <= UnsetValue && siteAltitude) m_SiteAltitude = *siteAltitude;

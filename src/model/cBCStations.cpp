@@ -13,6 +13,7 @@
 
 #include <array>
 #include <charconv>
+#include <unordered_map>
 
 namespace {
 
@@ -402,12 +403,8 @@ class cBCStations::RowCache {
 public:
     // With shareTexts, equal texts of the repeating fields become one shared
     // text and dates are converted once per distinct text.
-    explicit RowCache(bool shareTexts) {
-        if (!shareTexts) return;
-        m_Texts.resize(kTextSlots);
-        m_Dates.resize(kDateSlots);
-        m_DateTimes.resize(kDateSlots);
-        m_Lists.resize(kDateSlots);
+    explicit RowCache(bool shareTexts) : m_Shared(shareTexts) {
+        if (shareTexts) m_Texts.resize(kTextSlots);
     }
 
     // The text, shared with an equal recent one.
@@ -422,36 +419,45 @@ public:
         return text.contains(u'\v') ? Text(::Unescaped(text)) : Text(text);
     }
     QString DateField(QStringView text) {
-        if (m_Dates.empty()) return ReadDateFieldUncached(text);
-        DateSlot& slot = m_Dates[qHash(text) & (kDateSlots - 1)];
-        if (slot.text.isNull() || slot.text != text) {
-            slot.value = ReadDateFieldUncached(text);
-            slot.text = text.toString();
-        }
-        return slot.value;
+        if (!m_Shared) return ReadDateFieldUncached(text);
+        return Remembered(m_Dates, text, [](QStringView t) { return ReadDateFieldUncached(t); });
     }
     // A local date-time costs a time-zone lookup: one per distinct text.
     QDateTime DateTime(QStringView text) {
-        if (m_DateTimes.empty()) return ReadDateTimeUncached(text.toString());
-        DateTimeSlot& slot = m_DateTimes[qHash(text) & (kDateSlots - 1)];
-        if (slot.text.isNull() || slot.text != text) {
-            slot.value = ReadDateTimeUncached(text.toString());
-            slot.text = text.toString();
-        }
-        return slot.value;
+        if (!m_Shared) return ReadDateTimeUncached(text.toString());
+        return Remembered(m_DateTimes, text,
+                          [](QStringView t) { return ReadDateTimeUncached(t.toString()); });
     }
 
     // A list of coordinated countries in its written form, or a null text
     // where reading it could fail (a blank or repeated code) or where it is
     // empty; one answer per distinct text.
     QString CountryList(QStringView text) {
-        if (m_Lists.empty()) return QString();
-        ListSlot& slot = m_Lists[qHash(text) & (kDateSlots - 1)];
-        if (slot.text.isNull() || slot.text != text) {
-            slot.list = WrittenCountryList(text);
-            slot.text = text.toString();
+        if (!m_Shared) return QString();
+        return Remembered(m_Lists, text, [](QStringView t) { return WrittenCountryList(t); });
+    }
+
+    // The values of a 36-element list text as SetElement leaves them from no
+    // set, shared with the records of the same text; false when an element
+    // is not a number.
+    bool Values(QStringView text, std::shared_ptr<cBCStation::Values36>& values) {
+        if (!m_Shared) return false;
+        if (const auto it = m_ValueSets.find(text); it != m_ValueSets.end()) {
+            values = it->second;
+            return true;
         }
-        return slot.list;
+        std::vector<QString> storage;
+        ListElements elements(text, storage);
+        std::shared_ptr<cBCStation::Values36> read;
+        for (int k = 0; k < 36 && !elements.AtEnd(); ++k) {
+            const QStringView element = elements.Next();
+            if (!mConvert::IsNumeric(element)) return false;
+            cBCStation::SetElement(read, k, mConvert::LeadingNumber(element));
+        }
+        if (m_ValueSets.size() >= kValueSets) m_ValueSets.clear();
+        m_ValueSets.emplace(text.toString(), read);
+        values = std::move(read);
+        return true;
     }
 
     // Buffers of the row being read.
@@ -459,20 +465,29 @@ public:
     std::vector<QString> storage;
 
 private:
-    static constexpr std::size_t kTextSlots = 4096;
-    static constexpr std::size_t kDateSlots = 1024;
-    struct DateSlot {
-        QString text;
-        QString value;
+    static constexpr std::size_t kTextSlots = 16384;
+    // Answers kept per kind before they are dropped and gathered anew.
+    static constexpr std::size_t kAnswers = 65536;
+    static constexpr std::size_t kValueSets = 4096;
+    struct ViewHash {
+        using is_transparent = void;
+        size_t operator()(QStringView text) const { return qHash(text); }
     };
-    struct DateTimeSlot {
-        QString text;
-        QDateTime value;
+    struct ViewEqual {
+        using is_transparent = void;
+        bool operator()(QStringView a, QStringView b) const { return a == b; }
     };
-    struct ListSlot {
-        QString text;
-        QString list;
-    };
+    template <typename V> using Answers = std::unordered_map<QString, V, ViewHash, ViewEqual>;
+
+    // The answer for a text, worked out once per distinct text.
+    template <typename V, typename Work>
+    static V Remembered(Answers<V>& answers, QStringView text, Work work) {
+        if (const auto it = answers.find(text); it != answers.end()) return it->second;
+        V value = work(text);
+        if (answers.size() >= kAnswers) answers.clear();
+        answers.emplace(text.toString(), value);
+        return value;
+    }
 
     static QString WrittenCountryList(QStringView text) {
         std::vector<QString> storage;
@@ -498,10 +513,12 @@ private:
         if (!list.isEmpty()) list += u']';
         return list;
     }
-    std::vector<QString> m_Texts;
-    std::vector<DateSlot> m_Dates;
-    std::vector<DateTimeSlot> m_DateTimes;
-    std::vector<ListSlot> m_Lists;
+    bool m_Shared;
+    std::vector<QString> m_Texts; // direct-mapped by hash
+    Answers<QString> m_Dates;
+    Answers<QDateTime> m_DateTimes;
+    Answers<QString> m_Lists;
+    Answers<std::shared_ptr<cBCStation::Values36>> m_ValueSets;
 };
 
 cBCStations::cBCStations(QObject* parent)
@@ -768,7 +785,7 @@ void cBCStations::ReadRow(cBCStation& s, const QString& sStation, const std::vec
     double latLAT = UnsetValue, lonLON = UnsetValue, latLAM = UnsetValue, lonPHI = UnsetValue;
     ListElements hhp, vhp, hta, ccy;
     bool hasHHP = false, hasVHP = false, hasHTA = false, hasCCY = false;
-    QStringView ccyText;
+    QStringView hhpText, vhpText, htaText, ccyText;
 
     try {
         for (std::size_t i = 0; i < fields.size(); ++i) {
@@ -961,14 +978,17 @@ void cBCStations::ReadRow(cBCStation& s, const QString& sStation, const std::vec
                 break;
             case tHHP:
                 hhp = ListElements(f, storage);
+                hhpText = f;
                 hasHHP = true;
                 break;
             case tVHP:
                 vhp = ListElements(f, storage);
+                vhpText = f;
                 hasVHP = true;
                 break;
             case tHTA:
                 hta = ListElements(f, storage);
+                htaText = f;
                 hasHTA = true;
                 break;
             case tCCY:
@@ -995,7 +1015,18 @@ void cBCStations::ReadRow(cBCStation& s, const QString& sStation, const std::vec
         }
 
         // A new record holds -9999 everywhere, so a missing column needs no store.
-        for (int k = 0; k < 36; ++k) {
+        // Lists read before give their shared values; where one does not read
+        // in full, the lists are read element by element as far as they go.
+        std::shared_ptr<cBCStation::Values36> hrph, hrpv, effHgt;
+        const bool whole = (!hasHHP || (!s.m_HRPH && cache.Values(hhpText, hrph))) &&
+                           (!hasVHP || (!s.m_HRPV && cache.Values(vhpText, hrpv))) &&
+                           (!hasHTA || (!s.m_EffHgt && cache.Values(htaText, effHgt)));
+        if (whole) {
+            if (hasHHP) s.m_HRPH = std::move(hrph);
+            if (hasVHP) s.m_HRPV = std::move(hrpv);
+            if (hasHTA) s.m_EffHgt = std::move(effHgt);
+        }
+        for (int k = 0; k < 36 && !whole; ++k) {
             if (hasHHP && !hhp.AtEnd()) cBCStation::SetElement(s.m_HRPH, k, StrictNumber(hhp.Next()));
             if (hasVHP && !vhp.AtEnd()) cBCStation::SetElement(s.m_HRPV, k, StrictNumber(vhp.Next()));
             if (hasHTA && !hta.AtEnd()) cBCStation::SetElement(s.m_EffHgt, k, StrictNumber(hta.Next()));
