@@ -1,6 +1,8 @@
 // Station file speed: saving and loading 32,000 and 200,000 synthetic
-// records, and for comparison the sqlite3 shell importing the same file as
-// CSV into an in-memory table (skipped when the sqlite3 program is absent).
+// records, typical ones and rich ones with every field set, and for comparison
+// the sqlite3 shell importing the same file as CSV into an in-memory table
+// (skipped when the sqlite3 program is absent). Load reports the peak memory
+// above the memory held before loading, per record.
 // Run: build/bench/bench_model --benchmark_filter=StationFile
 #include "BenchSupport.h"
 #include "model/cBCStations.h"
@@ -87,6 +89,126 @@ std::shared_ptr<cBCStation> TypicalRecord(int i, const QString& importSource, co
     return s;
 }
 
+// What a BRIFIC or eNotice import fills: every field set, with the repeats of
+// such a file (a few administrations, countries, users, import sources,
+// classes and systems shared by many records; names, identifiers and half of
+// the comments their own).
+std::shared_ptr<cBCStation> RichRecord(int i) {
+    static const QString importSources[] = {
+        QStringLiteral("BRIFIC: 'D:\\ITU\\BRIFIC\\2987\\terrasys.mdb'  dated: 14/03/2023 imported by: "
+                       "PLAN01\\planner on: 20/03/2023 (Terrestrial services, Part I-S and II-S)"),
+        QStringLiteral("BRIFIC: 'D:\\ITU\\BRIFIC\\2991\\terrasys.mdb'  dated: 09/05/2023 imported by: "
+                       "PLAN02\\engineer on: 15/05/2023 (Terrestrial services, Part I-S and II-S)"),
+        QStringLiteral("eNotice: 'D:\\Notices\\GE06_T02_2023-06.xml'  dated: 01/06/2023 imported by: "
+                       "PLAN01\\planner on: 02/06/2023"),
+        QStringLiteral("eNotice: 'D:\\Notices\\GE84_T01_2023-07.xml'  dated: 03/07/2023 imported by: "
+                       "PLAN03\\coordinator on: 04/07/2023")};
+    static const char* const administrations[] = {"G", "F", "D", "HOL", "BEL", "I", "E", "SUI", "AUT", "IRL"};
+    static const char* const countries[] = {"G",   "F",   "D",   "HOL", "BEL", "LUX", "I",   "E",   "POR",
+                                            "SUI", "AUT", "IRL", "DNK", "NOR", "S",   "CZE", "POL", "HNG"};
+    static const char* const users[] = {"PLAN01\\planner", "PLAN02\\engineer", "PLAN03\\coordinator"};
+    static const char* const remarks[] = {"Coordination agreed under bilateral arrangement",
+                                          "Antenna pattern from the notifying administration",
+                                          "Site shared with television transmitters",
+                                          "Provisional characteristics pending site survey"};
+    static const char* const systems[] = {"FM stereo", "FM mono", "DVB-T2", "T-DAB"};
+    static const char* const programmes[] = {"Radio 1",    "Radio 2",     "Radio 3",       "Radio 4",
+                                             "Classic FM", "Local radio", "Regional news", "Community radio"};
+    const bool fm = i % 4 != 0;
+    const int site = i / 3; // sites carry three assignments each
+    const quint32 siteHash = quint32(site) * 2654435761u;
+    auto s = std::make_shared<cBCStation>();
+    s->setUUID(QStringLiteral("%1").arg(quint64(i) * 2654435761ull + 17, 32, 16, QLatin1Char('0')).toUpper());
+    s->setAssignmentID(QString::number(109000000 + i * 7));
+    s->setAllotmentID(QStringLiteral("AL%1").arg(i / 12));
+    s->setSFNID(QStringLiteral("SFN-%1").arg(i % 300));
+    s->setAdministrationReference(QStringLiteral("%1/%2").arg(QLatin1String(administrations[i % 10])).arg(i));
+    s->setLicenceNumber(QStringLiteral("L%1").arg(500000 + i));
+    s->setSiteName(QStringLiteral("Site %1 (%2)").arg(site).arg(site % 97));
+    s->setStationName(QLatin1String(programmes[i % 8]));
+    s->setFrequency(fm ? 87.6 + (i % 204) * 0.1 : 174.928 + (i % 38) * 1.712);
+    s->setBandwidth(fm ? 180 : 1536);
+    s->setEmissionDesignator(fm ? QStringLiteral("180KF8EHF") : QStringLiteral("1M54G7EDT"));
+    s->setLatitude(43 + (site % 1000) * 0.0137 + (site / 1000) * 0.0001);
+    s->setLongitude(-4 + (site % 777) * 0.0211);
+    s->setSiteAltitude(20 + site % 900);
+    s->setAntennaHeight(30 + site % 170);
+    s->setAdministration(QLatin1String(administrations[i % 10]));
+    s->setCountry(QLatin1String(administrations[(i / 3) % 10]));
+    s->setPolarisation(bcpMixed);
+    s->setERPH(10 + (i % 23) * 0.5);
+    s->setERPV(7 + (i % 19) * 0.5);
+    s->TotalERP();
+    for (int k = 0; k < 36; ++k) {
+        s->setHRPH(k, (k * 3 + i) % 21);
+        s->setHRPV(k, (k * 5 + i) % 17);
+        s->setEffHgt(k, 80 + (siteHash >> (k % 20)) % 400);
+    }
+    s->setVrpMax(6.5 + i % 4);
+    s->setApertures(1.0 + i % 2);
+    s->setA1Suppression(20 + i % 3);
+    s->setEntryDate(QStringLiteral("%1/%2/20%3")
+                        .arg(1 + i % 28, 2, 10, QLatin1Char('0'))
+                        .arg(1 + i % 12, 2, 10, QLatin1Char('0'))
+                        .arg(10 + i % 14));
+    s->setInUseDate(QStringLiteral("%1/%2/20%3")
+                        .arg(1 + i % 27, 2, 10, QLatin1Char('0'))
+                        .arg(1 + (i / 7) % 12, 2, 10, QLatin1Char('0'))
+                        .arg(12 + i % 11));
+    s->setLastModifiedDate(
+        QDateTime(QDate(2023, 1 + i % 12, 1 + i % 28), QTime(8 + i % 10, i % 60, (i * 7) % 60)));
+    s->setLastModifiedBy(QLatin1String(users[i % 3]));
+    s->setOperational(i % 2);
+    s->setAssignmentStatus(i % 3 == 0 ? basNotified : basRecorded);
+    s->setRecordType(srtInternational);
+    s->setClearedBroadcaster(i % 2);
+    s->setClearedAeronautical(fm ? 1 : 2);
+    for (int c = 0; c < 3 + i % 4; ++c) {
+        auto country = std::make_shared<cCoordinatedCountry>();
+        country->setCountry(QLatin1String(countries[(i + c * 5) % 18]));
+        country->SetStatus(c % 3 == 0 ? QStringLiteral("P") : QStringLiteral("A"));
+        s->CoordinatedCountries().Add(country, country->Country());
+    }
+    if (i % 25 == 0) s->DuplicateReferences().String2List(QStringLiteral("%1;%2").arg(i + 1).arg(i + 2));
+    s->setFrequencyPlanMasterRecord(QStringLiteral("ID:%1").arg(i % 5000));
+    s->setFrequencyPlanMasterCompatibility(i % 5 ? QString() : QStringLiteral("Total ERP is too high"));
+    if (i % 2)
+        s->setComments(QLatin1String(remarks[i % 4]));
+    else
+        s->setComments(QStringLiteral("Notified %1; \"mast %2\" shared\nwith %3 other services")
+                           .arg(i)
+                           .arg(i % 131)
+                           .arg(i % 5));
+    s->setSource(i % 3 ? sdsBRIFIC : sdsENotice);
+    s->setImportSource(importSources[i % 4]);
+    s->setSelected(i % 9 != 0);
+    s->setHidden(false);
+    s->setDelete(false);
+    s->setColour(0x00FF00 + i % 7);
+    s->setAuxiliaryString(QStringLiteral("Notice %1").arg(i % 400));
+    s->setAntennaPatternFile(QStringLiteral("patterns/%1.pat").arg(i % 60));
+    s->setLaunchDelay(i % 5 * 0.5);
+    s->setAntennaAzimuth(i % 360);
+    s->setAntennaElevation(-1.5 + i % 4);
+    s->setAntennaBeamWidth(60 + i % 5 * 5);
+    s->setAntennaGain(2.15 + i % 6);
+    s->setStationClass(fm ? QStringLiteral("BC") : QStringLiteral("BT"));
+    s->setModulationSystem(QLatin1String(systems[fm ? i % 2 : 2 + i % 2]));
+    s->setSpectrumMask(fm ? QStringLiteral("S") : QStringLiteral("NS"));
+    s->setReferenceNetwork(QStringLiteral("RN%1").arg(1 + i % 4));
+    s->setReferenceConfiguration(QStringLiteral("RPC%1").arg(1 + i % 3));
+    s->setPlanEntry(QString::number(1 + i % 5));
+    s->setAssignmentCode(i % 2 ? QStringLiteral("L") : QStringLiteral("C"));
+    return s;
+}
+
+std::unique_ptr<cBCStations> RichCollection(int n) {
+    auto stations = std::make_unique<cBCStations>();
+    for (int i = 0; i < n; ++i)
+        stations->Add(RichRecord(i), QStringLiteral("ID:%1").arg(i));
+    return stations;
+}
+
 std::unique_ptr<cBCStations> TypicalCollection(int n) {
     const QString importSource = QStringLiteral(
         "BRIFIC: 'C:\\Data\\brific.mdb'  dated: 01/01/2020 imported by: PLAN01\\planner on: 02/01/2020");
@@ -97,19 +219,30 @@ std::unique_ptr<cBCStations> TypicalCollection(int n) {
     return stations;
 }
 
+// The record kinds of the benchmarks' second argument.
+enum Kind { kTypical = 0, kRich = 1 };
+
+std::unique_ptr<cBCStations> Collection(int n, int kind) {
+    return kind == kRich ? RichCollection(n) : TypicalCollection(n);
+}
+
+void Label(benchmark::State& state) {
+    state.SetLabel(state.range(1) == kRich ? "rich" : "typical");
+}
+
 QTemporaryDir& Folder() {
     static QTemporaryDir folder;
     return folder;
 }
 
-// A station file of n typical records, written once.
-QString StationFile(int n) {
-    static std::map<int, QString> files;
-    auto it = files.find(n);
+// A station file of n records of a kind, written once.
+QString StationFile(int n, int kind) {
+    static std::map<std::pair<int, int>, QString> files;
+    auto it = files.find({n, kind});
     if (it != files.end()) return it->second;
-    const QString path = Folder().filePath(QStringLiteral("stations_%1.csv").arg(n));
-    TypicalCollection(n)->SaveStations(path);
-    return files[n] = path;
+    const QString path = Folder().filePath(QStringLiteral("stations_%1_%2.csv").arg(n).arg(kind));
+    Collection(n, kind)->SaveStations(path);
+    return files[{n, kind}] = path;
 }
 
 void Counters(benchmark::State& state, int n, const QString& file) {
@@ -121,18 +254,20 @@ void Counters(benchmark::State& state, int n, const QString& file) {
 
 void BM_StationFileSave(benchmark::State& state) {
     const int n = int(state.range(0));
-    std::unique_ptr<cBCStations> stations = TypicalCollection(n);
+    std::unique_ptr<cBCStations> stations = Collection(n, int(state.range(1)));
     const QString path = Folder().filePath(QStringLiteral("saved_%1.csv").arg(n));
     ResetPeakMemory();
     for (auto _ : state)
         benchmark::DoNotOptimize(stations->SaveStations(path));
     Counters(state, n, path);
+    Label(state);
 }
 
 void BM_StationFileLoad(benchmark::State& state) {
     const int n = int(state.range(0));
-    const QString path = StationFile(n);
+    const QString path = StationFile(n, int(state.range(1)));
     ResetPeakMemory();
+    const long long before = ResidentMemoryBytes();
     for (auto _ : state) {
         g_NextIndex = 1;
         auto stations = std::make_unique<cBCStations>();
@@ -145,6 +280,9 @@ void BM_StationFileLoad(benchmark::State& state) {
         state.ResumeTiming();
     }
     Counters(state, n, path);
+    // Peak memory of loading above what the process held before, per record.
+    state.counters["peak_bytes_per_record"] = double(PeakMemoryBytes() - before) / n;
+    Label(state);
 }
 
 // The sqlite3 shell, or empty when it is not installed.
@@ -174,28 +312,26 @@ void BM_StationFileSqlite3Import(benchmark::State& state) {
         state.SkipWithError("sqlite3 program not installed: comparison skipped");
         return;
     }
-    const QString path = StationFile(n);
+    const QString path = StationFile(n, int(state.range(1)));
     for (auto _ : state)
         if (!RunSqlite3Import(program, path)) state.SkipWithError("sqlite3 import failed");
     state.counters["records_per_second"] =
         benchmark::Counter(double(n), benchmark::Counter::kIsIterationInvariantRate);
+    Label(state);
 }
 
 BENCHMARK(BM_StationFileSave)
-    ->Arg(32000)
-    ->Arg(200000)
+    ->ArgsProduct({{32000, 200000}, {kTypical, kRich}})
     ->Iterations(3)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StationFileLoad)
-    ->Arg(32000)
-    ->Arg(200000)
+    ->ArgsProduct({{32000, 200000}, {kTypical, kRich}})
     ->Iterations(3)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StationFileSqlite3Import)
-    ->Arg(32000)
-    ->Arg(200000)
+    ->ArgsProduct({{32000, 200000}, {kTypical, kRich}})
     ->Iterations(3)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);

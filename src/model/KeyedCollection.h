@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QVarLengthArray>
 
 #include <memory>
 #include <vector>
@@ -16,6 +17,24 @@
 // Lookups by key cost O(1) once the collection holds more than a few items;
 // removals leave a gap that the next positional access closes, so removing
 // many items in a row stays linear overall.
+// A key that hashes and compares as its case-folded text, sharing the text
+// itself.
+struct FoldedKey {
+    QString text;
+    friend bool operator==(const FoldedKey& a, const FoldedKey& b) {
+        return a.text.compare(b.text, Qt::CaseInsensitive) == 0;
+    }
+    friend size_t qHash(const FoldedKey& key, size_t seed = 0) {
+        QVarLengthArray<char16_t, 64> folded(key.text.size());
+        for (qsizetype i = 0; i < key.text.size(); ++i) {
+            const char16_t c = key.text[i].unicode();
+            if (c >= 0x80) return qHash(key.text.toCaseFolded(), seed);
+            folded[i] = c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
+        }
+        return qHash(QStringView(folded.constData(), folded.size()), seed);
+    }
+};
+
 template <typename T> class KeyedCollection {
 public:
     using Pointer = std::shared_ptr<T>;
@@ -37,7 +56,7 @@ public:
         m_Entries.push_back(Entry{key, std::move(item)});
         const int slot = int(m_Entries.size()) - 1;
         if (!m_Index.isEmpty())
-            m_Index.insert(key.toCaseFolded(), slot);
+            m_Index.insert(FoldedKey{key}, slot);
         else if (m_Entries.size() > kLinearLimit)
             RebuildIndex();
     }
@@ -120,7 +139,7 @@ private:
     static constexpr std::size_t kLinearLimit = 8;
 
     int Find(const QString& key) const {
-        if (!m_Index.isEmpty()) return m_Index.value(key.toCaseFolded(), -1);
+        if (!m_Index.isEmpty()) return m_Index.value(FoldedKey{key}, -1);
         for (std::size_t i = 0; i < m_Entries.size(); ++i)
             if (m_Entries[i].item && QString::compare(m_Entries[i].key, key, Qt::CaseInsensitive) == 0)
                 return int(i);
@@ -133,7 +152,7 @@ private:
             m_Entries.erase(m_Entries.begin() + slot);
             return;
         }
-        m_Index.remove(entry.key.toCaseFolded());
+        m_Index.remove(FoldedKey{entry.key});
         entry.item.reset();
         entry.key.clear();
         ++m_Gaps;
@@ -151,11 +170,11 @@ private:
         if (m_Entries.size() <= kLinearLimit) return;
         m_Index.reserve(qsizetype(m_Entries.size()));
         for (std::size_t i = 0; i < m_Entries.size(); ++i)
-            if (m_Entries[i].item) m_Index.insert(m_Entries[i].key.toCaseFolded(), int(i));
+            if (m_Entries[i].item) m_Index.insert(FoldedKey{m_Entries[i].key}, int(i));
     }
 
     QString m_BlankKeyMessage;
     mutable std::vector<Entry> m_Entries;
-    mutable QHash<QString, int> m_Index; // folded key -> slot; empty while the collection is small
+    mutable QHash<FoldedKey, int> m_Index; // key -> slot; empty while the collection is small
     mutable int m_Gaps = 0;
 };

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <optional>
 
@@ -78,15 +79,15 @@ QString Lookup(const std::array<const char*, N>& table, int code, const char* ot
 } // namespace
 
 QString cBCStation::UpdateCodeToString() const {
-    if (SameText(m_UpdateCode, QStringLiteral("A"))) return QStringLiteral("Addition");
-    if (SameText(m_UpdateCode, QStringLiteral("M"))) return QStringLiteral("Modification");
-    if (SameText(m_UpdateCode, QStringLiteral("S"))) return QStringLiteral("Suppression");
+    if (SameText(UpdateCode(), QStringLiteral("A"))) return QStringLiteral("Addition");
+    if (SameText(UpdateCode(), QStringLiteral("M"))) return QStringLiteral("Modification");
+    if (SameText(UpdateCode(), QStringLiteral("S"))) return QStringLiteral("Suppression");
     return QString();
 }
 
 QString cBCStation::PLANAPDXToString() const {
-    if (SameText(m_PLANAPDX, QStringLiteral("1"))) return QStringLiteral("GE84 Plan");
-    if (SameText(m_PLANAPDX, QStringLiteral("2"))) return QStringLiteral("Appendix 11");
+    if (SameText(PLANAPDX(), QStringLiteral("1"))) return QStringLiteral("GE84 Plan");
+    if (SameText(PLANAPDX(), QStringLiteral("2"))) return QStringLiteral("Appendix 11");
     return QString();
 }
 
@@ -211,7 +212,7 @@ std::optional<double> PositiveNumber(const QVariant& value) {
 }
 
 // The element of a lazily held 36-element set; unset while the set is absent.
-double Element(const std::unique_ptr<std::array<double, 36>>& values, int index) {
+template <typename Values> double Element(const std::shared_ptr<Values>& values, int index) {
     return values ? (*values)[std::size_t(index)] : UnsetValue;
 }
 
@@ -229,24 +230,44 @@ bool WholeMagnitude(double value, qint64& magnitude) {
     return true;
 }
 
-// FormatNumber(value, pattern) for the patterns "00", "000", ... (signed
-// only when the rounded value is not 0).
-QString WholeText(double value, int digits) {
-    qint64 magnitude = 0;
-    if (!WholeMagnitude(value, magnitude)) return mConvert::FormatNumber(value, QString(digits, u'0'));
-    const QString text = QString::number(magnitude).rightJustified(digits, u'0');
-    return value < 0 && magnitude != 0 ? u'-' + text : text;
+// Appends a magnitude with zeros in front up to `digits` digits.
+void AppendPadded(QString& out, qint64 magnitude, int digits) {
+    char buf[24];
+    const int count = int(std::to_chars(buf, buf + sizeof buf, magnitude).ptr - buf);
+    for (int k = count; k < digits; ++k)
+        out += u'0';
+    out += QLatin1StringView(buf, count);
 }
 
-// FormatNumber(value, "+00;-00") with `digits` zeros in each section: "-"
-// for every value below 0, even one that rounds to 0.
-QString SignedWholeText(double value, int digits) {
+// Appends FormatNumber(value, pattern) for the patterns "00", "000", ...
+// (signed only when the rounded value is not 0).
+void AppendWholeText(QString& out, double value, int digits) {
+    qint64 magnitude = 0;
+    if (!WholeMagnitude(value, magnitude)) {
+        out += mConvert::FormatNumber(value, QString(digits, u'0'));
+        return;
+    }
+    if (value < 0 && magnitude != 0) out += u'-';
+    AppendPadded(out, magnitude, digits);
+}
+
+QString WholeText(double value, int digits) {
+    QString text;
+    AppendWholeText(text, value, digits);
+    return text;
+}
+
+// Appends FormatNumber(value, "+00;-00") with `digits` zeros in each section:
+// "-" for every value below 0, even one that rounds to 0.
+void AppendSignedWholeText(QString& out, double value, int digits) {
     qint64 magnitude = 0;
     if (digits < 1 || !WholeMagnitude(value, magnitude)) {
         const QString zeros(qMax(0, digits), u'0');
-        return mConvert::FormatNumber(value, u'+' + zeros + QStringLiteral(";-") + zeros);
+        out += mConvert::FormatNumber(value, u'+' + zeros + QStringLiteral(";-") + zeros);
+        return;
     }
-    return (value < 0 ? u'-' : u'+') + QString::number(magnitude).rightJustified(digits, u'0');
+    out += value < 0 ? u'-' : u'+';
+    AppendPadded(out, magnitude, digits);
 }
 
 } // namespace
@@ -267,14 +288,30 @@ void cBCStation::CheckIndex(int index) {
     if (index < 0 || index > 35) throw AppError::SubscriptOutOfRange();
 }
 
-void cBCStation::SetElement(std::unique_ptr<Values36>& values, int index, double value) {
+void cBCStation::Values36::set(std::size_t index, double value) {
+    if (!m_Exact) {
+        // -0 keeps its sign only as a double.
+        if (value >= -32768 && value <= 32767 && value == std::trunc(value) &&
+            !(value == 0 && std::signbit(value))) {
+            m_Whole[index] = qint16(value);
+            return;
+        }
+        m_Exact = std::make_unique<std::array<double, 36>>();
+        for (std::size_t k = 0; k < 36; ++k)
+            (*m_Exact)[k] = m_Whole[k];
+    }
+    (*m_Exact)[index] = value;
+}
+
+void cBCStation::SetElement(std::shared_ptr<Values36>& values, int index, double value) {
     CheckIndex(index);
     if (!values) {
         if (value == UnsetValue) return;
-        values = std::make_unique<Values36>();
-        values->fill(UnsetValue);
+        values = std::make_shared<Values36>();
+    } else if (values.use_count() > 1) {
+        values = std::make_shared<Values36>(*values);
     }
-    (*values)[std::size_t(index)] = value;
+    values->set(std::size_t(index), value);
 }
 
 double cBCStation::StoredHRPH(int index) const {
@@ -314,17 +351,35 @@ QString cBCStation::InUseDate() const {
 }
 
 cCoordinatedCountries& cBCStation::CoordinatedCountries() {
+    ReadCountryList();
     if (!m_CoordinatedCountries) m_CoordinatedCountries = std::make_unique<cCoordinatedCountries>();
     return *m_CoordinatedCountries;
 }
 
 const cCoordinatedCountries& cBCStation::CoordinatedCountries() const {
     static const cCoordinatedCountries empty;
+    ReadCountryList();
     return m_CoordinatedCountries ? *m_CoordinatedCountries : empty;
 }
 
 void cBCStation::setCoordinatedCountries(std::unique_ptr<cCoordinatedCountries> value) {
+    m_CountryList = QString();
     m_CoordinatedCountries = std::move(value);
+}
+
+void cBCStation::ReadCountryList() const {
+    if (m_CountryList.isNull()) return;
+    const QString list = std::exchange(m_CountryList, QString());
+    if (!m_CoordinatedCountries) m_CoordinatedCountries = std::make_unique<cCoordinatedCountries>();
+    // "[" + code "=" status, joined by ";" + "]"; the file reader keeps only
+    // lists of distinct codes in this form.
+    for (const QStringView element : QStringView(list).mid(1, list.size() - 2).split(u';')) {
+        const qsizetype equals = element.lastIndexOf(u'=');
+        auto country = std::make_shared<cCoordinatedCountry>();
+        country->setCountry(element.left(equals).toString());
+        country->SetStatus(element.mid(equals + 1).toString());
+        m_CoordinatedCountries->Add(country, country->Country());
+    }
 }
 
 cDuplicateItem& cBCStation::DuplicateReferences() {
@@ -476,7 +531,9 @@ void cBCStation::setEffHgt(int index, double value) {
 
 bool cBCStation::ContainsEffHgtArray() const {
     if (!m_EffHgt) return false;
-    return std::any_of(m_EffHgt->begin(), m_EffHgt->end(), Known);
+    for (std::size_t k = 0; k < 36; ++k)
+        if (Known((*m_EffHgt)[k])) return true;
+    return false;
 }
 
 // ---------------------------------------------------------------------------
@@ -556,21 +613,22 @@ std::unique_ptr<cBCStation> cBCStation::Clone() const {
     c.setComments(m_Comments);
     c.setUUID(m_UUID);
     c.setSource(m_Source);
-    c.setItuNumber(m_ItuNumber);
-    c.setState(m_state);
-    c.setUpdateCode(m_UpdateCode);
+    c.setItuNumber(ItuNumber());
+    c.setState(state());
+    c.setUpdateCode(UpdateCode());
     c.setEntryDate(m_EntryDate);
-    c.setST61MIFR(m_ST61MIFR);
-    c.setPLANAPDX(m_PLANAPDX);
+    c.setST61MIFR(ST61MIFR());
+    c.setPLANAPDX(PLANAPDX());
     c.setContent(m_Content);
     c.setAdministrationReference(m_AdministrationReference);
-    c.setRestrictions(m_Restrictions);
+    c.setRestrictions(Restrictions());
     if (m_CoordinatedCountries) c.setCoordinatedCountries(m_CoordinatedCountries->Clone());
+    c.m_CountryList = m_CountryList;
     if (m_DuplicateReferences && m_DuplicateReferences->Count() > 0)
         c.DuplicateReferences().String2List(m_DuplicateReferences->ListToString(-1));
     c.setLastModifiedDate(m_LastModifiedDate);
     c.setLastModifiedBy(m_LastModifiedBy);
-    c.setGridReference(m_GridReference);
+    c.setGridReference(GridReference());
     c.setRecordType(m_RecordType);
     c.setAssignmentID(m_AssignmentID);
     c.setAllotmentID(m_AllotmentID);
@@ -704,7 +762,7 @@ QString cBCStation::EffHgtToString(const QString& Separator, qint32 SignificantF
             value = m_EffHgtMax;
         }
         if (k > 0) text += Separator;
-        text += SignedWholeText(value, SignificantFigures);
+        AppendSignedWholeText(text, value, SignificantFigures);
     }
     return text + u']';
 }
@@ -719,14 +777,14 @@ double cBCStation::ComputeEffHgtMax() {
 
 namespace {
 // True when any element for 10 to 350 degrees differs from the one for 0.
-bool Varies(const std::unique_ptr<std::array<double, 36>>& values) {
+template <typename Values> bool Varies(const std::shared_ptr<Values>& values) {
     for (int k = 1; k < 36; ++k)
         if (Element(values, k) != Element(values, 0)) return true;
     return false;
 }
 
 // True when any element is not 0; an unset element (or an absent set) counts.
-bool AnyNonZero(const std::unique_ptr<std::array<double, 36>>& values) {
+template <typename Values> bool AnyNonZero(const std::shared_ptr<Values>& values) {
     for (int k = 0; k < 36; ++k)
         if (Element(values, k) != 0) return true;
     return false;
@@ -756,15 +814,17 @@ bool cBCStation::CleanupAntennaPatterns() {
 
 namespace {
 
-QString PatternToString(const std::unique_ptr<std::array<double, 36>>& values, const QString& separator) {
+template <typename Values>
+QString PatternToString(const std::shared_ptr<Values>& values, const QString& separator) {
     QString text;
     text.reserve(36 * (3 + separator.size()) + 2);
-    text += u'[' + WholeText(Element(values, 0), 2);
+    text += u'[';
+    AppendWholeText(text, Element(values, 0), 2);
     for (int k = 1; k < 36; ++k) {
         const double value = Element(values, k);
         if (!Known(value)) return QString();
         text += separator;
-        text += WholeText(value, 2);
+        AppendWholeText(text, value, 2);
     }
     return text + u']';
 }
@@ -805,6 +865,7 @@ QString cBCStation::HRPToString(const QString& Separator) const {
 }
 
 QString cBCStation::CoordinatedCountriesToString(const QString& Separator, bool AddStatus) const {
+    ReadCountryList();
     if (!m_CoordinatedCountries || m_CoordinatedCountries->Count() == 0) return QString();
     QStringList elements;
     for (const cCoordinatedCountry& country : *m_CoordinatedCountries)
@@ -1296,7 +1357,7 @@ bool cBCStation::UpdateItuHeights() {
     if (!reply.ok) return false;
 
     const QString text = QString::fromUtf8(reply.body);
-    Values36 heights{};
+    std::array<double, 36> heights{};
     std::array<int, 36> received{};
     std::optional<double> siteAltitude;
     for (QStringView line : QStringView(text).split(u'\n')) {
@@ -1314,8 +1375,9 @@ bool cBCStation::UpdateItuHeights() {
     // Every slot exactly once: a reply at other steps would leave gaps.
     if (!std::all_of(received.begin(), received.end(), [](int n) { return n == 1; })) return false;
 
-    if (!m_EffHgt) m_EffHgt = std::make_unique<Values36>();
-    *m_EffHgt = heights;
+    m_EffHgt = std::make_shared<Values36>();
+    for (std::size_t k = 0; k < 36; ++k)
+        m_EffHgt->set(k, heights[k]);
     if (m_SiteAltitude <= UnsetValue && siteAltitude) m_SiteAltitude = *siteAltitude;
     ComputeEffHgtMax();
     return true;

@@ -97,25 +97,25 @@ public:
     void setAdministration(const QString& value) { m_Administration = value; }
     const QString& Country() const { return m_Country; }
     void setCountry(const QString& value) { m_Country = value; }
-    const QString& ItuNumber() const { return m_ItuNumber; }
-    void setItuNumber(const QString& value) { m_ItuNumber = value; }
-    const QString& state() const { return m_state; }
-    void setState(const QString& value) { m_state = value; }
-    const QString& UpdateCode() const { return m_UpdateCode; }
-    void setUpdateCode(const QString& value) { m_UpdateCode = value; }
+    const QString& ItuNumber() const { return OtherText(&OtherTexts::ItuNumber); }
+    void setItuNumber(const QString& value) { setOtherText(&OtherTexts::ItuNumber, value); }
+    const QString& state() const { return OtherText(&OtherTexts::state); }
+    void setState(const QString& value) { setOtherText(&OtherTexts::state, value); }
+    const QString& UpdateCode() const { return OtherText(&OtherTexts::UpdateCode); }
+    void setUpdateCode(const QString& value) { setOtherText(&OtherTexts::UpdateCode, value); }
     // The stored text when it reads as a date with its year in full, else empty.
     QString EntryDate() const;
     void setEntryDate(const QString& value) { m_EntryDate = value; }
-    const QString& ST61MIFR() const { return m_ST61MIFR; }
-    void setST61MIFR(const QString& value) { m_ST61MIFR = value; }
-    const QString& PLANAPDX() const { return m_PLANAPDX; }
-    void setPLANAPDX(const QString& value) { m_PLANAPDX = value; }
+    const QString& ST61MIFR() const { return OtherText(&OtherTexts::ST61MIFR); }
+    void setST61MIFR(const QString& value) { setOtherText(&OtherTexts::ST61MIFR, value); }
+    const QString& PLANAPDX() const { return OtherText(&OtherTexts::PLANAPDX); }
+    void setPLANAPDX(const QString& value) { setOtherText(&OtherTexts::PLANAPDX, value); }
     int Content() const { return m_Content; }
     void setContent(int value) { m_Content = value; }
     const QString& AdministrationReference() const { return m_AdministrationReference; }
     void setAdministrationReference(const QString& value) { m_AdministrationReference = value; }
-    const QString& Restrictions() const { return m_Restrictions; }
-    void setRestrictions(const QString& value) { m_Restrictions = value; }
+    const QString& Restrictions() const { return OtherText(&OtherTexts::Restrictions); }
+    void setRestrictions(const QString& value) { setOtherText(&OtherTexts::Restrictions, value); }
     // The record's coordinated countries; created when first asked for.
     cCoordinatedCountries& CoordinatedCountries();
     const cCoordinatedCountries& CoordinatedCountries() const;
@@ -149,8 +149,8 @@ public:
     double Frequency() const { return m_Frequency; }
     // Stores the frequency (MHz) and fills a bandwidth not above 0 from its band.
     void setFrequency(double value);
-    const QString& GridReference() const { return m_GridReference; }
-    void setGridReference(const QString& value) { m_GridReference = value; }
+    const QString& GridReference() const { return OtherText(&OtherTexts::GridReference); }
+    void setGridReference(const QString& value) { setOtherText(&OtherTexts::GridReference, value); }
     double Latitude() const { return m_Latitude; }
     void setLatitude(double value);
     double Longitude() const { return m_Longitude; }
@@ -376,10 +376,48 @@ public:
     static constexpr const char* ItuServerDefault = "http://www.itu.int";
 
 private:
+    // Texts that no station file holds, apart while none is set.
+    struct OtherTexts {
+        QString ItuNumber;
+        QString state;
+        QString UpdateCode;
+        QString ST61MIFR;
+        QString PLANAPDX;
+        QString Restrictions;
+        QString GridReference;
+    };
+    static inline const QString s_NoText;
+    const QString& OtherText(QString OtherTexts::*field) const {
+        return m_OtherTexts ? (*m_OtherTexts).*field : s_NoText;
+    }
+    void setOtherText(QString OtherTexts::*field, const QString& value) {
+        if (!m_OtherTexts) {
+            if (value.isNull()) return;
+            m_OtherTexts = std::make_unique<OtherTexts>();
+        }
+        (*m_OtherTexts).*field = value;
+    }
+
     friend class cBCStations;
     friend struct cBCStationTestPeer;
 
-    using Values36 = std::array<double, 36>;
+    // 36 values, held as 16-bit whole numbers while every value is one.
+    class Values36 {
+    public:
+        Values36() { m_Whole.fill(qint16(UnsetValue)); }
+        Values36(const Values36& other) : m_Whole(other.m_Whole) {
+            if (other.m_Exact) m_Exact = std::make_unique<std::array<double, 36>>(*other.m_Exact);
+        }
+        Values36& operator=(const Values36&) = delete;
+        double operator[](std::size_t index) const {
+            return m_Exact ? (*m_Exact)[index] : double(m_Whole[index]);
+        }
+        void set(std::size_t index, double value);
+
+    private:
+        std::array<qint16, 36> m_Whole;
+        std::unique_ptr<std::array<double, 36>> m_Exact; // every value, once one is not short and whole
+    };
 
     // Open to the model only: the collection, the station file and Clone.
     void setKey(const QString& value) { m_Key = value; }
@@ -391,7 +429,9 @@ private:
     double StoredHRPH(int index) const;
     double StoredHRPV(int index) const;
     static void CheckIndex(int index);
-    static void SetElement(std::unique_ptr<Values36>& values, int index, double value);
+    void ReadCountryList() const;
+    // Sets an element, first copying a set that other records share.
+    static void SetElement(std::shared_ptr<Values36>& values, int index, double value);
 
     static double DefaultApertures(double ERP);
     static double DefaultVrpMax(double Apertures);
@@ -422,12 +462,18 @@ private:
     double m_AntennaElevation = 0;
     double m_AntennaBeamWidth = 0;
     double m_AntennaGain = 0;
-    // The 36-element sets; null while every element is unset.
-    std::unique_ptr<Values36> m_HRPH;
-    std::unique_ptr<Values36> m_HRPV;
-    std::unique_ptr<Values36> m_EffHgt;
+    // The 36-element sets; null while every element is unset. Records read
+    // from the same lists share them until one is changed.
+    std::shared_ptr<Values36> m_HRPH;
+    std::shared_ptr<Values36> m_HRPV;
+    std::shared_ptr<Values36> m_EffHgt;
     // Owned collections; null until first used.
-    std::unique_ptr<cCoordinatedCountries> m_CoordinatedCountries;
+    mutable std::unique_ptr<cCoordinatedCountries> m_CoordinatedCountries;
+    // Coordinated countries from a station file in their written form
+    // ("[F=P;D=A]"), shared by the records of equal lists; read into
+    // m_CoordinatedCountries when first asked for.
+    mutable QString m_CountryList;
+    std::unique_ptr<OtherTexts> m_OtherTexts;
     std::unique_ptr<cDuplicateItem> m_DuplicateReferences;
     QVariant m_VrpMax;
     QVariant m_Apertures = 1.0;
@@ -459,15 +505,8 @@ private:
     QString m_AllotmentID;
     QString m_SFNID;
     QString m_AdministrationReference;
-    QString m_ItuNumber;
-    QString m_state;
-    QString m_UpdateCode;
     QString m_EntryDate;
-    QString m_ST61MIFR;
-    QString m_PLANAPDX;
-    QString m_Restrictions;
     QString m_LastModifiedBy;
-    QString m_GridReference;
     int m_Polarisation = 0;
     int m_Operational = 2;
     int m_Source = 0;

@@ -12,6 +12,8 @@
 #include <QSaveFile>
 
 #include <array>
+#include <charconv>
+#include <unordered_map>
 
 namespace {
 
@@ -155,13 +157,65 @@ QString OptionalValue(const QVariant& value) {
     return ok ? Number(d) : value.toString();
 }
 
-QString DateTimeText(const QDateTime& value) {
+void AppendWhole(QString& out, qint64 value) {
+    char buf[24];
+    out += QLatin1StringView(buf, std::to_chars(buf, buf + sizeof buf, value).ptr - buf);
+}
+
+void AppendTwoDigits(QString& out, int value) {
+    out += QChar(u'0' + value / 10);
+    out += QChar(u'0' + value % 10);
+}
+
+// The date as "DD/MM/YYYY" and the time as "HH:mm:ss", each only where it
+// is set: the time alone on the zero date, the date alone at midnight.
+void AppendDateTimeText(QString& out, const QDateTime& value) {
     const QDate date = value.date();
     const QTime time = value.time().isValid() ? value.time() : QTime(0, 0);
-    const QString timeText = time.toString(QStringLiteral("HH:mm:ss"));
-    if (!date.isValid() || date == mConvert::ZeroDate()) return timeText;
-    if (time == QTime(0, 0)) return mConvert::DateText(date);
-    return mConvert::DateText(date) + u' ' + timeText;
+    const bool withDate = date.isValid() && date != mConvert::ZeroDate();
+    if (withDate) {
+        int year = 0, month = 0, day = 0;
+        date.getDate(&year, &month, &day);
+        if (year >= 0 && year <= 9999) {
+            AppendTwoDigits(out, day);
+            out += u'/';
+            AppendTwoDigits(out, month);
+            out += u'/';
+            AppendTwoDigits(out, year / 100);
+            AppendTwoDigits(out, year % 100);
+        } else {
+            out += mConvert::DateText(date);
+        }
+        if (time == QTime(0, 0)) return;
+        out += u' ';
+    }
+    AppendTwoDigits(out, time.hour());
+    out += u':';
+    AppendTwoDigits(out, time.minute());
+    out += u':';
+    AppendTwoDigits(out, time.second());
+}
+
+// The coordinated countries as CoordinatedCountriesToString(";", True) gives
+// them, quoted.
+void AppendCoordinatedCountries(QString& out, const cBCStation& station) {
+    const cCoordinatedCountries& countries = station.CoordinatedCountries();
+    if (countries.Count() == 0) {
+        out += QLatin1StringView("\"\"");
+        return;
+    }
+    QString list;
+    list += u'[';
+    bool first = true;
+    for (const cCoordinatedCountry& country : countries) {
+        if (!first) list += u';';
+        first = false;
+        list += country.Country();
+        list += u'=';
+        list += country.GetStatus();
+    }
+    list += u']';
+    AppendQuoted(out, list);
 }
 
 double StrictNumber(QStringView text) {
@@ -242,20 +296,25 @@ QTime ReadTime(const QString& text) {
     return QTime(h, m, s);
 }
 
+// True for a valid date written "DD/MM/YYYY", which reads as itself.
+bool IsWrittenDate(QStringView t) {
+    if (t.size() != 10 || t[2] != u'/' || t[5] != u'/') return false;
+    int value[3] = {0, 0, 0};
+    const int starts[3] = {0, 3, 6};
+    for (int part = 0; part < 3; ++part) {
+        for (int k = starts[part]; k < (part == 2 ? 10 : starts[part] + 2); ++k) {
+            if (t[k] < u'0' || t[k] > u'9') return false;
+            value[part] = value[part] * 10 + (t[k].unicode() - u'0');
+        }
+    }
+    return QDate(value[2], value[1], value[0]).isValid();
+}
+
 QString ReadDateFieldUncached(QStringView text) {
+    if (IsWrittenDate(text)) return text.toString();
     const QString kept = KeepAllowedCharacters(text, kDateCharacters);
     const QDate date = ReadDate(kept.section(u' ', 0, 0));
     return date.isValid() ? mConvert::DateText(date) : kept;
-}
-
-// Records imported together share their dates: the last answer is kept.
-QString ReadDateField(QStringView text) {
-    static thread_local QString lastText;
-    static thread_local QString lastValue;
-    if (!lastText.isNull() && text == lastText) return lastValue;
-    lastValue = ReadDateFieldUncached(text);
-    lastText = text.toString();
-    return lastValue;
 }
 
 QDateTime ReadDateTimeUncached(const QString& text) {
@@ -272,22 +331,11 @@ QDateTime ReadDateTimeUncached(const QString& text) {
     throw StopRow();
 }
 
-// Records imported together share their stamp; building a local date-time is costly.
-QDateTime ReadDateTime(QStringView text) {
-    static thread_local QString lastText;
-    static thread_local QDateTime lastValue;
-    if (!lastText.isNull() && text == lastText) return lastValue;
-    QDateTime value = ReadDateTimeUncached(text.toString());
-    lastText = text.toString();
-    lastValue = value;
-    return value;
-}
-
 // The fields of a row as views into it; a field with quotes inside keeps a
 // copy without them in `storage`.
-std::vector<QStringView> SplitRow(const QString& row, std::vector<QString>& storage) {
-    std::vector<QStringView> fields;
-    fields.reserve(72);
+void SplitRow(const QString& row, std::vector<QStringView>& fields, std::vector<QString>& storage) {
+    fields.clear();
+    storage.clear();
     bool inQuotes = false;
     qsizetype start = 0;
     const qsizetype n = row.size();
@@ -302,8 +350,9 @@ std::vector<QStringView> SplitRow(const QString& row, std::vector<QString>& stor
         }
         fields.push_back(f);
     };
+    const QChar* data = row.constData();
     for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = row[i];
+        const QChar c = data[i];
         if (c == u'"') inQuotes = !inQuotes;
         if (c == u',' && !inQuotes) {
             add(start, i - start);
@@ -312,24 +361,165 @@ std::vector<QStringView> SplitRow(const QString& row, std::vector<QString>& stor
             add(start, n - start);
         }
     }
-    return fields;
 }
 
-// The elements of a list text ("[a;b;c]"), as views into it where the only
-// brackets stand at its ends, else into a copy kept in `storage`.
-QList<QStringView> ListElements(QStringView text, std::vector<QString>& storage) {
-    QStringView body = text;
-    if (body.startsWith(u'[')) body = body.mid(1);
-    if (body.endsWith(u']')) body.chop(1);
-    if (body.contains(u'[') || body.contains(u']')) {
-        storage.push_back(StripBrackets(text.toString()));
-        body = storage.back();
+// The elements of a list text ("[a;b;c]") one after the other, as views into
+// it where the only brackets stand at its ends, else into a copy kept in
+// `storage`; the pieces between ";" as QStringView::split gives them.
+class ListElements {
+public:
+    ListElements() = default;
+    ListElements(QStringView text, std::vector<QString>& storage) {
+        QStringView body = text;
+        if (body.startsWith(u'[')) body = body.mid(1);
+        if (body.endsWith(u']')) body.chop(1);
+        if (body.contains(u'[') || body.contains(u']')) {
+            storage.push_back(StripBrackets(text.toString()));
+            body = storage.back();
+        }
+        m_Body = body;
+        m_Next = body.isEmpty() ? -1 : 0;
     }
-    if (body.isEmpty()) return {};
-    return body.split(u';');
-}
+    bool AtEnd() const { return m_Next < 0; }
+    QStringView Next() {
+        const qsizetype separator = m_Body.indexOf(u';', m_Next);
+        const qsizetype from = m_Next;
+        if (separator < 0) {
+            m_Next = -1;
+            return m_Body.mid(from);
+        }
+        m_Next = separator + 1;
+        return m_Body.mid(from, separator - from);
+    }
+
+private:
+    QStringView m_Body;
+    qsizetype m_Next = -1; // start of the next element, -1 after the last
+};
 
 } // namespace
+
+class cBCStations::RowCache {
+public:
+    // With shareTexts, equal texts of the repeating fields become one shared
+    // text and dates are converted once per distinct text.
+    explicit RowCache(bool shareTexts) : m_Shared(shareTexts) {
+        if (shareTexts) m_Texts.resize(kTextSlots);
+    }
+
+    // The text, shared with an equal recent one.
+    QString Text(QStringView text) {
+        if (m_Texts.empty() || text.isEmpty()) return text.toString();
+        QString& slot = m_Texts[qHash(text) & (kTextSlots - 1)];
+        if (slot.isNull() || slot != text) slot = text.toString();
+        return slot;
+    }
+    // The same after a vertical tab becomes a line feed.
+    QString Unescaped(QStringView text) {
+        return text.contains(u'\v') ? Text(::Unescaped(text)) : Text(text);
+    }
+    QString DateField(QStringView text) {
+        if (!m_Shared) return ReadDateFieldUncached(text);
+        return Remembered(m_Dates, text, [](QStringView t) { return ReadDateFieldUncached(t); });
+    }
+    // A local date-time costs a time-zone lookup: one per distinct text.
+    QDateTime DateTime(QStringView text) {
+        if (!m_Shared) return ReadDateTimeUncached(text.toString());
+        return Remembered(m_DateTimes, text,
+                          [](QStringView t) { return ReadDateTimeUncached(t.toString()); });
+    }
+
+    // A list of coordinated countries in its written form, or a null text
+    // where reading it could fail (a blank or repeated code) or where it is
+    // empty; one answer per distinct text.
+    QString CountryList(QStringView text) {
+        if (!m_Shared) return QString();
+        return Remembered(m_Lists, text, [](QStringView t) { return WrittenCountryList(t); });
+    }
+
+    // The values of a 36-element list text as SetElement leaves them from no
+    // set, shared with the records of the same text; false when an element
+    // is not a number.
+    bool Values(QStringView text, std::shared_ptr<cBCStation::Values36>& values) {
+        if (!m_Shared) return false;
+        if (const auto it = m_ValueSets.find(text); it != m_ValueSets.end()) {
+            values = it->second;
+            return true;
+        }
+        std::vector<QString> storage;
+        ListElements elements(text, storage);
+        std::shared_ptr<cBCStation::Values36> read;
+        for (int k = 0; k < 36 && !elements.AtEnd(); ++k) {
+            const QStringView element = elements.Next();
+            if (!mConvert::IsNumeric(element)) return false;
+            cBCStation::SetElement(read, k, mConvert::LeadingNumber(element));
+        }
+        if (m_ValueSets.size() >= kValueSets) m_ValueSets.clear();
+        m_ValueSets.emplace(text.toString(), read);
+        values = std::move(read);
+        return true;
+    }
+
+    // Buffers of the row being read.
+    std::vector<QStringView> fields;
+    std::vector<QString> storage;
+
+private:
+    static constexpr std::size_t kTextSlots = 16384;
+    // Answers kept per kind before they are dropped and gathered anew.
+    static constexpr std::size_t kAnswers = 65536;
+    static constexpr std::size_t kValueSets = 4096;
+    struct ViewHash {
+        using is_transparent = void;
+        size_t operator()(QStringView text) const { return qHash(text); }
+    };
+    struct ViewEqual {
+        using is_transparent = void;
+        bool operator()(QStringView a, QStringView b) const { return a == b; }
+    };
+    template <typename V> using Answers = std::unordered_map<QString, V, ViewHash, ViewEqual>;
+
+    // The answer for a text, worked out once per distinct text.
+    template <typename V, typename Work>
+    static V Remembered(Answers<V>& answers, QStringView text, Work work) {
+        if (const auto it = answers.find(text); it != answers.end()) return it->second;
+        V value = work(text);
+        if (answers.size() >= kAnswers) answers.clear();
+        answers.emplace(text.toString(), value);
+        return value;
+    }
+
+    static QString WrittenCountryList(QStringView text) {
+        std::vector<QString> storage;
+        ListElements elements(text, storage);
+        std::vector<QStringView> codes;
+        QString list;
+        while (!elements.AtEnd()) {
+            const QStringView element = elements.Next();
+            QStringView code = element.left(3);
+            if (const qsizetype equals = code.indexOf(u'='); equals > 0) code = code.left(equals);
+            if (code.isEmpty()) return QString();
+            for (const QChar c : code)
+                if (c.unicode() >= 0x80) return QString();
+            for (const QStringView other : codes)
+                if (other.compare(code, Qt::CaseInsensitive) == 0) return QString();
+            codes.push_back(code);
+            const QStringView status = element.contains(u'=') ? element.right(1) : QStringView(u"A");
+            list += codes.size() == 1 ? u'[' : u';';
+            list += code;
+            list += u'=';
+            list += status == u"R" || status == u"P" ? status : QStringView(u"A");
+        }
+        if (!list.isEmpty()) list += u']';
+        return list;
+    }
+    bool m_Shared;
+    std::vector<QString> m_Texts; // direct-mapped by hash
+    Answers<QString> m_Dates;
+    Answers<QDateTime> m_DateTimes;
+    Answers<QString> m_Lists;
+    Answers<std::shared_ptr<cBCStation::Values36>> m_ValueSets;
+};
 
 cBCStations::cBCStations(QObject* parent)
     : QObject(parent), m_Items(QStringLiteral("Can't add station because the key is blank")) {}
@@ -402,25 +592,25 @@ void cBCStations::AppendStationRow(QString& row, const cBCStation& s, bool bRetu
             AppendQuoted(row, s.m_StationName);
             break;
         case tFRQ:
-            row += Number(s.m_Frequency);
+            mConvert::AppendGeneralNumber(row, s.m_Frequency);
             break;
         case tBAN:
-            row += Number(s.m_Bandwidth);
+            mConvert::AppendGeneralNumber(row, s.m_Bandwidth);
             break;
         case tEMD:
             AppendQuoted(row, s.m_EmissionDesignator);
             break;
         case tLAM:
-            row += Number(s.m_Latitude);
+            mConvert::AppendGeneralNumber(row, s.m_Latitude);
             break;
         case tPHI:
-            row += Number(s.m_Longitude);
+            mConvert::AppendGeneralNumber(row, s.m_Longitude);
             break;
         case tALT:
-            row += Number(s.m_SiteAltitude);
+            mConvert::AppendGeneralNumber(row, s.m_SiteAltitude);
             break;
         case tHAE:
-            row += Number(s.m_AntennaHeight);
+            mConvert::AppendGeneralNumber(row, s.m_AntennaHeight);
             break;
         case tADM:
             AppendQuoted(row, s.m_Administration);
@@ -429,16 +619,16 @@ void cBCStations::AppendStationRow(QString& row, const cBCStation& s, bool bRetu
             AppendQuoted(row, s.m_Country);
             break;
         case tPOL:
-            row += QString::number(s.m_Polarisation);
+            AppendWhole(row, s.m_Polarisation);
             break;
         case tERP:
-            row += Number(s.m_TotalERP);
+            mConvert::AppendGeneralNumber(row, s.m_TotalERP);
             break;
         case tRPV:
-            row += Number(s.m_ERPV);
+            mConvert::AppendGeneralNumber(row, s.m_ERPV);
             break;
         case tRPH:
-            row += Number(s.m_ERPH);
+            mConvert::AppendGeneralNumber(row, s.m_ERPH);
             break;
         case tHHP:
             AppendQuoted(row, s.HRPHToString(QStringLiteral(";")));
@@ -450,7 +640,7 @@ void cBCStations::AppendStationRow(QString& row, const cBCStation& s, bool bRetu
             AppendQuoted(row, s.EffHgtToString(QStringLiteral(";"), 4));
             break;
         case tEHM:
-            row += Number(s.m_EffHgtMax);
+            mConvert::AppendGeneralNumber(row, s.m_EffHgtMax);
             break;
         case tVRS:
             row += OptionalValue(s.m_VrpMax);
@@ -468,28 +658,28 @@ void cBCStations::AppendStationRow(QString& row, const cBCStation& s, bool bRetu
             AppendQuoted(row, s.m_InUseDate);
             break;
         case tLMD:
-            row += DateTimeText(s.m_LastModifiedDate);
+            AppendDateTimeText(row, s.m_LastModifiedDate);
             break;
         case tLMB:
             AppendQuoted(row, s.m_LastModifiedBy);
             break;
         case tOPR:
-            row += QString::number(s.m_Operational);
+            AppendWhole(row, s.m_Operational);
             break;
         case tSTA:
-            row += QString::number(s.m_AssignmentStatus);
+            AppendWhole(row, s.m_AssignmentStatus);
             break;
         case tTYP:
-            row += QString::number(s.m_RecordType);
+            AppendWhole(row, s.m_RecordType);
             break;
         case tCB1:
-            row += QString::number(s.m_ClearedBroadcaster);
+            AppendWhole(row, s.m_ClearedBroadcaster);
             break;
         case tCB2:
-            row += QString::number(s.m_ClearedAeronautical);
+            AppendWhole(row, s.m_ClearedAeronautical);
             break;
         case tCCY:
-            AppendQuoted(row, s.CoordinatedCountriesToString(QStringLiteral(";"), true));
+            AppendCoordinatedCountries(row, s);
             break;
         case tDID:
             AppendQuoted(row, s.DuplicateReferences().ListToString(-1));
@@ -504,7 +694,7 @@ void cBCStations::AppendStationRow(QString& row, const cBCStation& s, bool bRetu
             AppendQuoted(row, s.m_Comments);
             break;
         case tDBS:
-            row += QString::number(s.m_Source);
+            AppendWhole(row, s.m_Source);
             break;
         case tIMP:
             AppendQuoted(row, s.m_ImportSource);
@@ -519,7 +709,7 @@ void cBCStations::AppendStationRow(QString& row, const cBCStation& s, bool bRetu
             row += mConvert::BoolText(s.m_Delete);
             break;
         case tCOL:
-            row += QString::number(s.m_Colour);
+            AppendWhole(row, s.m_Colour);
             break;
         case tAUX:
             AppendQuoted(row, s.m_AuxiliaryString);
@@ -528,19 +718,19 @@ void cBCStations::AppendStationRow(QString& row, const cBCStation& s, bool bRetu
             AppendQuoted(row, s.m_AntennaPatternFile);
             break;
         case tLDT:
-            row += Number(s.m_LaunchDelay);
+            mConvert::AppendGeneralNumber(row, s.m_LaunchDelay);
             break;
         case tAAZ:
-            row += Number(s.m_AntennaAzimuth);
+            mConvert::AppendGeneralNumber(row, s.m_AntennaAzimuth);
             break;
         case tAEL:
-            row += Number(s.m_AntennaElevation);
+            mConvert::AppendGeneralNumber(row, s.m_AntennaElevation);
             break;
         case tABW:
-            row += Number(s.m_AntennaBeamWidth);
+            mConvert::AppendGeneralNumber(row, s.m_AntennaBeamWidth);
             break;
         case tAGA:
-            row += Number(s.m_AntennaGain);
+            mConvert::AppendGeneralNumber(row, s.m_AntennaGain);
             break;
         case tCLS:
             AppendQuoted(row, s.m_StationClass);
@@ -580,18 +770,22 @@ std::vector<int> TagsOf(const QStringList& headers) {
 } // namespace
 
 void cBCStations::StringToStation(cBCStation& s, const QString& sStation, const QStringList& ColumnHeaders) {
-    ReadRow(s, sStation, TagsOf(ColumnHeaders));
+    RowCache cache(false);
+    ReadRow(s, sStation, TagsOf(ColumnHeaders), cache);
 }
 
-void cBCStations::ReadRow(cBCStation& s, const QString& sStation, const std::vector<int>& tagCodes) {
-    std::vector<QString> storage;
-    storage.reserve(8);
-    const std::vector<QStringView> fields = SplitRow(sStation, storage);
+void cBCStations::ReadRow(cBCStation& s, const QString& sStation, const std::vector<int>& tagCodes,
+                          RowCache& cache) {
+    std::vector<QString>& storage = cache.storage;
+    std::vector<QStringView>& fields = cache.fields;
+    SplitRow(sStation, fields, storage);
     if (s.m_CoordinatedCountries) s.m_CoordinatedCountries->Clear();
+    s.m_CountryList = QString();
     if (s.m_DuplicateReferences) s.m_DuplicateReferences->Clear();
     double latLAT = UnsetValue, lonLON = UnsetValue, latLAM = UnsetValue, lonPHI = UnsetValue;
-    QList<QStringView> hhp, vhp, hta, ccy;
-    bool hasHHP = false, hasVHP = false, hasHTA = false;
+    ListElements hhp, vhp, hta, ccy;
+    bool hasHHP = false, hasVHP = false, hasHTA = false, hasCCY = false;
+    QStringView hhpText, vhpText, htaText, ccyText;
 
     try {
         for (std::size_t i = 0; i < fields.size(); ++i) {
@@ -608,10 +802,10 @@ void cBCStations::ReadRow(cBCStation& s, const QString& sStation, const std::vec
                 s.m_AssignmentID = f.toString();
                 break;
             case tALI:
-                s.m_AllotmentID = f.toString();
+                s.m_AllotmentID = cache.Text(f);
                 break;
             case tSFI:
-                s.m_SFNID = f.toString();
+                s.m_SFNID = cache.Text(f);
                 break;
             case tARI:
                 s.m_AdministrationReference = f.toString();
@@ -623,58 +817,58 @@ void cBCStations::ReadRow(cBCStation& s, const QString& sStation, const std::vec
                 s.m_SiteName = Unescaped(f);
                 break;
             case tSNM:
-                s.m_StationName = Unescaped(f);
+                s.m_StationName = cache.Unescaped(f);
                 break;
             case tEMD:
-                s.m_EmissionDesignator = f.toString();
+                s.m_EmissionDesignator = cache.Text(f);
                 break;
             case tADM:
-                s.m_Administration = f.toString();
+                s.m_Administration = cache.Text(f);
                 break;
             case tCTY:
-                s.m_Country = f.toString();
+                s.m_Country = cache.Text(f);
                 break;
             case tLMB:
-                s.m_LastModifiedBy = f.toString();
+                s.m_LastModifiedBy = cache.Text(f);
                 break;
             case tMRI:
-                s.m_FrequencyPlanMasterRecord = f.toString();
+                s.m_FrequencyPlanMasterRecord = cache.Text(f);
                 break;
             case tMRC:
-                s.m_FrequencyPlanMasterCompatibility = f.toString();
+                s.m_FrequencyPlanMasterCompatibility = cache.Text(f);
                 break;
             case tREM:
-                s.m_Comments = Unescaped(f);
+                s.m_Comments = cache.Unescaped(f);
                 break;
             case tIMP:
-                s.m_ImportSource = Unescaped(f);
+                s.m_ImportSource = cache.Unescaped(f);
                 break;
             case tAUX:
-                s.m_AuxiliaryString = Unescaped(f);
+                s.m_AuxiliaryString = cache.Unescaped(f);
                 break;
             case tPAT:
-                s.m_AntennaPatternFile = f.toString();
+                s.m_AntennaPatternFile = cache.Text(f);
                 break;
             case tCLS:
-                s.m_StationClass = f.toString();
+                s.m_StationClass = cache.Text(f);
                 break;
             case tSYS:
-                s.m_ModulationSystem = f.toString();
+                s.m_ModulationSystem = cache.Text(f);
                 break;
             case tSMA:
-                s.m_SpectrumMask = f.toString();
+                s.m_SpectrumMask = cache.Text(f);
                 break;
             case tRNT:
-                s.m_ReferenceNetwork = f.toString();
+                s.m_ReferenceNetwork = cache.Text(f);
                 break;
             case tRPC:
-                s.m_ReferenceConfiguration = f.toString();
+                s.m_ReferenceConfiguration = cache.Text(f);
                 break;
             case tPEN:
-                s.m_PlanEntry = f.toString();
+                s.m_PlanEntry = cache.Text(f);
                 break;
             case tACO:
-                s.m_AssignmentCode = f.toString();
+                s.m_AssignmentCode = cache.Text(f);
                 break;
             case tFRQ:
                 s.m_Frequency = StrictNumber(f);
@@ -741,13 +935,13 @@ void cBCStations::ReadRow(cBCStation& s, const QString& sStation, const std::vec
                 AssignIfNumeric(s.m_ClearedAeronautical, f);
                 break;
             case tVRS:
-                s.m_VrpMax = f.toString();
+                s.m_VrpMax = cache.Text(f);
                 break;
             case tAAP:
-                s.m_Apertures = f.toString();
+                s.m_Apertures = cache.Text(f);
                 break;
             case tA1S:
-                s.m_A1Suppression = f.toString();
+                s.m_A1Suppression = cache.Text(f);
                 break;
             case tOPR:
                 s.m_Operational = StrictWhole(f);
@@ -774,31 +968,38 @@ void cBCStations::ReadRow(cBCStation& s, const QString& sStation, const std::vec
                 s.m_Delete = StrictBool(f);
                 break;
             case tDAT:
-                s.m_EntryDate = ReadDateField(f);
+                s.m_EntryDate = cache.DateField(f);
                 break;
             case tIUD:
-                s.m_InUseDate = ReadDateField(f);
+                s.m_InUseDate = cache.DateField(f);
                 break;
             case tLMD:
-                s.m_LastModifiedDate = ReadDateTime(f);
+                s.m_LastModifiedDate = cache.DateTime(f);
                 break;
             case tHHP:
                 hhp = ListElements(f, storage);
+                hhpText = f;
                 hasHHP = true;
                 break;
             case tVHP:
                 vhp = ListElements(f, storage);
+                vhpText = f;
                 hasVHP = true;
                 break;
             case tHTA:
                 hta = ListElements(f, storage);
+                htaText = f;
                 hasHTA = true;
                 break;
             case tCCY:
                 ccy = ListElements(f, storage);
+                ccyText = f;
+                hasCCY = true;
                 break;
             case tDID:
-                s.DuplicateReferences().String2List(f.toString());
+                // An empty list needs no list object.
+                if (!f.isEmpty() || s.m_DuplicateReferences)
+                    s.DuplicateReferences().String2List(f.toString());
                 break;
             case tUnknown:
                 break;
@@ -814,16 +1015,33 @@ void cBCStations::ReadRow(cBCStation& s, const QString& sStation, const std::vec
         }
 
         // A new record holds -9999 everywhere, so a missing column needs no store.
-        for (int k = 0; k < 36; ++k) {
-            if (hasHHP && k < hhp.size()) cBCStation::SetElement(s.m_HRPH, k, StrictNumber(hhp[k]));
-            if (hasVHP && k < vhp.size()) cBCStation::SetElement(s.m_HRPV, k, StrictNumber(vhp[k]));
-            if (hasHTA && k < hta.size()) cBCStation::SetElement(s.m_EffHgt, k, StrictNumber(hta[k]));
+        // Lists read before give their shared values; where one does not read
+        // in full, the lists are read element by element as far as they go.
+        std::shared_ptr<cBCStation::Values36> hrph, hrpv, effHgt;
+        const bool whole = (!hasHHP || (!s.m_HRPH && cache.Values(hhpText, hrph))) &&
+                           (!hasVHP || (!s.m_HRPV && cache.Values(vhpText, hrpv))) &&
+                           (!hasHTA || (!s.m_EffHgt && cache.Values(htaText, effHgt)));
+        if (whole) {
+            if (hasHHP) s.m_HRPH = std::move(hrph);
+            if (hasVHP) s.m_HRPV = std::move(hrpv);
+            if (hasHTA) s.m_EffHgt = std::move(effHgt);
+        }
+        for (int k = 0; k < 36 && !whole; ++k) {
+            if (hasHHP && !hhp.AtEnd()) cBCStation::SetElement(s.m_HRPH, k, StrictNumber(hhp.Next()));
+            if (hasVHP && !vhp.AtEnd()) cBCStation::SetElement(s.m_HRPV, k, StrictNumber(vhp.Next()));
+            if (hasHTA && !hta.AtEnd()) cBCStation::SetElement(s.m_EffHgt, k, StrictNumber(hta.Next()));
         }
 
-        for (const QStringView element : ccy) {
+        // A list of distinct codes is kept as text until it is asked for.
+        if (hasCCY) s.m_CountryList = cache.CountryList(ccyText);
+        while (s.m_CountryList.isNull() && !ccy.AtEnd()) {
+            const QStringView element = ccy.Next();
             auto country = std::make_shared<cCoordinatedCountry>();
-            country->setCountry(element.left(3).toString());
-            country->SetStatus(element.contains(u'=') ? element.right(1).toString() : QStringLiteral("A"));
+            // The code as setCountry keeps it, shared with the other records.
+            const QStringView code = element.left(3);
+            const qsizetype equals = code.indexOf(u'=');
+            country->setCountry(cache.Text(equals > 0 ? code.left(equals) : code));
+            country->SetStatus(element.contains(u'=') ? cache.Text(element.right(1)) : QStringLiteral("A"));
             const QString key = country->Country();
             if (key.isEmpty()) {
                 try {
@@ -895,7 +1113,7 @@ qint32 cBCStations::LoadStations(const QString& sFile, bool MergeRecords, qint32
         ++lineNumber;
         if (length > 0 && buffer[length - 1] == '\n') --length;
         if (length > 0 && buffer[length - 1] == '\r') --length;
-        out = mConvert::FromWindows1252(QByteArray::fromRawData(buffer.constData(), length));
+        mConvert::AssignFromWindows1252(out, QByteArrayView(buffer.constData(), length));
         return true;
     };
 
@@ -924,11 +1142,12 @@ qint32 cBCStations::LoadStations(const QString& sFile, bool MergeRecords, qint32
         const QStringList headers = line.split(u',');
         const std::vector<int> tags = TagsOf(headers);
 
+        RowCache cache(true);
         QString row;
         while (readLine(row)) {
-            if (row.trimmed().isEmpty()) continue;
+            if (QStringView(row).trimmed().isEmpty()) continue;
             auto station = std::make_shared<cBCStation>();
-            ReadRow(*station, row, tags);
+            ReadRow(*station, row, tags, cache);
             if (MergeRecords) station->m_Key = NextStationKey();
             if (!station->Validate(false)) {
                 ++rejected;

@@ -55,7 +55,10 @@ signals:
     void StationAdded(cBCStation* Station);
 
 private:
+    // What rows of one file share: repeated texts and dates, and buffers.
+    class RowCache;
     static void AppendStationRow(QString& row, const cBCStation& station, bool bReturnColumnHeaders);
-    static void ReadRow(cBCStation& station, const QString& sStation, const std::vector<int>& tags);
+    static void ReadRow(cBCStation& station, const QString& sStation, const std::vector<int>& tags,
+                        RowCache& cache);
     KeyedCollection<cBCStation> m_Items;
 };

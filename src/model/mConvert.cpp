@@ -3,10 +3,15 @@
 #include "platform/AppError.h"
 
 #include <QLocale>
+#include <QVarLengthArray>
+
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <string>
 
 namespace mConvert {
 
@@ -169,8 +174,48 @@ QString FromWindows1252(const QByteArray& bytes) {
     return out;
 }
 
+void AssignFromWindows1252(QString& out, QByteArrayView bytes) {
+    out.resize(bytes.size());
+    QChar* d = out.data();
+    const char* p = bytes.data();
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const auto u = static_cast<unsigned char>(p[i]);
+        d[i] = u >= 0x80 && u <= 0x9F ? QChar(kHighTable[u - 0x80]) : QChar(u);
+    }
+}
+
+namespace {
+
+// The number of a text holding only an optional "-" and up to nine digits.
+bool ShortWhole(QStringView text, int& value) {
+    const qsizetype n = text.size();
+    if (n == 0 || n >= 10) return false;
+    qsizetype i = text[0] == u'-' ? 1 : 0;
+    if (i == n) return false;
+    int v = 0;
+    for (; i < n; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < u'0' || c > u'9') return false;
+        v = v * 10 + (c - u'0');
+    }
+    value = text[0] == u'-' ? -v : v;
+    return true;
+}
+
+// The value of a number text in the C form ("-12.5e3"), correctly rounded.
+double ParseCNumber(const char* first, const char* last) {
+    double value = 0;
+    const auto [end, error] = std::from_chars(first, last, value);
+    if (error == std::errc() && end == last) return value;
+    // Out of range: the C library gives the infinity or the nearest small value.
+    return std::strtod(std::string(first, last).c_str(), nullptr);
+}
+
+} // namespace
+
 double LeadingNumber(QStringView text) {
     // Plain whole numbers are read without the general path.
+    if (int whole = 0; ShortWhole(text, whole)) return whole;
     if (!text.isEmpty() && text.size() < 10) {
         bool ok = false;
         const int whole = text.toInt(&ok);
@@ -180,34 +225,45 @@ double LeadingNumber(QStringView text) {
     const qsizetype n = text.size();
     while (i < n && IsBlank(text[i]))
         ++i;
-    QByteArray num;
-    if (i < n && (text[i] == u'+' || text[i] == u'-')) num += char(text[i++].unicode());
+    QVarLengthArray<char, 64> num;
+    bool negative = false;
+    if (i < n && (text[i] == u'+' || text[i] == u'-')) negative = text[i++] == u'-';
+    if (negative) num.append('-');
     bool anyDigit = false;
     while (i < n && text[i].isDigit() && text[i].unicode() < 128) {
-        num += char(text[i++].unicode());
+        num.append(char(text[i++].unicode()));
         anyDigit = true;
     }
     if (i < n && text[i] == u'.') {
-        num += '.';
+        num.append('.');
         ++i;
         while (i < n && text[i].unicode() >= '0' && text[i].unicode() <= '9') {
-            num += char(text[i++].unicode());
+            num.append(char(text[i++].unicode()));
             anyDigit = true;
         }
     }
     if (!anyDigit) return 0.0;
     if (i < n && (text[i] == u'E' || text[i] == u'e' || text[i] == u'D' || text[i] == u'd')) {
         qsizetype j = i + 1;
-        QByteArray exp = "e";
-        if (j < n && (text[j] == u'+' || text[j] == u'-')) exp += char(text[j++].unicode());
+        QVarLengthArray<char, 16> exp;
+        exp.append('e');
+        if (j < n && (text[j] == u'+' || text[j] == u'-')) {
+            if (text[j] == u'-') exp.append('-');
+            ++j;
+        }
         bool expDigit = false;
         while (j < n && text[j].unicode() >= '0' && text[j].unicode() <= '9') {
-            exp += char(text[j++].unicode());
+            exp.append(char(text[j++].unicode()));
             expDigit = true;
         }
-        if (expDigit) num += exp;
+        if (expDigit) num.append(exp.constData(), exp.size());
     }
-    return std::strtod(num.constData(), nullptr);
+    // A lone point ("5." or ".5") is read as the C library reads it.
+    if (num.back() == '.' || (num[negative ? 1 : 0] == '.')) {
+        num.append('\0');
+        return std::strtod(num.constData(), nullptr);
+    }
+    return ParseCNumber(num.constData(), num.constData() + num.size());
 }
 
 double RoundHalfEven(double value) {
@@ -226,7 +282,10 @@ DecimalForm ToDecimalForm(double value, int significant) {
     if (value == 0.0 || !std::isfinite(value)) return d;
     d.negative = value < 0;
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*e", significant - 1, std::fabs(value));
+    // As printf's "%.*e" in the C locale.
+    const auto written = std::to_chars(buf, buf + sizeof buf - 1, std::fabs(value),
+                                       std::chars_format::scientific, significant - 1);
+    *written.ptr = '\0';
     quint64 m = 0;
     int digits = 0;
     const char* p = buf;
@@ -271,30 +330,63 @@ QString FormatNumber(double value, QStringView pattern, bool localeSeparators) {
     return ApplySection(sec, digits, d.negative && !isZero, localeSeparators);
 }
 
-QString GeneralNumber(double value) {
+void AppendGeneralNumber(QString& out, double value) {
+    char buf[48];
+    char* p = buf;
     // Whole numbers of up to 15 digits are written as they are.
-    if (value == std::trunc(value) && std::fabs(value) < 1e15)
-        return value == 0 ? QStringLiteral("0") : QString::number(qint64(value));
-    if (std::isnan(value)) return QStringLiteral("NaN");
-    if (std::isinf(value)) return value < 0 ? QStringLiteral("-Inf") : QStringLiteral("Inf");
-    const DecimalForm d = ToDecimalForm(value);
-    if (d.mantissa == 0) return QStringLiteral("0");
-    const QString digits = QString::number(d.mantissa);
-    const int lead = d.exponent + int(digits.size()) - 1; // power of ten of the first digit
-    QString out = d.negative ? QStringLiteral("-") : QString();
-    if (lead >= 15 || lead < -4) {
-        out += digits.left(1);
-        if (digits.size() > 1) out += u'.' + digits.mid(1);
-        out += u'E';
-        out += lead < 0 ? u'-' : u'+';
-        out += QStringLiteral("%1").arg(std::abs(lead), 2, 10, QLatin1Char('0'));
-        return out;
+    if (value == std::trunc(value) && std::fabs(value) < 1e15) {
+        p = std::to_chars(p, buf + sizeof buf, value == 0 ? qint64(0) : qint64(value)).ptr;
+        out += QLatin1StringView(buf, p - buf);
+        return;
     }
-    if (d.exponent >= 0) return out + digits + QString(d.exponent, u'0');
-    const int decimals = -d.exponent;
-    if (decimals >= digits.size())
-        return out + QStringLiteral("0.") + QString(decimals - digits.size(), u'0') + digits;
-    return out + digits.left(digits.size() - decimals) + u'.' + digits.right(decimals);
+    if (std::isnan(value)) {
+        out += QLatin1StringView("NaN");
+        return;
+    }
+    if (std::isinf(value)) {
+        out += value < 0 ? QLatin1StringView("-Inf") : QLatin1StringView("Inf");
+        return;
+    }
+    const DecimalForm d = ToDecimalForm(value);
+    if (d.mantissa == 0) {
+        out += u'0';
+        return;
+    }
+    char digits[24];
+    const int count = int(std::to_chars(digits, digits + sizeof digits, d.mantissa).ptr - digits);
+    const int lead = d.exponent + count - 1; // power of ten of the first digit
+    if (d.negative) *p++ = '-';
+    if (lead >= 15 || lead < -4) {
+        *p++ = digits[0];
+        if (count > 1) {
+            *p++ = '.';
+            p = std::copy(digits + 1, digits + count, p);
+        }
+        *p++ = 'E';
+        *p++ = lead < 0 ? '-' : '+';
+        const int magnitude = std::abs(lead);
+        if (magnitude < 10) *p++ = '0';
+        p = std::to_chars(p, buf + sizeof buf, magnitude).ptr;
+    } else if (d.exponent >= 0) {
+        p = std::copy(digits, digits + count, p);
+        p = std::fill_n(p, d.exponent, '0');
+    } else if (const int decimals = -d.exponent; decimals >= count) {
+        *p++ = '0';
+        *p++ = '.';
+        p = std::fill_n(p, decimals - count, '0');
+        p = std::copy(digits, digits + count, p);
+    } else {
+        p = std::copy(digits, digits + count - decimals, p);
+        *p++ = '.';
+        p = std::copy(digits + count - decimals, digits + count, p);
+    }
+    out += QLatin1StringView(buf, p - buf);
+}
+
+QString GeneralNumber(double value) {
+    QString out;
+    AppendGeneralNumber(out, value);
+    return out;
 }
 
 QString DateText(const QDate& date) {

@@ -18,6 +18,8 @@ QByteArray ToWindows1252(QStringView text);
 // Appends the Windows-1252 bytes of a text.
 void AppendWindows1252(QByteArray& out, QStringView text);
 QString FromWindows1252(const QByteArray& bytes);
+// Replaces the text by the decoded bytes, keeping its buffer where it can.
+void AssignFromWindows1252(QString& out, QByteArrayView bytes);
 // The Windows-1252 byte of a character, or -1 when it has none.
 int Windows1252Code(char32_t ch);
 
@@ -52,6 +54,8 @@ QString FormatNumber(double value, QStringView pattern, bool localeSeparators = 
 // The shortest general form with 15 significant digits and "." as decimal
 // sign: 0.1, 1234.5, 1E+15, 1E-05.
 QString GeneralNumber(double value);
+// Appends the general form of a value.
+void AppendGeneralNumber(QString& out, double value);
 
 // "DD/MM/YYYY" dates; an empty or malformed text gives an invalid date.
 QString DateText(const QDate& date);

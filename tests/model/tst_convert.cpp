@@ -4,6 +4,8 @@
 
 #include <QtTest>
 
+#include <limits>
+
 using namespace mConvert;
 
 class TestConvert : public QObject {
@@ -50,6 +52,13 @@ private slots:
         QTest::newRow("bare exponent letter") << "7e" << 7.0;
         QTest::newRow("point only start") << ".5" << 0.5;
         QTest::newRow("sign only") << "-" << 0.0;
+        QTest::newRow("plus sign") << "+7.25" << 7.25;
+        QTest::newRow("leading zeros") << "007" << 7.0;
+        QTest::newRow("blanks after whole") << "42  " << 42.0;
+        QTest::newRow("negative exponent") << "1.5e-3" << 0.0015;
+        QTest::newRow("D exponent") << "2.5D2" << 250.0;
+        QTest::newRow("more digits than a double holds") << "0.30000000000000004441" << 0.1 + 0.2;
+        QTest::newRow("beyond the double range") << "1e400" << std::numeric_limits<double>::infinity();
     }
     void leadingNumber() {
         QFETCH(QString, text);
@@ -123,6 +132,11 @@ private slots:
         QTest::newRow("small exponent") << 0.00001 << "1E-05";
         QTest::newRow("zero") << 0.0 << "0";
         QTest::newRow("minus zero") << -0.0 << "0";
+        QTest::newRow("negative whole") << -42.0 << "-42";
+        QTest::newRow("15 significant digits") << 2.0 / 3 << "0.666666666666667";
+        QTest::newRow("fraction rounded") << 1234.56789012345678 << "1234.56789012346";
+        QTest::newRow("negative small exponent") << -1.5e-7 << "-1.5E-07";
+        QTest::newRow("three-digit exponent") << 1.5e300 << "1.5E+300";
     }
     void generalNumber() {
         QFETCH(double, value);

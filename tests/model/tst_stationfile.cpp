@@ -1,5 +1,6 @@
 #include "RecordingMainServices.h"
 #include "ScriptedUserInterface.h"
+#include "StationBuilder.h"
 #include "TestSupport.h"
 #include "platform/AppError.h"
 #include "model/cBCStations.h"
@@ -22,6 +23,11 @@ struct Loaded {
                          [](cBCStation* s) { AdvanceNextIndex(s->Key()); });
     }
 };
+
+QByteArray FileBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
 
 void ExpectError(const std::function<void()>& call, const QString& text) {
     try {
@@ -158,6 +164,114 @@ private slots:
         QCOMPARE(r.LastModifiedDate(), QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9)));
         QVERIFY(r.Hidden() && r.Delete() && !r.Selected());
         QCOMPARE(loaded.stations.Item(2).Frequency(), 1e-5);
+    }
+
+    // Records with every field set, sharing their texts and lists, and with
+    // values beyond short whole numbers, give the same file once loaded and
+    // saved again.
+    void richFileRoundTripGivesSameBytes() {
+        QTemporaryDir dir;
+        const QString first = dir.filePath(QStringLiteral("rich.cvr"));
+        const QString second = dir.filePath(QStringLiteral("again.cvr"));
+        cBCStations original;
+        for (int i = 1; i <= 4; ++i) {
+            std::shared_ptr<cBCStation> s(StationBuilder::FullStation().release());
+            if (i == 3) {
+                s->setHRPV(7, 40000);
+                s->setEffHgt(0, -12.25);
+                s->setComments(QStringLiteral("line one\r\nline \"two\""));
+                s->setLastModifiedDate(QDateTime(QDate(2024, 3, 31), QTime(2, 30, 0)));
+            }
+            if (i == 4) s->setInUseDate(QStringLiteral("31/12/1999"));
+            original.Add(s, QStringLiteral("ID:%1").arg(i));
+        }
+        QCOMPARE(original.SaveStations(first), 4);
+
+        Loaded loaded;
+        QCOMPARE(loaded.stations.LoadStations(first, false), 4);
+        QCOMPARE(loaded.stations.SaveStations(second), 4);
+        QCOMPARE(FileBytes(second), FileBytes(first));
+        QCOMPARE(loaded.stations.Item(3).HRPV(7), 40000.0);
+        QCOMPARE(loaded.stations.Item(3).EffHgt(0), -12.0);
+
+        // Records read from equal lists stay apart when one is changed.
+        cBCStation& a = loaded.stations.Item(1);
+        const cBCStation& b = loaded.stations.Item(2);
+        a.setHRPH(0, 9);
+        a.setEffHgt(1, 1);
+        a.CoordinatedCountries().Item(QStringLiteral("F")).SetStatus(QStringLiteral("R"));
+        QCOMPARE(b.HRPH(0), 1.0); // 0.5 is written as 01
+        QCOMPARE(b.EffHgt(1), 107.0);
+        QCOMPARE(b.CoordinatedCountriesToString(QStringLiteral(";"), true),
+                 QStringLiteral("[F=P;D=R;HOL=A]"));
+        QCOMPARE(a.CoordinatedCountriesToString(QStringLiteral(";"), true),
+                 QStringLiteral("[F=R;D=R;HOL=A]"));
+    }
+
+    // Coordinated countries read from a file and from one row alike.
+    void countryLists_data() {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("statuses") << "[F=P;D=R;HOL=A]"
+                                  << "[F=P;D=R;HOL=A]";
+        QTest::newRow("no or unknown status") << "[F;d=R;HOL=x]"
+                                              << "[F=A;d=R;HOL=A]";
+        QTest::newRow("code of three letters at most") << "[HOLX=P;BELG]"
+                                                       << "[HOL=P;BEL=A]";
+        QTest::newRow("equals sign first") << "[=AB]"
+                                           << "[=AB=A]";
+        QTest::newRow("empty") << "[]"
+                               << "";
+        QTest::newRow("repeated code stops the list") << "[F=P;D;f]"
+                                                      << "[F=P;D=A]";
+        QTest::newRow("ten countries") << "[A;B;C;D;E;F;G;H;I;J=R]"
+                                       << "[A=A;B=A;C=A;D=A;E=A;F=A;G=A;H=A;I=A;J=R]";
+        QTest::newRow("repeated among ten") << "[A;B;C;D;E;F;G;H;I;b]"
+                                            << "[A=A;B=A;C=A;D=A;E=A;F=A;G=A;H=A;I=A]";
+    }
+    void countryLists() {
+        QFETCH(QString, list);
+        QFETCH(QString, expected);
+        const QString row = QStringLiteral("\"ID:1\",90,\"%1\"").arg(list);
+        cBCStation one;
+        one.StringToStation(row, {QStringLiteral("KEY"), QStringLiteral("FRQ"), QStringLiteral("CCY")});
+        QCOMPARE(one.CoordinatedCountriesToString(QStringLiteral(";"), true), expected);
+
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("countries.cvr"));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("KEY,FRQ,CCY\r\n" + row.toLatin1() + "\r\n" + row.toLatin1().replace("ID:1", "ID:2") +
+                "\r\n");
+        f.close();
+        Loaded l;
+        QCOMPARE(l.stations.LoadStations(path, false), 2);
+        for (int i = 1; i <= 2; ++i) {
+            const cBCStation& s = l.stations.Item(i);
+            QCOMPARE(s.CoordinatedCountriesToString(QStringLiteral(";"), true), expected);
+            QCOMPARE(s.CoordinatedCountries().Count(), int(expected.count(u'=') - list.count(u"[=")));
+        }
+    }
+
+    // A 36-value set keeps every value as it was set, beside whole ones.
+    void setValuesKeptExactly_data() {
+        QTest::addColumn<double>("value");
+        QTest::newRow("half") << 2.5;
+        QTest::newRow("beyond 16 bits") << 40000.0;
+        QTest::newRow("16-bit limit") << 32767.0;
+        QTest::newRow("beyond the 16-bit limit") << 32768.0;
+        QTest::newRow("minus zero") << -0.0;
+        QTest::newRow("tiny") << 1e-300;
+    }
+    void setValuesKeptExactly() {
+        QFETCH(double, value);
+        cBCStation s;
+        s.setHRPH(0, 7);
+        s.setHRPH(1, value);
+        QCOMPARE(s.HRPH(0), 7.0);
+        QCOMPARE(s.HRPH(1), value);
+        QCOMPARE(std::signbit(s.HRPH(1)), std::signbit(value));
+        QCOMPARE(s.HRPH(2), 0.0); // unset
     }
 
     void emptyCollectionSavesTitleAndHeader() {
