@@ -2,6 +2,7 @@
 
 #include "model/cBCStations.h"
 
+#include "model/IMainServices.h"
 #include "model/mChannels.h"
 #include "model/mConvert.h"
 #include "model/mCoordinates.h"
@@ -163,9 +164,14 @@ bool Known(double value) {
     return value > UnsetValue;
 }
 
-// The power sum of two components in dBkW, to 0.1 dB.
-double PowerSum(double a, double b) {
-    return mMaths::RoundTo(10 * mMaths::Log10(mMaths::Power(10, a / 10) + mMaths::Power(10, b / 10)), 1);
+// The power sum of two components in dBkW, to 0.1 dB; none when the powers
+// are too small or too large to be summed.
+std::optional<double> PowerSum(double a, double b) {
+    try {
+        return mMaths::RoundTo(10 * mMaths::Log10(mMaths::Power(10, a / 10) + mMaths::Power(10, b / 10)), 1);
+    } catch (const AppError&) {
+        return std::nullopt;
+    }
 }
 
 // True when the text holds the year as a run of at least four digits.
@@ -403,7 +409,7 @@ double cBCStation::TotalERP() const {
     else if (Known(m_ERPH) && !Known(m_ERPV))
         m_TotalERP = m_ERPH;
     else if (Known(m_ERPH) && Known(m_ERPV))
-        m_TotalERP = PowerSum(m_ERPH, m_ERPV);
+        m_TotalERP = PowerSum(m_ERPH, m_ERPV).value_or(UnsetValue);
     return m_TotalERP;
 }
 
@@ -563,9 +569,15 @@ bool cBCStation::Validate(bool bStrict) const {
     }
     default:
         power = Known(m_ERPH) && Known(m_ERPV);
-        if (power && Known(m_TotalERP)) power = PowerSum(m_ERPH, m_ERPV) <= m_TotalERP;
+        if (power) {
+            const std::optional<double> sum = PowerSum(m_ERPH, m_ERPV);
+            power = sum && (!Known(m_TotalERP) || *sum <= m_TotalERP);
+        }
         break;
     }
+    if (!power && Known(m_ERPH) && Known(m_ERPV) && !PowerSum(m_ERPH, m_ERPV))
+        MainServices().AddRecordMessage(true, -1, QStringLiteral("ERP of the two planes cannot be summed"),
+                                        m_SiteName, m_Frequency);
     const bool latitude = m_Latitude > -90 && m_Latitude < 90;
     const bool longitude = m_Longitude > -180 && m_Longitude < 180;
     const bool bandwidth = m_Bandwidth > 8 && m_Bandwidth <= 8000;
@@ -1355,8 +1367,11 @@ bool cBCStation::UpdateItuHeights() {
     if (!(m_AntennaHeight > 0)) return false;
     const HttpDownloader::Result reply = HttpDownloader::Get(ItuHeightsUrl(*this), s_DownloadTimeoutMs);
     if (!reply.ok) return false;
+    return ReadItuHeightsReply(reply.body);
+}
 
-    const QString text = QString::fromUtf8(reply.body);
+bool cBCStation::ReadItuHeightsReply(const QByteArray& reply) {
+    const QString text = QString::fromUtf8(reply);
     std::array<double, 36> heights{};
     std::array<int, 36> received{};
     std::optional<double> siteAltitude;

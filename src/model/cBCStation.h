@@ -366,6 +366,10 @@ public:
     // with the site altitude when the record has none. Sends nothing when the
     // antenna height is not above 0.
     bool UpdateItuHeights();
+    // Reads a reply of that service (lines "t_site_alt=..." and
+    // "t_eff_hgt@azm<degrees>=...") into the record as UpdateItuHeights does;
+    // False, with nothing stored, unless every slot has exactly one value.
+    bool ReadItuHeightsReply(const QByteArray& reply);
     // Downloads the address into the file (replaced atomically); True on success.
     bool DownloadFile(const QString& sSourceUrl, const QString& sLocalFile);
 

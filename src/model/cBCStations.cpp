@@ -1147,9 +1147,15 @@ qint32 cBCStations::LoadStations(const QString& sFile, bool MergeRecords, qint32
         while (readLine(row)) {
             if (QStringView(row).trimmed().isEmpty()) continue;
             auto station = std::make_shared<cBCStation>();
-            ReadRow(*station, row, tags, cache);
-            if (MergeRecords) station->m_Key = NextStationKey();
-            if (!station->Validate(false)) {
+            bool valid = false;
+            try {
+                ReadRow(*station, row, tags, cache);
+                if (MergeRecords) station->m_Key = NextStationKey();
+                valid = station->Validate(false);
+            } catch (const AppError&) {
+                // A field that cannot be read makes the row invalid, not the file.
+            }
+            if (!valid) {
                 ++rejected;
                 MainServices().AddRecordMessage(
                     true, -1,

@@ -99,6 +99,9 @@ private slots:
         QTest::newRow("only H") << 7.0 << -9999.0 << 7.0;
         QTest::newRow("only V") << -9999.0 << -2.5 << -2.5;
         QTest::newRow("neither") << -9999.0 << -9999.0 << -9999.0;
+        // Powers whose sum cannot be formed leave the total unset.
+        QTest::newRow("both far below any power") << -9000.0 << -9000.0 << -9999.0;
+        QTest::newRow("both far above any power") << 1e300 << 1e300 << -9999.0;
     }
     void totalErpDerivation() {
         QFETCH(double, erph);

@@ -1,3 +1,4 @@
+#include "RecordingMainServices.h"
 #include "TestSupport.h"
 #include "model/cBCStation.h"
 
@@ -111,6 +112,10 @@ private slots:
         QTest::newRow("code 4, total equals neither") << 4 << 10.0 << 7.0 << 9.0 << false;
         QTest::newRow("code 5 as mixed") << 5 << 10.0 << 10.0 << -9999.0 << true;
         QTest::newRow("none") << 0 << 10.0 << -9999.0 << 10.0 << false;
+        QTest::newRow("H, planes cannot be summed") << 1 << -9000.0 << -9000.0 << -9999.0 << false;
+        QTest::newRow("mixed, planes cannot be summed") << 3 << 1e300 << 1e300 << -9999.0 << false;
+        QTest::newRow("mixed with total, planes cannot be summed") << 3 << 1e300 << 1e300 << 10.0 << false;
+        QTest::newRow("code 4, total equals H, sum not needed") << 4 << 1e300 << 1e300 << 1e300 << true;
     }
     void powerAndPolarisation() {
         QFETCH(int, polarisation);
@@ -124,6 +129,20 @@ private slots:
         s->setERPV(erpv);
         s->setTotalERP(total);
         QCOMPARE(s->Validate(true), valid);
+    }
+
+    // Planes that cannot be summed make the record invalid with a message
+    // naming it, and nothing is raised.
+    void unsummablePowersAreReported() {
+        RecordingMainServices services;
+        auto s = ValidRecord();
+        s->setERPH(-9000);
+        s->setERPV(-9000);
+        QVERIFY(!s->Validate(true));
+        QCOMPARE(services.Errors.size(), 1);
+        QCOMPARE(services.Errors[0],
+                 QStringLiteral("Wrotham 98.0 MHz - ERP of the two planes cannot be summed"));
+        QCOMPARE(s->TotalERP(), -9999.0);
     }
 
     // The strict test reads TotalERP for codes 1, 2 and 4, which keeps the

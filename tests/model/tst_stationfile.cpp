@@ -19,8 +19,11 @@ QString Fixture(const char* name) {
 struct Loaded {
     cBCStations stations;
     Loaded() {
-        QObject::connect(&stations, &cBCStations::StationAdded,
-                         [](cBCStation* s) { AdvanceNextIndex(s->Key()); });
+        // As the list does with each added record: the counter, then the strict test.
+        QObject::connect(&stations, &cBCStations::StationAdded, [](cBCStation* s) {
+            AdvanceNextIndex(s->Key());
+            s->Validate(true);
+        });
     }
 };
 
@@ -408,6 +411,17 @@ private slots:
         QTest::newRow("blank rows still count as lines")
             << "Corvadine V1.05\r\n" + header + a + "  \r\n" + bad + b << 2 << 1
             << "Broken 0.0 MHz - Invalid record skipped at line 5";
+        // A field that cannot be read skips its row only.
+        QTest::newRow("position text too short")
+            << "Corvadine V1.05\r\nKEY,NME,FRQ,LAT\r\n" + a + "\"ID:3\",\"Short\",92,\"51N3\"\r\n" + b << 2
+            << 1 << "Short 92.0 MHz - Invalid record skipped at line 4";
+        QTest::newRow("duplicate reference beyond 32 bits")
+            << "Corvadine V1.05\r\nKEY,NME,FRQ,DID\r\n" + a + "\"ID:3\",\"Wide\",92,\"99999999999\"\r\n" + b
+            << 2 << 1 << "Wide 92.0 MHz - Invalid record skipped at line 4";
+        // Powers that cannot be summed are kept as read; the strict test reports them.
+        QTest::newRow("powers that cannot be summed")
+            << "Corvadine V1.05\r\nKEY,NME,FRQ,RPH,RPV\r\n" + a + "\"ID:3\",\"Faint\",92,1e300,1e300\r\n" + b
+            << 3 << 0 << "Faint 92.0 MHz - ERP of the two planes cannot be summed";
     }
     void fileBodies() {
         QFETCH(QByteArray, content);
