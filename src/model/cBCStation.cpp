@@ -164,15 +164,7 @@ bool Known(double value) {
     return value > UnsetValue;
 }
 
-// The power sum of two components in dBkW, to 0.1 dB; none when the powers
-// are too small or too large to be summed.
-std::optional<double> PowerSum(double a, double b) {
-    try {
-        return mMaths::RoundTo(10 * mMaths::Log10(mMaths::Power(10, a / 10) + mMaths::Power(10, b / 10)), 1);
-    } catch (const AppError&) {
-        return std::nullopt;
-    }
-}
+using mMaths::PowerSum;
 
 // True when the text holds the year as a run of at least four digits.
 bool HasYearInFull(QStringView text, int year) {

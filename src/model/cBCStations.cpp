@@ -3,6 +3,7 @@
 #include "model/IMainServices.h"
 #include "model/mConvert.h"
 #include "model/mGlobals.h"
+#include "model/mMaths.h"
 #include "model/mString.h"
 #include "platform/AppError.h"
 #include "platform/IUserInterface.h"
@@ -1151,7 +1152,10 @@ qint32 cBCStations::LoadStations(const QString& sFile, bool MergeRecords, qint32
             try {
                 ReadRow(*station, row, tags, cache);
                 if (MergeRecords) station->m_Key = NextStationKey();
-                valid = station->Validate(false);
+                // Powers of both planes that cannot be summed leave no usable total.
+                valid = station->Validate(false) &&
+                        !(station->m_ERPH > UnsetValue && station->m_ERPV > UnsetValue &&
+                          !mMaths::PowerSum(station->m_ERPH, station->m_ERPV));
             } catch (const AppError&) {
                 // A field that cannot be read makes the row invalid, not the file.
             }

@@ -154,4 +154,12 @@ double ParseLeadingNumber(const QString& text) {
     return ok ? v : 0.0;
 }
 
+std::optional<double> PowerSum(double a, double b) {
+    try {
+        return RoundTo(10 * Log10(Power(10, a / 10) + Power(10, b / 10)), 1);
+    } catch (const AppError&) {
+        return std::nullopt;
+    }
+}
+
 } // namespace mMaths

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <numbers>
+#include <optional>
 
 // Small numeric helpers without state. Failures (invalid argument, division
 // by zero, overflow) are thrown as AppError for the caller's handler.
@@ -41,5 +42,9 @@ double RoundToSignificant(double value, int figures);
 // prefix of digits, ",", ".", "+", "-" and blanks, read with the locale's
 // separators; 0 when there is none or it is not a number.
 double ParseLeadingNumber(const QString& text);
+
+// The power sum of two powers in dB, to 0.1 dB; no value when the powers
+// are too small or too large to be summed.
+std::optional<double> PowerSum(double a, double b);
 
 } // namespace mMaths

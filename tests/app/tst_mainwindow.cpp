@@ -75,7 +75,7 @@ private slots:
             << "File contained 2 record(s) (1 invalid record(s) skipped)" << true;
         QTest::newRow("fields that cannot be read skip their rows")
             << TestSupport::DataPath(QStringLiteral("app/badfields.cvr")) << kCaption + " - [badfields.cvr]"
-            << 3 << "File contained 3 record(s) (2 invalid record(s) skipped)" << true;
+            << 2 << "File contained 2 record(s) (3 invalid record(s) skipped)" << true;
         QTest::newRow("failing file")
             << TestSupport::DataPath(QStringLiteral("app/broken.cvr")) << kCaption + " - [broken.cvr]" << 0
             << "Incompatible file format" << false;

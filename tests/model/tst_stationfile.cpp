@@ -418,10 +418,12 @@ private slots:
         QTest::newRow("duplicate reference beyond 32 bits")
             << "Corvadine V1.05\r\nKEY,NME,FRQ,DID\r\n" + a + "\"ID:3\",\"Wide\",92,\"99999999999\"\r\n" + b
             << 2 << 1 << "Wide 92.0 MHz - Invalid record skipped at line 4";
-        // Powers that cannot be summed are kept as read; the strict test reports them.
-        QTest::newRow("powers that cannot be summed")
-            << "Corvadine V1.05\r\nKEY,NME,FRQ,RPH,RPV\r\n" + a + "\"ID:3\",\"Faint\",92,1e300,1e300\r\n" + b
-            << 3 << 0 << "Faint 92.0 MHz - ERP of the two planes cannot be summed";
+        QTest::newRow("powers too large to be summed")
+            << "Corvadine V1.05\r\nKEY,NME,FRQ,RPH,RPV\r\n" + a + "\"ID:3\",\"Loud\",92,1e300,1e300\r\n" + b
+            << 2 << 1 << "Loud 92.0 MHz - Invalid record skipped at line 4";
+        QTest::newRow("powers too small to be summed")
+            << "Corvadine V1.05\r\nKEY,NME,FRQ,RPH,RPV\r\n" + a + "\"ID:3\",\"Faint\",92,-9000,-9000\r\n" + b
+            << 2 << 1 << "Faint 92.0 MHz - Invalid record skipped at line 4";
     }
     void fileBodies() {
         QFETCH(QByteArray, content);
