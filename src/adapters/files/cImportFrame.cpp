@@ -4,11 +4,14 @@
 #include "model/IMainServices.h"
 #include "model/cBCStation.h"
 #include "model/cBCStations.h"
+#include "model/mConvert.h"
 #include "model/mGlobals.h"
 #include "platform/AppError.h"
 
 #include <QFile>
 #include <QFileInfo>
+
+#include <cstring>
 
 cImportFrame::cImportFrame(QString formatName, QString path, int source, bool applyCountryFilter)
     : m_FormatName(std::move(formatName)), m_Path(std::move(path)), m_Source(source),
@@ -19,6 +22,7 @@ bool cImportFrame::Run(const std::function<void(cImportFrame&)>& body) {
     m_Step = 0;
     m_Valid = 0;
     m_ImportSources.clear();
+    m_Texts.clear();
     m_ProgressTimer.invalidate();
     try {
         body(*this);
@@ -67,6 +71,27 @@ bool cImportFrame::Add(const std::shared_ptr<cBCStation>& station, const QString
     g_BCStations->Add(station, m_Key);
     ++m_Valid;
     return true;
+}
+
+QString cImportFrame::SharedText(QStringView text) {
+    if (text.isEmpty()) return text.toString();
+    if (m_Texts.empty()) m_Texts.resize(kTextSlots);
+    QString& slot = m_Texts[qHash(text) & (kTextSlots - 1)];
+    if (slot.isNull() || slot != text) slot = text.toString();
+    return slot;
+}
+
+QString cImportFrame::FieldText(const char* bytes, qsizetype width) {
+    const auto* nul = static_cast<const char*>(std::memchr(bytes, 0, std::size_t(width)));
+    const qsizetype length = nul ? nul - bytes : width;
+    qsizetype start = 0, end = length;
+    while (start < end && bytes[start] == ' ')
+        ++start;
+    while (end > start && bytes[end - 1] == ' ')
+        --end;
+    if (start == end) return mDataAdapters::FieldText(bytes, 0);
+    mConvert::AssignFromWindows1252(m_Decoded, QByteArrayView(bytes + start, end - start));
+    return SharedText(m_Decoded);
 }
 
 void cImportFrame::Warn(const QString& text, const cBCStation& station) const {

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class cBCStation;
 
@@ -68,6 +69,12 @@ public:
     // A warning about the record being read: an error line with g_NextIndex.
     void Warn(const QString& text, const cBCStation& station) const;
 
+    // The text, shared with an equal one read before in this run, so that
+    // repeated texts (countries, names) are held once.
+    QString SharedText(QStringView text);
+    // mDataAdapters::FieldText, shared like SharedText.
+    QString FieldText(const char* bytes, qsizetype width);
+
     qint32 ValidCount() const { return m_Valid; }
     const QString& Path() const { return m_Path; }
 
@@ -84,4 +91,7 @@ private:
     QElapsedTimer m_ProgressTimer;
     // Import-source texts by format name, made once per run.
     QHash<QString, QString> m_ImportSources;
+    static constexpr std::size_t kTextSlots = 4096;
+    std::vector<QString> m_Texts; // direct-mapped by hash
+    QString m_Decoded;            // FieldText's buffer
 };

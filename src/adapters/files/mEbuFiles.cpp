@@ -135,11 +135,11 @@ void ReportSkipped(const cBCStation& station, const QString& reason) {
                                     station.SiteName(), station.Frequency());
 }
 
-void ReadBinaryRecord(const char* r, cBCStation& s) {
-    const QString country = mDataAdapters::FieldText(r + oCountry, 3);
+void ReadBinaryRecord(const char* r, cBCStation& s, cImportFrame& f) {
+    const QString country = f.FieldText(r + oCountry, 3);
     s.setAdministration(country);
     s.setCountry(country);
-    s.setSiteName(mDataAdapters::FieldText(r + oSiteName, 20));
+    s.setSiteName(f.FieldText(r + oSiteName, 20));
     s.setFrequency(qFromLittleEndian<qint32>(r + oFrequencyKHz) / 1000.0);
     s.setLatitude(mDataAdapters::SingleToDouble(Single(r + oLatitude)));
     s.setLongitude(mDataAdapters::SingleToDouble(Single(r + oLongitude)));
@@ -182,7 +182,7 @@ QStringView Columns(QStringView line, qsizetype first, qsizetype width) {
     return line.mid(first - 1, width);
 }
 
-QString ColumnText(QStringView line, qsizetype first, qsizetype width) {
+QString ColumnText(QStringView line, qsizetype first, qsizetype width, cImportFrame& f) {
     QStringView text = Columns(line, first, width);
     const qsizetype nul = text.indexOf(QChar(0));
     if (nul >= 0) text = text.left(nul);
@@ -190,7 +190,7 @@ QString ColumnText(QStringView line, qsizetype first, qsizetype width) {
         text = text.mid(1);
     while (!text.isEmpty() && text.back() == u' ')
         text.chop(1);
-    return text.toString();
+    return f.SharedText(text);
 }
 
 double ColumnNumber(QStringView line, qsizetype first, qsizetype width) {
@@ -202,7 +202,7 @@ double TenthsDbwToDbkw(double value) {
     return value / 10 - 30;
 }
 
-void ReadAsciiRecord(QStringView line, cBCStation& s) {
+void ReadAsciiRecord(QStringView line, cBCStation& s, cImportFrame& f) {
     double longitude = ColumnNumber(line, 24, 3) + ColumnNumber(line, 28, 2) / 60;
     if (Columns(line, 27, 1).compare(u"E", Qt::CaseInsensitive) != 0) longitude = -longitude;
     double latitude = ColumnNumber(line, 30, 2) + ColumnNumber(line, 33, 2) / 60;
@@ -224,10 +224,10 @@ void ReadAsciiRecord(QStringView line, cBCStation& s) {
         if (polarisation != bcpHorizontal) s.setHRPV(i, value);
     }
     s.setSelected(true);
-    const QString country = ColumnText(line, 1, 3);
+    const QString country = ColumnText(line, 1, 3, f);
     s.setAdministration(country);
     s.setCountry(country);
-    s.setSiteName(ColumnText(line, 4, 20));
+    s.setSiteName(ColumnText(line, 4, 20, f));
     s.setSiteAltitude(ColumnNumber(line, 56, 3));
     s.setAntennaHeight(ColumnNumber(line, 51, 5));
     s.setPolarisation(polarisation);
@@ -306,7 +306,7 @@ bool ImportEbuBinaryFile(const QString& sFile) {
             f.ShowProgress(f.ValidCount() + 1);
             station->setSelected(true);
             f.Step(170);
-            ReadBinaryRecord(record, *station);
+            ReadBinaryRecord(record, *station, f);
             f.Step(460);
             f.Add(station);
         } while (offset < bytes.size() && f.ValidCount() < expected);
@@ -371,21 +371,31 @@ bool ImportEbuAsciiFile(const QString& sFile) {
         f.Step(10);
         const QByteArray bytes = f.ReadFile();
         f.Step(60);
-        const QStringList lines = mDataAdapters::TextLines(mConvert::FromWindows1252(bytes));
+        const QString text = mConvert::FromWindows1252(bytes);
         f.Step(140);
-        if (lines.isEmpty()) throw AppError(62, QStringLiteral("Input past end of file"));
+        if (text.isEmpty()) throw AppError(62, QStringLiteral("Input past end of file"));
         QString padded;
-        for (const QString& line : lines) {
+        for (qsizetype start = 0; start < text.size();) {
+            // The lines as mDataAdapters::TextLines splits them.
+            qsizetype end = start;
+            while (end < text.size() && text[end] != u'\r' && text[end] != u'\n')
+                ++end;
+            const QStringView line = QStringView(text).mid(start, end - start);
+            start = end + (end + 1 < text.size() && text[end] == u'\r' && text[end + 1] == u'\n' ? 2 : 1);
             f.Step(140);
             if (IsBlankLine(line)) continue;
             f.Step(150);
-            padded = line.left(kLineWidth);
-            if (padded.size() < kLineWidth) padded.append(QString(kLineWidth - padded.size(), u' '));
+            QStringView record = line.left(kLineWidth);
+            if (record.size() < kLineWidth) {
+                padded = record.toString();
+                padded.append(QString(kLineWidth - padded.size(), u' '));
+                record = padded;
+            }
             f.Step(190);
             f.ShowProgress(f.ValidCount() + 1);
             auto station = f.NewStation();
             f.Step(230);
-            ReadAsciiRecord(padded, *station);
+            ReadAsciiRecord(record, *station, f);
             f.Step(750);
             f.Add(station);
         }

@@ -116,10 +116,10 @@ void ReadRecord(const char* r, cBCStation& s, bool bCleanupSiteName, cImportFram
     const double totalERP = Integer16(r + oTotalERP) / 10.0;
     f.Step(160);
     s.setSelected(true);
-    const QString country = mDataAdapters::FieldText(r + oCountry, 3);
+    const QString country = f.FieldText(r + oCountry, 3);
     s.setAdministration(country);
     s.setCountry(country);
-    s.setSiteName(mDataAdapters::FieldText(r + oSiteName, 18));
+    s.setSiteName(f.FieldText(r + oSiteName, 18));
     f.Step(190);
     s.UpdateFromStatListName(bCleanupSiteName);
     f.Step(200);
