@@ -2,7 +2,10 @@
 
 // Small helpers shared by the fuzz targets.
 
+#include "model/cBCStation.h"
+#include "model/cBCStations.h"
 #include "model/mConvert.h"
+#include "model/mGlobals.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -49,6 +52,22 @@ inline void WriteFile(const QString& path, const uint8_t* data, size_t size) {
 [[noreturn]] inline void Fail(const char* what) {
     std::fprintf(stderr, "fuzz check failed: %s\n", what);
     std::abort();
+}
+
+// Writes the input to the scratch file `name` and runs `read` on its path with
+// an empty g_BCStations that numbers its records as the main window does. The
+// main-window services and the user interface are the silent defaults.
+template <class Read>
+void ReadIntoEmptyList(const QString& name, const uint8_t* data, size_t size, Read read) {
+    static const QString path = ScratchPath(name);
+    WriteFile(path, data, size);
+    cBCStations stations;
+    QObject::connect(&stations, &cBCStations::StationAdded,
+                     [](cBCStation* station) { AdvanceNextIndex(station->Key()); });
+    g_BCStations = &stations;
+    g_NextIndex = 0;
+    read(path);
+    g_BCStations = nullptr;
 }
 
 } // namespace FuzzInput

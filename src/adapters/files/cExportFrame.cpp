@@ -14,6 +14,7 @@ cExportFrame::cExportFrame(QString path)
 bool cExportFrame::Run(const std::function<void(cExportFrame&)>& body) {
     m_Step = 0;
     m_Written = 0;
+    m_Skipped = 0;
     m_File.reset();
     m_ProgressTimer.invalidate();
     try {
@@ -22,8 +23,12 @@ bool cExportFrame::Run(const std::function<void(cExportFrame&)>& body) {
         if (!m_File->commit())
             throw AppError(57, QStringLiteral("Device I/O error: ") + m_File->errorString());
         m_File.reset();
-        MainServices().SetStatusText(QStringLiteral("Written ") + QString::number(m_Written) +
-                                     QStringLiteral(" record(s) to file"));
+        QString summary =
+            QStringLiteral("Written ") + QString::number(m_Written) + QStringLiteral(" record(s) to file");
+        if (m_Skipped > 0)
+            summary +=
+                QStringLiteral("; ") + QString::number(m_Skipped) + QStringLiteral(" record(s) not exported");
+        MainServices().SetStatusText(summary);
         return true;
     } catch (...) {
         // Dropping the unfinished file leaves the old one in place.
@@ -71,4 +76,11 @@ void cExportFrame::ForEachSelected(const std::function<void(cBCStation&, qint32)
 
 void cExportFrame::ShowProgress(qint64 position) {
     mDataAdapters::ShowProgress(m_ProgressTimer, m_ProgressPrefix, position);
+}
+
+void cExportFrame::SkipRecord(const cBCStation& station, const QString& reason) {
+    const int id = station.Key().size() > 3 ? station.GetIDFromKey() : -1;
+    MainServices().AddRecordMessage(true, id, reason + QStringLiteral(", record not exported"),
+                                    station.SiteName(), station.Frequency());
+    ++m_Skipped;
 }

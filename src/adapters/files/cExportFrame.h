@@ -53,6 +53,9 @@ public:
     // For writers that walk their own rows: progress with the position.
     void ShowProgress(qint64 position);
     void CountWritten() { ++m_Written; }
+    // Reports a record left out ("<reason>, record not exported") and counts
+    // it; the summary then names the count.
+    void SkipRecord(const cBCStation& station, const QString& reason);
     qint32 WrittenCount() const { return m_Written; }
     const QString& Path() const { return m_Path; }
 
@@ -61,6 +64,7 @@ private:
     QString m_ProgressPrefix;
     int m_Step = 0;
     qint32 m_Written = 0;
+    qint32 m_Skipped = 0;
     std::unique_ptr<QSaveFile> m_File;
     QElapsedTimer m_ProgressTimer;
 };

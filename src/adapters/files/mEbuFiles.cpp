@@ -128,13 +128,6 @@ void BuildBinaryRecord(char* r, cBCStation& s) {
     r[oOperational] = char(s.Operational() > 0 ? 1 : 0);
 }
 
-void ReportSkipped(const cBCStation& station, const QString& reason) {
-    const QString& key = station.Key();
-    const int id = key.size() > 3 ? station.GetIDFromKey() : -1;
-    MainServices().AddRecordMessage(true, id, reason + QStringLiteral(", record not exported"),
-                                    station.SiteName(), station.Frequency());
-}
-
 void ReadBinaryRecord(const char* r, cBCStation& s, cImportFrame& f) {
     const QString country = f.FieldText(r + oCountry, 3);
     s.setAdministration(country);
@@ -315,8 +308,7 @@ bool ImportEbuBinaryFile(const QString& sFile) {
 
 bool ExportEbuBinaryFile(const QString& sFile) {
     cExportFrame frame(sFile);
-    qint32 skipped = 0;
-    const bool done = frame.Run([&](cExportFrame& f) {
+    return frame.Run([&](cExportFrame& f) {
         f.Step(20);
         f.Open();
         f.Step(80);
@@ -336,8 +328,7 @@ bool ExportEbuBinaryFile(const QString& sFile) {
             try {
                 BuildBinaryRecord(record, station);
             } catch (const SkippedRecord& skip) {
-                ReportSkipped(station, skip.Reason);
-                ++skipped;
+                f.SkipRecord(station, skip.Reason);
                 continue;
             }
             records.append(record, kRecordSize);
@@ -358,11 +349,6 @@ bool ExportEbuBinaryFile(const QString& sFile) {
             next += filled;
         } while (next < written);
     });
-    if (done && skipped > 0)
-        MainServices().SetStatusText(QStringLiteral("Written ") + QString::number(frame.WrittenCount()) +
-                                     QStringLiteral(" record(s) to file; ") + QString::number(skipped) +
-                                     QStringLiteral(" record(s) not exported"));
-    return done;
 }
 
 bool ImportEbuAsciiFile(const QString& sFile) {

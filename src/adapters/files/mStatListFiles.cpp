@@ -104,12 +104,6 @@ void BuildRecord(char* r, cBCStation& s) {
     }
 }
 
-void ReportSkipped(const cBCStation& station, const QString& reason) {
-    const int id = station.Key().size() > 3 ? station.GetIDFromKey() : -1;
-    MainServices().AddRecordMessage(true, id, reason + QStringLiteral(", record not exported"),
-                                    station.SiteName(), station.Frequency());
-}
-
 void ReadRecord(const char* r, cBCStation& s, bool bCleanupSiteName, cImportFrame& f) {
     const double latitude = mCoordinates::RadToDeg(mDataAdapters::SingleToDouble(Single(r + oLatitude)));
     const double longitude = mCoordinates::RadToDeg(mDataAdapters::SingleToDouble(Single(r + oLongitude)));
@@ -212,7 +206,6 @@ bool ExportStatListFile(const QString& sFile, const QString& sHeader) {
 
 bool WriteStatListFile(const QString& sFile, const QString& sHeader, const QDate& written) {
     cExportFrame frame(sFile);
-    qint32 skipped = 0;
     bool countFits = true;
     const bool done = frame.Run([&](cExportFrame& f) {
         f.Step(20);
@@ -243,8 +236,7 @@ bool WriteStatListFile(const QString& sFile, const QString& sHeader, const QDate
             try {
                 BuildRecord(record, station);
             } catch (const SkippedRecord& skip) {
-                ReportSkipped(station, skip.Reason);
-                ++skipped;
+                f.SkipRecord(station, skip.Reason);
                 continue;
             }
             file.append(record, kRecordSize);
@@ -266,10 +258,6 @@ bool WriteStatListFile(const QString& sFile, const QString& sHeader, const QDate
             410));
         return false;
     }
-    if (skipped > 0)
-        MainServices().SetStatusText(QStringLiteral("Written ") + QString::number(frame.WrittenCount()) +
-                                     QStringLiteral(" record(s) to file; ") + QString::number(skipped) +
-                                     QStringLiteral(" record(s) not exported"));
     return true;
 }
 
