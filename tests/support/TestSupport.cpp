@@ -1,8 +1,11 @@
 #include "TestSupport.h"
 
+#include "model/cBCStation.h"
+#include "model/cBCStations.h"
 #include "model/mGlobals.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -42,6 +45,20 @@ void ResetGlobals() {
     g_ReduceRepeatedLabels = true;
     g_ShowSimpleIcon = true;
     g_ShowScaleBar = true;
+}
+
+std::unique_ptr<cBCStations> NumberedStations() {
+    auto stations = std::make_unique<cBCStations>();
+    QObject::connect(stations.get(), &cBCStations::StationAdded,
+                     [](cBCStation* station) { AdvanceNextIndex(station->Key()); });
+    g_BCStations = stations.get();
+    return stations;
+}
+
+QByteArray ReadBytes(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return QByteArray();
+    return file.readAll();
 }
 
 } // namespace TestSupport

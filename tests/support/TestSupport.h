@@ -3,6 +3,10 @@
 #include <QLocale>
 #include <QString>
 
+#include <memory>
+
+class cBCStations;
+
 namespace TestSupport {
 
 // Pins the locale, turns on Qt's test paths so settings and caches never touch
@@ -28,5 +32,13 @@ QString DataPath(const QString& relative);
 // frees them, so call this only when no owner lives. The country table
 // g_Countries is constant once FillCountries has built it and stays.
 void ResetGlobals();
+
+// An empty station collection numbered as the main window numbers it (each
+// added record moves g_NextIndex on), installed as g_BCStations. ResetGlobals
+// uninstalls it; the caller owns it.
+std::unique_ptr<cBCStations> NumberedStations();
+
+// The bytes of a file; empty when it cannot be read.
+QByteArray ReadBytes(const QString& path);
 
 } // namespace TestSupport

@@ -46,10 +46,7 @@ void TestEbuAscii::initTestCase() {
 
 void TestEbuAscii::init() {
     TestSupport::ResetGlobals();
-    m_Stations = std::make_unique<cBCStations>();
-    connect(m_Stations.get(), &cBCStations::StationAdded, this,
-            [](cBCStation* station) { AdvanceNextIndex(station->Key()); });
-    g_BCStations = m_Stations.get();
+    m_Stations = TestSupport::NumberedStations();
 }
 
 void TestEbuAscii::cleanup() {

@@ -35,7 +35,6 @@ private slots:
 
 private:
     QString Fixture() const { return TestSupport::DataPath(QStringLiteral("adapters/ebubinary/two.bin")); }
-    static QByteArray ReadBytes(const QString& path);
     QString WriteBytes(const QString& name, const QByteArray& bytes) const;
     std::shared_ptr<cBCStation> AddStation(const QString& site, double frequency, double totalERP);
     void AddFixtureStations();
@@ -51,21 +50,12 @@ void TestEbuBinary::initTestCase() {
 
 void TestEbuBinary::init() {
     TestSupport::ResetGlobals();
-    m_Stations = std::make_unique<cBCStations>();
-    connect(m_Stations.get(), &cBCStations::StationAdded, this,
-            [](cBCStation* station) { AdvanceNextIndex(station->Key()); });
-    g_BCStations = m_Stations.get();
+    m_Stations = TestSupport::NumberedStations();
 }
 
 void TestEbuBinary::cleanup() {
     TestSupport::ResetGlobals();
     m_Stations.reset();
-}
-
-QByteArray TestEbuBinary::ReadBytes(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return QByteArray();
-    return file.readAll();
 }
 
 QString TestEbuBinary::WriteBytes(const QString& name, const QByteArray& bytes) const {
@@ -171,7 +161,7 @@ void TestEbuBinary::writesFixtureBytes() {
     AddFixtureStations();
     const QString path = m_Dir.filePath("written.bin");
     QVERIFY(mEbuFiles::ExportEbuBinaryFile(path));
-    QCOMPARE(ReadBytes(path), ReadBytes(Fixture()));
+    QCOMPARE(TestSupport::ReadBytes(path), TestSupport::ReadBytes(Fixture()));
     QCOMPARE(services.Statuses.first(), QStringLiteral("Writing record: 1"));
     QCOMPARE(services.Status, QStringLiteral("Written 2 record(s) to file"));
 }
@@ -181,7 +171,7 @@ void TestEbuBinary::readThenWriteGivesSameBytes() {
     QVERIFY(mEbuFiles::ImportEbuBinaryFile(Fixture()));
     const QString path = m_Dir.filePath("again.bin");
     QVERIFY(mEbuFiles::ExportEbuBinaryFile(path));
-    QCOMPARE(ReadBytes(path), ReadBytes(Fixture()));
+    QCOMPARE(TestSupport::ReadBytes(path), TestSupport::ReadBytes(Fixture()));
 }
 
 void TestEbuBinary::blocksOfHundredAndOne_data() {
@@ -206,7 +196,7 @@ void TestEbuBinary::blocksOfHundredAndOne() {
     const QString path = m_Dir.filePath("blocks.bin");
     QVERIFY(mEbuFiles::ExportEbuBinaryFile(path));
 
-    const QByteArray bytes = ReadBytes(path);
+    const QByteArray bytes = TestSupport::ReadBytes(path);
     QCOMPARE(bytes.size(), 144 + 144 * 101 * blocks);
     QCOMPARE(bytes.left(16), QString::number(stations + 1).rightJustified(7, u' ').toLatin1() + " stations");
     QCOMPARE(bytes.mid(16, 128), QByteArray(128, ' '));
@@ -238,7 +228,7 @@ void TestEbuBinary::outOfBandStationHasNoAeronauticalValues() {
     dab->setA1Suppression(80.0);
     const QString path = m_Dir.filePath("dab.bin");
     QVERIFY(mEbuFiles::ExportEbuBinaryFile(path));
-    const QByteArray record = ReadBytes(path).mid(144, 144);
+    const QByteArray record = TestSupport::ReadBytes(path).mid(144, 144);
     QCOMPARE(qFromLittleEndian<qint32>(record.constData() + 24), 225648);
     QCOMPARE(qFromLittleEndian<float>(record.constData() + 28), 0.0f);
     QCOMPARE(qFromLittleEndian<qint16>(record.constData() + 66), qint16(0));
@@ -255,7 +245,7 @@ void TestEbuBinary::unsetErpIsReportedAndSkipped() {
     QVERIFY(mEbuFiles::ExportEbuBinaryFile(path));
     QCOMPARE(services.Errors, QStringList{"1 (NO ERP 89.1 MHz) - ERP not set, record not exported"});
     QCOMPARE(services.Status, QStringLiteral("Written 2 record(s) to file; 1 record(s) not exported"));
-    const QByteArray bytes = ReadBytes(path);
+    const QByteArray bytes = TestSupport::ReadBytes(path);
     QVERIFY(bytes.startsWith("      3 stations"));
     QCOMPARE(bytes.mid(144 + 3, 5), QByteArray("FIRST"));
     QCOMPARE(bytes.mid(288 + 3, 5), QByteArray("THIRD"));
@@ -269,14 +259,14 @@ void TestEbuBinary::valueBeyondFieldIsReportedAndSkipped() {
     QVERIFY(mEbuFiles::ExportEbuBinaryFile(path));
     QCOMPARE(services.Errors,
              QStringList{"0 (EVEREST 88.1 MHz) - Site altitude out of range, record not exported"});
-    const QByteArray bytes = ReadBytes(path);
+    const QByteArray bytes = TestSupport::ReadBytes(path);
     QVERIFY(bytes.startsWith("      2 stations"));
     QCOMPARE(qFromLittleEndian<qint16>(bytes.constData() + 144 + 60), qint16(32767));
 }
 
 void TestEbuBinary::headerWithoutStationsReadsNothing() {
     RecordingMainServices services;
-    QByteArray bytes = ReadBytes(Fixture());
+    QByteArray bytes = TestSupport::ReadBytes(Fixture());
     bytes.replace(8, 8, "STATIONX");
     QVERIFY(mEbuFiles::ImportEbuBinaryFile(WriteBytes("nostations.bin", bytes)));
     QCOMPARE(m_Stations->Count(), 0);
@@ -293,7 +283,7 @@ void TestEbuBinary::headerWithoutStationsReadsNothing() {
 void TestEbuBinary::filtersMakeReaderReadPastExpectedCount() {
     RecordingMainServices services;
     services.CountryFilter = [](cBCStation& s) { return s.Country() != u"F"; };
-    QByteArray bytes = ReadBytes(Fixture());
+    QByteArray bytes = TestSupport::ReadBytes(Fixture());
     bytes.replace(0, 7, "      2"); // one station expected
     QVERIFY(mEbuFiles::ImportEbuBinaryFile(WriteBytes("refused.bin", bytes)));
     QCOMPARE(m_Stations->Count(), 1);
@@ -303,7 +293,7 @@ void TestEbuBinary::filtersMakeReaderReadPastExpectedCount() {
 
 void TestEbuBinary::partialFinalRecordIsNotUsed() {
     RecordingMainServices services;
-    const QByteArray bytes = ReadBytes(Fixture()).left(144 + 144 + 143);
+    const QByteArray bytes = TestSupport::ReadBytes(Fixture()).left(144 + 144 + 143);
     QVERIFY(mEbuFiles::ImportEbuBinaryFile(WriteBytes("partial.bin", bytes)));
     QCOMPARE(m_Stations->Count(), 1);
     QCOMPARE(services.Status, QStringLiteral("File contained 1 valid record(s)"));
@@ -317,7 +307,7 @@ void TestEbuBinary::failedExportKeepsTheOldFile() {
     const QString path = WriteBytes("old.bin", "old contents");
     g_BCStations = nullptr;
     QVERIFY(!mEbuFiles::ExportEbuBinaryFile(path));
-    QCOMPARE(ReadBytes(path), QByteArray("old contents"));
+    QCOMPARE(TestSupport::ReadBytes(path), QByteArray("old contents"));
     QVERIFY(services.Status.endsWith(QStringLiteral(" at line 80")));
 }
 

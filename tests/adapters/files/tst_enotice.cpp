@@ -50,7 +50,6 @@ private:
     // Imports one notice holding the lines; the stations read.
     QList<cBCStation*> ImportNotice(const QStringList& lines);
     QList<cBCStation*> Stations() const;
-    static QByteArray ReadBytes(const QString& path);
     // withSkipped adds the records that are not written between them.
     void AddGoldenRecords(bool withSkipped = true);
     void NewCollection();
@@ -78,11 +77,7 @@ void TestENotice::cleanup() {
 
 void TestENotice::NewCollection() {
     g_NextIndex = 0;
-    m_Stations = std::make_unique<cBCStations>();
-    // The main window advances the counter when a record is added.
-    connect(m_Stations.get(), &cBCStations::StationAdded, this,
-            [](cBCStation* station) { AdvanceNextIndex(station->Key()); });
-    g_BCStations = m_Stations.get();
+    m_Stations = TestSupport::NumberedStations();
 }
 
 QString TestENotice::WriteFile(const QString& name, const QByteArray& bytes) {
@@ -91,12 +86,6 @@ QString TestENotice::WriteFile(const QString& name, const QByteArray& bytes) {
     if (!file.open(QIODevice::WriteOnly)) return QString();
     file.write(bytes);
     return path;
-}
-
-QByteArray TestENotice::ReadBytes(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return QByteArray();
-    return file.readAll();
 }
 
 QList<cBCStation*> TestENotice::Stations() const {
@@ -585,7 +574,8 @@ void TestENotice::goldenFile() {
     // An older, longer file of that name is replaced whole.
     const QString path = WriteFile("golden.txt", QByteArray(20000, 'x'));
     QVERIFY(WriteENoticeFile(path, "G", "planner@example.org", m_Now));
-    QCOMPARE(ReadBytes(path), ReadBytes(TestSupport::DataPath("adapters/enotice/golden_t01.txt")));
+    QCOMPARE(TestSupport::ReadBytes(path),
+             TestSupport::ReadBytes(TestSupport::DataPath("adapters/enotice/golden_t01.txt")));
     QCOMPARE(services.Status, QStringLiteral("Written 3 record(s) to file"));
     QVERIFY(services.Errors.isEmpty());
     // The maximum effective height is brought up to date from the heights.
@@ -599,9 +589,9 @@ void TestENotice::goldenFileUnderCommaLocale() {
     TestSupport::LocaleGuard german(QLocale(QLocale::German, QLocale::Germany));
     const QString path = m_Dir.filePath("german.txt");
     QVERIFY(WriteENoticeFile(path, "G", "planner@example.org", m_Now));
-    QList<QByteArray> written = ReadBytes(path).split('\n');
+    QList<QByteArray> written = TestSupport::ReadBytes(path).split('\n');
     QList<QByteArray> golden =
-        ReadBytes(TestSupport::DataPath("adapters/enotice/golden_t01.txt")).split('\n');
+        TestSupport::ReadBytes(TestSupport::DataPath("adapters/enotice/golden_t01.txt")).split('\n');
     // Only the comment line of the time of writing follows the locale.
     QCOMPARE(written.size(), golden.size());
     QVERIFY(written[3].startsWith("##on: 04.03.21"));
@@ -642,7 +632,7 @@ void TestENotice::roundTripGivesSameBytes() {
 
     const QString second = m_Dir.filePath("second.txt");
     QVERIFY(WriteENoticeFile(second, "G", "planner@example.org", m_Now));
-    QCOMPARE(ReadBytes(second), ReadBytes(first));
+    QCOMPARE(TestSupport::ReadBytes(second), TestSupport::ReadBytes(first));
 }
 
 void TestENotice::writerSkipsAndPlaceholders() {
@@ -654,7 +644,7 @@ void TestENotice::writerSkipsAndPlaceholders() {
     m_Stations->Add(s, "ID:7");
     const QString path = m_Dir.filePath("unset.txt");
     QVERIFY(WriteENoticeFile(path, "G", "", m_Now));
-    const QString text = QString::fromLatin1(ReadBytes(path));
+    const QString text = QString::fromLatin1(TestSupport::ReadBytes(path));
     QVERIFY(!text.contains("-9999"));
     QVERIFY(!text.contains("t_hgt_agl"));
     QVERIFY(!text.contains("t_erp_"));
@@ -667,7 +657,7 @@ void TestENotice::writerSkipsAndPlaceholders() {
     // No selected international FM record: head and tail only.
     s->setSelected(false);
     QVERIFY(WriteENoticeFile(path, "G", "", m_Now));
-    QVERIFY(!ReadBytes(path).contains("<NOTICE>"));
+    QVERIFY(!TestSupport::ReadBytes(path).contains("<NOTICE>"));
     QCOMPARE(services.Status, QStringLiteral("Written 0 record(s) to file"));
 }
 

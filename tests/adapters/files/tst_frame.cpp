@@ -56,11 +56,7 @@ void TestFrame::initTestCase() {
 void TestFrame::init() {
     TestSupport::ResetGlobals();
     g_CurrentUser = QStringLiteral("HOST\\planner");
-    m_Stations = std::make_unique<cBCStations>();
-    // The main window advances the counter when a record is added.
-    connect(m_Stations.get(), &cBCStations::StationAdded, this,
-            [](cBCStation* station) { AdvanceNextIndex(station->Key()); });
-    g_BCStations = m_Stations.get();
+    m_Stations = TestSupport::NumberedStations();
 }
 
 void TestFrame::cleanup() {

@@ -47,7 +47,6 @@ private:
     static QString Fixture(const char* name) {
         return TestSupport::DataPath(QStringLiteral("adapters/statlist/") + QLatin1String(name));
     }
-    static QByteArray ReadBytes(const QString& path);
     std::shared_ptr<cBCStation> AddStation(const QString& site, double frequency, double totalERP);
     void AddFixtureStations();
 
@@ -63,21 +62,12 @@ void TestStatList::initTestCase() {
 
 void TestStatList::init() {
     TestSupport::ResetGlobals();
-    m_Stations = std::make_unique<cBCStations>();
-    connect(m_Stations.get(), &cBCStations::StationAdded, this,
-            [](cBCStation* station) { AdvanceNextIndex(station->Key()); });
-    g_BCStations = m_Stations.get();
+    m_Stations = TestSupport::NumberedStations();
 }
 
 void TestStatList::cleanup() {
     TestSupport::ResetGlobals();
     m_Stations.reset();
-}
-
-QByteArray TestStatList::ReadBytes(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return QByteArray();
-    return file.readAll();
 }
 
 std::shared_ptr<cBCStation> TestStatList::AddStation(const QString& site, double frequency, double totalERP) {
@@ -209,7 +199,7 @@ void TestStatList::writesFixtureBytes() {
     AddFixtureStations();
     const QString path = m_Dir.filePath("written.stn");
     QVERIFY(mStatListFiles::WriteStatListFile(path, QStringLiteral("CORVADINE TEST"), m_Written));
-    QCOMPARE(ReadBytes(path), ReadBytes(Fixture("three.stn")));
+    QCOMPARE(TestSupport::ReadBytes(path), TestSupport::ReadBytes(Fixture("three.stn")));
     QCOMPARE(services.Status, QStringLiteral("Written 3 record(s) to file"));
 }
 
@@ -223,7 +213,7 @@ void TestStatList::writeReadWriteGivesSameBytes() {
     QCOMPARE(m_Stations->Count(), 3);
     const QString second = m_Dir.filePath("second.stn");
     QVERIFY(mStatListFiles::WriteStatListFile(second, QString(), m_Written));
-    QCOMPARE(ReadBytes(second), ReadBytes(first));
+    QCOMPARE(TestSupport::ReadBytes(second), TestSupport::ReadBytes(first));
 }
 
 void TestStatList::readThenWriteGivesSameBytes() {
@@ -231,7 +221,7 @@ void TestStatList::readThenWriteGivesSameBytes() {
     QVERIFY(mStatListFiles::ImportStatListFile(Fixture("three.stn"), false));
     const QString path = m_Dir.filePath("again.stn");
     QVERIFY(mStatListFiles::WriteStatListFile(path, QStringLiteral("CORVADINE TEST"), m_Written));
-    QCOMPARE(ReadBytes(path), ReadBytes(Fixture("three.stn")));
+    QCOMPARE(TestSupport::ReadBytes(path), TestSupport::ReadBytes(Fixture("three.stn")));
 }
 
 // Only records strictly inside 87.5-108 MHz are read.
@@ -259,7 +249,7 @@ void TestStatList::noPolarisationReadsBackMixed() {
     AddStation(QStringLiteral("NONE"), 98.1, 6)->setPolarisation(bcpNone);
     const QString path = m_Dir.filePath("nopol.stn");
     QVERIFY(mStatListFiles::ExportStatListFile(path, QString()));
-    const QByteArray bytes = ReadBytes(path);
+    const QByteArray bytes = TestSupport::ReadBytes(path);
     QCOMPARE(bytes.at(160 + 34), ' ');
     m_Stations->Clear();
     QVERIFY(mStatListFiles::ImportStatListFile(path, false));
@@ -280,7 +270,7 @@ void TestStatList::unsetErpIsReportedAndSkipped() {
     QVERIFY(mStatListFiles::WriteStatListFile(path, QString(), m_Written));
     QCOMPARE(services.Errors, QStringList{"1 (NO ERP 89.1 MHz) - ERP not set, record not exported"});
     QCOMPARE(services.Status, QStringLiteral("Written 2 record(s) to file; 1 record(s) not exported"));
-    const QByteArray bytes = ReadBytes(path);
+    const QByteArray bytes = TestSupport::ReadBytes(path);
     QCOMPARE(bytes.size(), 160 * 3);
     QCOMPARE(qFromLittleEndian<qint16>(bytes.constData()), qint16(3));
     QCOMPARE(bytes.mid(160 + 3, 5), QByteArray("FIRST"));
@@ -310,7 +300,7 @@ void TestStatList::signedByteOutOfRangeIsReportedAndSkipped() {
     const QString path = m_Dir.filePath("bytes.stn");
     QVERIFY(mStatListFiles::WriteStatListFile(path, QString(), m_Written));
     QCOMPARE(services.Errors, QStringList{"1 (BAD 89.1 MHz) - " + error + ", record not exported"});
-    const QByteArray bytes = ReadBytes(path);
+    const QByteArray bytes = TestSupport::ReadBytes(path);
     QCOMPARE(bytes.size(), 320);
     // -128 is the lowest value that fits: 128 dB of attenuation.
     QCOMPARE(quint8(bytes.at(160 + 52 + 3)), quint8(128));
@@ -329,7 +319,7 @@ void TestStatList::countBeyondHeaderFieldIsReported() {
     QVERIFY(!mStatListFiles::WriteStatListFile(path, QString(), m_Written));
     QCOMPARE(services.Status,
              QStringLiteral("Overflow: 32767 records do not fit the record count of the header at line 410"));
-    const QByteArray bytes = ReadBytes(path);
+    const QByteArray bytes = TestSupport::ReadBytes(path);
     QCOMPARE(bytes.size(), 160 * 32768);
     QCOMPARE(bytes.left(2), QByteArray("  "));
 }
