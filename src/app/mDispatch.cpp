@@ -106,9 +106,16 @@ std::optional<MenuPlace> Item(const char* parent, const char* name, int index, i
 
 Row MakeRow(int code, const char* title, const char* filter, const char* key, bool open, const char* adapter,
             Binding bound, std::optional<MenuPlace> menu) {
-    Format entry{code, QString::fromLatin1(title),  QString::fromLatin1(filter), QString::fromLatin1(key),
-                 open, QString::fromLatin1(adapter)};
-    entry.Menu = std::move(menu);
+    Format entry{code,
+                 QString::fromLatin1(title),
+                 QString::fromLatin1(filter),
+                 QString::fromLatin1(key),
+                 open,
+                 QString::fromLatin1(adapter),
+                 false,
+                 false,
+                 false,
+                 std::move(menu)};
     return Row{std::move(entry), std::move(bound)};
 }
 

@@ -69,8 +69,9 @@ void cExportFrame::ForEachSelected(const std::function<void(cBCStation&, qint32)
         cBCStation& station = g_BCStations->Item(position);
         if (!station.Selected()) continue;
         ShowProgress(position);
+        const qint32 skipped = m_Skipped;
         write(station, position);
-        ++m_Written;
+        if (m_Skipped == skipped) ++m_Written;
     }
 }
 

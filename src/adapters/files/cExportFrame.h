@@ -48,7 +48,8 @@ public:
     QIODevice& Device();
 
     // Walks g_BCStations in collection order; for each selected record shows
-    // the progress with its 1-based position, calls write and counts one.
+    // the progress with its 1-based position, calls write and counts one
+    // unless write left the record out with SkipRecord.
     void ForEachSelected(const std::function<void(cBCStation& station, qint32 position)>& write);
     // For writers that walk their own rows: progress with the position.
     void ShowProgress(qint64 position);

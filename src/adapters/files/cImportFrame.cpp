@@ -82,15 +82,9 @@ QString cImportFrame::SharedText(QStringView text) {
 }
 
 QString cImportFrame::FieldText(const char* bytes, qsizetype width) {
-    const auto* nul = static_cast<const char*>(std::memchr(bytes, 0, std::size_t(width)));
-    const qsizetype length = nul ? nul - bytes : width;
-    qsizetype start = 0, end = length;
-    while (start < end && bytes[start] == ' ')
-        ++start;
-    while (end > start && bytes[end - 1] == ' ')
-        --end;
-    if (start == end) return mDataAdapters::FieldText(bytes, 0);
-    mConvert::AssignFromWindows1252(m_Decoded, QByteArrayView(bytes + start, end - start));
+    const QByteArrayView field = mDataAdapters::TrimmedField(bytes, width);
+    if (field.isEmpty()) return mDataAdapters::FieldText(bytes, 0);
+    mConvert::AssignFromWindows1252(m_Decoded, field);
     return SharedText(m_Decoded);
 }
 

@@ -113,7 +113,7 @@ QStringList TextLines(const QString& text) {
     return lines;
 }
 
-QString FieldText(const char* bytes, qsizetype width) {
+QByteArrayView TrimmedField(const char* bytes, qsizetype width) {
     const auto* nul = static_cast<const char*>(std::memchr(bytes, 0, std::size_t(width)));
     const qsizetype length = nul ? nul - bytes : width;
     qsizetype start = 0, end = length;
@@ -121,7 +121,12 @@ QString FieldText(const char* bytes, qsizetype width) {
         ++start;
     while (end > start && bytes[end - 1] == ' ')
         --end;
-    return mConvert::FromWindows1252(QByteArray::fromRawData(bytes + start, end - start));
+    return QByteArrayView(bytes + start, end - start);
+}
+
+QString FieldText(const char* bytes, qsizetype width) {
+    const QByteArrayView field = TrimmedField(bytes, width);
+    return mConvert::FromWindows1252(QByteArray::fromRawData(field.data(), field.size()));
 }
 
 void PutFieldText(char* field, qsizetype width, QStringView text) {

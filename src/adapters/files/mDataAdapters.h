@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QString>
@@ -44,6 +45,9 @@ QStringList TextLines(const QString& text);
 
 // Fixed fields of binary records (EBU BC, Stat List): little-endian numbers,
 // single-precision reals and 8-bit text.
+// The bytes of a fixed-width field up to its first NUL, without leading and
+// trailing blanks.
+QByteArrayView TrimmedField(const char* bytes, qsizetype width);
 // The text of a field up to its first NUL, Windows-1252, blanks trimmed.
 QString FieldText(const char* bytes, qsizetype width);
 // Writes the text as Windows-1252 into a field of `width` bytes: left-aligned,

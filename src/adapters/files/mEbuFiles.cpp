@@ -312,28 +312,19 @@ bool ExportEbuBinaryFile(const QString& sFile) {
         f.Step(20);
         f.Open();
         f.Step(80);
-        if (!g_BCStations)
-            throw AppError(91, QStringLiteral("Object variable or With block variable not set"));
         // The records come first: the header counts those written.
         QByteArray records;
-        const qint32 count = g_BCStations->Count();
         char record[kRecordSize];
-        for (qint32 position = 1; position <= count; ++position) {
-            cBCStation& station = g_BCStations->Item(position);
-            if (!station.Selected()) continue;
-            f.Step(230);
-            f.ShowProgress(position);
+        f.ForEachSelected([&](cBCStation& station, qint32) {
             f.Step(250);
             std::memset(record, 0, sizeof record);
             try {
                 BuildBinaryRecord(record, station);
+                records.append(record, kRecordSize);
             } catch (const SkippedRecord& skip) {
                 f.SkipRecord(station, skip.Reason);
-                continue;
             }
-            records.append(record, kRecordSize);
-            f.CountWritten();
-        }
+        });
         f.Step(130);
         f.Write(BinaryHeader(f.WrittenCount()));
         // Blocks of 101 records, at most 100 of them filled, the rest blank;

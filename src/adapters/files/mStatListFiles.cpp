@@ -224,24 +224,17 @@ bool WriteStatListFile(const QString& sFile, const QString& sHeader, const QDate
             mDataAdapters::PutFieldText(file.data() + kHeaderTextOffset, kHeaderSize - kHeaderTextOffset,
                                         sHeader);
 
-        const qint32 count = g_BCStations->Count();
         char record[kRecordSize];
-        for (qint32 position = 1; position <= count; ++position) {
-            cBCStation& station = g_BCStations->Item(position);
-            if (!station.Selected()) continue;
-            f.Step(120);
-            f.ShowProgress(position);
+        f.ForEachSelected([&](cBCStation& station, qint32) {
             f.Step(140);
             std::memset(record, 0, sizeof record);
             try {
                 BuildRecord(record, station);
+                file.append(record, kRecordSize);
             } catch (const SkippedRecord& skip) {
                 f.SkipRecord(station, skip.Reason);
-                continue;
             }
-            file.append(record, kRecordSize);
-            f.CountWritten();
-        }
+        });
         f.Step(410);
         // A count beyond the field leaves its two bytes blank.
         const qint32 total = f.WrittenCount() + 1;
