@@ -403,6 +403,7 @@ private:
     }
 
     friend class cBCStations;
+    friend class cSharedSets;
     friend struct cBCStationTestPeer;
 
     // 36 values, held as 16-bit whole numbers while every value is one.

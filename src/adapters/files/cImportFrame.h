@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/cSharedSets.h"
+
 #include <QElapsedTimer>
 #include <QHash>
 #include <QString>
@@ -75,6 +77,9 @@ public:
     // mDataAdapters::FieldText, shared like SharedText.
     QString FieldText(const char* bytes, qsizetype width);
 
+    // Pattern and height sets, equal ones shared between the records of this run.
+    cSharedSets& SharedSets() { return m_SharedSets; }
+
     qint32 ValidCount() const { return m_Valid; }
     const QString& Path() const { return m_Path; }
 
@@ -94,4 +99,5 @@ private:
     static constexpr std::size_t kTextSlots = 4096;
     std::vector<QString> m_Texts; // direct-mapped by hash
     QString m_Decoded;            // FieldText's buffer
+    cSharedSets m_SharedSets;
 };

@@ -153,11 +153,11 @@ void ReadBinaryRecord(const char* r, cBCStation& s, cImportFrame& f) {
     s.setVrpMax(-double(Integer16(r + oVrpMax)));
     s.setApertures(double(Integer16(r + oApertures)));
     s.setA1Suppression(mDataAdapters::SingleToDouble(Single(r + oA1Suppression)));
-    for (int i = 0; i < 36; ++i) {
-        const double value = Integer16(r + oPattern + 2 * i);
-        s.setHRPH(i, value);
-        s.setHRPV(i, value);
-    }
+    cSharedSets::Values pattern;
+    for (std::size_t i = 0; i < 36; ++i)
+        pattern[i] = Integer16(r + oPattern + 2 * i);
+    f.SharedSets().setHRPH(s, pattern);
+    f.SharedSets().setHRPV(s, pattern);
     s.setComments(QString());
 }
 
@@ -211,11 +211,11 @@ void ReadAsciiRecord(QStringView line, cBCStation& s, cImportFrame& f) {
         polarisation = bcpHorizontal;
     const double apertures = ColumnNumber(line, 59, 2);
 
-    for (int i = 0; i < 36; ++i) {
-        const double value = ColumnNumber(line, 62 + 2 * i, 2);
-        if (polarisation != bcpVertical) s.setHRPH(i, value);
-        if (polarisation != bcpHorizontal) s.setHRPV(i, value);
-    }
+    cSharedSets::Values pattern;
+    for (std::size_t i = 0; i < 36; ++i)
+        pattern[i] = ColumnNumber(line, 62 + qsizetype(2 * i), 2);
+    if (polarisation != bcpVertical) f.SharedSets().setHRPH(s, pattern);
+    if (polarisation != bcpHorizontal) f.SharedSets().setHRPV(s, pattern);
     s.setSelected(true);
     const QString country = ColumnText(line, 1, 3, f);
     s.setAdministration(country);

@@ -154,12 +154,16 @@ void ReadRecord(const char* r, cBCStation& s, bool bCleanupSiteName, cImportFram
     const bool directional = r[oDirectional] != 0;
     const bool effHgtArray = r[oEffHgtArray] != 0;
     const double effHgtMax = Integer16(r + oEffHgtMax);
-    for (int i = 0; i < 36; ++i) {
-        const double value = directional ? -double(ByteToSignedInteger(quint8(r[oPattern + i]))) : 0.0;
-        s.setHRPH(i, polarisation == bcpVertical ? 0.0 : value);
-        s.setHRPV(i, polarisation == bcpHorizontal ? 0.0 : value);
-        s.setEffHgt(i, effHgtArray ? Integer16(r + oEffHgt + 2 * i) : effHgtMax);
+    cSharedSets::Values pattern, horizontal, vertical, heights;
+    for (std::size_t i = 0; i < 36; ++i) {
+        pattern[i] = directional ? -double(ByteToSignedInteger(quint8(r[oPattern + i]))) : 0.0;
+        horizontal[i] = polarisation == bcpVertical ? 0.0 : pattern[i];
+        vertical[i] = polarisation == bcpHorizontal ? 0.0 : pattern[i];
+        heights[i] = effHgtArray ? Integer16(r + oEffHgt + 2 * i) : effHgtMax;
     }
+    f.SharedSets().setHRPH(s, horizontal);
+    f.SharedSets().setHRPV(s, vertical);
+    f.SharedSets().setEffHgt(s, heights);
     f.Step(690);
     s.setComments(QString());
 }
