@@ -28,6 +28,7 @@ private slots:
     void textKeys_data();
     void textKeys();
     void gridReference();
+    void commaDecimalLocale();
     void fileWithoutTransmitter();
     void distanceFilterOnly();
     void keyValue_data();
@@ -255,6 +256,17 @@ void TestCept::gridReference() {
     QCOMPARE(m_Stations->Item(2).Latitude(), 51 + 29 / 60.0 + 30 / 3600.0);
     // A reference that is none leaves the position.
     QCOMPARE(m_Stations->Item(3).Latitude(), 0.0);
+}
+
+// Numbers keep their point and dates their day first under a comma locale.
+void TestCept::commaDecimalLocale() {
+    TestSupport::LocaleGuard german(QLocale(QLocale::German, QLocale::Germany));
+    RecordingMainServices services;
+    QVERIFY(mCeptFiles::ImportWiesbaden95File(Block({"Freq=225.648", "Date=02.03.1997", "MaxErpH=43.5"})));
+    const cBCStation& s = m_Stations->Item(1);
+    QCOMPARE(s.Frequency(), 225.648);
+    QCOMPARE(s.ERPH(), 13.5);
+    QCOMPARE(s.EntryDate(), QStringLiteral("02/03/1997"));
 }
 
 void TestCept::fileWithoutTransmitter() {

@@ -92,6 +92,7 @@ private slots:
     void tooWideValueLeavesRecordOut_data();
     void tooWideValueLeavesRecordOut();
     void noSelectedStation();
+    void commaDecimalLocale();
     void roundTrip();
 
 private:
@@ -541,6 +542,25 @@ void TestLegbac::noSelectedStation() {
     QCOMPARE(TestSupport::ReadBytes(path), QByteArray());
 }
 
+// Heights are written and read with a point under a comma locale.
+void TestLegbac::commaDecimalLocale() {
+    TestSupport::LocaleGuard german(QLocale(QLocale::German, QLocale::Germany));
+    RecordingMainServices services;
+    auto station = std::make_shared<cBCStation>();
+    station->setFrequency(98.5);
+    station->setTotalERP(10);
+    station->setSiteAltitude(12.5);
+    station->setEntryDate(QStringLiteral("02/03/1997"));
+    m_Stations->Add(station, "ID:0");
+    const QByteArray file = Export();
+    QCOMPARE(Columns(file, 75, 79), QStringLiteral("12.5 "));
+    QCOMPARE(Columns(file, 9, 14), QStringLiteral("020397"));
+    m_Stations = TestSupport::NumberedStations();
+    QVERIFY(mLegbacFiles::ImportLegbacFile(m_Dir.filePath("out.asc")));
+    QCOMPARE(m_Stations->Item(1).SiteAltitude(), 12.5);
+    QCOMPARE(m_Stations->Item(1).EntryDate(), QStringLiteral("02/03/1997"));
+}
+
 // Write, read, write: the same bytes; the seconds of the position survive.
 void TestLegbac::roundTrip() {
     RecordingMainServices services;
@@ -556,8 +576,7 @@ void TestLegbac::roundTrip() {
     QCOMPARE(services.Errors, QStringList());
     QCOMPARE(first.size(), 3 * (mLegbacFiles::LineWidth + 2));
 
-    auto stations = TestSupport::NumberedStations();
-    m_Stations = std::move(stations);
+    m_Stations = TestSupport::NumberedStations();
     QVERIFY(mLegbacFiles::ImportLegbacFile(m_Dir.filePath("first.asc")));
     QCOMPARE(services.Errors, QStringList());
     QCOMPARE(m_Stations->Count(), 3);
