@@ -1,11 +1,13 @@
 #include "app/mDispatch.h"
 
+#include "adapters/files/mCeptFiles.h"
 #include "adapters/files/mCsvExport.h"
 #include "adapters/files/mDataAdapters.h"
 #include "adapters/files/mENoticeFiles.h"
 #include "adapters/files/mEbuFiles.h"
 #include "adapters/files/mEwxExport.h"
 #include "adapters/files/mKmlExport.h"
+#include "adapters/files/mLegbacFiles.h"
 #include "adapters/files/mStatListFiles.h"
 #include "app/IFileDialogs.h"
 #include "app/cImportFilters.h"
@@ -178,7 +180,8 @@ QList<Row> MakeImportRows() {
                     Flag(&Options::StatListCleanupSiteName, &mStatListFiles::ImportStatListFile),
                     Item("mnuImportOfcom_", "mnuImportOfcomStatList", 10, 2, "Stat&List file..."));
     rows << MakeRow(22, "Specify a CEPT T-DAB file", "CEPT T-DAB file (*.dab)|*.dab|All (*.*)|*.*|",
-                    "WiesbadenFile", true, "ImportWiesbaden95File", PathOnly(),
+                    "WiesbadenFile", true, "ImportWiesbaden95File",
+                    PathOnly(&mCeptFiles::ImportWiesbaden95File),
                     Item("mnuImportOtherCEPT_", "mnuImportOtherCEPT", 2, 0, "ASCII 97 T-&DAB..."));
     rows << MakeRow(23, "Specify a CEPT DVB-T file", "CEPT DVB-T file (*.tvd)|*.tvd|All (*.*)|*.*|",
                     "ChesterFile", true, "ImportChester97File", Flag(&Options::CeptCommentsPattern),
@@ -190,7 +193,7 @@ QList<Row> MakeImportRows() {
                     "EbubcV2File", true, "ImportEbuAsciiFile", PathOnly(&mEbuFiles::ImportEbuAsciiFile),
                     Item("mnuImportOtherEBU_", "mnuImportOtherEBU", 5, 1, "ASCII file..."));
     rows << MakeRow(26, "Specify a LEGBAC ASCII file", "LEGBAC file (*.asc;*.txt)|*.asc;*.txt|All (*.*)|*.*|",
-                    "LegbacFile", true, "ImportLegbacFile", PathOnly(),
+                    "LegbacFile", true, "ImportLegbacFile", PathOnly(&mLegbacFiles::ImportLegbacFile),
                     Item(kOther, "mnuImportOtherLEGBAC", 6, 3, "&LEGBAC ASCII file..."));
     rows << MakeRow(27, "Specify a LS Telcom CHIRplus_BC ASCII file",
                     "CHIRplus_BC ASCII file (*.asc;*.txt)|*.asc;*.txt|All (*.*)|*.*|", "ChirPlusFile", true,
@@ -243,7 +246,7 @@ QList<Row> MakeExportRows() {
     rows.last().Entry.AutoLaunch = true;
     rows << MakeRow(24, "Specify a LEGBAC ASCII file",
                     "LEGBAC file (*.asc)|*.asc|(*.txt)|*.txt|All (*.*)|*.*|", "LegbacFile", false,
-                    "ExportLegbacFile", PathOnly(),
+                    "ExportLegbacFile", PathOnly(&mLegbacFiles::ExportLegbacFile),
                     Item(kOther, "mnuExportOtherLegbac", 4, 3, "&LEGBAC ASCII file..."));
     rows << MakeRow(25, "Specify an EBU BC binary file", "EBU file (*.bin)|*.bin|All (*.*)|*.*|", "EbubcFile",
                     false, "ExportEbuBinaryFile", PathOnly(&mEbuFiles::ExportEbuBinaryFile),

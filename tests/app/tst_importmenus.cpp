@@ -225,6 +225,8 @@ void tst_ImportMenus::builtFormatsImportThroughTheirItems_data() {
     QTest::newRow("EBU binary") << "mnuImportOtherEBU" << 4 << "adapters/ebubinary/two.bin" << 2;
     QTest::newRow("EBU ASCII") << "mnuImportOtherEBU" << 5 << "adapters/ebuascii/three.txt" << 3;
     QTest::newRow("Stat List") << "mnuImportOfcomStatList" << 10 << "adapters/statlist/three.stn" << 3;
+    QTest::newRow("CEPT T-DAB") << "mnuImportOtherCEPT" << 2 << "adapters/cept/two.dab" << 2;
+    QTest::newRow("LEGBAC") << "mnuImportOtherLEGBAC" << 6 << "adapters/legbac/two.asc" << 2;
 }
 
 // The format's own reader runs behind its menu item.

@@ -113,6 +113,43 @@ QStringList TextLines(const QString& text) {
     return lines;
 }
 
+double FieldNumber(QStringView text) {
+    // The characters of the number without blanks, for from_chars.
+    char digits[64];
+    int n = 0;
+    enum { Sign, Whole, Fraction, ExponentSign, Exponent } state = Sign;
+    for (QChar qc : text) {
+        const char16_t c = qc.unicode();
+        if (c == u' ' || c == u'\t' || c == u'\n') continue;
+        if (n >= int(sizeof digits) - 1) break;
+        const bool digit = c >= u'0' && c <= u'9';
+        if (state == Sign && (c == u'+' || c == u'-')) {
+            if (c == u'-') digits[n++] = '-';
+            state = Whole;
+        } else if ((state == Sign || state == Whole || state == Fraction) && digit) {
+            digits[n++] = char(c);
+            if (state == Sign) state = Whole;
+        } else if ((state == Sign || state == Whole) && c == u'.') {
+            digits[n++] = '.';
+            state = Fraction;
+        } else if ((state == Whole || state == Fraction) && (c == u'e' || c == u'E')) {
+            digits[n++] = 'e';
+            state = ExponentSign;
+        } else if (state == ExponentSign && (c == u'+' || c == u'-' || digit)) {
+            digits[n++] = char(c);
+            state = Exponent;
+        } else if (state == Exponent && digit) {
+            digits[n++] = char(c);
+        } else {
+            break;
+        }
+    }
+    double value = 0;
+    const auto result = std::from_chars(digits, digits + n, value);
+    if (result.ec != std::errc() || !std::isfinite(value)) return 0;
+    return value;
+}
+
 QByteArrayView TrimmedField(const char* bytes, qsizetype width) {
     const auto* nul = static_cast<const char*>(std::memchr(bytes, 0, std::size_t(width)));
     const qsizetype length = nul ? nul - bytes : width;

@@ -43,6 +43,11 @@ void ShowProgress(QElapsedTimer& timer, const QString& prefix, qint64 number);
 // alone. A line end at the very end adds no empty line.
 QStringList TextLines(const QString& text);
 
+// The number of a text field: blanks, tabs and line feeds anywhere are
+// skipped; a sign, digits with at most one point and an exponent are read up
+// to the first character that cannot continue the number; 0 when none.
+double FieldNumber(QStringView text);
+
 // Fixed fields of binary records (EBU BC, Stat List): little-endian numbers,
 // single-precision reals and 8-bit text.
 // The bytes of a fixed-width field up to its first NUL, without leading and
