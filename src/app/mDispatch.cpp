@@ -1,5 +1,7 @@
 #include "app/mDispatch.h"
 
+#include "adapters/databases/mGe84PlnExport.h"
+#include "adapters/databases/mSbsDatabase.h"
 #include "adapters/files/mCeptFiles.h"
 #include "adapters/files/mCsvExport.h"
 #include "adapters/files/mDataAdapters.h"
@@ -173,7 +175,7 @@ QList<Row> MakeImportRows() {
     techReg(17, 170, 240, "An4", "mnuImportOfcomTechRegDAB");
     techReg(18, 170, 240, "DTI", "mnuImportOfcomTechRegDAB");
     rows << MakeRow(19, "Specify a SBS database", "SBS database (*.accdb)|*.accdb|All (*.*)|*.*|", "SbsFile",
-                    true, "ImportSbsDatabase", PathOnly(),
+                    true, "ImportSbsDatabase", PathOnly(&mSbsDatabase::ImportSbsDatabase),
                     Item("mnuImportOfcom_", "mnuImportOfcomSBS", 9, 1, "&SBS database..."));
     rows << MakeRow(20, "Specify a StatList File", "StatList file (*.stn)|*.stn|All (*.*)|*.*|",
                     "StatListFile", true, "ImportStatListFile",
@@ -220,7 +222,7 @@ QList<Row> MakeExportRows() {
                     Item("mnuExportITU_", "mnuExportITU", 0, 0, "&eNotice..."));
     rows << MakeRow(1, "Specify an ITU GE84PLN database",
                     "GE84PLN database file (*.mdb)|*.mdb|All (*.*)|*.*|", "Ge84PlnFile", true,
-                    "ExportGe84PlnDatabase", PathOnly(),
+                    "ExportGe84PlnDatabase", PathOnly(&mGe84PlnExport::ExportGe84PlnDatabase),
                     Item("mnuExportITU_", "mnuExportITU", 1, 1, "&GE84PLN (test table)..."));
     rows << MakeRow(10, "Specify a StatList File", "StatList file (*.stn)|*.stn|All (*.*)|*.*|",
                     "StatListFile", false, "ExportStatListFile",

@@ -1,3 +1,4 @@
+#include "../platform/tst_dbfixture.h"
 #include "RecordingAdapters.h"
 #include "ScriptedUserInterface.h"
 #include "TestSupport.h"
@@ -73,6 +74,7 @@ private slots:
     void importAddsRowsAndRestoresWindow();
     void builtFormatsImportThroughTheirItems_data();
     void builtFormatsImportThroughTheirItems();
+    void sbsDatabaseImportsThroughItsItem();
     void exportAsksAboutCheckedInvalidRecords();
     void brificMenuCancelledCountryPrompt();
     void countryFilterMenu();
@@ -167,6 +169,8 @@ void tst_ImportMenus::itemsWithoutAdapterDisabled() {
     // point, whether or not the format has its own function.
     OverrideAdapter(QStringLiteral("ImportEbuBinaryFile"),
                     FlagAdapter([](const QString&, bool) { return true; }));
+    OverrideAdapter(QStringLiteral("ExportGe84PlnDatabase"),
+                    FlagAdapter([](const QString&, bool) { return true; }));
     WindowFixture window;
     QAction* ebu = window->MenuItem(QStringLiteral("mnuImportOtherEBU"), 4);
     QAction* ge84 = window->MenuItem(QStringLiteral("mnuExportITU"), 1);
@@ -178,7 +182,11 @@ void tst_ImportMenus::itemsWithoutAdapterDisabled() {
     ShowMenuOf(window->MenuItem(QStringLiteral("mnuQuit")));
     QVERIFY(ebu->isEnabled());
     QVERIFY(!ge84->isEnabled());
-    // An adapter with another argument list than the table's does not count.
+    // Without the stand-in the format's own function counts; an adapter with
+    // another argument list than the table's does not.
+    RemoveAdapterOverride(QStringLiteral("ExportGe84PlnDatabase"));
+    window->UpdateFormatMenus();
+    QVERIFY(ge84->isEnabled());
     OverrideAdapter(QStringLiteral("ExportGe84PlnDatabase"),
                     FlagAdapter([](const QString&, bool) { return true; }));
     window->UpdateFormatMenus();
@@ -247,6 +255,29 @@ void tst_ImportMenus::builtFormatsImportThroughTheirItems() {
     QCOMPARE(window->PanelText(1), QStringLiteral("File contained %1 valid record(s)").arg(records));
     QCOMPARE(window->PanelText(2), QStringLiteral("%1 records(s)").arg(records));
     QCOMPARE(window->rtxError()->toPlainText(), QString());
+}
+
+// The SBS reader runs behind its item; its warnings reach the Errors pane.
+void tst_ImportMenus::sbsDatabaseImportsThroughItsItem() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("sbs.accdb"));
+    QCOMPARE(DbFixture::MakeSQLiteFile(QStringLiteral("sbs/sbs.sql"), path), QString());
+    ScriptedUserInterface ui;
+    ScriptedFileDialogs dialogs;
+    ClearAdapterOverrides();
+    WindowFixture window;
+    window->MenuItem(QStringLiteral("mnuExtendedErrors"))->setChecked(true);
+    dialogs.Paths << path;
+    QAction* action = window->MenuItem(QStringLiteral("mnuImportOfcomSBS"), 9);
+    QVERIFY(action->isEnabled());
+    action->trigger();
+    QCOMPARE(dialogs.Shown, QStringList{"Open:Specify a SBS database"});
+    QCOMPARE(window->ListModel()->rowCount(), 5);
+    QCOMPARE(window->PanelText(1), QStringLiteral("Database query returned 5 valid record(s)"));
+    QCOMPARE(window->PanelText(2), QStringLiteral("5 records(s)"));
+    const QString errors = window->rtxError()->toPlainText();
+    QVERIFY(errors.contains(QStringLiteral("0 (ALPHA 98.5 MHz) - Duplicate coordinated country 'f'")));
+    QVERIFY(errors.contains(QStringLiteral("1 (BRAVO 87.5 MHz) - Admin and Country are suspect")));
 }
 
 void tst_ImportMenus::importAddsRowsAndRestoresWindow() {

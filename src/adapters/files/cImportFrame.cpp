@@ -21,13 +21,15 @@ cImportFrame::cImportFrame(QString formatName, QString path, int source, bool ap
 bool cImportFrame::Run(const std::function<void(cImportFrame&)>& body) {
     m_Step = 0;
     m_Valid = 0;
+    m_ShowSummary = true;
     m_ImportSources.clear();
     m_Texts.clear();
     m_ProgressTimer.invalidate();
     try {
         body(*this);
-        MainServices().SetStatusText(m_SummaryPrefix + QString::number(m_Valid) +
-                                     QStringLiteral(" valid record(s)"));
+        if (m_ShowSummary)
+            MainServices().SetStatusText(m_SummaryPrefix + QString::number(m_Valid) +
+                                         QStringLiteral(" valid record(s)"));
         return true;
     } catch (...) {
         MainServices().AddError(

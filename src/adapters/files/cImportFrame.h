@@ -46,6 +46,8 @@ public:
     void setSummaryPrefix(const QString& prefix) { m_SummaryPrefix = prefix; }
 
     bool Run(const std::function<void(cImportFrame&)>& body);
+    // Ends this run without the summary (a reader that gave up quietly).
+    void OmitSummary() { m_ShowSummary = false; }
 
     // Enters the numbered step; failures are reported with the last one.
     void Step(int number) { m_Step = number; }
@@ -93,6 +95,7 @@ private:
     int m_Step = 0;
     QString m_Key;
     qint32 m_Valid = 0;
+    bool m_ShowSummary = true;
     QElapsedTimer m_ProgressTimer;
     // Import-source texts by format name, made once per run.
     QHash<QString, QString> m_ImportSources;
