@@ -90,6 +90,24 @@ QString InUseDateText(const QString& field) {
     return date.isValid() ? date.toString(QStringLiteral("yyyy-MM-dd")) : field;
 }
 
+// A coordinate given as decimal degrees: sign, digits and at most one point,
+// blanks around it. No exponent, so that "008E3015" (8 degrees east, 30
+// minutes, 15 seconds) is read as a position text.
+bool IsDecimalDegrees(QStringView field) {
+    const QStringView t = field.trimmed();
+    qsizetype i = !t.isEmpty() && (t[0] == u'+' || t[0] == u'-') ? 1 : 0;
+    bool digits = false, point = false;
+    for (; i < t.size(); ++i) {
+        if (t[i] >= u'0' && t[i] <= u'9')
+            digits = true;
+        else if (t[i] == u'.' && !point)
+            point = true;
+        else
+            return false;
+    }
+    return digits;
+}
+
 double Number(const QString& field) {
     return mConvert::LeadingNumber(field);
 }
@@ -110,7 +128,7 @@ void SetField(cImportFrame& f, cBCStation& s, const KnownColumn& column, const Q
         const bool longitude = column.Kind == Column::Longitude;
         f.Step(column.Step + 10);
         double value = 0;
-        if (mConvert::IsNumeric(field)) {
+        if (IsDecimalDegrees(field)) {
             f.Step(column.Step + 20);
             value = Number(field);
         } else {
