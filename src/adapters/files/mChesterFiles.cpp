@@ -16,6 +16,10 @@ namespace mChesterFiles {
 using mTvd1Record::Field;
 using mTvd1Record::TvdRecord;
 
+double KnownValue(const TvdRecord& record, Field field) {
+    return record.IsBlank(field) ? UnsetValue : record.Value(field);
+}
+
 namespace {
 
 const QString kFormatName = QStringLiteral("Chester 97 file");
@@ -67,9 +71,9 @@ void ReadRecord(const TvdRecord& r, cBCStation& s, bool commentsHoldPatternFile,
     WarnInconsistencies(r, s, f, marks, kSteps);
 
     f.Step(970);
-    s.setSiteAltitude(r.Value(TvdRecord::SiteAltitude));
+    s.setSiteAltitude(KnownValue(r, TvdRecord::SiteAltitude));
     f.Step(980);
-    s.setAntennaHeight(r.Value(TvdRecord::AntennaHeight));
+    s.setAntennaHeight(KnownValue(r, TvdRecord::AntennaHeight));
     f.Step(990);
     const QString emission = r.FieldText(TvdRecord::EmissionDesignator);
     if (!emission.isEmpty())

@@ -7,7 +7,8 @@ class cImportFrame;
 
 namespace mTvd1Record {
 class TvdRecord;
-}
+struct Field;
+} // namespace mTvd1Record
 
 // CEPT Chester 97 DVB-T files (*.tvd): one TVD1 record a line (mTvd1Record),
 // each beginning "TVD1"; other lines are skipped. Records read get the source
@@ -46,6 +47,9 @@ struct PatternMarks {
     bool Vertical = false;
 };
 
+// The value of a numeric field; unset (-9999) when the field is blank, the
+// form the writer gives an unset value.
+double KnownValue(const mTvd1Record::TvdRecord& record, mTvd1Record::Field field);
 // Effective heights, powers, patterns and polarisation; fails on a bad
 // polarisation and when both power fields are blank.
 PatternMarks ReadPowersAndPatterns(const mTvd1Record::TvdRecord& record, cBCStation& station,

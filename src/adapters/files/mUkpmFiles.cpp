@@ -51,9 +51,9 @@ void ReadRecord(const TvdRecord& r, cBCStation& s, cImportFrame& f) {
     mChesterFiles::WarnInconsistencies(r, s, f, marks, kSteps);
 
     f.Step(1070);
-    s.setSiteAltitude(r.Value(TvdRecord::SiteAltitude));
+    s.setSiteAltitude(mChesterFiles::KnownValue(r, TvdRecord::SiteAltitude));
     f.Step(1080);
-    s.setAntennaHeight(r.Value(TvdRecord::AntennaHeight));
+    s.setAntennaHeight(mChesterFiles::KnownValue(r, TvdRecord::AntennaHeight));
     f.Step(1090);
     s.setAntennaElevation(std::max(r.Value(TvdRecord::Elevation1), r.Value(TvdRecord::Elevation2)));
     f.Step(1110);
