@@ -37,7 +37,7 @@ void ReadRecord(const TvdRecord& r, cBCStation& s, cImportFrame& f) {
     f.Step(170);
     s.setStationName(f.SharedText(r.FieldText(TvdRecord::StationName)));
     f.Step(180);
-    s.setFrequency(ChannelCodeFrequency(s, r.Text(kChannelCode)));
+    s.setFrequency(ChannelCodeFrequency(s, r.Text(kChannelCode), &f));
 
     const mChesterFiles::PatternMarks marks = mChesterFiles::ReadPowersAndPatterns(r, s, f, kSteps);
     f.Step(690);
@@ -81,13 +81,20 @@ void ReadRecord(const TvdRecord& r, cBCStation& s, cImportFrame& f) {
 
 } // namespace
 
-double ChannelCodeFrequency(cBCStation& station, const QString& code) {
+double ChannelCodeFrequency(cBCStation& station, const QString& code, cImportFrame* frame) {
+    const auto step = [frame](int number) {
+        if (frame) frame->Step(number);
+    };
+    step(190);
     if (mConvert::IsNumeric(code)) return station.Channel2Frequency(code);
+    step(210);
     const QChar first = code.isEmpty() ? QChar() : code.at(0);
     if (IsDigit(first)) {
+        step(220);
         const bool tensBlock = first == u'0' || first == u'1' || first == u'2';
         return station.Channel2Frequency(tensBlock ? u'1' + code : code);
     }
+    step(270);
     const QChar second = code.size() > 1 ? code.at(1) : QChar();
     if (!IsDigit(second)) throw AppError(13, QStringLiteral("Type mismatch"));
     const int letter = int(first.toUpper().unicode()) - int(u'A');

@@ -3,6 +3,7 @@
 #include <QString>
 
 class cBCStation;
+class cImportFrame;
 
 // UK Planning Model files (*.tvd): FM, T-DAB and DTT assignments, one line
 // of exactly 799 characters in the TVD1 column layout without the "TVD1"
@@ -24,7 +25,7 @@ bool ImportUkpmFile(const QString& FileName, bool Unused);
 // number, a T-DAB block ("0A" to "2F" stand for 10A to 12F) or an FM code, a
 // letter and a digit (A0 87.0 MHz, c5 89.5 MHz). A UHF number sets the
 // record's bandwidth to 8000 kHz. An FM code whose second character is not
-// a digit fails.
-double ChannelCodeFrequency(cBCStation& station, const QString& code);
+// a digit fails. A reader passes its frame to number the steps.
+double ChannelCodeFrequency(cBCStation& station, const QString& code, cImportFrame* frame = nullptr);
 
 } // namespace mUkpmFiles
