@@ -225,6 +225,10 @@ void tst_ImportMenus::builtFormatsImportThroughTheirItems_data() {
     QTest::newRow("EBU binary") << "mnuImportOtherEBU" << 4 << "adapters/ebubinary/two.bin" << 2;
     QTest::newRow("EBU ASCII") << "mnuImportOtherEBU" << 5 << "adapters/ebuascii/three.txt" << 3;
     QTest::newRow("Stat List") << "mnuImportOfcomStatList" << 10 << "adapters/statlist/three.stn" << 3;
+    QTest::newRow("CHIRplus_BC") << "mnuImportOtherChirPlusASCII" << 7 << "adapters/chirplus/reordered.txt"
+                                 << 1;
+    QTest::newRow("Chester 97") << "mnuImportOtherCEPT" << 3 << "adapters/chester/valley.tvd" << 1;
+    QTest::newRow("UK Planning Model") << "mnuImportOtherUKPM" << 8 << "adapters/ukpm/two.tvd" << 2;
 }
 
 // The format's own reader runs behind its menu item.

@@ -2,6 +2,7 @@
 # (799 characters, then CR LF): python3 make_fixtures.py
 #   golden.tvd  the two records the writer makes of the test's stations
 #   mixed.tvd   golden.tvd's records among lines the reader skips
+#   valley.tvd  golden.tvd's second record alone (it names no pattern file)
 
 def record(fields):
     line = [" "] * 799
@@ -49,3 +50,6 @@ with open("mixed.tvd", "wb") as f:
     f.write(b"   tvd1" + record(hilltop)[4:].rstrip(b" ") + b"\n")
     f.write(b"TVD2 not a record\r")
     f.write(record(valley) + b"  beyond column 799\r\n")
+
+with open("valley.tvd", "wb") as f:
+    f.write(record(valley) + b"\r\n")
