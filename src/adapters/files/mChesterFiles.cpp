@@ -363,8 +363,7 @@ bool ImportChester97File(const QString& FileName, bool CommentsHoldPatternFile) 
             while (!line.isEmpty() && line.back() == ' ')
                 line.chop(1);
             f.Step(80);
-            if (line.size() < 4 || line.first(4).compare("TVD1", Qt::CaseInsensitive) != 0)
-                continue;
+            if (line.size() < 4 || line.first(4).compare("TVD1", Qt::CaseInsensitive) != 0) continue;
             f.Step(90);
             auto station = f.NewStation();
             f.Step(120);

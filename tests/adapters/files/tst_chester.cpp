@@ -325,8 +325,9 @@ void TestChester::warningsAndFailures() {
     for (const QString& warning : warnings)
         expected << IMainServices::RecordMessageText(0, warning, QStringLiteral("HILLTOP"), ok ? 474 : 0);
     if (!ok) expected << status;
-    QCOMPARE(services.Errors.mid(0, expected.size()), expected);
-    if (ok && status == QLatin1String("File contained 1 valid record(s)") && edits.first().first == 59)
+    QCOMPARE(services.Errors, expected);
+    // A latitude without its letter leaves the record at latitude 0.
+    if (QByteArray(QTest::currentDataTag()) == "latitude without letter")
         QCOMPARE(m_Stations->Item(1).Latitude(), 0.0);
 }
 
