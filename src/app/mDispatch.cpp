@@ -3,6 +3,8 @@
 #include "adapters/databases/mGe84PlnExport.h"
 #include "adapters/databases/mSbsDatabase.h"
 #include "adapters/files/mCeptFiles.h"
+#include "adapters/files/mChesterFiles.h"
+#include "adapters/files/mChirPlusFiles.h"
 #include "adapters/files/mCsvExport.h"
 #include "adapters/files/mDataAdapters.h"
 #include "adapters/files/mENoticeFiles.h"
@@ -11,6 +13,7 @@
 #include "adapters/files/mKmlExport.h"
 #include "adapters/files/mLegbacFiles.h"
 #include "adapters/files/mStatListFiles.h"
+#include "adapters/files/mUkpmFiles.h"
 #include "app/IFileDialogs.h"
 #include "app/cImportFilters.h"
 #include "model/IMainServices.h"
@@ -186,7 +189,8 @@ QList<Row> MakeImportRows() {
                     PathOnly(&mCeptFiles::ImportWiesbaden95File),
                     Item("mnuImportOtherCEPT_", "mnuImportOtherCEPT", 2, 0, "ASCII 97 T-&DAB..."));
     rows << MakeRow(23, "Specify a CEPT DVB-T file", "CEPT DVB-T file (*.tvd)|*.tvd|All (*.*)|*.*|",
-                    "ChesterFile", true, "ImportChester97File", Flag(&Options::CeptCommentsPattern),
+                    "ChesterFile", true, "ImportChester97File",
+                    Flag(&Options::CeptCommentsPattern, &mChesterFiles::ImportChester97File),
                     Item("mnuImportOtherCEPT_", "mnuImportOtherCEPT", 3, 1, "Chester 97 DVB-&T..."));
     rows << MakeRow(24, "Specify an EBU BC file", "EBU binary file (*.bin)|*.bin|All (*.*)|*.*|", "EbubcFile",
                     true, "ImportEbuBinaryFile", PathOnly(&mEbuFiles::ImportEbuBinaryFile),
@@ -199,10 +203,10 @@ QList<Row> MakeImportRows() {
                     Item(kOther, "mnuImportOtherLEGBAC", 6, 3, "&LEGBAC ASCII file..."));
     rows << MakeRow(27, "Specify a LS Telcom CHIRplus_BC ASCII file",
                     "CHIRplus_BC ASCII file (*.asc;*.txt)|*.asc;*.txt|All (*.*)|*.*|", "ChirPlusFile", true,
-                    "ImportChirPlusFile", PathOnly(),
+                    "ImportChirPlusFile", PathOnly(&mChirPlusFiles::ImportChirPlusFile),
                     Item(kOther, "mnuImportOtherChirPlusASCII", 7, 4, "&LS Telcom CHIRPlus_BC ASCII..."));
     rows << MakeRow(28, "Specify a UK Planning Model file", "UKPM file (*.tvd)|*.tvd|All (*.*)|*.*|",
-                    "UKPMFile", true, "ImportUkpmFile", FixedFlag(false),
+                    "UKPMFile", true, "ImportUkpmFile", FixedFlag(false, &mUkpmFiles::ImportUkpmFile),
                     Item(kOther, "mnuImportOtherUKPM", 8, 5, "&UK Planning Model..."));
     rows << MakeRow(30, "Specify an ATDI database", "ATDI database (*.mdb;*.db3)|*.mdb;*.db3|All (*.*)|*.*|",
                     "AtdiMdbFile", true, "ImportAtdiDatabase", PathOnly(),
@@ -257,7 +261,8 @@ QList<Row> MakeExportRows() {
                     false, "ExportAtdiEwxFile", PathOnly(&mEwxExport::ExportAtdiEwxFile),
                     Item(kAtdi, "mnuExportOtherATDI", 6, 2, "&EWX file..."));
     rows << MakeRow(27, "Specify a CEPT DVB-T file", "CEPT DVB-T file (*.tvd)|*.tvd|All (*.*)|*.*|",
-                    "ChesterFile", false, "ExportChester97File", Flag(&Options::CeptCommentsPattern),
+                    "ChesterFile", false, "ExportChester97File",
+                    Flag(&Options::CeptCommentsPattern, &mChesterFiles::ExportChester97File),
                     Item(kOther, "mnuExportOtherCEPT", 7, 5, "Chester 97 DVB-&T..."));
     return rows;
 }

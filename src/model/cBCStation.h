@@ -370,6 +370,8 @@ public:
     // "t_eff_hgt@azm<degrees>=...") into the record as UpdateItuHeights does;
     // False, with nothing stored, unless every slot has exactly one value.
     bool ReadItuHeightsReply(const QByteArray& reply);
+    // Fills HRPH and HRPV from a Planet pattern file turned by Azimuth (mPlanetPatterns).
+    bool ImportPlanetAntenna(const QString& filename, double Azimuth, qint32 Polarisation);
     // Downloads the address into the file (replaced atomically); True on success.
     bool DownloadFile(const QString& sSourceUrl, const QString& sLocalFile);
 

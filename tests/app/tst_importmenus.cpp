@@ -235,6 +235,10 @@ void tst_ImportMenus::builtFormatsImportThroughTheirItems_data() {
     QTest::newRow("Stat List") << "mnuImportOfcomStatList" << 10 << "adapters/statlist/three.stn" << 3;
     QTest::newRow("CEPT T-DAB") << "mnuImportOtherCEPT" << 2 << "adapters/cept/two.dab" << 2;
     QTest::newRow("LEGBAC") << "mnuImportOtherLEGBAC" << 6 << "adapters/legbac/two.asc" << 2;
+    QTest::newRow("CHIRplus_BC") << "mnuImportOtherChirPlusASCII" << 7 << "adapters/chirplus/reordered.txt"
+                                 << 1;
+    QTest::newRow("Chester 97") << "mnuImportOtherCEPT" << 3 << "adapters/chester/valley.tvd" << 1;
+    QTest::newRow("UK Planning Model") << "mnuImportOtherUKPM" << 8 << "adapters/ukpm/two.tvd" << 2;
 }
 
 // The format's own reader runs behind its menu item.

@@ -61,18 +61,30 @@ bool cImportFrame::Add(const std::shared_ptr<cBCStation>& station) {
 }
 
 bool cImportFrame::Add(const std::shared_ptr<cBCStation>& station, const QString& formatName) {
+    if (!Admit(*station, formatName)) return false;
+    AddAdmitted(station);
+    return true;
+}
+
+bool cImportFrame::Admit(cBCStation& station) {
+    return Admit(station, m_FormatName);
+}
+
+bool cImportFrame::Admit(cBCStation& station, const QString& formatName) {
     auto known = m_ImportSources.constFind(formatName);
     if (known == m_ImportSources.constEnd())
         known = m_ImportSources.insert(formatName, mDataAdapters::ImportSourceText(formatName, m_Path));
-    station->setImportSource(*known);
-    station->setSource(m_Source);
+    station.setImportSource(*known);
+    station.setSource(m_Source);
 
-    if (!MainServices().CheckDistanceFilter(*station)) return false;
-    if (m_ApplyCountryFilter && !MainServices().CheckCountryFilter(*station)) return false;
+    if (!MainServices().CheckDistanceFilter(station)) return false;
+    return !m_ApplyCountryFilter || MainServices().CheckCountryFilter(station);
+}
+
+void cImportFrame::AddAdmitted(const std::shared_ptr<cBCStation>& station) {
     if (!g_BCStations) throw AppError(91, QStringLiteral("Object variable or With block variable not set"));
     g_BCStations->Add(station, m_Key);
     ++m_Valid;
-    return true;
 }
 
 QString cImportFrame::SharedText(QStringView text) {

@@ -69,6 +69,11 @@ public:
     bool Add(const std::shared_ptr<cBCStation>& station);
     // The same with another format name in the import-source text.
     bool Add(const std::shared_ptr<cBCStation>& station, const QString& formatName);
+    // Add in two parts, for readers with work between the filters and the
+    // adding: Admit stamps the record and applies the filters, AddAdmitted
+    // adds an admitted record under the key and counts it.
+    bool Admit(cBCStation& station);
+    void AddAdmitted(const std::shared_ptr<cBCStation>& station);
 
     // A warning about the record being read: an error line with g_NextIndex.
     void Warn(const QString& text, const cBCStation& station) const;
@@ -86,6 +91,8 @@ public:
     const QString& Path() const { return m_Path; }
 
 private:
+    bool Admit(cBCStation& station, const QString& formatName);
+
     QString m_FormatName;
     QString m_Path;
     int m_Source;
