@@ -69,6 +69,7 @@ struct cRecordStream::State {
     std::shared_ptr<DbSession> session;
     QStringList columns;
     QHash<QString, int> columnByFoldedName;
+    QHash<QString, int> columnByName;
     bool eof = true;
     // SQLite and Access files.
     sqlite3_stmt* stmt = nullptr;
@@ -138,9 +139,12 @@ void cRecordStream::Open(const QString& statement, cConnection& connection, cons
             state->kinds.push_back(SQLiteValues::KindOfDeclaredType(sqlite3_column_decltype(state->stmt, c)));
         }
     }
-    // A later column of the same name wins.
+    // A later column of the same name wins; a name as written finds what its
+    // folded form finds.
     for (int c = 0; c < state->columns.size(); ++c)
         state->columnByFoldedName.insert(state->columns[c].toCaseFolded(), c);
+    for (const QString& name : std::as_const(state->columns))
+        state->columnByName.insert(name, state->columnByFoldedName.value(name.toCaseFolded()));
     state->session = std::move(session);
     state->Step();
     d = std::move(state);
@@ -172,7 +176,8 @@ QStringList cRecordStream::FieldNames() const {
 
 int cRecordStream::FieldIndex(const QString& name) const {
     if (!d) throw DbError::ObjectClosedError();
-    return d->columnByFoldedName.value(name.toCaseFolded(), -1);
+    const auto found = d->columnByName.constFind(name);
+    return found != d->columnByName.cend() ? *found : d->columnByFoldedName.value(name.toCaseFolded(), -1);
 }
 
 int cRecordStream::RequireField(const QString& name) const {

@@ -19,6 +19,7 @@
 #include <QLocale>
 
 #include <cmath>
+#include <deque>
 #include <memory>
 
 namespace mBrificDatabase {
@@ -135,6 +136,31 @@ int BearingIndex(double azimuth) {
     return index >= 0 && index <= 35 ? int(index) : -1;
 }
 
+// A key that is a whole number, or a text that reads as one in its
+// shortest form ("12", not "012" or "12.0").
+bool IsWholeNumber(const QVariant& v, qint64& number) {
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        number = v.toLongLong();
+        return true;
+    case QMetaType::Double: {
+        const double d = v.toDouble();
+        if (!(std::fabs(d) < 1e15) || d != std::trunc(d)) return false;
+        number = qint64(d);
+        return true;
+    }
+    case QMetaType::QString: {
+        bool ok = false;
+        const QString text = v.toString();
+        number = text.toLongLong(&ok);
+        return ok && QString::number(number) == text;
+    }
+    default:
+        return false;
+    }
+}
+
 // A record of the result between its enumeration and its addition, with the
 // warnings about its detail rows.
 struct Pending {
@@ -220,6 +246,8 @@ public:
             }
         });
         m_Records.clear();
+        m_ByNumber.clear();
+        m_ByText.clear();
         m_Connection.Close();
         if (closed) {
             UserInterface().Beep();
@@ -264,15 +292,20 @@ public:
         qint64 rows = 0;
         for (; !rs.Eof(); rs.MoveNext()) {
             Step(360);
-            const QString key = Text(rs.Value(0));
+            const QVariant key = rs.Value(0);
             Step(370);
-            if (m_Records.contains(key))
+            if (Find(key))
                 throw AppError(
                     457, QStringLiteral("This key is already associated with an element of this collection"));
-            m_Records.insert(key, Pending{std::make_shared<cBCStation>(), {}});
+            const int slot = int(m_Records.size());
+            m_Records.push_back(Pending{std::make_shared<cBCStation>(), {}});
+            qint64 number;
+            if (IsWholeNumber(key, number))
+                m_ByNumber.insert(number, slot);
+            else
+                m_ByText.insert(Text(key), slot);
             ++rows;
         }
-        m_Records.squeeze();
         return rows;
     }
 
@@ -289,10 +322,22 @@ public:
             row(rs, Record(rs.Value(terrakey)));
     }
 
+    // The record of a terrakey: keys compare as their text, whole numbers
+    // without making it.
+    Pending* Find(const QVariant& terrakey) {
+        qint64 number;
+        if (IsWholeNumber(terrakey, number)) {
+            const auto found = m_ByNumber.constFind(number);
+            return found == m_ByNumber.cend() ? nullptr : &m_Records[std::size_t(*found)];
+        }
+        const auto found = m_ByText.constFind(Text(terrakey));
+        return found == m_ByText.cend() ? nullptr : &m_Records[std::size_t(*found)];
+    }
+
     Pending& Record(const QVariant& terrakey) {
-        const auto found = m_Records.find(Text(terrakey));
-        if (found == m_Records.end()) throw AppError::InvalidArgument();
-        return *found;
+        Pending* record = Find(terrakey);
+        if (!record) throw AppError::InvalidArgument();
+        return *record;
     }
 
     // One administration's coordination: pending until a row reads
@@ -439,7 +484,9 @@ private:
     cImportFrame m_Frame;
     QString m_Circular;
     cConnection m_Connection;
-    QHash<QString, Pending> m_Records;
+    std::deque<Pending> m_Records;
+    QHash<qint64, int> m_ByNumber; // slots of whole-number keys
+    QHash<QString, int> m_ByText;  // slots of other keys
 };
 
 // The designator of a detail or assignment row; a bandwidth of 0 is skipped
