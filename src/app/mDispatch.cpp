@@ -1,5 +1,6 @@
 #include "app/mDispatch.h"
 
+#include "adapters/databases/mBrificDatabase.h"
 #include "adapters/databases/mGe84PlnExport.h"
 #include "adapters/databases/mSbsDatabase.h"
 #include "adapters/files/mCeptFiles.h"
@@ -141,6 +142,7 @@ QList<Row> MakeImportRows() {
                         std::move(menu));
         rows.last().Entry.NeedsCountryFilter = true;
     };
+    const BandEntry fmTv = &mBrificDatabase::ImportBrificFmTvDatabase;
     int brificPosition = 0;
     auto brificItem = [&](int code, const char* caption) {
         return Item("mnuImportITUBrific_", "mnuImportITUBrific", code, brificPosition++, caption);
@@ -155,19 +157,21 @@ QList<Row> MakeImportRows() {
     rows << MakeRow(0, "Specify an ITU eNotice file", "eNotice file (*.txt)|*.txt|All (*.*)|*.*|", "eNotice",
                     true, "ImportENoticeFile", PathOnly(&mENoticeFiles::ImportENoticeFile),
                     Item("mnuImportITU_", "mnuImportITUeNotice", 0, 0, "e&Notice..."));
-    brific(1, "ImportBrificLfMfDatabase", PathOnly(), brificItem(1, "GE&75 AM (LF/MF)..."));
-    brific(2, kFmTv, Band(87.5, 108, "GE84", ""), brificItem(2, "GE8&4 FM..."));
-    brific(3, kFmTv, Band(47, 240, "GE89", ""), brificItem(3, "GE89 ATV (VHF band II)..."));
-    brific(4, kFmTv, Band(470, 962, "GE89", ""), std::nullopt);
-    brific(5, kFmTv, Band(170, 240, "GE06A", ""), brificItem(5, "GE06A ATV (VHF band III)..."));
-    brific(6, kFmTv, Band(470, 962, "GE06A", ""), brificItem(6, "GE06&A ATV (UHF)..."));
-    brific(7, kFmTv, Band(170, 240, "GE06D", "BC"), brificItem(7, "GE06D DA&B..."));
-    brific(8, kFmTv, Band(170, 240, "GE06D", "BT"), brificItem(8, "GE06D DTV (VHF band III)..."));
-    brific(9, kFmTv, Band(470, 862, "GE06D", "BT"), brificItem(9, "GE06&D DTV (UHF)..."));
-    brific(102, kFmTv, Band(87.5, 108, "NTFD_RR", ""), brificItem(102, "Notified FM..."));
-    brific(107, kFmTv, Band(170, 240, "NTFD_RR", "BC"), brificItem(107, "Notified DAB..."));
-    brific(108, kFmTv, Band(170, 240, "NTFD_RR", "BT"), brificItem(108, "Notified DTV (VHF Band III)..."));
-    brific(109, kFmTv, Band(470, 862, "NTFD_RR", "BT"), brificItem(109, "Notified DTV (UHF)..."));
+    brific(1, "ImportBrificLfMfDatabase", PathOnly(&mBrificDatabase::ImportBrificLfMfDatabase),
+           brificItem(1, "GE&75 AM (LF/MF)..."));
+    brific(2, kFmTv, Band(87.5, 108, "GE84", "", fmTv), brificItem(2, "GE8&4 FM..."));
+    brific(3, kFmTv, Band(47, 240, "GE89", "", fmTv), brificItem(3, "GE89 ATV (VHF band II)..."));
+    brific(4, kFmTv, Band(470, 962, "GE89", "", fmTv), std::nullopt);
+    brific(5, kFmTv, Band(170, 240, "GE06A", "", fmTv), brificItem(5, "GE06A ATV (VHF band III)..."));
+    brific(6, kFmTv, Band(470, 962, "GE06A", "", fmTv), brificItem(6, "GE06&A ATV (UHF)..."));
+    brific(7, kFmTv, Band(170, 240, "GE06D", "BC", fmTv), brificItem(7, "GE06D DA&B..."));
+    brific(8, kFmTv, Band(170, 240, "GE06D", "BT", fmTv), brificItem(8, "GE06D DTV (VHF band III)..."));
+    brific(9, kFmTv, Band(470, 862, "GE06D", "BT", fmTv), brificItem(9, "GE06&D DTV (UHF)..."));
+    brific(102, kFmTv, Band(87.5, 108, "NTFD_RR", "", fmTv), brificItem(102, "Notified FM..."));
+    brific(107, kFmTv, Band(170, 240, "NTFD_RR", "BC", fmTv), brificItem(107, "Notified DAB..."));
+    brific(108, kFmTv, Band(170, 240, "NTFD_RR", "BT", fmTv),
+           brificItem(108, "Notified DTV (VHF Band III)..."));
+    brific(109, kFmTv, Band(470, 862, "NTFD_RR", "BT", fmTv), brificItem(109, "Notified DTV (UHF)..."));
     techReg(10, 0.5265, 1.6065, "In-Use", "mnuImportOfcomTechRegAM");
     techReg(11, 0.5265, 1.6065, "An4", "mnuImportOfcomTechRegAM");
     techReg(12, 0.5265, 1.6065, "DTI", "mnuImportOfcomTechRegAM");

@@ -49,6 +49,7 @@ public:
 
 private:
     friend class cRecordset;
+    friend class cRecordStream;
     void OpenFile(const QString& path);
     void OpenOdbc(const QString& odbcText);
 

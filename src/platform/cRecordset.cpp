@@ -2,6 +2,7 @@
 
 #include "platform/DbError.h"
 #include "platform/DbSession.h"
+#include "platform/SQLiteValues.h"
 #include "platform/cConnection.h"
 
 #include <QDateTime>
@@ -19,35 +20,9 @@
 
 namespace {
 
-enum class ColumnKind { Plain, Date, Bool };
-
-// Declared SQLite column types that hold dates or Booleans as text or numbers.
-ColumnKind KindOfDeclaredType(const char* declared) {
-    if (!declared) return ColumnKind::Plain;
-    const QByteArray d = QByteArray(declared).toUpper();
-    if (d.contains("DATE") || d.contains("TIME")) return ColumnKind::Date;
-    if (d.contains("BOOL") || d == "BIT" || d == "YESNO") return ColumnKind::Bool;
-    return ColumnKind::Plain;
-}
-
-QVariant ConvertSQLiteValue(const QVariant& v, ColumnKind kind) {
-    switch (kind) {
-    case ColumnKind::Date:
-        if (v.typeId() == QMetaType::QString) {
-            QString text = v.toString().trimmed();
-            if (text.size() > 10 && text[10] == u' ') text[10] = u'T';
-            const QDateTime dt = QDateTime::fromString(text, Qt::ISODateWithMs);
-            if (dt.isValid()) return QDateTime(dt.date(), dt.time());
-        }
-        return v;
-    case ColumnKind::Bool:
-        if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int)
-            return QVariant(v.toLongLong() != 0);
-        return v;
-    default:
-        return v;
-    }
-}
+using SQLiteValues::ColumnKind;
+using SQLiteValues::ConvertSQLiteValue;
+using SQLiteValues::KindOfDeclaredType;
 
 // A value the drivers bind as it stands: single precision widened, small
 // integers as int.

@@ -325,8 +325,11 @@ void tst_Dispatch::availability() {
     QVERIFY(IsExportFormatAvailable(23));
     QVERIFY(!IsImportFormatAvailable(21));
     QVERIFY(!IsExportFormatAvailable(2));
+    // Without its stand-in a row falls back on its own function, if any.
     RemoveAdapterOverride("ImportBrificFmTvDatabase");
-    QVERIFY(!IsImportFormatAvailable(9));
+    QVERIFY(IsImportFormatAvailable(9));
+    RemoveAdapterOverride("ImportTechRegDatabase");
+    QVERIFY(!IsImportFormatAvailable(10));
     QVERIFY(IsImportFormatAvailable(1));
     // An entry point with another argument list does not serve the format.
     OverrideAdapter("ExportKmlFile", PathAdapter([](const QString&) { return true; }));

@@ -77,6 +77,7 @@ private slots:
     void sbsDatabaseImportsThroughItsItem();
     void exportAsksAboutCheckedInvalidRecords();
     void brificMenuCancelledCountryPrompt();
+    void brificImportThroughItsItem();
     void countryFilterMenu();
     void distanceFromBorderMenu();
     void distanceFromVertexFileMenu();
@@ -374,6 +375,25 @@ void tst_ImportMenus::brificMenuCancelledCountryPrompt() {
     window->MenuItem(QStringLiteral("mnuImportITUBrific"), 2)->trigger();
     QCOMPARE(g_Calls, QStringList{"ImportBrificFmTvDatabase(/data/brific.mdb,87.5,108,GE84,)"});
     QCOMPARE(window->PanelText(5), QStringLiteral("ars"));
+}
+
+// The BRIFIC reader behind its item, after the country prompt.
+void tst_ImportMenus::brificImportThroughItsItem() {
+    QTemporaryDir dir;
+    const QString database = dir.filePath(QStringLiteral("brific.db3"));
+    QCOMPARE(DbFixture::MakeSQLiteFile(QStringLiteral("brific/brific.sql"), database), QString());
+    ScriptedUserInterface ui;
+    ScriptedFileDialogs dialogs;
+    ClearAdapterOverrides();
+    WindowFixture window;
+    ui.Inputs << QStringLiteral("d");
+    dialogs.Paths << database;
+    window->MenuItem(QStringLiteral("mnuImportITUBrific"), 2)->trigger();
+    QCOMPARE(ui.Messages, QStringList{"Please specify a country filter."});
+    QCOMPARE(window->ListModel()->rowCount(), 2);
+    QCOMPARE(window->PanelText(1), QStringLiteral("Database query returned 2 valid record(s)"));
+    QCOMPARE(window->PanelText(2), QStringLiteral("2 records(s)"));
+    QCOMPARE(window->rtxError()->toPlainText(), QString());
 }
 
 void tst_ImportMenus::countryFilterMenu() {

@@ -48,8 +48,13 @@ QByteArray cImportFrame::ReadFile() const {
 }
 
 std::shared_ptr<cBCStation> cImportFrame::NewStation() {
-    m_Key = NextStationKey();
+    NewKey();
     return std::make_shared<cBCStation>();
+}
+
+const QString& cImportFrame::NewKey() {
+    m_Key = NextStationKey();
+    return m_Key;
 }
 
 void cImportFrame::ShowProgress(qint64 number) {

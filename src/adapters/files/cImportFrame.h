@@ -58,6 +58,8 @@ public:
 
     // Makes the key "ID:" and g_NextIndex, then a new record (selected).
     std::shared_ptr<cBCStation> NewStation();
+    // Makes the key alone, for a record built before its turn to be added.
+    const QString& NewKey();
     const QString& Key() const { return m_Key; }
     // Shows the progress prefix and the number in the first panel, at most a
     // few times a second (the summary replaces it at the end).
