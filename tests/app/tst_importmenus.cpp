@@ -1,3 +1,4 @@
+#include "../platform/tst_dbfixture.h"
 #include "RecordingAdapters.h"
 #include "ScriptedUserInterface.h"
 #include "TestSupport.h"
@@ -73,6 +74,7 @@ private slots:
     void importAddsRowsAndRestoresWindow();
     void builtFormatsImportThroughTheirItems_data();
     void builtFormatsImportThroughTheirItems();
+    void techRegImportsAndExportsThroughItsItems();
     void exportAsksAboutCheckedInvalidRecords();
     void brificMenuCancelledCountryPrompt();
     void countryFilterMenu();
@@ -245,6 +247,43 @@ void tst_ImportMenus::builtFormatsImportThroughTheirItems() {
     QCOMPARE(window->PanelText(1), QStringLiteral("File contained %1 valid record(s)").arg(records));
     QCOMPARE(window->PanelText(2), QStringLiteral("%1 records(s)").arg(records));
     QCOMPARE(window->rtxError()->toPlainText(), QString());
+}
+
+// The TechReg rows run the database adapters by their codes, though the
+// window hides their items; the database is a SQLite file named .accdb.
+void tst_ImportMenus::techRegImportsAndExportsThroughItsItems() {
+    ScriptedUserInterface ui;
+    ScriptedFileDialogs dialogs;
+    ClearAdapterOverrides();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("techreg.accdb"));
+    QCOMPARE(DbFixture::MakeSQLiteFile(QStringLiteral("techreg/schema.sql"), path), QString());
+    QFile rows(TestSupport::DataPath(QStringLiteral("databases/techreg/assignments.sql")));
+    QVERIFY(rows.open(QIODevice::ReadOnly));
+    sqlite3* db = nullptr;
+    QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(db, rows.readAll().constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+
+    WindowFixture window;
+    window->MenuItem(QStringLiteral("mnuExtendedErrors"))->setChecked(true);
+    dialogs.Paths << path;
+    QAction* fmCommissioning = window->MenuItem(QStringLiteral("mnuImportOfcomTechRegFM"), 3);
+    QVERIFY(fmCommissioning->isEnabled());
+    fmCommissioning->trigger();
+    QCOMPARE(window->ListModel()->rowCount(), 10);
+    QCOMPARE(window->PanelText(1), QStringLiteral("Database query returned 10 valid record(s)"));
+    QCOMPARE(window->rtxError()->toPlainText(),
+             QStringLiteral("1 (Valley 98.1 MHz) - Using Annex 4 radiation properties\n"
+                            "3 (Moor 100.0 MHz) - Invalid radiation properties"));
+
+    // Written back, every record finds its row.
+    dialogs.Paths << path;
+    QAction* exportItem = window->MenuItem(QStringLiteral("mnuExportOfcom"), 1);
+    QVERIFY(exportItem->isEnabled());
+    exportItem->trigger();
+    QCOMPARE(window->PanelText(1), QStringLiteral("Exported 10 record(s) to database"));
+    QCOMPARE(window->rtxReport()->toPlainText().count(QStringLiteral("Updating record")), 10);
 }
 
 void tst_ImportMenus::importAddsRowsAndRestoresWindow() {
