@@ -6,6 +6,7 @@
 #include "adapters/files/mCeptFiles.h"
 #include "adapters/files/mChesterFiles.h"
 #include "adapters/files/mChirPlusFiles.h"
+#include "adapters/databases/mTechRegDatabase.h"
 #include "adapters/files/mCsvExport.h"
 #include "adapters/files/mDataAdapters.h"
 #include "adapters/files/mENoticeFiles.h"
@@ -151,7 +152,8 @@ QList<Row> MakeImportRows() {
         const int index = code - 10;
         const char* const captions[] = {"&Commissioning...", "Annex &4...", "&RTPG..."};
         rows << MakeRow(
-            code, kTechRegTitle, kTechRegFilter, "OfcomFile", true, kTechReg, TechReg(low, high, set),
+            code, kTechRegTitle, kTechRegFilter, "OfcomFile", true, kTechReg,
+            TechReg(low, high, set, &mTechRegDatabase::ImportTechRegDatabase),
             Item(QByteArray(band).append('_').constData(), band, index, index % 3, captions[index % 3]));
     };
     rows << MakeRow(0, "Specify an ITU eNotice file", "eNotice file (*.txt)|*.txt|All (*.*)|*.*|", "eNotice",
@@ -236,7 +238,8 @@ QList<Row> MakeExportRows() {
                     "StatListFile", false, "ExportStatListFile",
                     EmptyText(&mStatListFiles::ExportStatListFile),
                     Item("mnuExportOfcom_", "mnuExportOfcom", 0, 0, "&StatList file..."));
-    rows << MakeRow(11, kTechRegTitle, kTechRegFilter, "OfcomFile", true, "ExportTechRegDatabase", PathOnly(),
+    rows << MakeRow(11, kTechRegTitle, kTechRegFilter, "OfcomFile", true, "ExportTechRegDatabase",
+                    PathOnly(&mTechRegDatabase::ExportTechRegDatabase),
                     Item("mnuExportOfcom_", "mnuExportOfcom", 1, 1, "&TechReg database..."));
     rows << MakeRow(20, "", "", "", true, "ExportAtdiDatabase", Flag(&Options::AtdiClearTables),
                     Item(kAtdi, "mnuExportOtherATDI", 0, 0, "&SQL database (Station2)"));

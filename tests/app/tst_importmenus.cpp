@@ -75,6 +75,7 @@ private slots:
     void builtFormatsImportThroughTheirItems_data();
     void builtFormatsImportThroughTheirItems();
     void sbsDatabaseImportsThroughItsItem();
+    void techRegImportsAndExportsThroughItsItems();
     void exportAsksAboutCheckedInvalidRecords();
     void brificMenuCancelledCountryPrompt();
     void brificImportThroughItsItem();
@@ -283,6 +284,43 @@ void tst_ImportMenus::sbsDatabaseImportsThroughItsItem() {
     const QString errors = window->rtxError()->toPlainText();
     QVERIFY(errors.contains(QStringLiteral("0 (ALPHA 98.5 MHz) - Duplicate coordinated country 'f'")));
     QVERIFY(errors.contains(QStringLiteral("1 (BRAVO 87.5 MHz) - Admin and Country are suspect")));
+}
+
+// The TechReg rows run the database adapters by their codes, though the
+// window hides their items; the database is a SQLite file named .accdb.
+void tst_ImportMenus::techRegImportsAndExportsThroughItsItems() {
+    ScriptedUserInterface ui;
+    ScriptedFileDialogs dialogs;
+    ClearAdapterOverrides();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("techreg.accdb"));
+    QCOMPARE(DbFixture::MakeSQLiteFile(QStringLiteral("techreg/schema.sql"), path), QString());
+    QFile rows(TestSupport::DataPath(QStringLiteral("databases/techreg/assignments.sql")));
+    QVERIFY(rows.open(QIODevice::ReadOnly));
+    sqlite3* db = nullptr;
+    QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(db, rows.readAll().constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+
+    WindowFixture window;
+    window->MenuItem(QStringLiteral("mnuExtendedErrors"))->setChecked(true);
+    dialogs.Paths << path;
+    QAction* fmCommissioning = window->MenuItem(QStringLiteral("mnuImportOfcomTechRegFM"), 3);
+    QVERIFY(fmCommissioning->isEnabled());
+    fmCommissioning->trigger();
+    QCOMPARE(window->ListModel()->rowCount(), 10);
+    QCOMPARE(window->PanelText(1), QStringLiteral("Database query returned 10 valid record(s)"));
+    QCOMPARE(window->rtxError()->toPlainText(),
+             QStringLiteral("1 (Valley 98.1 MHz) - Using Annex 4 radiation properties\n"
+                            "3 (Moor 100.0 MHz) - Invalid radiation properties"));
+
+    // Written back, every record finds its row.
+    dialogs.Paths << path;
+    QAction* exportItem = window->MenuItem(QStringLiteral("mnuExportOfcom"), 1);
+    QVERIFY(exportItem->isEnabled());
+    exportItem->trigger();
+    QCOMPARE(window->PanelText(1), QStringLiteral("Exported 10 record(s) to database"));
+    QCOMPARE(window->rtxReport()->toPlainText().count(QStringLiteral("Updating record")), 10);
 }
 
 void tst_ImportMenus::importAddsRowsAndRestoresWindow() {
