@@ -329,7 +329,7 @@ void tst_Dispatch::availability() {
     RemoveAdapterOverride("ImportBrificFmTvDatabase");
     QVERIFY(IsImportFormatAvailable(9));
     RemoveAdapterOverride("ImportTechRegDatabase");
-    QVERIFY(!IsImportFormatAvailable(10));
+    QVERIFY(IsImportFormatAvailable(10));
     QVERIFY(IsImportFormatAvailable(1));
     // An entry point with another argument list does not serve the format.
     OverrideAdapter("ExportKmlFile", PathAdapter([](const QString&) { return true; }));
