@@ -1,5 +1,6 @@
 #include "app/mDispatch.h"
 
+#include "adapters/databases/mAtdiDatabase.h"
 #include "adapters/files/mCsvExport.h"
 #include "adapters/files/mDataAdapters.h"
 #include "adapters/files/mENoticeFiles.h"
@@ -200,9 +201,9 @@ QList<Row> MakeImportRows() {
                     "UKPMFile", true, "ImportUkpmFile", FixedFlag(false),
                     Item(kOther, "mnuImportOtherUKPM", 8, 5, "&UK Planning Model..."));
     rows << MakeRow(30, "Specify an ATDI database", "ATDI database (*.mdb;*.db3)|*.mdb;*.db3|All (*.*)|*.*|",
-                    "AtdiMdbFile", true, "ImportAtdiDatabase", PathOnly(),
+                    "AtdiMdbFile", true, "ImportAtdiDatabase", PathOnly(&mAtdiDatabase::ImportAtdiDatabase),
                     Item("mnuImportOtherATDI_", "mnuImportOtherATDI", 0, 0, "&Access file (Station2)..."));
-    rows << MakeRow(99, "", "", "", true, "ImportAtdiDatabase", PathOnly(),
+    rows << MakeRow(99, "", "", "", true, "ImportAtdiDatabase", PathOnly(&mAtdiDatabase::ImportAtdiDatabase),
                     Item("mnuImportOtherATDI_", "mnuImportOtherATDI", 99, 1, "&SQL database (Station2)"));
     rows.last().Entry.UsesSqlConnection = true;
     return rows;
@@ -225,11 +226,13 @@ QList<Row> MakeExportRows() {
                     Item("mnuExportOfcom_", "mnuExportOfcom", 0, 0, "&StatList file..."));
     rows << MakeRow(11, kTechRegTitle, kTechRegFilter, "OfcomFile", true, "ExportTechRegDatabase", PathOnly(),
                     Item("mnuExportOfcom_", "mnuExportOfcom", 1, 1, "&TechReg database..."));
-    rows << MakeRow(20, "", "", "", true, "ExportAtdiDatabase", Flag(&Options::AtdiClearTables),
+    rows << MakeRow(20, "", "", "", true, "ExportAtdiDatabase",
+                    Flag(&Options::AtdiClearTables, &mAtdiDatabase::ExportAtdiDatabase),
                     Item(kAtdi, "mnuExportOtherATDI", 0, 0, "&SQL database (Station2)"));
     rows.last().Entry.UsesSqlConnection = true;
     rows << MakeRow(21, "Specify an ATDI database", "ATDI database (*.mdb;*.db3)|*.mdb;*.db3|All (*.*)|*.*|",
-                    "AtdiMdbFile", true, "ExportAtdiDatabase", Flag(&Options::AtdiClearTables),
+                    "AtdiMdbFile", true, "ExportAtdiDatabase",
+                    Flag(&Options::AtdiClearTables, &mAtdiDatabase::ExportAtdiDatabase),
                     Item(kAtdi, "mnuExportOtherATDI", 1, 1, "&Access file (Station2)..."));
     rows << MakeRow(22, "Specify a CSV file", "CSV file (*.csv)|*.csv|All (*.*)|*.*|", "CsvFile", false,
                     "ExportCsvFile", PathOnly(&mCsvExport::ExportCsvFile),
