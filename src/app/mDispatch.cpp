@@ -1,12 +1,13 @@
 #include "app/mDispatch.h"
 
+#include "adapters/databases/mAtdiDatabase.h"
 #include "adapters/databases/mBrificDatabase.h"
 #include "adapters/databases/mGe84PlnExport.h"
 #include "adapters/databases/mSbsDatabase.h"
+#include "adapters/databases/mTechRegDatabase.h"
 #include "adapters/files/mCeptFiles.h"
 #include "adapters/files/mChesterFiles.h"
 #include "adapters/files/mChirPlusFiles.h"
-#include "adapters/databases/mTechRegDatabase.h"
 #include "adapters/files/mCsvExport.h"
 #include "adapters/files/mDataAdapters.h"
 #include "adapters/files/mENoticeFiles.h"
@@ -215,9 +216,9 @@ QList<Row> MakeImportRows() {
                     "UKPMFile", true, "ImportUkpmFile", FixedFlag(false, &mUkpmFiles::ImportUkpmFile),
                     Item(kOther, "mnuImportOtherUKPM", 8, 5, "&UK Planning Model..."));
     rows << MakeRow(30, "Specify an ATDI database", "ATDI database (*.mdb;*.db3)|*.mdb;*.db3|All (*.*)|*.*|",
-                    "AtdiMdbFile", true, "ImportAtdiDatabase", PathOnly(),
+                    "AtdiMdbFile", true, "ImportAtdiDatabase", PathOnly(&mAtdiDatabase::ImportAtdiDatabase),
                     Item("mnuImportOtherATDI_", "mnuImportOtherATDI", 0, 0, "&Access file (Station2)..."));
-    rows << MakeRow(99, "", "", "", true, "ImportAtdiDatabase", PathOnly(),
+    rows << MakeRow(99, "", "", "", true, "ImportAtdiDatabase", PathOnly(&mAtdiDatabase::ImportAtdiDatabase),
                     Item("mnuImportOtherATDI_", "mnuImportOtherATDI", 99, 1, "&SQL database (Station2)"));
     rows.last().Entry.UsesSqlConnection = true;
     return rows;
@@ -241,11 +242,13 @@ QList<Row> MakeExportRows() {
     rows << MakeRow(11, kTechRegTitle, kTechRegFilter, "OfcomFile", true, "ExportTechRegDatabase",
                     PathOnly(&mTechRegDatabase::ExportTechRegDatabase),
                     Item("mnuExportOfcom_", "mnuExportOfcom", 1, 1, "&TechReg database..."));
-    rows << MakeRow(20, "", "", "", true, "ExportAtdiDatabase", Flag(&Options::AtdiClearTables),
+    rows << MakeRow(20, "", "", "", true, "ExportAtdiDatabase",
+                    Flag(&Options::AtdiClearTables, &mAtdiDatabase::ExportAtdiDatabase),
                     Item(kAtdi, "mnuExportOtherATDI", 0, 0, "&SQL database (Station2)"));
     rows.last().Entry.UsesSqlConnection = true;
     rows << MakeRow(21, "Specify an ATDI database", "ATDI database (*.mdb;*.db3)|*.mdb;*.db3|All (*.*)|*.*|",
-                    "AtdiMdbFile", true, "ExportAtdiDatabase", Flag(&Options::AtdiClearTables),
+                    "AtdiMdbFile", true, "ExportAtdiDatabase",
+                    Flag(&Options::AtdiClearTables, &mAtdiDatabase::ExportAtdiDatabase),
                     Item(kAtdi, "mnuExportOtherATDI", 1, 1, "&Access file (Station2)..."));
     rows << MakeRow(22, "Specify a CSV file", "CSV file (*.csv)|*.csv|All (*.*)|*.*|", "CsvFile", false,
                     "ExportCsvFile", PathOnly(&mCsvExport::ExportCsvFile),

@@ -2,7 +2,9 @@
 
 #include "platform/AccessReader.h"
 
+#include <QHash>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 #include <memory>
 
@@ -14,6 +16,9 @@ struct DbSession {
     QString connectionName; // of the QSqlDatabase
     bool open = false;
     std::unique_ptr<AccessReader> access; // Backend::Access
+    // Prepared statements of the record sets' writes, by their text; dropped
+    // before the connection closes.
+    QHash<QString, std::shared_ptr<QSqlQuery>> statements;
 
     QSqlDatabase Database() const { return QSqlDatabase::database(connectionName, false); }
     bool ReadOnly() const { return backend == Backend::Access; }

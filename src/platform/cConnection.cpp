@@ -143,6 +143,7 @@ void cConnection::Close() {
     if (!m_Session) return;
     if (m_Session->open) {
         m_Session->open = false;
+        m_Session->statements.clear();
         m_Session->access.reset();
         {
             QSqlDatabase db = m_Session->Database();

@@ -127,6 +127,19 @@ bool RowNumber(const QVariant& v, double& out) {
     }
 }
 
+// The statement prepared once per connection and reused; a statement that
+// does not prepare fails and is not kept.
+QSqlQuery& Prepared(DbSession& session, const QString& sql) {
+    auto it = session.statements.constFind(sql);
+    if (it == session.statements.constEnd()) {
+        if (session.statements.size() >= 64) session.statements.clear();
+        auto query = std::make_shared<QSqlQuery>(session.Database());
+        if (!query->prepare(sql)) throw DbError(DbError::CommandFailed, query->lastError().text());
+        it = session.statements.insert(sql, std::move(query));
+    }
+    return **it;
+}
+
 DbError BadCriteria(const QString& criteria) {
     return DbError(DbError::WrongArguments,
                    QStringLiteral("Arguments are of the wrong type, are out of acceptable range, or are in "
@@ -297,6 +310,10 @@ void cRecordset::Close() {
     m_RowIds.clear();
     m_Kinds.clear();
     m_KeyColumns.clear();
+    m_QuotedColumns.clear();
+    m_LastSql.clear();
+    m_LastSqlSet.clear();
+    m_LastQuery.reset();
     m_Filter.clear();
     m_Filtered = false;
     m_Visible.clear();
@@ -381,7 +398,18 @@ bool cRecordset::HasField(const QString& name) const {
 
 int cRecordset::ColumnOf(QStringView name) const {
     auto it = m_ColumnByName.find(name);
-    if (it == m_ColumnByName.end()) it = m_ColumnByName.find(name.toString().toCaseFolded());
+    if (it == m_ColumnByName.end()) {
+        // Short ASCII names fold without a new string.
+        QVarLengthArray<QChar, 64> folded;
+        bool ascii = name.size() <= 64;
+        for (qsizetype i = 0; ascii && i < name.size(); ++i) {
+            const char16_t c = name[i].unicode();
+            ascii = c < 0x80;
+            folded.append(QChar(c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c));
+        }
+        it = ascii ? m_ColumnByName.find(QStringView(folded.constData(), folded.size()))
+                   : m_ColumnByName.find(name.toString().toCaseFolded());
+    }
     return it == m_ColumnByName.end() ? -1 : it->second;
 }
 
@@ -422,8 +450,15 @@ void cRecordset::AddNew() {
     RequireUpdatable();
     CommitPending();
     const int row = m_RowCount++;
-    m_Cells.resize(m_Cells.size() + m_Columns.size());
-    if (m_UseRowIds) m_RowIds.resize(m_RowCount);
+    // Room for many rows at a time: resize alone grows by the row.
+    const qsizetype cells = m_Cells.size() + m_Columns.size();
+    if (cells > m_Cells.capacity()) m_Cells.reserve(std::max(cells, 2 * m_Cells.capacity()));
+    m_Cells.resize(cells);
+    if (m_UseRowIds) {
+        if (m_RowCount > m_RowIds.capacity())
+            m_RowIds.reserve(std::max<qsizetype>(m_RowCount, 2 * m_RowIds.capacity()));
+        m_RowIds.resize(m_RowCount);
+    }
     m_PendingRow = row;
     m_PendingNew = true;
     m_PendingValues = QVector<QVariant>(m_Columns.size());
@@ -465,107 +500,147 @@ void cRecordset::Update() {
 }
 
 void cRecordset::WriteRow(int row, bool isNew, const QVector<QVariant>& values, const QVector<bool>& set) {
-    QSqlDatabase db = m_Session->Database();
-    const bool odbc = m_Session->backend == DbSession::Backend::Odbc;
+    DbSession& session = *m_Session;
+    const bool odbc = session.backend == DbSession::Backend::Odbc;
     auto bindable = [odbc](const QVariant& v) { return odbc ? ToOdbcValue(v) : ToSQLiteValue(v); };
-    auto quote = [&db](const QString& name) {
-        return db.driver()->escapeIdentifier(name, QSqlDriver::FieldName);
-    };
     const int n = m_Columns.size();
-    QSqlQuery query(db);
-
-    if (isNew) {
-        QStringList names, marks;
-        for (int c = 0; c < n; ++c)
-            if (set[c]) {
-                names.append(quote(m_Columns[c]));
-                marks.append(QStringLiteral("?"));
-            }
-        const QString sql = names.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(m_Table)
-                                            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                                  .arg(m_Table, names.join(u','), marks.join(u','));
-        if (!query.prepare(sql)) throw DbError(DbError::CommandFailed, query.lastError().text());
-        for (int c = 0; c < n; ++c)
-            if (set[c]) query.addBindValue(bindable(values[c]));
-        if (!query.exec()) throw DbError(DbError::CommandFailed, query.lastError().text());
-        if (m_UseRowIds) {
-            m_RowIds[row] = query.lastInsertId().toLongLong();
-            // The table's defaults of the columns not written.
-            QSqlQuery reread(db);
-            reread.setForwardOnly(true);
-            if (reread.prepare(QStringLiteral("SELECT * FROM %1 WHERE _rowid_ = ?").arg(m_Table))) {
-                reread.addBindValue(m_RowIds[row]);
-                if (reread.exec() && reread.next() && reread.record().count() == n) {
-                    QVariant* data = m_Cells.data() + static_cast<qsizetype>(row) * n;
-                    for (int c = 0; c < n; ++c)
-                        if (!set[c] && !reread.isNull(c))
-                            data[c] =
-                                ConvertSQLiteValue(reread.value(c), static_cast<ColumnKind>(m_Kinds[c]));
-                }
-            }
-        }
-        return;
+    if (m_QuotedColumns.isEmpty()) {
+        QSqlDatabase db = session.Database();
+        for (const QString& name : std::as_const(m_Columns))
+            m_QuotedColumns.append(db.driver()->escapeIdentifier(name, QSqlDriver::FieldName));
     }
-
-    QStringList assignments;
-    for (int c = 0; c < n; ++c)
-        if (set[c]) assignments.append(quote(m_Columns[c]) + QStringLiteral(" = ?"));
-    if (assignments.isEmpty()) return;
-
-    // How the row is found: its rowid, its primary key, or else the values it
-    // was read with (texts, whole numbers and Nulls), which must match it alone.
-    const QVariant* original = RowData(row);
-    QStringList conditions;
-    QVector<QVariant> conditionValues;
-    bool mustBeUnique = false;
-    if (m_UseRowIds) {
-        conditions.append(QStringLiteral("_rowid_ = ?"));
-        conditionValues.append(m_RowIds[row]);
-    } else {
-        QVector<int> columns = m_KeyColumns;
-        if (columns.isEmpty()) {
-            mustBeUnique = true;
-            for (int c = 0; c < n; ++c)
-                columns.append(c);
-        }
-        for (int c : columns) {
-            const QVariant& v = original[c];
-            if (IsNull(v)) {
-                conditions.append(quote(m_Columns[c]) + QStringLiteral(" IS NULL"));
-                continue;
-            }
-            const int type = v.typeId();
-            if (mustBeUnique && type != QMetaType::QString && type != QMetaType::Int &&
-                type != QMetaType::LongLong && type != QMetaType::Short)
-                continue;
-            conditions.append(quote(m_Columns[c]) + QStringLiteral(" = ?"));
-            conditionValues.append(bindable(v));
-        }
-    }
-    const QString where = conditions.join(QStringLiteral(" AND "));
     const auto rowNotFound = [] {
         return DbError(DbError::RowNotFound, QStringLiteral("Row cannot be located for updating. Some values "
                                                             "may have been changed since it was last read."));
     };
+    // Binds the written values, then the extra ones, runs the statement and
+    // gives the rows it changed.
+    const auto run = [&](QSqlQuery& query, const QVector<QVariant>& extra, QVariant* insertedId) {
+        int position = 0;
+        for (int c = 0; c < n; ++c)
+            if (set[c]) query.bindValue(position++, bindable(values[c]));
+        for (const QVariant& v : extra)
+            query.bindValue(position++, v);
+        const bool ok = query.exec();
+        const QString error = ok ? QString() : query.lastError().text();
+        const int affected = ok ? query.numRowsAffected() : 0;
+        if (ok && insertedId) *insertedId = query.lastInsertId();
+        query.finish();
+        if (!ok) throw DbError(DbError::CommandFailed, error);
+        return affected;
+    };
+    const auto assignments = [&] {
+        QString text;
+        for (int c = 0; c < n; ++c)
+            if (set[c]) {
+                if (!text.isEmpty()) text += u',';
+                text += m_QuotedColumns[c] + QStringLiteral(" = ?");
+            }
+        return text;
+    };
+
+    if (isNew) {
+        QSqlQuery& query = LastStatement(true, set, [&] {
+            QString names, marks;
+            for (int c = 0; c < n; ++c)
+                if (set[c]) {
+                    if (!names.isEmpty()) {
+                        names += u',';
+                        marks += u',';
+                    }
+                    names += m_QuotedColumns[c];
+                    marks += u'?';
+                }
+            return names.isEmpty()
+                       ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(m_Table)
+                       : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(m_Table, names, marks);
+        });
+        QVariant rowId;
+        run(query, {}, m_UseRowIds ? &rowId : nullptr);
+        if (m_UseRowIds) {
+            m_RowIds[row] = rowId.toLongLong();
+            if (!set.contains(false)) return;
+            // The table's defaults of the columns not written.
+            QSqlQuery& reread =
+                Prepared(session, QStringLiteral("SELECT * FROM %1 WHERE _rowid_ = ?").arg(m_Table));
+            reread.bindValue(0, m_RowIds[row]);
+            if (reread.exec() && reread.next() && reread.record().count() == n) {
+                QVariant* data = m_Cells.data() + static_cast<qsizetype>(row) * n;
+                for (int c = 0; c < n; ++c)
+                    if (!set[c] && !reread.isNull(c))
+                        data[c] = ConvertSQLiteValue(reread.value(c), static_cast<ColumnKind>(m_Kinds[c]));
+            }
+            reread.finish();
+        }
+        return;
+    }
+
+    if (!set.contains(true)) return;
+    if (m_UseRowIds) {
+        QSqlQuery& query = LastStatement(false, set, [&] {
+            return QStringLiteral("UPDATE %1 SET %2 WHERE _rowid_ = ?").arg(m_Table, assignments());
+        });
+        if (run(query, {QVariant(m_RowIds[row])}, nullptr) == 0) throw rowNotFound();
+        return;
+    }
+
+    // Without a rowid the row is found by its primary key, or else by the
+    // values it was read with (texts, whole numbers and Nulls), which must
+    // match it alone.
+    const QVariant* original = RowData(row);
+    QStringList conditions;
+    QVector<QVariant> conditionValues;
+    QVector<int> columns = m_KeyColumns;
+    const bool mustBeUnique = columns.isEmpty();
+    if (mustBeUnique)
+        for (int c = 0; c < n; ++c)
+            columns.append(c);
+    for (int c : columns) {
+        const QVariant& v = original[c];
+        if (IsNull(v)) {
+            conditions.append(m_QuotedColumns[c] + QStringLiteral(" IS NULL"));
+            continue;
+        }
+        const int type = v.typeId();
+        if (mustBeUnique && type != QMetaType::QString && type != QMetaType::Int &&
+            type != QMetaType::LongLong && type != QMetaType::Short)
+            continue;
+        conditions.append(m_QuotedColumns[c] + QStringLiteral(" = ?"));
+        conditionValues.append(bindable(v));
+    }
+    const QString where = conditions.join(QStringLiteral(" AND "));
     if (where.isEmpty()) throw rowNotFound();
     if (mustBeUnique) {
-        QSqlQuery count(db);
-        if (!count.prepare(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(m_Table, where)))
-            throw DbError(DbError::CommandFailed, count.lastError().text());
-        for (const QVariant& v : conditionValues)
-            count.addBindValue(v);
-        if (!count.exec() || !count.next()) throw DbError(DbError::CommandFailed, count.lastError().text());
-        if (count.value(0).toLongLong() != 1) throw rowNotFound();
+        QSqlQuery& count =
+            Prepared(session, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(m_Table, where));
+        for (int i = 0; i < conditionValues.size(); ++i)
+            count.bindValue(i, conditionValues[i]);
+        const bool ok = count.exec() && count.next();
+        const QString error = ok ? QString() : count.lastError().text();
+        const qlonglong matches = ok ? count.value(0).toLongLong() : 0;
+        count.finish();
+        if (!ok) throw DbError(DbError::CommandFailed, error);
+        if (matches != 1) throw rowNotFound();
     }
-    if (!query.prepare(
-            QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(m_Table, assignments.join(u','), where)))
-        throw DbError(DbError::CommandFailed, query.lastError().text());
-    for (int c = 0; c < n; ++c)
-        if (set[c]) query.addBindValue(bindable(values[c]));
-    for (const QVariant& v : conditionValues)
-        query.addBindValue(v);
-    if (!query.exec()) throw DbError(DbError::CommandFailed, query.lastError().text());
-    if (query.numRowsAffected() == 0) throw rowNotFound();
+    QSqlQuery& query =
+        Prepared(session, QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(m_Table, assignments(), where));
+    if (run(query, conditionValues, nullptr) == 0) throw rowNotFound();
+}
+
+// The prepared statement of the text that `text` makes, built again only
+// when the kind of write or its columns change.
+QSqlQuery& cRecordset::LastStatement(bool isNew, const QVector<bool>& set,
+                                     const std::function<QString()>& text) {
+    if (m_LastSql.isEmpty() || m_LastSqlNew != isNew || m_LastSqlSet != set) {
+        m_LastSql = text();
+        m_LastSqlNew = isNew;
+        m_LastSqlSet = set;
+        m_LastQuery.reset();
+    }
+    if (std::shared_ptr<QSqlQuery> query = m_LastQuery.lock()) return *query;
+    QSqlQuery& prepared = Prepared(*m_Session, m_LastSql);
+    m_LastQuery = m_Session->statements.value(m_LastSql);
+    return prepared;
 }
 
 // ---- Filter ----------------------------------------------------------------

@@ -6,11 +6,13 @@
 #include <QVarLengthArray>
 #include <QVariant>
 #include <QVector>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
 
 class cConnection;
+class QSqlQuery;
 struct DbSession;
 
 // A static record set: every row of a statement, held in memory, with an
@@ -105,6 +107,7 @@ private:
     void RequireUpdatable() const;
     void CommitPending();
     void WriteRow(int row, bool isNew, const QVector<QVariant>& values, const QVector<bool>& set);
+    QSqlQuery& LastStatement(bool isNew, const QVector<bool>& set, const std::function<QString()>& text);
     QString RowKey(const Index& index, const QVariant* values) const;
     void IndexRow(int row, const QVariant* oldValues);
     const QVariant* RowData(int row) const {
@@ -136,9 +139,16 @@ private:
     // Writing back: the base table, and how a row is found again.
     QString m_Table;
     bool m_UseRowIds = false;
-    QVector<qint64> m_RowIds;  // SQLite rowid of each row
-    QVector<int> m_Kinds;      // how SQLite values of each column are read
-    QVector<int> m_KeyColumns; // primary key columns, when known
+    QVector<qint64> m_RowIds;    // SQLite rowid of each row
+    QVector<int> m_Kinds;        // how SQLite values of each column are read
+    QVector<int> m_KeyColumns;   // primary key columns, when known
+    QStringList m_QuotedColumns; // names as the driver quotes them, made by the first write
+    // The text of the last insert or update by rowid, the columns it writes,
+    // and its prepared statement (held by the session).
+    QString m_LastSql;
+    bool m_LastSqlNew = false;
+    QVector<bool> m_LastSqlSet;
+    std::weak_ptr<QSqlQuery> m_LastQuery;
 
     QString m_Filter;
     bool m_Filtered = false;

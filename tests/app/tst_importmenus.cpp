@@ -21,6 +21,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <sqlite3.h>
 
 using namespace RecordingAdapters;
 
@@ -76,6 +77,7 @@ private slots:
     void builtFormatsImportThroughTheirItems();
     void sbsDatabaseImportsThroughItsItem();
     void techRegImportsAndExportsThroughItsItems();
+    void atdiDatabaseImportsThroughItsItem();
     void exportAsksAboutCheckedInvalidRecords();
     void brificMenuCancelledCountryPrompt();
     void brificImportThroughItsItem();
@@ -321,6 +323,38 @@ void tst_ImportMenus::techRegImportsAndExportsThroughItsItems() {
     exportItem->trigger();
     QCOMPARE(window->PanelText(1), QStringLiteral("Exported 10 record(s) to database"));
     QCOMPARE(window->rtxReport()->toPlainText().count(QStringLiteral("Updating record")), 10);
+}
+
+// The STATION2 table of a SQLite file made from the fixtures.
+void tst_ImportMenus::atdiDatabaseImportsThroughItsItem() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("ics.db3"));
+    QByteArray sql;
+    for (const char* fixture : {"station2.sql", "rows.sql"}) {
+        QFile file(TestSupport::DataPath(QStringLiteral("databases/atdi/") + QLatin1String(fixture)));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        sql += file.readAll();
+    }
+    sqlite3* db = nullptr;
+    QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+
+    ScriptedUserInterface ui;
+    ScriptedFileDialogs dialogs;
+    ClearAdapterOverrides();
+    WindowFixture window;
+    window->MenuItem(QStringLiteral("mnuExtendedErrors"))->setChecked(true);
+    dialogs.Paths << path;
+    QAction* action = window->MenuItem(QStringLiteral("mnuImportOtherATDI"), 0);
+    QVERIFY(action->isEnabled());
+    action->trigger();
+    QCOMPARE(dialogs.Shown, QStringList{"Open:Specify an ATDI database"});
+    QCOMPARE(window->ListModel()->rowCount(), 3);
+    QCOMPARE(window->PanelText(1), QStringLiteral("Database query returned 3 valid record(s)"));
+    QCOMPARE(window->PanelText(2), QStringLiteral("3 records(s)"));
+    // The row at the pole without power warns twice.
+    QCOMPARE(window->rtxError()->toPlainText().count(QStringLiteral("North Pole")), 2);
 }
 
 void tst_ImportMenus::importAddsRowsAndRestoresWindow() {

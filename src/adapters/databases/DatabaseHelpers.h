@@ -8,10 +8,13 @@ class cRecordset;
 // Connection texts and field reading shared by the database adapters.
 namespace mDataAdapters {
 
-// "Provider=Microsoft.ACE.OLEDB.12.0;Data Source=" and the path as given.
+// "Provider=Microsoft.ACE.OLEDB.12.0;Data Source=" and the path as given, in
+// double quotes (inner ones doubled) when a ";", a leading quote or brace, or
+// blanks at either end would change how the text reads.
 QString AccessConnectionString(const QString& DatabaseFile);
 
-// "DRIVER=SQLite3 ODBC Driver;Database=" and the path as given.
+// "DRIVER=SQLite3 ODBC Driver;Database=" and the path as given, in braces
+// where ConnectionString::OdbcValue puts them.
 QString SQLiteConnectionString(const QString& DatabaseFile);
 
 // The named column of the current row, in the type the database layer gives,

@@ -1,6 +1,7 @@
 #include "../../platform/tst_dbfixture.h"
 #include "TestSupport.h"
 #include "adapters/databases/DatabaseHelpers.h"
+#include "platform/ConnectionString.h"
 #include "platform/DbError.h"
 #include "platform/cConnection.h"
 #include "platform/cRecordset.h"
@@ -41,6 +42,14 @@ private slots:
             << "/home/p/Tech Reg.accdb"
             << "Provider=Microsoft.ACE.OLEDB.12.0;Data Source=/home/p/Tech Reg.accdb"
             << "DRIVER=SQLite3 ODBC Driver;Database=/home/p/Tech Reg.accdb";
+        QTest::newRow("';' in a folder is quoted")
+            << "/home/p/a;PWD=x/brific.db3"
+            << "Provider=Microsoft.ACE.OLEDB.12.0;Data Source=\"/home/p/a;PWD=x/brific.db3\""
+            << "DRIVER=SQLite3 ODBC Driver;Database={/home/p/a;PWD=x/brific.db3}";
+        QTest::newRow("leading quote and brace")
+            << "\"{x}.mdb"
+            << "Provider=Microsoft.ACE.OLEDB.12.0;Data Source=\"\"\"{x}.mdb\""
+            << "DRIVER=SQLite3 ODBC Driver;Database={\"{x}}.mdb}";
     }
     void connectionStrings() {
         QFETCH(QString, path);
@@ -48,6 +57,9 @@ private slots:
         QFETCH(QString, sqlite);
         QCOMPARE(AccessConnectionString(path), access);
         QCOMPARE(SQLiteConnectionString(path), sqlite);
+        // Either text gives the path back whole.
+        QCOMPARE(ConnectionString::Translate(access).path, path);
+        QCOMPARE(ConnectionString::Translate(sqlite).path, path);
     }
 
     void connectionStringsOpen() {
