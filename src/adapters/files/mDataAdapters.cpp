@@ -114,6 +114,22 @@ QStringList TextLines(const QString& text) {
 }
 
 double FieldNumber(QStringView text) {
+    // Most fields are blanks and a few digits: their value is exact as it is
+    // summed here.
+    double whole = 0;
+    int count = 0;
+    bool plain = true;
+    for (QChar qc : text) {
+        const char16_t c = qc.unicode();
+        if (c == u' ') continue;
+        if (c < u'0' || c > u'9' || ++count > 15) {
+            plain = false;
+            break;
+        }
+        whole = whole * 10 + (c - u'0');
+    }
+    if (plain) return whole;
+
     // The characters of the number without blanks, for from_chars.
     char digits[64];
     int n = 0;

@@ -315,17 +315,21 @@ bool ImportEbuAsciiFile(const QString& sFile) {
         f.Step(10);
         const QByteArray bytes = f.ReadFile();
         f.Step(60);
-        const QString text = mConvert::FromWindows1252(bytes);
         f.Step(140);
-        if (text.isEmpty()) throw AppError(62, QStringLiteral("Input past end of file"));
+        if (bytes.isEmpty()) throw AppError(62, QStringLiteral("Input past end of file"));
+        // One line at a time, decoded into a reused buffer; lines end as
+        // mDataAdapters::TextLines splits them.
+        QString decoded;
         QString padded;
-        for (qsizetype start = 0; start < text.size();) {
-            // The lines as mDataAdapters::TextLines splits them.
+        const char* const data = bytes.constData();
+        const qsizetype size = bytes.size();
+        for (qsizetype start = 0; start < size;) {
             qsizetype end = start;
-            while (end < text.size() && text[end] != u'\r' && text[end] != u'\n')
+            while (end < size && data[end] != '\r' && data[end] != '\n')
                 ++end;
-            const QStringView line = QStringView(text).mid(start, end - start);
-            start = end + (end + 1 < text.size() && text[end] == u'\r' && text[end + 1] == u'\n' ? 2 : 1);
+            mConvert::AssignFromWindows1252(decoded, QByteArrayView(data + start, end - start));
+            const QStringView line = decoded;
+            start = end + (end + 1 < size && data[end] == '\r' && data[end + 1] == '\n' ? 2 : 1);
             f.Step(140);
             if (IsBlankLine(line)) continue;
             f.Step(150);
