@@ -34,7 +34,9 @@ AntennaPlot::AntennaPlot(QWidget* parent) : QWidget(parent) {
     txtLoss->setObjectName(QStringLiteral("txtLoss"));
     txtLoss->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtLoss->setLineWrapMode(QPlainTextEdit::NoWrap);
-    txtLoss->setFixedWidth(100);
+    txtLoss->setFixedWidth(110);
+    // The loss column right after an angle of up to four characters.
+    txtLoss->setTabStopDistance(txtLoss->fontMetrics().horizontalAdvance(QStringLiteral("-0000 ")));
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(picPlot, 1);
