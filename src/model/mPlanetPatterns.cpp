@@ -58,6 +58,7 @@ PlanetPattern ParsePlanetText(QStringView text) {
         section = horizontal ? Section::Horizontal : Section::Vertical;
         try {
             pattern.LastCount = mConvert::ToLong(mConvert::LeadingNumber(value));
+            (horizontal ? pattern.HorizontalCount : pattern.VerticalCount) = pattern.LastCount;
         } catch (const AppError&) {
             pattern.Complete = false;
             break;

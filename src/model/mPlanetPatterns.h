@@ -24,6 +24,9 @@ struct PlanetPattern {
     QList<PatternPoint> Vertical;   // data lines of the vertical sections, in file order
     // The number of points given with the last "Horizontal" or "Vertical".
     qint32 LastCount = 0;
+    // The number given with the last "Horizontal" and the last "Vertical".
+    qint32 HorizontalCount = 0;
+    qint32 VerticalCount = 0;
     // False when a section's count was no whole number of 32 bits; the
     // lines before it are kept, the rest of the text is not read.
     bool Complete = true;

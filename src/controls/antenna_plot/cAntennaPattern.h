@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// One antenna radiation pattern: points of an angle in degrees and a loss in
+// dB below the maximum (0 the maximum, larger is weaker), with a stored
+// reference pattern for comparison. Free of widgets; AntennaPlot shows it.
+class cAntennaPattern {
+public:
+    // The loss of an angle where the pattern gives none.
+    static constexpr double NoValue = -9999;
+
+    struct Point {
+        double Angle = 0; // degrees, as given (not normalised)
+        double Loss = 0;  // dB
+        bool operator==(const Point&) const = default;
+    };
+
+    const QList<Point>& Elements() const { return m_Elements; }
+    qint32 NumberElements() const { return qint32(m_Elements.size()); }
+    void setElements(QList<Point> points) { m_Elements = std::move(points); }
+    void ClearElements() { m_Elements.clear(); }
+    // Appends one point; an angle that is not AcceptableAngle is refused (false).
+    bool AddElement(double Angle, double Loss);
+
+    // Sorts the points by ascending angle (Shell sort with the gaps 1, 4, 13, ...).
+    void OrderElements();
+
+    // The loss at Angle, NoValue where the pattern gives none. Angles below the
+    // first point wrap into 0..360, angles above 180 and the last point into
+    // -180..180; there is no wrap from the last point back to the first.
+    // Interpolate: linear between the neighbours, else the nearer one (the
+    // midpoint takes the lower).
+    double GetLoss(double Angle, bool Interpolate) const;
+
+    // "[" and the losses at 0, 10, ..., 350 joined by Separator, then "]";
+    // empty when the pattern gives nothing at 0.
+    QString value(const QString& Separator, int LossDecimalPlaces, bool Interpolate) const;
+
+    // Subtracts the smallest loss (at most 9999) from every loss.
+    void NormaliseElements();
+    // Negates every loss.
+    void InvertElements();
+
+    // The reference: the points turned to drawing angles by Direction
+    // (Plane 1 horizontal: Direction + angle; 0 vertical: -Direction - angle).
+    // Nothing changes with fewer than 2 points.
+    void CopyElementsToReference(double Direction, qint32 Plane);
+    const QList<Point>& Reference() const { return m_Reference; }
+    qint32 NumberReference() const { return qint32(m_Reference.size()); }
+    QString ReferenceTitle() const { return m_ReferenceTitle; }
+    void setReferenceTitle(const QString& title) { m_ReferenceTitle = title; }
+    void ClearReference() { m_Reference.clear(); }
+
+    // True for a finite angle within -360..720, the angles a pattern keeps.
+    static bool AcceptableAngle(double Angle);
+
+    // The edit-list text of points: one line a point, angle (whole degrees),
+    // TAB, loss with LossDecimalPlaces decimals, lines joined by "\n".
+    static QString EditText(const QList<Point>& points, int LossDecimalPlaces);
+    static QString FormatLoss(double Loss, int LossDecimalPlaces);
+    // The typed text as the edit list keeps it: runs of blanks become one TAB,
+    // every character but digits, ".", "-", TAB, CR and LF is dropped.
+    static QString FilterEditText(QStringView text);
+    // The points of an edit-list text in line order: lines of fewer than two
+    // TAB-separated fields and lines with a refused angle are skipped. No value
+    // for a text of fewer than two lines or without a point.
+    static std::optional<QList<Point>> ParseEditText(QStringView text);
+
+private:
+    QList<Point> m_Elements;
+    QList<Point> m_Reference;
+    QString m_ReferenceTitle;
+};
