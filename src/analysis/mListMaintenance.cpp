@@ -1,6 +1,7 @@
 #include "analysis/mListMaintenance.h"
 
 #include "model/IAssignmentList.h"
+#include "model/IMainServices.h"
 #include "model/cBCStation.h"
 #include "model/cBCStations.h"
 #include "model/mBulkCommand.h"
@@ -53,6 +54,7 @@ void ClearPlanMaster(cBCStation& station) {
 int HideRecords(IAssignmentList& list, HideMode mode) {
     int count = 0;
     mBulkCommand::RunBulkCommand(list, [&] {
+        MainServices().DoEvents();
         std::vector<int> rows;
         for (int row = list.RowCount() - 1; row >= 0; --row) {
             const bool hasDuplicates = list.Station(row).DuplicateReferences().Count() > 0;
@@ -73,6 +75,7 @@ int HideRecords(IAssignmentList& list, HideMode mode) {
 int RevealRecords(IAssignmentList& list, cBCStations& stations) {
     int count = 0;
     mBulkCommand::RunBulkCommand(list, [&] {
+        MainServices().DoEvents();
         list.RemoveRows(AllRows(list));
         for (int position = 1; position <= stations.Count(); ++position) {
             const cBCStations::Pointer& station = stations.ItemPointer(position);
@@ -89,6 +92,7 @@ int RevealRecords(IAssignmentList& list, cBCStations& stations) {
 int DeleteRecords(IAssignmentList& list, cBCStations& stations, DeleteMode mode) {
     int count = 0;
     mBulkCommand::RunBulkCommand(list, [&] {
+        MainServices().DoEvents();
         std::vector<int> rows;
         QStringList keys;
         QSet<qint32> deleted;
