@@ -91,6 +91,11 @@ int AssignmentList::CurrentRow() const {
     return current.isValid() ? current.row() : -1;
 }
 
+void AssignmentList::EnsureVisible(int row) {
+    QTableView* view = m_Window.lvAssignments();
+    view->scrollTo(view->model()->index(row, 0));
+}
+
 bool AssignmentList::Sorted() const {
     return m_Window.ListModel()->Sorted();
 }

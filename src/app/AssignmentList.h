@@ -30,6 +30,7 @@ public:
     void SetHighlighted(int row, bool highlighted) override;
     void SetAllHighlighted(bool highlighted) override;
     int CurrentRow() const override;
+    void EnsureVisible(int row) override;
 
     bool Sorted() const override;
     void SetSorted(bool sorted) override;

@@ -5,6 +5,9 @@
 #include "app/frmSplash.h"
 
 #include "adapters/files/mDataAdapters.h"
+#include "analysis/mFrequencyUpdates.h"
+#include "analysis/mListMaintenance.h"
+#include "analysis/mSeparation.h"
 #include "app/AssignmentList.h"
 #include "app/AssignmentListModel.h"
 #include "app/IFileDialogs.h"
@@ -918,6 +921,61 @@ void frmMain::BindMenuHandlers(const QHash<QString, QMenu*>& menus) {
     };
     for (const auto& [name, index, handler] : handlers)
         command(QLatin1String(name), index, handler);
+
+    // List maintenance, frequency updates and separations.
+    const auto afterListCommand = [this] { lvAssignments_ItemClick(); };
+    for (int index = 0; index < 3; ++index)
+        command(QStringLiteral("mnuHideRecords"), index, [this, index, afterListCommand] {
+            mListMaintenance::HideRecords(List(), mListMaintenance::HideMode(index));
+            afterListCommand();
+        });
+    command(QStringLiteral("mnuRevealRecords"), -1, [this, afterListCommand] {
+        mListMaintenance::RevealRecords(List(), *g_BCStations);
+        afterListCommand();
+    });
+    for (int index = 0; index < 2; ++index)
+        command(QStringLiteral("mnuDeleteRecords"), index, [this, index, afterListCommand] {
+            mListMaintenance::DeleteRecords(List(), *g_BCStations, mListMaintenance::DeleteMode(index));
+            afterListCommand();
+        });
+    command(QStringLiteral("mnuFindBy"), 0, [this] {
+        const QString pattern = UserInterface()
+                                    .InputBox(QStringLiteral("Search phrase (?* are wildcards)"),
+                                              QStringLiteral("Find station by name"), QStringLiteral("*"))
+                                    .value_or(QString());
+        mListMaintenance::FindBySiteName(List(), pattern);
+    });
+    command(QStringLiteral("mnuFindBy"), 1, [this] {
+        const QString index = UserInterface()
+                                  .InputBox(QStringLiteral("ID"), QStringLiteral("Find station by ID"))
+                                  .value_or(QString());
+        mListMaintenance::FindByIndex(List(), index);
+    });
+    command(QStringLiteral("mnuReindex"), -1, [this] { mListMaintenance::Reindex(List(), *g_BCStations); });
+    command(QStringLiteral("mnuCreateUUID"), -1, [] {
+        const QString answer =
+            UserInterface()
+                .InputBox(QStringLiteral("Specify number of UUID to be created"), ApplicationTitle)
+                .value_or(QString());
+        UserInterface().SetClipboardText(mListMaintenance::UuidList(mListMaintenance::UuidCount(answer)));
+    });
+    const std::pair<const char*, mFrequencyUpdates::FrequencyTarget> frequencyMoves[] = {
+        {"mnuUpdateChannelCentre", mFrequencyUpdates::FrequencyTarget::ChannelCentre},
+        {"mnuUpdateAnalogue", mFrequencyUpdates::FrequencyTarget::VisionCarrier}};
+    for (const auto& [name, target] : frequencyMoves)
+        command(QLatin1String(name), -1, [this, target = target] {
+            mFrequencyUpdates::UpdateFrequencies(List(), *g_BCStations, target);
+        });
+    command(QStringLiteral("mnuUpdateITUheights"), -1,
+            [this] { mFrequencyUpdates::UpdateItuHeights(List(), *g_BCStations, g_CurrentUser); });
+    command(QStringLiteral("mnuComputeDistances"), -1,
+            [this] { mSeparation::UpdateSeparationDistances(List(), *g_BCStations); });
+    // Ctrl+W works without the row menu open.
+    addAction(MenuItem(QStringLiteral("mnuComputeDistances")));
+    for (int index = 0; index < 2; ++index)
+        command(QStringLiteral("mnuNearestSiteReport"), index, [this, index] {
+            mSeparation::NearestSiteReport(List(), *g_BCStations, index == 1, g_Filename);
+        });
 
     const std::pair<const char*, const char*> webPages[] = {
         {"mnuAccessDriver", "https://www.microsoft.com/en-gb/download/details.aspx?id=10910"},

@@ -50,6 +50,8 @@ public:
     virtual void SetAllHighlighted(bool highlighted) = 0;
     // The row with the focus, -1 when none.
     virtual int CurrentRow() const = 0;
+    // Scrolls the list so that the row shows.
+    virtual void EnsureVisible(int row) { (void)row; }
 
     // --- sorting ---
     virtual bool Sorted() const = 0;

@@ -1375,6 +1375,8 @@ bool cBCStation::ReadItuHeightsReply(const QByteArray& reply) {
             const double azimuth = mConvert::RoundHalfEven(mConvert::LeadingNumber(between));
             if (azimuth < 0 || azimuth > 359) continue;
             const auto slot = std::size_t(azimuth / 10);
+            // A height that is no number ("N/A") spoils the reply.
+            if (!mConvert::IsNumeric(value.trimmed())) return false;
             heights[slot] = mConvert::LeadingNumber(value);
             ++received[slot];
         }

@@ -368,7 +368,8 @@ public:
     bool UpdateItuHeights();
     // Reads a reply of that service (lines "t_site_alt=..." and
     // "t_eff_hgt@azm<degrees>=...") into the record as UpdateItuHeights does;
-    // False, with nothing stored, unless every slot has exactly one value.
+    // False, with nothing stored, unless every slot has exactly one value
+    // and every value is a number.
     bool ReadItuHeightsReply(const QByteArray& reply);
     // Fills HRPH and HRPV from a Planet pattern file turned by Azimuth (mPlanetPatterns).
     bool ImportPlanetAntenna(const QString& filename, double Azimuth, qint32 Polarisation);

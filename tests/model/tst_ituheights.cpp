@@ -78,6 +78,10 @@ private slots:
                                   << UnsetValue;
         QTest::newRow("azimuth 360 ignored") << site + HeightLines(0, 340, 10) + HeightLines(360, 360, 10)
                                              << 200 << UnsetValue << false << UnsetValue;
+        QByteArray notNumber = full;
+        notNumber.replace("t_eff_hgt@azm120=112", "t_eff_hgt@azm120=N/A");
+        QTest::newRow("a height that is no number")
+            << site + notNumber << 200 << UnsetValue << false << UnsetValue;
         QTest::newRow("HTTP error") << site + full << 500 << UnsetValue << false << UnsetValue;
     }
     void reply() {

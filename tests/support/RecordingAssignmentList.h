@@ -83,6 +83,7 @@ public:
             row.Highlighted = highlighted;
     }
     int CurrentRow() const override { return CurrentRowValue; }
+    void EnsureVisible(int row) override { VisibleRow = row; }
 
     bool Sorted() const override { return SortedOn; }
     void SetSorted(bool sorted) override {
@@ -119,6 +120,7 @@ public:
     bool Waiting = false;
     int CountUpdates = 0;
     int CurrentRowValue = -1;
+    int VisibleRow = -1; // the row last scrolled into view
     QString Status;
     QString Report;
 

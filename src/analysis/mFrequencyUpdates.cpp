@@ -1,0 +1,63 @@
+#include "analysis/mFrequencyUpdates.h"
+
+#include "model/IAssignmentList.h"
+#include "model/IMainServices.h"
+#include "model/cBCStation.h"
+#include "model/cBCStations.h"
+#include "model/mBulkCommand.h"
+#include "model/mChannels.h"
+
+#include <cmath>
+
+namespace mFrequencyUpdates {
+
+int UpdateFrequencies(IAssignmentList& list, cBCStations& stations, FrequencyTarget target) {
+    int count = 0;
+    mBulkCommand::RunBulkCommand(list, [&] {
+        for (cBCStation& station : stations) {
+            const double bandwidth = station.Bandwidth();
+            if (station.Selected() && (bandwidth == 7000 || bandwidth == 8000)) {
+                const QString channel = station.GetChannel();
+                // The channel table alone: the record keeps its bandwidth.
+                const double centre = channel.isEmpty() ? 0 : mChannels::Channel2Frequency(channel);
+                if (centre > 0) {
+                    station.setFrequency(
+                        target == FrequencyTarget::ChannelCentre ? centre : centre - bandwidth / 2000 + 1.25);
+                    ++count;
+                }
+            }
+            list.RefreshLvAssignmentsItem(station);
+            list.SetStatusText(QStringLiteral("Updating record with Index: ") + station.Key().mid(3));
+        }
+        list.SetStatusText(QStringLiteral("Updated ") + QString::number(count) + QStringLiteral(" records"));
+    });
+    return count;
+}
+
+int UpdateItuHeights(IAssignmentList& list, cBCStations& stations, const QString& user,
+                     const QDateTime& now) {
+    int count = 0;
+    mBulkCommand::RunBulkCommand(list, [&] {
+        for (cBCStation& station : stations) {
+            if (!station.Selected()) continue;
+            // 0N 0E is the position of a record that was never given one.
+            const bool noPosition = (station.Latitude() == 0 && station.Longitude() == 0) ||
+                                    !(std::fabs(station.Latitude()) <= 90) ||
+                                    !(std::fabs(station.Longitude()) <= 180);
+            if (noPosition) {
+                MainServices().AddMessage(
+                    false, QStringLiteral("Record with Index: ") + station.Key().mid(3) +
+                               QStringLiteral(" has no position; effective heights not requested"));
+                continue;
+            }
+            if (!station.UpdateItuHeights()) continue;
+            station.setLastModifiedDate(now);
+            station.setLastModifiedBy(user);
+            ++count;
+        }
+        list.SetStatusText(QString::number(count) + QStringLiteral(" records updated"));
+    });
+    return count;
+}
+
+} // namespace mFrequencyUpdates

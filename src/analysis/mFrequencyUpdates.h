@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+class IAssignmentList;
+class cBCStations;
+
+// Updates of the checked records (hidden ones included), in collection order,
+// inside the bulk-command frame.
+namespace mFrequencyUpdates {
+
+enum class FrequencyTarget { ChannelCentre, VisionCarrier };
+
+// Moves every checked 7000 or 8000 kHz record that lies in a channel to the
+// channel's centre, or to its analogue vision carrier (centre - bandwidth / 2
+// + 1.25 MHz). The bandwidth never changes. Every row is drawn again.
+// "Updated N records". Returns N.
+int UpdateFrequencies(IAssignmentList& list, cBCStations& stations, FrequencyTarget target);
+
+// Asks the ITU effective-height service for every checked record; a record
+// whose reply was valid is stamped with `now` and `user` and counted. A
+// record without a position is skipped with a message. "N records updated".
+// Returns N.
+int UpdateItuHeights(IAssignmentList& list, cBCStations& stations, const QString& user,
+                     const QDateTime& now = QDateTime::currentDateTime());
+
+} // namespace mFrequencyUpdates

@@ -1,0 +1,146 @@
+#include "LoopbackHttpServer.h"
+#include "RecordingAssignmentList.h"
+#include "RecordingMainServices.h"
+#include "TestSupport.h"
+#include "analysis/mFrequencyUpdates.h"
+#include "model/cBCStations.h"
+
+#include <QSettings>
+#include <QtTest>
+
+using namespace mFrequencyUpdates;
+
+namespace {
+
+std::shared_ptr<cBCStation> Record(double frequency, double bandwidth, bool checked) {
+    auto s = std::make_shared<cBCStation>();
+    s->setBandwidth(bandwidth);
+    s->setFrequency(frequency);
+    s->setSelected(checked);
+    return s;
+}
+
+// 36 effective-height lines, the one of `oddAzimuth` carrying `oddValue`.
+QByteArray HeightsReply(int oddAzimuth = -1, const QByteArray& oddValue = {}) {
+    QByteArray body = "t_site_alt=55\n";
+    for (int a = 0; a < 360; a += 10)
+        body += "t_eff_hgt@azm" + QByteArray::number(a) + "=" +
+                (a == oddAzimuth ? oddValue : QByteArray::number(200 + a)) + "\n";
+    return body;
+}
+
+} // namespace
+
+class TestFrequencyUpdates : public QObject {
+    Q_OBJECT
+    LoopbackHttpServer m_Server;
+
+private slots:
+    void initTestCase() {
+        TestSupport::InitTestEnvironment();
+        QVERIFY(m_Server.Listen());
+        QSettings settings;
+        settings.beginGroup(QLatin1String(cBCStation::ItuServerSettingsGroup));
+        settings.setValue(QLatin1String(cBCStation::ItuServerSettingsKey), m_Server.BaseUrl().toString());
+    }
+
+    void channelMoves_data() {
+        QTest::addColumn<double>("frequency");
+        QTest::addColumn<double>("bandwidth");
+        QTest::addColumn<bool>("checked");
+        QTest::addColumn<double>("centre");
+        QTest::addColumn<double>("carrier");
+        QTest::newRow("UHF ch21") << 473.1 << 8000.0 << true << 474.0 << 471.25;
+        QTest::newRow("VHF E5, 7 MHz") << 176.9 << 7000.0 << true << 177.5 << 175.25;
+        QTest::newRow("Band III D, 8 MHz") << 177.2 << 8000.0 << true << 178.0 << 175.25;
+        QTest::newRow("UHF at 7 MHz keeps it") << 474.6 << 7000.0 << true << 474.0 << 471.75;
+        QTest::newRow("FM not a TV bandwidth") << 98.5 << 300.0 << true << 98.5 << 98.5;
+        QTest::newRow("7999 kHz") << 473.1 << 7999.0 << true << 473.1 << 473.1;
+        QTest::newRow("no channel") << 300.0 << 8000.0 << true << 300.0 << 300.0;
+        QTest::newRow("unchecked") << 473.1 << 8000.0 << false << 473.1 << 473.1;
+    }
+    void channelMoves() {
+        QFETCH(double, frequency);
+        QFETCH(double, bandwidth);
+        QFETCH(bool, checked);
+        QFETCH(double, centre);
+        QFETCH(double, carrier);
+        const bool moves = centre != frequency;
+        for (const auto& [target, expected] : {std::pair{FrequencyTarget::ChannelCentre, centre},
+                                               std::pair{FrequencyTarget::VisionCarrier, carrier}}) {
+            cBCStations stations;
+            stations.Add(Record(frequency, bandwidth, checked), QStringLiteral("ID:8"));
+            RecordingAssignmentList list(stations);
+            // A second run changes nothing more.
+            for (int run = 0; run < 2; ++run) {
+                QCOMPARE(UpdateFrequencies(list, stations, target), moves ? 1 : 0);
+                QCOMPARE(stations.Item(1).Frequency(), expected);
+                QCOMPARE(stations.Item(1).Bandwidth(), bandwidth);
+            }
+            QCOMPARE(list.Status, QStringLiteral("Updated %1 records").arg(moves ? 1 : 0));
+        }
+    }
+
+    void everyRowDrawnHiddenRecordsMoved() {
+        cBCStations stations;
+        stations.Add(Record(473.1, 8000, false), QStringLiteral("ID:3"));
+        auto hidden = Record(473.1, 8000, true);
+        hidden->setHidden(true);
+        stations.Add(hidden, QStringLiteral("ID:11"));
+        RecordingAssignmentList list(stations);
+
+        QCOMPARE(UpdateFrequencies(list, stations, FrequencyTarget::ChannelCentre), 1);
+
+        QCOMPARE(hidden->Frequency(), 474.0);
+        QCOMPARE(list.Refreshed, (QStringList{"ID:3", "ID:11"}));
+        QVERIFY(list.Calls.contains("SetStatusText(Updating record with Index: 3)"));
+        QVERIFY(list.Calls.contains("SetStatusText(Updating record with Index: 11)"));
+        QVERIFY(hidden->LastModifiedBy().isEmpty());
+    }
+
+    void heights_data() {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<int>("updated");
+        QTest::newRow("valid reply") << HeightsReply() << 1;
+        QTest::newRow("N/A height") << HeightsReply(120, "N/A") << 0;
+        QTest::newRow("empty height") << HeightsReply(350, "") << 0;
+        QTest::newRow("35 heights") << HeightsReply().replace("t_eff_hgt@azm350=550\n", "") << 0;
+    }
+    void heights() {
+        QFETCH(QByteArray, reply);
+        QFETCH(int, updated);
+        RecordingMainServices services;
+        m_Server.SetDefaultReply({200, reply, "text/plain", false});
+        m_Server.ClearRequests();
+        cBCStations stations;
+        const auto add = [&](const QString& key, double latitude, double antennaHeight, bool checked) {
+            auto s = Record(98.5, 300, checked);
+            s->setLatitude(latitude);
+            s->setLongitude(latitude == 0 ? 0 : -1.5);
+            s->setAntennaHeight(antennaHeight);
+            stations.Add(s, key);
+            return s;
+        };
+        auto asked = add("ID:1", 52, 40, true);
+        add("ID:2", 52, 0, true);   // no antenna height: no request
+        add("ID:3", 0, 40, true);   // no position: skipped
+        add("ID:4", 52, 40, false); // unchecked
+        RecordingAssignmentList list(stations);
+        const QDateTime now(QDate(2026, 3, 4), QTime(5, 6, 7));
+        const QDateTime unstamped = asked->LastModifiedDate();
+
+        QCOMPARE(UpdateItuHeights(list, stations, "PC\\planner", now), updated);
+
+        QCOMPARE(m_Server.Requests().size(), 1);
+        QCOMPARE(list.Status, QStringLiteral("%1 records updated").arg(updated));
+        QCOMPARE(services.Reports.size(), 1);
+        QVERIFY(services.Reports.first().contains("Index: 3"));
+        QCOMPARE(asked->LastModifiedBy(), updated ? QStringLiteral("PC\\planner") : QString());
+        QCOMPARE(asked->LastModifiedDate(), updated ? now : unstamped);
+        QCOMPARE(asked->EffHgt(1), updated ? 210.0 : UnsetValue);
+        QVERIFY(stations.Item("ID:2").LastModifiedBy().isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFrequencyUpdates)
+#include "tst_frequencyupdates.moc"
