@@ -1,0 +1,109 @@
+#include "analysis/cFrequencyGrid.h"
+
+#include "model/cBCStation.h"
+#include "model/cBCStations.h"
+#include "model/mConvert.h"
+#include "model/mCoordinates.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+
+namespace {
+
+constexpr double kEarthRadius = 6371000;
+
+} // namespace
+
+std::optional<qint32> KeyNumber(const QString& key) {
+    if (!key.startsWith(u"ID:")) return std::nullopt;
+    QStringView rest = QStringView(key).mid(3).trimmed();
+    if (rest.startsWith(u'+') || rest.startsWith(u'-')) rest = rest.mid(1);
+    if (rest.isEmpty() || !rest.front().isDigit()) return std::nullopt;
+    const double value = mConvert::LeadingNumber(QStringView(key).mid(3));
+    if (!(std::fabs(value) < 2147483647.0)) return std::nullopt;
+    return mConvert::ToLong(value);
+}
+
+cStationLookup::cStationLookup(const cBCStations& stations) {
+    m_Stations.reserve(std::size_t(stations.Count()));
+    for (cBCStation& station : stations) {
+        const int position = int(m_Stations.size());
+        m_Stations.push_back(&station);
+        m_Numbers.push_back(KeyNumber(station.Key()));
+        if (m_Numbers.back() && !m_Positions.contains(*m_Numbers.back()))
+            m_Positions.insert(*m_Numbers.back(), position);
+    }
+}
+
+cBCStation* cStationLookup::Find(qint32 number) const {
+    const int position = PositionOf(number);
+    return position < 0 ? nullptr : m_Stations[std::size_t(position)];
+}
+
+int cStationLookup::PositionOf(qint32 number) const {
+    return m_Positions.value(number, -1);
+}
+
+cFrequencyGrid::cFrequencyGrid(double cellSize, bool byFrequency)
+    : m_CellSize(std::max(cellSize, 1.0)), m_ByFrequency(byFrequency) {}
+
+double cFrequencyGrid::CellSizeFor(qint32 proximityCode) {
+    if (proximityCode == -999) return 15000;
+    if (proximityCode == -9999) return 20000;
+    return std::pow(10.0, -double(proximityCode));
+}
+
+std::size_t cFrequencyGrid::CellHash::operator()(const Cell& c) const noexcept {
+    std::uint64_t h = c.frequency;
+    for (std::int64_t v : {c.x, c.y, c.z})
+        h = (h ^ std::uint64_t(v)) * 0x100000001b3ULL + 0x9e3779b97f4a7c15ULL;
+    return std::size_t(h ^ (h >> 29));
+}
+
+std::optional<std::uint32_t> cFrequencyGrid::FrequencyKey(const cBCStation& station) const {
+    if (!m_ByFrequency) return 0u;
+    const float f = float(station.Frequency());
+    if (f != f) return std::nullopt; // equal to no frequency
+    return std::bit_cast<std::uint32_t>(f == 0 ? 0.0f : f);
+}
+
+void cFrequencyGrid::Add(int position, const cBCStation& station) {
+    const std::optional<std::uint32_t> frequency = FrequencyKey(station);
+    if (!frequency) return;
+    const mCoordinates::EarthCentredPoint p =
+        mCoordinates::DegreesToEarthCentred(station.Latitude(), station.Longitude(), kEarthRadius);
+    if (!std::isfinite(p[0]) || !std::isfinite(p[1]) || !std::isfinite(p[2])) {
+        m_Strays[*frequency].push_back(position);
+        return;
+    }
+    const Cell cell{*frequency, std::int64_t(std::floor(p[0] / m_CellSize)),
+                    std::int64_t(std::floor(p[1] / m_CellSize)), std::int64_t(std::floor(p[2] / m_CellSize))};
+    m_Cells[cell].push_back(position);
+}
+
+void cFrequencyGrid::Candidates(const cBCStation& station, std::vector<int>& out) const {
+    out.clear();
+    const std::optional<std::uint32_t> frequency = FrequencyKey(station);
+    if (!frequency) return;
+    if (const auto strays = m_Strays.find(*frequency); strays != m_Strays.end())
+        out.insert(out.end(), strays->second.begin(), strays->second.end());
+    const mCoordinates::EarthCentredPoint p =
+        mCoordinates::DegreesToEarthCentred(station.Latitude(), station.Longitude(), kEarthRadius);
+    if (!std::isfinite(p[0]) || !std::isfinite(p[1]) || !std::isfinite(p[2])) {
+        // Nothing can be placed near it: every record of the bucket.
+        for (const auto& [cell, positions] : m_Cells)
+            if (cell.frequency == *frequency) out.insert(out.end(), positions.begin(), positions.end());
+    } else {
+        const std::int64_t x = std::int64_t(std::floor(p[0] / m_CellSize));
+        const std::int64_t y = std::int64_t(std::floor(p[1] / m_CellSize));
+        const std::int64_t z = std::int64_t(std::floor(p[2] / m_CellSize));
+        for (std::int64_t dx = -1; dx <= 1; ++dx)
+            for (std::int64_t dy = -1; dy <= 1; ++dy)
+                for (std::int64_t dz = -1; dz <= 1; ++dz) {
+                    const auto it = m_Cells.find(Cell{*frequency, x + dx, y + dy, z + dz});
+                    if (it != m_Cells.end()) out.insert(out.end(), it->second.begin(), it->second.end());
+                }
+    }
+    std::sort(out.begin(), out.end());
+}
