@@ -36,6 +36,8 @@ struct Fixture {
     void trigger(const char* name, int index) {
         QAction* item = window->MenuItem(QLatin1String(name), index);
         QVERIFY(item);
+        // The status command is bound but hidden as designed; a hidden item takes no clicks.
+        if (qstrcmp(name, "mnuUpdateListSBS") == 0) item->setVisible(true);
         QVERIFY(item->isEnabled());
         item->trigger();
     }
@@ -64,12 +66,12 @@ void tst_duplicatemenus::everyItemRuns_data() {
     QTest::addColumn<int>("index");
     QTest::addColumn<QString>("status");
     QTest::addColumn<QString>("lists");
-    QTest::newRow("duplicates") << "mnuShowDuplicates" << 0 << "Found 4 duplicate references"
-                                << "1;2 0 0";
-    QTest::newRow("duplicates, not suppressed") << "mnuShowDuplicates" << 1 << "Found 4 duplicate references"
-                                                << "1;2 0 0";
-    QTest::newRow("sites") << "mnuShowDuplicates" << 2 << "Found 4 duplicate references"
-                           << "1;2 0 0";
+    QTest::newRow("duplicates") << "mnuShowDuplicates" << 0 << "Found 6 duplicate references"
+                                << "1;2 0;2 0;1";
+    QTest::newRow("duplicates, not suppressed") << "mnuShowDuplicates" << 1 << "Found 6 duplicate references"
+                                                << "1;2 0;2 0;1";
+    QTest::newRow("sites") << "mnuShowDuplicates" << 2 << "Found 6 duplicate references"
+                           << "1;2 0;2 0;1";
     QTest::newRow("mark") << "mnuMarkDuplicatesForDelete" << -1 << "0 marked for delete"
                           << "  ";
     QTest::newRow("copy") << "mnuCopyDuplicateReferencesToAuxiliary" << -1 << "3 records updated"
@@ -104,16 +106,26 @@ void tst_duplicatemenus::everyItemRuns() {
     QCOMPARE(f.window->PanelText(1), status);
     QCOMPARE(f.lists(), lists);
     if (name == u"mnuBrificAnalysisReport")
-        QVERIFY(f.window->rtxReport()->toPlainText().contains(
-            QStringLiteral("BRIFIC record not referred by Other")));
+        QCOMPARE(f.window->rtxReport()->toPlainText().contains(
+                     QStringLiteral("BRIFIC record not referred by Other")),
+                 index == 0);
 }
 
 void tst_duplicatemenus::criteriaComeFromTheSettingsMenu() {
     Fixture f;
-    // The SBS records share a source, so only ignoring the IDs makes them duplicates.
-    f.window->MenuItem(QStringLiteral("mnuDuplicateIgnoreAssignmentID"))->setChecked(true);
+    // The SBS records share a source but not their IDs: duplicates only while the IDs are ignored.
+    QAction* ignoreID = f.window->MenuItem(QStringLiteral("mnuDuplicateIgnoreAssignmentID"));
+    ignoreID->setChecked(false);
+    f.trigger("mnuShowDuplicates", 0);
+    QCOMPARE(f.lists(), QStringLiteral("1;2 0 0"));
+    ignoreID->setChecked(true);
     f.trigger("mnuShowDuplicates", 0);
     QCOMPARE(f.lists(), QStringLiteral("1;2 0;2 0;1"));
+    // Records 1 km apart are duplicates within 10 km, not within 100 m.
+    g_BCStations->Item(QStringLiteral("ID:2")).setLatitude(51.009);
+    f.window->MenuItem(QStringLiteral("mnuDuplicateDistanceOption"), 2)->trigger();
+    f.trigger("mnuShowDuplicates", 0);
+    QCOMPARE(f.lists(), QStringLiteral("1 0 "));
 }
 
 QTEST_MAIN(tst_duplicatemenus)
