@@ -76,6 +76,7 @@ void Report(benchmark::State& state, const NullList& list) {
 
 void BM_DuplicatesFind(benchmark::State& state) {
     NullList list;
+    Stations();
     for (auto _ : state)
         mDuplicates::FindDuplicates(Stations(), list, mDuplicates::DuplicateScope(state.range(0)),
                                     mDuplicates::DuplicateCriteria{false, qint32(state.range(1))});
@@ -102,6 +103,7 @@ BENCHMARK(BM_DuplicatesMarkAndCopy)->Unit(benchmark::kMillisecond)->Iterations(1
 
 void BM_DuplicatesMatchBrific(benchmark::State& state) {
     NullList list;
+    Stations();
     for (auto _ : state)
         mMatching::MatchBrific(Stations(), list, mMatching::BrificVariant(state.range(0)), {});
     Report(state, list);
@@ -110,6 +112,7 @@ BENCHMARK(BM_DuplicatesMatchBrific)->DenseRange(-1, 2)->Unit(benchmark::kMillise
 
 void BM_DuplicatesMatchSbs(benchmark::State& state) {
     NullList list;
+    Stations();
     for (auto _ : state)
         mMatching::MatchSbs(Stations(), list, mMatching::SbsVariant(state.range(0)), {});
     Report(state, list);

@@ -55,10 +55,17 @@ double cFrequencyGrid::CellSizeFor(qint32 proximityCode) {
 }
 
 std::size_t cFrequencyGrid::CellHash::operator()(const Cell& c) const noexcept {
-    std::uint64_t h = c.frequency;
+    const auto mix = [](std::uint64_t x) {
+        x ^= x >> 30;
+        x *= 0xbf58476d1ce4e5b9ULL;
+        x ^= x >> 27;
+        x *= 0x94d049bb133111ebULL;
+        return x ^ (x >> 31);
+    };
+    std::uint64_t h = mix(c.frequency);
     for (std::int64_t v : {c.x, c.y, c.z})
-        h = (h ^ std::uint64_t(v)) * 0x100000001b3ULL + 0x9e3779b97f4a7c15ULL;
-    return std::size_t(h ^ (h >> 29));
+        h = mix(h ^ std::uint64_t(v));
+    return std::size_t(h);
 }
 
 std::optional<std::uint32_t> cFrequencyGrid::FrequencyKey(const cBCStation& station) const {
