@@ -45,8 +45,9 @@ int cStationLookup::PositionOf(qint32 number) const {
     return m_Positions.value(number, -1);
 }
 
-cFrequencyGrid::cFrequencyGrid(double cellSize, bool byFrequency)
-    : m_CellSize(std::max(cellSize, 1.0)), m_ByFrequency(byFrequency) {}
+cFrequencyGrid::cFrequencyGrid(double reach, bool byFrequency)
+    : m_Reach(std::max(reach, 1.0) * (1 + 1e-9) + 0.001), m_CellSize(2 * m_Reach),
+      m_ByFrequency(byFrequency) {}
 
 double cFrequencyGrid::CellSizeFor(qint32 proximityCode) {
     if (proximityCode == -999) return 15000;
@@ -102,13 +103,16 @@ void cFrequencyGrid::Candidates(const cBCStation& station, std::vector<int>& out
         for (const auto& [cell, positions] : m_Cells)
             if (cell.frequency == *frequency) out.insert(out.end(), positions.begin(), positions.end());
     } else {
-        const std::int64_t x = std::int64_t(std::floor(p[0] / m_CellSize));
-        const std::int64_t y = std::int64_t(std::floor(p[1] / m_CellSize));
-        const std::int64_t z = std::int64_t(std::floor(p[2] / m_CellSize));
-        for (std::int64_t dx = -1; dx <= 1; ++dx)
-            for (std::int64_t dy = -1; dy <= 1; ++dy)
-                for (std::int64_t dz = -1; dz <= 1; ++dz) {
-                    const auto it = m_Cells.find(Cell{*frequency, x + dx, y + dy, z + dz});
+        // Cells twice the reach wide: at most two per axis hold the points within reach.
+        std::int64_t low[3], high[3];
+        for (int axis = 0; axis < 3; ++axis) {
+            low[axis] = std::int64_t(std::floor((p[axis] - m_Reach) / m_CellSize));
+            high[axis] = std::int64_t(std::floor((p[axis] + m_Reach) / m_CellSize));
+        }
+        for (std::int64_t x = low[0]; x <= high[0]; ++x)
+            for (std::int64_t y = low[1]; y <= high[1]; ++y)
+                for (std::int64_t z = low[2]; z <= high[2]; ++z) {
+                    const auto it = m_Cells.find(Cell{*frequency, x, y, z});
                     if (it != m_Cells.end()) out.insert(out.end(), it->second.begin(), it->second.end());
                 }
     }

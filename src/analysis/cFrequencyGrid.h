@@ -41,15 +41,15 @@ private:
 // cells of a grid over the Earth-centred positions. A query gives, in
 // ascending order, the positions of every added record whose frequency equals
 // the query's in single precision and whose chord distance to it may be within
-// the cell size; records without a finite position are always given.
+// the reach; records without a finite position are always given.
 class cFrequencyGrid {
 public:
-    cFrequencyGrid(double cellSize, bool byFrequency);
+    cFrequencyGrid(double reach, bool byFrequency);
 
     void Add(int position, const cBCStation& station);
     void Candidates(const cBCStation& station, std::vector<int>& out) const;
 
-    // The cell size that covers the distance limit of a proximity code.
+    // The reach that covers the distance limit of a proximity code.
     static double CellSizeFor(qint32 proximityCode);
 
 private:
@@ -63,6 +63,7 @@ private:
     };
     std::optional<std::uint32_t> FrequencyKey(const cBCStation& station) const;
 
+    double m_Reach;
     double m_CellSize;
     bool m_ByFrequency;
     std::unordered_map<Cell, std::vector<int>, CellHash> m_Cells;

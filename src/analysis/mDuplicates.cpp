@@ -45,7 +45,7 @@ qint32 FindDuplicates(cBCStations& stations, IAssignmentList& list, DuplicateSco
             const float frequency = float(A.Frequency());
             for (int b : candidates) {
                 cBCStation& B = lookup.At(b);
-                if (B.Key().compare(A.Key(), Qt::CaseInsensitive) == 0) continue;
+                if (b == a) continue; // keys are unique without regard to case
                 if (!sites && float(B.Frequency()) != frequency) continue;
                 if (A.CheckDuplicate(B, criteria.IgnoreAssignmentID, criteria.ProximityCode)) ++references;
             }
@@ -72,7 +72,7 @@ MarkResult MarkDuplicatesForDelete(cBCStations& stations, IAssignmentList& list)
                 continue;
             }
             cBCStation& T = lookup.At(target);
-            if (T.Key().compare(A.Key(), Qt::CaseInsensitive) == 0) continue;
+            if (target == a) continue;
             // A record that keeps its own duplicates stays.
             if (keeper[std::size_t(target)]) continue;
             T.setDelete(true);

@@ -61,7 +61,7 @@ void FillMasterLists(const cStationLookup& lookup, const std::function<bool(cons
         const float frequency = float(P.Frequency());
         for (int c : candidates) {
             cBCStation& C = lookup.At(c);
-            if (C.Key().compare(P.Key(), Qt::CaseInsensitive) == 0) continue;
+            if (c == p) continue;
             if (float(C.Frequency()) != frequency) continue;
             if (P.CheckDuplicate(C, criteria.IgnoreAssignmentID, criteria.ProximityCode) && select) {
                 P.setSelected(true);
