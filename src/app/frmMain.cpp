@@ -5,8 +5,11 @@
 #include "app/frmSplash.h"
 
 #include "adapters/files/mDataAdapters.h"
+#include "analysis/mBrificReport.h"
+#include "analysis/mDuplicates.h"
 #include "analysis/mFrequencyUpdates.h"
 #include "analysis/mListMaintenance.h"
+#include "analysis/mMatching.h"
 #include "analysis/mSeparation.h"
 #include "app/AssignmentList.h"
 #include "app/AssignmentListModel.h"
@@ -976,6 +979,40 @@ void frmMain::BindMenuHandlers(const QHash<QString, QMenu*>& menus) {
         command(QStringLiteral("mnuNearestSiteReport"), index, [this, index] {
             mSeparation::NearestSiteReport(List(), *g_BCStations, index == 1, g_Filename);
         });
+    // Duplicates, matching and the BRIFIC report, over the whole collection.
+    const auto bulk = [this](std::function<void()> work) {
+        return [this, work = std::move(work)] { mBulkCommand::RunBulkCommand(List(), work); };
+    };
+    const auto criteria = [this] {
+        return mDuplicates::DuplicateCriteria{
+            MenuItem(QStringLiteral("mnuDuplicateIgnoreAssignmentID"))->isChecked(), m_DuplicateProximityCode};
+    };
+    for (int scope = 0; scope <= 2; ++scope)
+        command(QStringLiteral("mnuShowDuplicates"), scope, bulk([this, scope, criteria] {
+                    mDuplicates::FindDuplicates(*g_BCStations, List(), mDuplicates::DuplicateScope(scope), criteria());
+                }));
+    command(QStringLiteral("mnuMarkDuplicatesForDelete"), -1,
+            bulk([this] { mDuplicates::MarkDuplicatesForDelete(*g_BCStations, List()); }));
+    command(QStringLiteral("mnuCopyDuplicateReferencesToAuxiliary"), -1,
+            bulk([this] { mDuplicates::CopyDuplicateCountToAuxiliary(*g_BCStations, List()); }));
+    command(QStringLiteral("mnuComputeBRIFICreferences"), -1, bulk([this, criteria] {
+                mMatching::MatchBrific(*g_BCStations, List(), mMatching::BrificVariant::ComputeOnly, criteria());
+            }));
+    for (int variant = 0; variant <= 2; ++variant)
+        command(QStringLiteral("mnuFilterListBRIFIC"), variant, bulk([this, variant, criteria] {
+                    mMatching::MatchBrific(*g_BCStations, List(), mMatching::BrificVariant(variant), criteria());
+                }));
+    for (int variant = 0; variant <= 1; ++variant)
+        command(QStringLiteral("mnuFilterListSBS"), variant, bulk([this, variant, criteria] {
+                    mMatching::MatchSbs(*g_BCStations, List(), mMatching::SbsVariant(variant), criteria());
+                }));
+    command(QStringLiteral("mnuUpdateListSBS"), -1,
+            bulk([this] { mMatching::MarkCheckedAsPlannedCoordinated(*g_BCStations, List()); }));
+    for (int variant = 0; variant <= 1; ++variant)
+        command(QStringLiteral("mnuBrificAnalysisReport"), variant, bulk([this, variant] {
+                    mBrificReport::BrificAnalysisReport(*g_BCStations, List(), variant == 1, g_Filename,
+                                                        QDateTime::currentDateTime());
+                }));
 
     const std::pair<const char*, const char*> webPages[] = {
         {"mnuAccessDriver", "https://www.microsoft.com/en-gb/download/details.aspx?id=10910"},

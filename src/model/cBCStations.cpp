@@ -14,7 +14,10 @@
 
 #include <array>
 #include <charconv>
+#include <cmath>
+#include <optional>
 #include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -1092,6 +1095,47 @@ qint32 cBCStations::SaveStations(const QString& sFile) const {
     return Count();
 }
 
+namespace {
+
+// The number after "ID:" in a key; none when no digit follows.
+std::optional<qint32> KeyIndexNumber(const QString& key) {
+    if (!key.startsWith(u"ID:")) return std::nullopt;
+    QStringView rest = QStringView(key).mid(3).trimmed();
+    if (rest.startsWith(u'+') || rest.startsWith(u'-')) rest = rest.mid(1);
+    if (rest.isEmpty() || !rest.front().isDigit()) return std::nullopt;
+    const double value = mConvert::LeadingNumber(QStringView(key).mid(3));
+    if (!(std::fabs(value) < 2147483647.0)) return std::nullopt;
+    return mConvert::ToLong(value);
+}
+
+// Gives a merged record's duplicate list and plan master reference the new
+// numbers of the records they name; a reference to a record that the file did
+// not bring is dropped.
+void RenumberReferences(cBCStation& station, const QHash<qint32, qint32>& renumbered) {
+    cDuplicateItem& references = station.DuplicateReferences();
+    std::vector<qint32> ids;
+    for (int i = 0; i < references.Count(); ++i)
+        if (const auto it = renumbered.constFind(references.GetItem(i).toInt()); it != renumbered.cend())
+            ids.push_back(*it);
+    references.Clear();
+    for (qint32 id : ids)
+        references.AddID(id);
+
+    const QString master = station.FrequencyPlanMasterRecord().trimmed();
+    if (master.isEmpty()) return;
+    const bool negative = master.startsWith(u'-');
+    const std::optional<qint32> number = KeyIndexNumber(QStringLiteral("ID:") + (negative ? master.mid(1) : master));
+    const auto it = number ? renumbered.constFind(*number) : renumbered.cend();
+    if (it == renumbered.cend()) {
+        station.setFrequencyPlanMasterRecord(QString());
+        station.setFrequencyPlanMasterCompatibility(QString());
+    } else {
+        station.setFrequencyPlanMasterRecord((negative ? QStringLiteral("-") : QString()) + QString::number(*it));
+    }
+}
+
+} // namespace
+
 qint32 cBCStations::LoadStations(const QString& sFile, bool MergeRecords, qint32* skipped) {
     qint32 added = 0;
     qint32 rejected = 0;
@@ -1145,13 +1189,25 @@ qint32 cBCStations::LoadStations(const QString& sFile, bool MergeRecords, qint32
 
         RowCache cache(true);
         QString row;
+        // Merged records get new keys; their references are renumbered below.
+        QHash<qint32, qint32> renumbered;
+        std::vector<cBCStation*> merged;
+        const auto renumber = [&] {
+            for (cBCStation* s : merged)
+                RenumberReferences(*s, renumbered);
+        };
         while (readLine(row)) {
             if (QStringView(row).trimmed().isEmpty()) continue;
             auto station = std::make_shared<cBCStation>();
             bool valid = false;
             try {
                 ReadRow(*station, row, tags, cache);
-                if (MergeRecords) station->m_Key = NextStationKey();
+                if (MergeRecords) {
+                    const std::optional<qint32> oldNumber = KeyIndexNumber(station->m_Key);
+                    station->m_Key = NextStationKey();
+                    if (oldNumber && !renumbered.contains(*oldNumber))
+                        renumbered.insert(*oldNumber, *KeyIndexNumber(station->m_Key));
+                }
                 // Powers of both planes that cannot be summed leave no usable total.
                 valid = station->Validate(false) &&
                         !(station->m_ERPH > UnsetValue && station->m_ERPV > UnsetValue &&
@@ -1168,13 +1224,17 @@ qint32 cBCStations::LoadStations(const QString& sFile, bool MergeRecords, qint32
                 continue;
             }
             const QString key = station->m_Key;
+            cBCStation* const added_station = station.get();
             try {
                 Add(std::move(station), key);
             } catch (const AppError&) {
+                renumber();
                 throw StationFileError(QStringLiteral("Incompatible file format"));
             }
+            if (MergeRecords) merged.push_back(added_station);
             ++added;
         }
+        renumber();
     } catch (const AppError& e) {
         if (skipped) *skipped = rejected;
         if (e.Number() == kStationFileError) throw;

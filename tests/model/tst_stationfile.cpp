@@ -358,8 +358,8 @@ private slots:
         QCOMPARE(l.stations.LoadStations(Fixture("v105.cvr"), true), 2);
         QVERIFY(l.stations.InCollection(QStringLiteral("ID:40")));
         QVERIFY(l.stations.InCollection(QStringLiteral("ID:41")));
-        QCOMPARE(l.stations.Item(QStringLiteral("ID:40")).DuplicateReferences().ListToString(-1),
-                 QStringLiteral("12;15"));
+        // Records 12 and 15 are not in the file: their references go with the old keys.
+        QCOMPARE(l.stations.Item(QStringLiteral("ID:40")).DuplicateReferences().ListToString(-1), QString());
         QCOMPARE(g_NextIndex, 42);
     }
 
