@@ -26,16 +26,28 @@ double RoundedKm(double metres) {
     return std::floor(metres / 1000 + 0.5);
 }
 
+// A separation in whole kilometres, halves away from zero as the "0" format
+// rounds; the format itself only near a half, where its decimal form decides.
+QString WholeKm(double metres) {
+    const double km = metres / 1000;
+    const double fraction = km - std::floor(km);
+    if (std::fabs(fraction - 0.5) < 1e-6) return mConvert::FormatNumber(km, u"0");
+    return QString::number(std::floor(km + 0.5), 'f', 0);
+}
+
 } // namespace
 
 cNeighbourIndex::cNeighbourIndex(const std::vector<cBCStation*>& stations, double RadiusKm)
-    : m_Stations(stations), m_RadiusKm(RadiusKm) {
+    : m_RadiusKm(RadiusKm) {
     // A rounded distance within the radius is below radius + 0.5 km; one more
     // half kilometre keeps rounding at the border on the safe side.
     m_CellSize = std::max(1.0, (RadiusKm + 1) * 1000);
-    for (int i = 0; i < int(m_Stations.size()); ++i) {
-        cBCStation& station = *m_Stations[std::size_t(i)];
+    m_Points.reserve(stations.size());
+    for (int i = 0; i < int(stations.size()); ++i) {
+        cBCStation& station = *stations[std::size_t(i)];
+        // The coordinates that ComputeSeparation measures with.
         station.ComputeCartesianCoordinates(kEarthRadius);
+        m_Points.push_back({station.x(), station.Y(), station.Z()});
         m_Cells[CellKey(std::llround(std::floor(station.x() / m_CellSize)),
                         std::llround(std::floor(station.Y() / m_CellSize)),
                         std::llround(std::floor(station.Z() / m_CellSize)))]
@@ -51,26 +63,36 @@ long long cNeighbourIndex::CellKey(long long ix, long long iy, long long iz) {
 
 std::vector<std::pair<int, double>> cNeighbourIndex::Within(cBCStation& station) const {
     std::vector<std::pair<int, double>> found;
-    if (m_RadiusKm < 0) return found;
-    station.ComputeCartesianCoordinates(kEarthRadius);
-    const long long ix = std::llround(std::floor(station.x() / m_CellSize));
-    const long long iy = std::llround(std::floor(station.Y() / m_CellSize));
-    const long long iz = std::llround(std::floor(station.Z() / m_CellSize));
-    std::vector<int> candidates;
-    for (long long dx = -1; dx <= 1; ++dx)
-        for (long long dy = -1; dy <= 1; ++dy)
-            for (long long dz = -1; dz <= 1; ++dz) {
-                const auto cell = m_Cells.find(CellKey(ix + dx, iy + dy, iz + dz));
-                if (cell != m_Cells.end())
-                    candidates.insert(candidates.end(), cell->second.begin(), cell->second.end());
-            }
-    std::sort(candidates.begin(), candidates.end());
-    candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
-    for (int i : candidates) {
-        const double d = station.ComputeSeparation(*m_Stations[std::size_t(i)]);
-        if (RoundedKm(d) <= m_RadiusKm) found.emplace_back(i, d);
-    }
+    Within(station, found);
     return found;
+}
+
+void cNeighbourIndex::Within(cBCStation& station, std::vector<std::pair<int, double>>& found) const {
+    found.clear();
+    if (m_RadiusKm < 0) return;
+    station.ComputeCartesianCoordinates(kEarthRadius);
+    const double x = station.x();
+    const double y = station.Y();
+    const double z = station.Z();
+    const long long ix = std::llround(std::floor(x / m_CellSize));
+    const long long iy = std::llround(std::floor(y / m_CellSize));
+    const long long iz = std::llround(std::floor(z / m_CellSize));
+    for (long long cx = -1; cx <= 1; ++cx)
+        for (long long cy = -1; cy <= 1; ++cy)
+            for (long long cz = -1; cz <= 1; ++cz) {
+                const auto cell = m_Cells.find(CellKey(ix + cx, iy + cy, iz + cz));
+                if (cell == m_Cells.end()) continue;
+                for (int i : cell->second) {
+                    // The chord as ComputeSeparation takes it.
+                    const Point& p = m_Points[std::size_t(i)];
+                    const double dx = x - p.X;
+                    const double dy = y - p.Y;
+                    const double dz = z - p.Z;
+                    const double d = std::sqrt(dx * dx + dy * dy + dz * dz);
+                    if (RoundedKm(d) <= m_RadiusKm) found.emplace_back(i, d);
+                }
+            }
+    std::sort(found.begin(), found.end());
 }
 
 QString ChannelLabel(const cBCStation& station) {
@@ -86,6 +108,11 @@ int UpdateNeighbourAuxiliary(cBCStations& stations, IAssignmentList& list, doubl
         if (station.Source() == sdsBRIFIC && station.AssignmentStatus() == basRecorded)
             recorded.push_back(&station);
     const cNeighbourIndex index(recorded, RadiusKm);
+    std::vector<QString> labels;
+    labels.reserve(recorded.size());
+    for (const cBCStation* station : recorded)
+        labels.push_back(ChannelLabel(*station));
+    std::vector<std::pair<int, double>> within;
 
     int updated = 0;
     QElapsedTimer shown;
@@ -97,10 +124,20 @@ int UpdateNeighbourAuxiliary(cBCStations& stations, IAssignmentList& list, doubl
                                    QString::number(station.GetIDFromKey()));
                 shown.start();
             }
+            // The ten nearest, equal distances in collection order.
+            index.Within(station, within);
+            const auto nearer = [](const std::pair<int, double>& a, const std::pair<int, double>& b) {
+                return a.second < b.second || (a.second == b.second && a.first < b.first);
+            };
+            if (within.size() > std::size_t(kMostNeighbours)) {
+                std::nth_element(within.begin(), within.begin() + kMostNeighbours, within.end(), nearer);
+                within.resize(std::size_t(kMostNeighbours));
+            }
+            std::sort(within.begin(), within.end());
             table.clear();
-            for (const auto& [position, separation] : index.Within(station)) {
+            for (const auto& [position, separation] : within) {
                 const cBCStation& neighbour = *recorded[std::size_t(position)];
-                table.push_back({neighbour.SiteName(), ChannelLabel(neighbour), separation});
+                table.push_back({neighbour.SiteName(), labels[std::size_t(position)], separation});
             }
             mSortHelpers::Sort2DArray(table, 2);
 
@@ -110,7 +147,7 @@ int UpdateNeighbourAuxiliary(cBCStations& stations, IAssignmentList& list, doubl
             const int count = std::min(int(table.size()), kMostNeighbours);
             for (int i = 0; i < count; ++i) {
                 const QString site = table[std::size_t(i)][0].toString();
-                const QString km = mConvert::FormatNumber(table[std::size_t(i)][2].toDouble() / 1000, u"0");
+                const QString km = WholeKm(table[std::size_t(i)][2].toDouble());
                 QString separator;
                 if (i == 0) {
                     sites = site + u'@' + km + QStringLiteral("km");

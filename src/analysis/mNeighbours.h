@@ -24,10 +24,15 @@ public:
     // station, in metres / 1000 + 0.5 with the whole part taken, is not
     // greater than the radius, ascending, with their separations in metres.
     std::vector<std::pair<int, double>> Within(cBCStation& station) const;
+    // The same into a vector that the caller keeps between calls.
+    void Within(cBCStation& station, std::vector<std::pair<int, double>>& found) const;
 
 private:
+    struct Point {
+        double X, Y, Z;
+    };
     static long long CellKey(long long ix, long long iy, long long iz);
-    std::vector<cBCStation*> m_Stations;
+    std::vector<Point> m_Points;
     std::unordered_map<long long, std::vector<int>> m_Cells;
     double m_RadiusKm = 0;
     double m_CellSize = 1;

@@ -5,6 +5,9 @@
 #include "app/frmSplash.h"
 
 #include "adapters/files/mDataAdapters.h"
+#include "analysis/mBandScan.h"
+#include "analysis/mNeighbours.h"
+#include "analysis/mPreCoordinated.h"
 #include "app/AssignmentList.h"
 #include "app/AssignmentListModel.h"
 #include "app/IFileDialogs.h"
@@ -915,6 +918,11 @@ void frmMain::BindMenuHandlers(const QHash<QString, QMenu*>& menus) {
         {"mnuVersionHistory", -1, [this] { mnuVersionHistory_Click(); }},
         {"mnuAbout", -1, [this] { ShowSplash(); }},
         {"mnuCustomiseList", -1, [this] { ShowColumnChooser(); }},
+        {"mnuNeighbourAuxiliary", -1,
+         [this] { mNeighbours::ComputeNeighbourAuxiliary(*g_BCStations, List()); }},
+        {"mnuBandScanReport", -1, [this] { mBandScan::BandScanReport(*g_BCStations, List(), g_Filename); }},
+        {"mnuSearchPrecoordinated", -1,
+         [this] { mPreCoordinated::SearchPrecoordinated(*g_BCStations, List(), g_Filename); }},
     };
     for (const auto& [name, index, handler] : handlers)
         command(QLatin1String(name), index, handler);
