@@ -5,11 +5,14 @@
 #include "app/frmSplash.h"
 
 #include "adapters/files/mDataAdapters.h"
+#include "analysis/mBandScan.h"
 #include "analysis/mBrificReport.h"
 #include "analysis/mDuplicates.h"
 #include "analysis/mFrequencyUpdates.h"
 #include "analysis/mListMaintenance.h"
 #include "analysis/mMatching.h"
+#include "analysis/mNeighbours.h"
+#include "analysis/mPreCoordinated.h"
 #include "analysis/mSeparation.h"
 #include "app/AssignmentList.h"
 #include "app/AssignmentListModel.h"
@@ -921,6 +924,11 @@ void frmMain::BindMenuHandlers(const QHash<QString, QMenu*>& menus) {
         {"mnuVersionHistory", -1, [this] { mnuVersionHistory_Click(); }},
         {"mnuAbout", -1, [this] { ShowSplash(); }},
         {"mnuCustomiseList", -1, [this] { ShowColumnChooser(); }},
+        {"mnuNeighbourAuxiliary", -1,
+         [this] { mNeighbours::ComputeNeighbourAuxiliary(*g_BCStations, List()); }},
+        {"mnuBandScanReport", -1, [this] { mBandScan::BandScanReport(*g_BCStations, List(), g_Filename); }},
+        {"mnuSearchPrecoordinated", -1,
+         [this] { mPreCoordinated::SearchPrecoordinated(*g_BCStations, List(), g_Filename); }},
     };
     for (const auto& [name, index, handler] : handlers)
         command(QLatin1String(name), index, handler);
