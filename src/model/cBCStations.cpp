@@ -553,6 +553,19 @@ void cBCStations::Add(Pointer Station, const QString& sKey) {
     emit StationAdded(raw);
 }
 
+namespace {
+cBCStations::ExportEBUV2Function g_ExportEBUV2 = nullptr;
+}
+
+QString cBCStations::ExportEBUV2(const QString& sLegbacFile) const {
+    if (!g_ExportEBUV2) return QStringLiteral("The EBU input-file writer is not available");
+    return g_ExportEBUV2(*this, sLegbacFile);
+}
+
+void cBCStations::SetExportEBUV2Function(ExportEBUV2Function function) {
+    g_ExportEBUV2 = function;
+}
+
 QString cBCStations::StationToString(const cBCStation& s, bool bReturnColumnHeaders) {
     QString row;
     row.reserve(bReturnColumnHeaders ? 256 : 640);

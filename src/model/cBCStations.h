@@ -45,6 +45,13 @@ public:
     // warning and counted in `skipped`. Failures raise AppError 31037.
     qint32 LoadStations(const QString& sFile, bool MergeRecords, qint32* skipped = nullptr);
 
+    // Writes the FM station input file of the aeronautical analysis and
+    // returns its status text. The writer lives in the aeronautical library,
+    // which installs it; until then the call reports that it is missing.
+    QString ExportEBUV2(const QString& sLegbacFile) const;
+    using ExportEBUV2Function = QString (*)(const cBCStations& stations, const QString& sLegbacFile);
+    static void SetExportEBUV2Function(ExportEBUV2Function function);
+
     // The row writer and reader behind cBCStation::StationToString and
     // cBCStation::StringToStation.
     static QString StationToString(const cBCStation& station, bool bReturnColumnHeaders);
