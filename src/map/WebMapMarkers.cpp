@@ -59,15 +59,25 @@ WebMapMarkers::ParseResult WebMapMarkers::ParseMarkers(const QString& text, qint
 
     std::vector<WebMapMarker> items;
     std::unordered_map<SpotKey, size_t, SpotHash> spots;
+    const size_t records = size_t(text.count(u'\r')) + 1;
+    items.reserve(records);
+    spots.reserve(records);
     double minE = 0, maxE = 0, minN = 0, maxN = 0;
     try {
-        for (QStringView record : QStringView(text).tokenize(u'\r')) {
+        const QStringView all(text);
+        for (qsizetype start = 0; start <= all.size();) {
+            qsizetype end = all.indexOf(u'\r', start);
+            if (end < 0) end = all.size();
+            const QStringView record = all.sliced(start, end - start);
+            start = end + 1;
             // At most five fields count; later ones are ignored.
             QStringView fields[5];
             qsizetype count = 0;
-            for (QStringView field : record.tokenize(u',')) {
-                if (count == 5) break;
-                fields[count++] = field;
+            for (qsizetype from = 0; count < 5 && from <= record.size(); ++count) {
+                qsizetype comma = record.indexOf(u',', from);
+                if (comma < 0) comma = record.size();
+                fields[count] = record.sliced(from, comma - from);
+                from = comma + 1;
             }
             if (count < 2) throw AppError::SubscriptOutOfRange();
 
