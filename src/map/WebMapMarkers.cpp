@@ -1,0 +1,142 @@
+#include "WebMapMarkers.h"
+
+#include "mMapProjection.h"
+#include "platform/AppError.h"
+
+#include <QStringList>
+
+#include <cmath>
+#include <limits>
+#include <unordered_map>
+
+namespace {
+
+// A number field: "." as decimal sign, blanks around it allowed.
+double ReadNumber(QStringView field) {
+    bool ok = false;
+    const double value = field.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(value)) throw AppError(13, QStringLiteral("Type mismatch"));
+    return value;
+}
+
+qint32 ReadColour(QStringView field) {
+    const double value = std::nearbyint(ReadNumber(field)); // halves to even
+    if (value < std::numeric_limits<qint32>::min() || value > std::numeric_limits<qint32>::max())
+        throw AppError::Overflow();
+    return qint32(value);
+}
+
+// Key of a position rounded to whole metres.
+struct SpotKey {
+    double E, N;
+    bool operator==(const SpotKey&) const = default;
+};
+struct SpotHash {
+    size_t operator()(const SpotKey& k) const noexcept {
+        return std::hash<double>()(k.E) * 31 ^ std::hash<double>()(k.N);
+    }
+};
+
+// Drops label lines that repeat an earlier line of the same label.
+QString ReduceRepeats(const QString& label) {
+    const QString separator = QStringLiteral("\r\n");
+    QStringList lines = label.split(separator);
+    if (lines.size() < 2) return label;
+    for (qsizetype j = 0; j + 1 < lines.size(); ++j)
+        for (qsizetype k = j + 1; k < lines.size(); ++k)
+            if (lines[k].compare(lines[j], Qt::CaseInsensitive) == 0) lines[k].clear();
+    QString result = lines[0];
+    for (qsizetype k = 1; k < lines.size(); ++k)
+        if (!lines[k].isEmpty()) result += separator + lines[k];
+    return result;
+}
+
+} // namespace
+
+WebMapMarkers::ParseResult WebMapMarkers::ParseMarkers(const QString& text, qint32 zoom, WebMapView& view) {
+    m_Markers = text;
+    if (text.isEmpty()) return {};
+
+    std::vector<WebMapMarker> items;
+    std::unordered_map<SpotKey, size_t, SpotHash> spots;
+    const size_t records = size_t(text.count(u'\r')) + 1;
+    items.reserve(records);
+    spots.reserve(records);
+    double minE = 0, maxE = 0, minN = 0, maxN = 0;
+    try {
+        const QStringView all(text);
+        for (qsizetype start = 0; start <= all.size();) {
+            qsizetype end = all.indexOf(u'\r', start);
+            if (end < 0) end = all.size();
+            const QStringView record = all.sliced(start, end - start);
+            start = end + 1;
+            // At most five fields count; later ones are ignored.
+            QStringView fields[5];
+            qsizetype count = 0;
+            for (qsizetype from = 0; count < 5 && from <= record.size(); ++count) {
+                qsizetype comma = record.indexOf(u',', from);
+                if (comma < 0) comma = record.size();
+                fields[count] = record.sliced(from, comma - from);
+                from = comma + 1;
+            }
+            if (count < 2) throw AppError::SubscriptOutOfRange();
+
+            WebMapMarker marker;
+            mMapProjection::LatLonToMercator(ReadNumber(fields[0]), ReadNumber(fields[1]), marker.Easting,
+                                             marker.Northing, 0);
+            marker.Colour = count >= 4 ? ReadColour(fields[3]) : 65535;
+            marker.Azimuth = count >= 5 ? ReadNumber(fields[4]) : -999;
+
+            // The record is whole: add it, its label going to the first marker on its spot.
+            const size_t i = items.size();
+            items.push_back(marker);
+            const SpotKey key{std::floor(marker.Easting + 0.5), std::floor(marker.Northing + 0.5)};
+            const size_t j = spots.try_emplace(key, i).first->second;
+            if (count >= 3 && !fields[2].trimmed().isEmpty()) {
+                QString& label = items[j].Label;
+                if (!label.isEmpty()) label += QStringLiteral("\r\n");
+                label += QLatin1Char(' ');
+                label += fields[2];
+                label += QLatin1Char(' ');
+            }
+            if (i == 0) {
+                minE = maxE = marker.Easting;
+                minN = maxN = marker.Northing;
+            } else {
+                minE = std::min(minE, marker.Easting);
+                maxE = std::max(maxE, marker.Easting);
+                minN = std::min(minN, marker.Northing);
+                maxN = std::max(maxN, marker.Northing);
+            }
+        }
+    } catch (const AppError&) {
+        m_Items = std::move(items);
+        return {};
+    }
+    m_Items = std::move(items);
+
+    if (m_LabelReduceRepeats)
+        for (WebMapMarker& marker : m_Items)
+            marker.Label = ReduceRepeats(marker.Label);
+
+    if (zoom <= kKeepView) return {true, true};
+
+    double middleLatitude = 0, middleLongitude = 0;
+    mMapProjection::MercatorToLatLon(minE + (maxE - minE) / 2, minN + (maxN - minN) / 2, middleLatitude,
+                                     middleLongitude, 0);
+    const double extent = std::max(maxE - minE, maxN - minN);
+    if (extent > 0) {
+        try {
+            view.Zoom = mMapProjection::ZoomForExtent(extent * 0.5);
+        } catch (const AppError&) {
+            return {};
+        }
+    } else if (zoom >= 0) {
+        view.Zoom = zoom;
+    }
+    if (extent > 0 || zoom >= 0) {
+        view.CentreLatitude = middleLatitude;
+        view.CentreLongitude = middleLongitude;
+    }
+    return {true, false};
+}
