@@ -64,6 +64,7 @@ long long cNeighbourIndex::CellKey(long long ix, long long iy, long long iz) {
 std::vector<std::pair<int, double>> cNeighbourIndex::Within(cBCStation& station) const {
     std::vector<std::pair<int, double>> found;
     Within(station, found);
+    std::sort(found.begin(), found.end());
     return found;
 }
 
@@ -77,6 +78,8 @@ void cNeighbourIndex::Within(cBCStation& station, std::vector<std::pair<int, dou
     const long long ix = std::llround(std::floor(x / m_CellSize));
     const long long iy = std::llround(std::floor(y / m_CellSize));
     const long long iz = std::llround(std::floor(z / m_CellSize));
+    const double outer = (m_RadiusKm + 1) * 1000;
+    const double outerSquared = outer * outer;
     for (long long cx = -1; cx <= 1; ++cx)
         for (long long cy = -1; cy <= 1; ++cy)
             for (long long cz = -1; cz <= 1; ++cz) {
@@ -88,11 +91,13 @@ void cNeighbourIndex::Within(cBCStation& station, std::vector<std::pair<int, dou
                     const double dx = x - p.X;
                     const double dy = y - p.Y;
                     const double dz = z - p.Z;
-                    const double d = std::sqrt(dx * dx + dy * dy + dz * dz);
+                    const double squared = dx * dx + dy * dy + dz * dz;
+                    // Beyond radius + 1 km no rounding brings it within.
+                    if (squared > outerSquared) continue;
+                    const double d = std::sqrt(squared);
                     if (RoundedKm(d) <= m_RadiusKm) found.emplace_back(i, d);
                 }
             }
-    std::sort(found.begin(), found.end());
 }
 
 QString ChannelLabel(const cBCStation& station) {
@@ -116,7 +121,13 @@ int UpdateNeighbourAuxiliary(cBCStations& stations, IAssignmentList& list, doubl
 
     int updated = 0;
     QElapsedTimer shown;
-    std::vector<QVariantList> table;
+    // One row per neighbour: site, channel label, separation.
+    struct Row {
+        const QString* Site;
+        const QString* Label;
+        double Separation;
+    };
+    std::vector<Row> table;
     for (cBCStation& station : stations) {
         if (station.Source() != sdsBRIFIC) {
             if (!shown.isValid() || shown.elapsed() >= 250) {
@@ -135,19 +146,20 @@ int UpdateNeighbourAuxiliary(cBCStations& stations, IAssignmentList& list, doubl
             }
             std::sort(within.begin(), within.end());
             table.clear();
-            for (const auto& [position, separation] : within) {
-                const cBCStation& neighbour = *recorded[std::size_t(position)];
-                table.push_back({neighbour.SiteName(), labels[std::size_t(position)], separation});
-            }
-            mSortHelpers::Sort2DArray(table, 2);
+            for (const auto& [position, separation] : within)
+                table.push_back({&recorded[std::size_t(position)]->SiteName(), &labels[std::size_t(position)],
+                                 separation});
+            // Nearest first, equal separations in collection order (as Sort2DArray orders them).
+            std::stable_sort(table.begin(), table.end(),
+                             [](const Row& a, const Row& b) { return a.Separation < b.Separation; });
 
             QString sites;
             QString channels;
             QString previousSite;
             const int count = std::min(int(table.size()), kMostNeighbours);
             for (int i = 0; i < count; ++i) {
-                const QString site = table[std::size_t(i)][0].toString();
-                const QString km = WholeKm(table[std::size_t(i)][2].toDouble());
+                const QString& site = *table[std::size_t(i)].Site;
+                const QString km = WholeKm(table[std::size_t(i)].Separation);
                 QString separator;
                 if (i == 0) {
                     sites = site + u'@' + km + QStringLiteral("km");
@@ -160,7 +172,7 @@ int UpdateNeighbourAuxiliary(cBCStations& stations, IAssignmentList& list, doubl
                     separator = QStringLiteral("/");
                 }
                 // Every entry writes its separator, so labels stay in step with their sites.
-                channels += separator + table[std::size_t(i)][1].toString();
+                channels += separator + *table[std::size_t(i)].Label;
             }
             station.setAuxiliaryString(sites + u'\\' + channels);
             ++updated;

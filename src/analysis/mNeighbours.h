@@ -24,7 +24,8 @@ public:
     // station, in metres / 1000 + 0.5 with the whole part taken, is not
     // greater than the radius, ascending, with their separations in metres.
     std::vector<std::pair<int, double>> Within(cBCStation& station) const;
-    // The same into a vector that the caller keeps between calls.
+    // The same, in no particular order, into a vector that the caller keeps
+    // between calls.
     void Within(cBCStation& station, std::vector<std::pair<int, double>>& found) const;
 
 private:
