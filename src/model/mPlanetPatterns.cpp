@@ -3,6 +3,7 @@
 #include "model/cBCStation.h"
 #include "model/mConvert.h"
 #include "model/mMaths.h"
+#include "model/mString.h"
 #include "platform/AppError.h"
 
 #include <QFile>
@@ -17,13 +18,7 @@ namespace mPlanetPatterns {
 
 namespace {
 
-QStringView TrimBlanks(QStringView text) {
-    while (!text.isEmpty() && text.front() == u' ')
-        text = text.mid(1);
-    while (!text.isEmpty() && text.back() == u' ')
-        text.chop(1);
-    return text;
-}
+using mString::TrimBlanks;
 
 enum class Section { None, Horizontal, Vertical };
 

@@ -11,21 +11,6 @@
 
 namespace mString {
 
-namespace {
-
-// Trims blanks (spaces) only, as the fixed-column fields expect.
-QString TrimBlanks(const QString& text) {
-    qsizetype b = 0;
-    qsizetype e = text.size();
-    while (b < e && text[b] == u' ')
-        ++b;
-    while (e > b && text[e - 1] == u' ')
-        --e;
-    return text.mid(b, e - b);
-}
-
-} // namespace
-
 QString ComputerName() {
     return TrimAtNull(QSysInfo::machineHostName().left(15));
 }
@@ -44,16 +29,14 @@ QString NewUUIDString(const QString& removeChars) {
 }
 
 QString PadLeft(const QString& text, int width, QChar fill) {
-    const QString trimmed = TrimBlanks(text);
-    if (trimmed.size() < width)
-        return QString(width - trimmed.size(), fill) + trimmed;
+    const QString trimmed = TrimBlanks(text).toString();
+    if (trimmed.size() < width) return QString(width - trimmed.size(), fill) + trimmed;
     return text.right(width);
 }
 
 QString PadRight(const QString& text, int width, QChar fill) {
-    const QString trimmed = TrimBlanks(text);
-    if (trimmed.size() < width)
-        return trimmed + QString(width - trimmed.size(), fill);
+    const QString trimmed = TrimBlanks(text).toString();
+    if (trimmed.size() < width) return trimmed + QString(width - trimmed.size(), fill);
     return text.left(width);
 }
 
@@ -62,8 +45,7 @@ QString ToPrintableAscii(const QString& value) {
     out.reserve(value.size());
     for (QChar c : value) {
         int code = c.isSurrogate() ? '?' : mConvert::Windows1252Code(c.unicode());
-        if (code < 0)
-            code = '?';
+        if (code < 0) code = '?';
         out += (code < 32 || code > 127) ? QChar(u' ') : QChar(char16_t(code));
     }
     return out;
@@ -81,8 +63,7 @@ QString XmlEscape(const QString& value) {
 QString NumericChars(const QString& text) {
     QString out;
     for (QChar c : text)
-        if ((c >= u'0' && c <= u'9') || c == u'.')
-            out += c;
+        if ((c >= u'0' && c <= u'9') || c == u'.') out += c;
     return out;
 }
 
@@ -100,8 +81,16 @@ QString ReplaceChars(const QString& text, const QString& chars, const QString& r
     return out;
 }
 
+QStringView TrimBlanks(QStringView text) {
+    while (!text.isEmpty() && text.front() == u' ')
+        text = text.mid(1);
+    while (!text.isEmpty() && text.back() == u' ')
+        text.chop(1);
+    return text;
+}
+
 QString TrimAtNull(const QString& text) {
-    return TrimBlanks(mFile::CutAtNull(text));
+    return TrimBlanks(mFile::CutAtNull(text)).toString();
 }
 
 QString CsvListSeparator() {

@@ -29,6 +29,9 @@ QString NumericChars(const QString& text);
 QString KeepChars(QStringView text, QStringView allowed, Qt::CaseSensitivity cs = Qt::CaseSensitive);
 // Each character of `chars` in turn replaced by `replacement` (case counts).
 QString ReplaceChars(const QString& text, const QString& chars, const QString& replacement);
+// The text without leading and trailing blanks (spaces only, as fixed-column
+// fields hold them).
+QStringView TrimBlanks(QStringView text);
 // The text before its first NUL, blanks trimmed.
 QString TrimAtNull(const QString& text);
 // ";" where the locale's decimal sign is a comma, "," otherwise.

@@ -1,6 +1,7 @@
 #include "adapters/files/mTvd1Record.h"
 
 #include "model/mConvert.h"
+#include "model/mString.h"
 #include "platform/AppError.h"
 
 #include <cstring>
@@ -9,13 +10,7 @@ namespace mTvd1Record {
 
 namespace {
 
-QStringView TrimBlanks(QStringView text) {
-    while (!text.isEmpty() && text.front() == u' ')
-        text = text.mid(1);
-    while (!text.isEmpty() && text.back() == u' ')
-        text.chop(1);
-    return text;
-}
+using mString::TrimBlanks;
 
 bool IsSanitised(int code) {
     return (code >= 0 && code <= 31) || (code >= 128 && code <= 191) || code == 255;
