@@ -5,6 +5,8 @@
 #include "app/frmSplash.h"
 
 #include "adapters/files/mDataAdapters.h"
+#include "aero/frmLegbac.h"
+#include "aero/mLegbacAssessment.h"
 #include "analysis/mBandScan.h"
 #include "analysis/mBrificReport.h"
 #include "analysis/mDuplicates.h"
@@ -234,6 +236,21 @@ void frmMain::ShowSplash() {
     m_Splash->SetTopMostWindow(true, this);
 }
 
+void frmMain::mnuLEGBAC_Click() {
+    if (!m_Legbac) {
+        m_Legbac = new frmLegbac(this);
+        m_Legbac->OpenFileDialog = [](const QString& title, const QString& folder, const QString& fileName,
+                                      const QString& filter) {
+            return FileDialogs().OpenFileDialog(title, folder, fileName, filter);
+        };
+    }
+    m_Legbac->ShowCompatibility(mLegbacAssessment::CheckedFmClones(*g_BCStations));
+}
+
+frmLegbac* frmMain::Legbac() const {
+    return m_Legbac;
+}
+
 void frmMain::Form_Unload() {
     m_Unloaded = true;
     RunStep([this] { SaveRegistrySettings(); });
@@ -241,6 +258,7 @@ void frmMain::Form_Unload() {
     m_Model->Clear();
     if (g_BCStations) g_BCStations->Clear();
     delete m_Splash;
+    delete m_Legbac;
 }
 
 bool frmMain::event(QEvent* e) {
@@ -924,6 +942,7 @@ void frmMain::BindMenuHandlers(const QHash<QString, QMenu*>& menus) {
         {"mnuVersionHistory", -1, [this] { mnuVersionHistory_Click(); }},
         {"mnuAbout", -1, [this] { ShowSplash(); }},
         {"mnuCustomiseList", -1, [this] { ShowColumnChooser(); }},
+        {"mnuLEGBAC", -1, [this] { mnuLEGBAC_Click(); }},
         {"mnuNeighbourAuxiliary", -1,
          [this] { mNeighbours::ComputeNeighbourAuxiliary(*g_BCStations, List()); }},
         {"mnuBandScanReport", -1, [this] { mBandScan::BandScanReport(*g_BCStations, List(), g_Filename); }},

@@ -28,6 +28,7 @@ class QPlainTextEdit;
 class QTabWidget;
 class QTableView;
 class cBCStation;
+class frmLegbac;
 class ctlSplitterEx;
 
 // The main window: the assignment list above the "Errors" and "Report"
@@ -75,6 +76,10 @@ public:
     // Shows the splash window on top of this one (first activation, Help > About).
     void ShowSplash();
     frmSplash* Splash() const { return m_Splash; }
+    // Tools > Aeronautical assessment: the checked FM records in the
+    // assessment window, made at the first use.
+    void mnuLEGBAC_Click();
+    frmLegbac* Legbac() const;
     // List commands. Modifier mask: Shift 1, Ctrl 2, Alt 4.
     void lvAssignments_KeyDown(int KeyCode, int Shift);
     void lvAssignments_DblClick();
@@ -262,5 +267,6 @@ private:
     QString m_CorvadineFile;
     bool m_Activated = false;
     QPointer<frmSplash> m_Splash;
+    QPointer<frmLegbac> m_Legbac;
     bool m_Unloaded = false;
 };
