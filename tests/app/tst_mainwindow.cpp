@@ -12,10 +12,14 @@
 #include "model/mGlobals.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDialog>
 #include <QHeaderView>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -186,9 +190,42 @@ private slots:
     // Commands whose windows or handlers do not exist yet cannot be chosen.
     void pendingCommandsDisabled() {
         WindowFixture window;
-        QVERIFY(!window->MenuItem(QStringLiteral("mnuLEGBAC"))->isEnabled());
+        QVERIFY(!window->MenuItem(QStringLiteral("mnuTips"))->isEnabled());
         QVERIFY(window->MenuItem(QStringLiteral("mnuQuit"))->isEnabled());
         QVERIFY(window->MenuItem(QStringLiteral("mnuExtendedErrors"))->isChecked());
+    }
+
+    // Tools > Aeronautical assessment (F6) shows the assessment window
+    // modally with the checked records strictly inside the FM band.
+    void aeronauticalAssessmentOpens() {
+        ScriptedUserInterface ui;
+        WindowFixture window;
+        const std::pair<double, bool> records[] = {{87.5, true},  {87.6, true},  {98.0, false},
+                                                   {107.9, true}, {108.0, true}, {225.648, true}};
+        for (const auto& [frequency, checked] : records) {
+            auto station = std::make_shared<cBCStation>();
+            station->setFrequency(frequency);
+            station->setSelected(checked);
+            g_BCStations->Add(std::move(station), QStringLiteral("ID:%1").arg(g_NextIndex));
+        }
+        QAction* item = window->MenuItem(QStringLiteral("mnuLEGBAC"));
+        QVERIFY(item->isEnabled());
+        QStringList listed;
+        bool modal = false;
+        QTimer::singleShot(0, &*window, [&] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!dialog) return;
+            modal = dialog->objectName() == QStringLiteral("frmLegbac");
+            const auto* list = dialog->findChild<QListWidget*>(QStringLiteral("lbBroadcast"));
+            for (int i = 0; list && i < list->count(); ++i)
+                listed << list->item(i)->text();
+            dialog->close();
+        });
+        item->trigger();
+        QVERIFY(modal);
+        QCOMPARE(listed.size(), 2);
+        QVERIFY(listed[0].contains(QStringLiteral("87.6")));
+        QVERIFY(listed[1].contains(QStringLiteral("107.9")));
     }
 
     // Help > About shows the splash window; Customise list opens the column chooser.
