@@ -82,8 +82,8 @@ frmLegbac::frmLegbac(QWidget* parent) : QDialog(parent), m_AEStations(std::make_
     cmdOK = make(new QPushButton(QStringLiteral("&OK"), this), "cmdOK");
     cmdOK->setDefault(true);
     for (QPushButton* button : {cmdIsolateBC, cmdIsolateAE, cmdLoadAe})
-        button->setFixedSize(Px(2295), Px(495));
-    cmdAnalyse->setFixedSize(Px(2415), Px(495));
+        button->setMinimumSize(Px(2295), Px(495));
+    cmdAnalyse->setMinimumSize(Px(2415), Px(495));
     lblProgramsFolder = make(new QLabel(this), "lblProgramsFolder");
     lblProgramsFolder->setTextInteractionFlags(Qt::TextSelectableByMouse);
     cmdProgramsFolder =
@@ -91,7 +91,7 @@ frmLegbac::frmLegbac(QWidget* parent) : QDialog(parent), m_AEStations(std::make_
     txtLog = make(new QPlainTextEdit(this), "txtLog");
     txtLog->setReadOnly(true);
     txtLog->setLineWrapMode(QPlainTextEdit::NoWrap);
-    txtLog->setFixedHeight(Px(1200));
+    txtLog->setFixedHeight(Px(1650));
     sbInfo = make(new QStatusBar(this), "sbInfo");
     sbInfo->setSizeGripEnabled(false);
     for (int i = 0; i < 3; ++i) {
