@@ -222,8 +222,8 @@ private slots:
         }
     }
 
-    // Loading lists the stations and shows the reader's text; OK remembers
-    // the file, which the next load proposes.
+    // Loading lists the stations and shows the reader's text; OK keeps the
+    // list and remembers the file, which the next load proposes.
     void loadAndRemember() {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("aero.txt"));
@@ -242,7 +242,13 @@ private slots:
             QVERIFY(window.findChild<QPlainTextEdit*>(QStringLiteral("txtLog"))
                         ->toPlainText()
                         .contains(QStringLiteral("aero.txt: File contained 3 valid record(s)")));
+            auto* lbAero = window.findChild<QListWidget*>(QStringLiteral("lbAero"));
+            lbAero->item(1)->setSelected(true);
             window.cmdOK_Click();
+            // The next opening keeps the list, with nothing selected.
+            window.SetBroadcastStations(std::make_unique<cBCStations>());
+            QCOMPARE(lbAero->count(), 3);
+            QCOMPARE(lbAero->selectedItems().size(), 0);
         }
         frmLegbac next;
         next.OpenFileDialog = dialog;
