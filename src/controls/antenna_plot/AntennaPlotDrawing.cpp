@@ -341,13 +341,20 @@ void AntennaPlot::PlotElements() {
 double AntennaPlot::GetReferenceLoss(double Angle) const {
     const QList<Point>& reference = m_Pattern.Reference();
     if (reference.size() < 2 || !std::isfinite(Angle)) return cAntennaPattern::NoValue;
+    // Vertical drawing angles fall as the point angles rise: look up in the
+    // points' own order so that a midpoint takes the same neighbour as the pattern.
+    const double sign = m_Plane == 1 ? 1 : -1;
+    QList<Point> points = reference;
+    for (Point& p : points)
+        p.Angle *= sign;
     cAntennaPattern sorted;
-    sorted.setElements(reference);
+    sorted.setElements(points);
     sorted.OrderElements();
     const double first = sorted.Elements().front().Angle;
     const double last = sorted.Elements().back().Angle;
     // Stored angles include the rotation: bring the bearing into their range.
-    double x = Angle - 360 * std::floor((Angle - first) / 360);
+    const double bearing = sign * Angle;
+    const double x = bearing - 360 * std::floor((bearing - first) / 360);
     if (x > last) return cAntennaPattern::NoValue;
     return sorted.GetLoss(x, m_Interpolate);
 }

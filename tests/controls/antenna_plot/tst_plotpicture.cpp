@@ -7,7 +7,7 @@
 #include <QtTest>
 
 // Renders the plot offscreen and saves it as PNG, to the path in
-// CORVADINE_PLOT_PNG or to antenna_plot.png in the working folder.
+// CORVADINE_PLOT_PNG or to antenna_plot.png beside the test program.
 class TestPlotPicture : public QObject {
     Q_OBJECT
 
@@ -44,7 +44,7 @@ void TestPlotPicture::envelopeAgainstReference() {
 
     const QString path = qEnvironmentVariableIsSet("CORVADINE_PLOT_PNG")
                              ? qEnvironmentVariable("CORVADINE_PLOT_PNG")
-                             : QStringLiteral("antenna_plot.png");
+                             : QCoreApplication::applicationDirPath() + QStringLiteral("/antenna_plot.png");
     QVERIFY(image.save(path, "PNG"));
 }
 
