@@ -161,6 +161,7 @@ protected:
 
 private:
     void BuildMenu();
+    QFont PlotFont() const;
     void ArrangeGeometry();
     void DrawTitle();
     void PlotReference(double Tolerance);

@@ -70,6 +70,13 @@ QString RingLabel(double value) {
 
 } // namespace
 
+// Plain pixels, so that text printed twice over itself stays the same.
+QFont AntennaPlot::PlotFont() const {
+    QFont plain = font();
+    plain.setStyleStrategy(QFont::NoAntialias);
+    return plain;
+}
+
 QWidget* AntennaPlot::PlotSurface() const {
     return picPlot;
 }
@@ -134,7 +141,7 @@ void AntennaPlot::DrawScale() {
 
     QImage& image = picPlot->Image();
     QPainter painter(&image);
-    painter.setFont(font());
+    painter.setFont(PlotFont());
     const double cx = m_PlotCentreX;
     const double cy = m_PlotCentreY;
     const double R = m_PlotRadius;
@@ -181,7 +188,8 @@ void AntennaPlot::DrawScale() {
         ForSteps(0, 360, step, [&](double u) {
             if (mMaths::FMod(u, step) != 0) return;
             const double t = mCoordinates::DegToRad(u);
-            const QPointF direction(std::cos(t), std::sin(t));
+            // Rounded so that 0 and 360 give the same spoke.
+            const QPointF direction(std::round(std::cos(t) * 1e9) / 1e9, std::round(std::sin(t) * 1e9) / 1e9);
             painter.drawLine(QPointF(cx, cy) + direction * (f * R), QPointF(cx, cy) + direction * R);
         });
     };
@@ -203,7 +211,7 @@ void AntennaPlot::DrawTitle() {
     const double H = image.height();
     QPainter painter(&image);
     painter.fillRect(QRectF(0, 0, W, 0.1 * H - 2), Qt::white);
-    QFont bold = font();
+    QFont bold = PlotFont();
     bold.setBold(true);
     painter.setFont(bold);
     painter.setPen(Qt::black);

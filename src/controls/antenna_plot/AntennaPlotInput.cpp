@@ -165,7 +165,7 @@ void AntennaPlot::OnPlotMoved(Qt::MouseButtons buttons, Qt::KeyboardModifiers mo
             const QString lossText = mConvert::FormatNumber(shown, format, true) + QStringLiteral(" dB");
             QImage& image = picPlot->Image();
             QPainter painter(&image);
-            painter.setFont(font());
+            painter.setFont(PlotFont());
             painter.setPen(Qt::black);
             if (m_ShowCursor) {
                 const double W = image.width();
@@ -177,8 +177,9 @@ void AntennaPlot::OnPlotMoved(Qt::MouseButtons buttons, Qt::KeyboardModifiers mo
                             QStringLiteral(" dB)");
                     right = 0.975 * W;
                 }
-                painter.fillRect(QRectF(0, 0.925 * H + 4, W, H), Qt::white);
                 const double top = 0.975 * H - painter.fontMetrics().height();
+                // The strip also takes a text taller than itself, so no old read-out stays.
+                painter.fillRect(QRectF(0, std::min(0.925 * H + 4, top), W, H), Qt::white);
                 painter.drawText(QRectF(0.075 * W, top, W, H),
                                  Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, angleText);
                 painter.drawText(QRectF(0, top, right, H), Qt::AlignRight | Qt::AlignTop | Qt::TextDontClip,

@@ -4,7 +4,10 @@
 #include "ScriptedUserInterface.h"
 #include "TestSupport.h"
 
+#include <QFrame>
 #include <QtTest>
+
+#include <cmath>
 
 // Renders the plot offscreen and saves it as PNG, to the path in
 // CORVADINE_PLOT_PNG or to antenna_plot.png beside the test program.
@@ -18,7 +21,8 @@ private slots:
 
 // The envelope of a 10 dBi, 70 degree antenna at 500 MHz kept as the
 // reference, and over it the envelope of a 12 dBi antenna of the same beam,
-// drawn at the default 10 dB scale with the comparison's RMS.
+// drawn at the default 10 dB scale with the comparison's RMS and the cursor
+// read-out of one pointer position.
 void TestPlotPicture::envelopeAgainstReference() {
     ScriptedUserInterface ui;
     AntennaPlot plot;
@@ -34,6 +38,16 @@ void TestPlotPicture::envelopeAgainstReference() {
     plot.setLossMinorScaleStep(5);
     plot.setMaximumLoss(30);
     plot.PlotElements();
+
+    // The pointer 60 degrees east of north, half way out: read-out and marker.
+    auto* surface = qobject_cast<QFrame*>(plot.PlotSurface());
+    const QPointF pointer = QPointF(plot.PlotCentreX() + 0.5 * plot.PlotRadius() * std::sin(M_PI / 3),
+                                    plot.PlotCentreY() - 0.5 * plot.PlotRadius() * std::cos(M_PI / 3)) +
+                            QPointF(surface->contentsRect().topLeft());
+    QMouseEvent move(QEvent::MouseMove, pointer, surface->mapToGlobal(pointer), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(surface, &move);
+    QCOMPARE(plot.ReadoutAngleText(), QStringLiteral("+060 °"));
 
     QVERIFY(plot.ReferenceRMS());
     QVERIFY(*plot.ReferenceRMS() > 0);
