@@ -274,6 +274,7 @@ void AntennaPlot::UpdateEditList() {
 void AntennaPlot::StorePlot() {
     m_Pattern.CopyElementsToReference(m_Direction, m_Plane);
     m_Pattern.setReferenceTitle(m_Title);
+    m_ReferenceRMS.reset();
     m_Pattern.ClearElements();
     m_Direction = 0;
     WriteEditList(QString());
@@ -284,6 +285,7 @@ void AntennaPlot::StorePlot() {
 void AntennaPlot::ResetPlot() {
     m_Pattern.ClearElements();
     m_Pattern.ClearReference();
+    m_ReferenceRMS.reset();
     m_Direction = 0;
     WriteEditList(QString());
     m_Title.clear();

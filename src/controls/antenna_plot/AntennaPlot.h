@@ -20,6 +20,11 @@ class cPlotSurface;
 // shown as a polar plot and as the edit list, one "angle TAB loss" line a
 // point. Every change of the edit list is filtered, parsed back into the
 // points, sorted and drawn, and raises LossChanged.
+// The plot keeps what is drawn on its picture: the scale of loss rings and
+// angle spokes, the title, a stored reference in green with the RMS of the
+// comparison, the trace, and the cursor read-out of the pointer. Its popup
+// menu (right button) copies, resets, loads, interpolates and sets the loss
+// scale; the mouse wheel steps through the fixed scales.
 class AntennaPlot : public QWidget {
     Q_OBJECT
 
