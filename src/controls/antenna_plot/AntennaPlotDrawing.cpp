@@ -22,8 +22,8 @@ namespace {
 
 // More rings or spokes than this are not drawn: a tiny step would only stall.
 constexpr double kMaxScaleSteps = 10000;
-// A constant-loss arc is split into pieces of at most this many degrees.
-constexpr double kArcPiece = 90;
+// A constant-loss arc is split into slices of at most this many degrees.
+constexpr double kArcSlice = 90;
 
 // Runs a drawing step; a step that fails is skipped.
 template <class F> void Try(F step) {
@@ -282,10 +282,10 @@ QPainterPath AntennaPlot::Trace(const QList<Point>& points) const {
         }
         const QRectF box(m_PlotCentreX - r, m_PlotCentreY - r, 2 * r, 2 * r);
         const double sweep = to - from;
-        const int pieces = int(std::ceil(std::fabs(sweep) / kArcPiece));
-        for (int k = 0; k < pieces; ++k) {
-            const double start = from + sweep * k / pieces - 90.0 * m_Plane;
-            path.arcTo(box, -start, -sweep / pieces);
+        const int slices = int(std::ceil(std::fabs(sweep) / kArcSlice));
+        for (int k = 0; k < slices; ++k) {
+            const double start = from + sweep * k / slices - 90.0 * m_Plane;
+            path.arcTo(box, -start, -sweep / slices);
         }
     };
     // One gap from angle a0 (loss l0) towards a1 over the span D, stepping
