@@ -6,13 +6,21 @@
 
 namespace mItuEnvelope {
 
+bool Applies(double Gain, double BeamWidth, double Frequency) {
+    return BeamWidth > 0 && Gain > 3.7 && Frequency >= 100 && Frequency <= 70000;
+}
+
+double FirstSideLobeGain(double BeamWidth) {
+    return 2 + 15 * std::log10(70 / BeamWidth);
+}
+
 std::optional<double> F699Envelope(double Gain, double BeamWidth, double Frequency, double OffAxisAngle) {
-    if (!(BeamWidth > 0 && Gain > 3.7 && Frequency >= 100 && Frequency <= 70000)) return std::nullopt;
+    if (!Applies(Gain, BeamWidth, Frequency)) return std::nullopt;
 
     // r is the antenna diameter in wavelengths, estimated from the beam width.
     const double r = 70 / BeamWidth;
     const double logR = std::log10(r);
-    const double g1 = 2 + 15 * logR;
+    const double g1 = FirstSideLobeGain(BeamWidth);
     if (Gain < g1) throw AppError::InvalidArgument();
     const double phiM = (20 / r) * std::sqrt(Gain - g1);
     const double phi = OffAxisAngle;

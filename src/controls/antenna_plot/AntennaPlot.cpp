@@ -1,12 +1,12 @@
 #include "controls/antenna_plot/AntennaPlot.h"
 
+#include "controls/antenna_plot/cPlotSurface.h"
 #include "controls/antenna_plot/mPatternFiles.h"
 #include "model/mFile.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QFile>
-#include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QSaveFile>
 
@@ -28,8 +28,9 @@ void SetBackground(QWidget* widget, const QColor& colour) {
 
 AntennaPlot::AntennaPlot(QWidget* parent) : QWidget(parent) {
     setFont(QFont(QStringLiteral("Tahoma"), 10));
-    picPlot = new QWidget(this);
+    picPlot = new cPlotSurface(this);
     picPlot->setObjectName(QStringLiteral("picPlot"));
+    picPlot->setFont(font());
     txtLoss = new QPlainTextEdit(this);
     txtLoss->setObjectName(QStringLiteral("txtLoss"));
     txtLoss->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -37,17 +38,15 @@ AntennaPlot::AntennaPlot(QWidget* parent) : QWidget(parent) {
     txtLoss->setFixedWidth(110);
     // The loss column right after an angle of up to four characters.
     txtLoss->setTabStopDistance(txtLoss->fontMetrics().horizontalAdvance(QStringLiteral("-0000 ")));
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(picPlot, 1);
-    layout->addWidget(txtLoss);
-    mnuInterpolate = new QAction(QStringLiteral("&Interpolate"), this);
-    mnuInterpolate->setCheckable(true);
+    BuildMenu();
     connect(txtLoss, &QPlainTextEdit::textChanged, this, &AntennaPlot::OnEditListChanged);
+    txtLoss->installEventFilter(this);
+    txtLoss->viewport()->installEventFilter(this);
 
     m_MouseWheel = new CHookMouseWheel(this);
     m_MouseWheel->sethWnd(this);
-    SetBackground(picPlot, Qt::white);
+    connect(m_MouseWheel, &CHookMouseWheel::MouseWheel, this,
+            [this](QWidget*, qint32 Delta, qint32, qint32, qint32, qint32, bool&) { OnMouseWheel(Delta); });
     resize(402, 290);
 
     setPlane(1);
@@ -81,7 +80,7 @@ AntennaPlot::~AntennaPlot() {
 
 void AntennaPlot::setTitle(const QString& value) {
     m_Title = value;
-    picPlot->update();
+    DrawTitle();
     emit PropertyChanged(QStringLiteral("Title"));
 }
 
@@ -172,7 +171,8 @@ void AntennaPlot::setEnabled(bool value) {
     picPlot->setEnabled(value);
     const QColor background = value ? QColor(Qt::white) : m_BackColor;
     SetBackground(txtLoss, background);
-    SetBackground(picPlot, background);
+    picPlot->setBackground(background);
+    if (!value) picPlot->Clear();
     if (value) PlotElements();
     emit PropertyChanged(QStringLiteral("Enabled"));
 }
@@ -182,7 +182,8 @@ void AntennaPlot::setBackColor(const QColor& value) {
     SetBackground(this, value);
     if (!m_Enabled) {
         SetBackground(txtLoss, value);
-        SetBackground(picPlot, value);
+        picPlot->setBackground(value);
+        picPlot->Clear();
     }
     emit PropertyChanged(QStringLiteral("BackColor"));
 }
@@ -273,6 +274,7 @@ void AntennaPlot::UpdateEditList() {
 void AntennaPlot::StorePlot() {
     m_Pattern.CopyElementsToReference(m_Direction, m_Plane);
     m_Pattern.setReferenceTitle(m_Title);
+    m_ReferenceRMS.reset();
     m_Pattern.ClearElements();
     m_Direction = 0;
     WriteEditList(QString());
@@ -283,6 +285,7 @@ void AntennaPlot::StorePlot() {
 void AntennaPlot::ResetPlot() {
     m_Pattern.ClearElements();
     m_Pattern.ClearReference();
+    m_ReferenceRMS.reset();
     m_Direction = 0;
     WriteEditList(QString());
     m_Title.clear();
@@ -306,30 +309,6 @@ void AntennaPlot::InvertElements() {
 void AntennaPlot::ResetCursor() {
     m_CursorX = 0;
     m_CursorY = 0;
-}
-
-// Drawing: the plot surface is repainted from the pattern and the settings.
-
-void AntennaPlot::DrawScale() {
-    picPlot->update();
-}
-
-void AntennaPlot::Cls() {
-    picPlot->update();
-    WriteEditList(QString());
-}
-
-void AntennaPlot::PlotElements() {
-    picPlot->update();
-}
-
-void AntennaPlot::AutoScale() {
-    picPlot->update();
-}
-
-void AntennaPlot::ArrangeControls() {
-    txtLoss->setVisible(m_ShowEditList);
-    DrawScale();
 }
 
 // Files

@@ -4,18 +4,27 @@
 #include "controls/antenna_plot/cAntennaPattern.h"
 
 #include <QColor>
+#include <QPainterPath>
 #include <QVariantMap>
 #include <QWidget>
 
 #include <optional>
 
 class QAction;
+class QMenu;
+class QPainter;
 class QPlainTextEdit;
+class cPlotSurface;
 
 // The antenna pattern control: one horizontal or vertical radiation pattern
 // shown as a polar plot and as the edit list, one "angle TAB loss" line a
 // point. Every change of the edit list is filtered, parsed back into the
 // points, sorted and drawn, and raises LossChanged.
+// The plot keeps what is drawn on its picture: the scale of loss rings and
+// angle spokes, the title, a stored reference in green with the RMS of the
+// comparison, the trace, and the cursor read-out of the pointer. Its popup
+// menu (right button) copies, resets, loads, interpolates and sets the loss
+// scale; the mouse wheel steps through the fixed scales.
 class AntennaPlot : public QWidget {
     Q_OBJECT
 
@@ -100,9 +109,41 @@ public:
     void NormaliseElements();
     void InvertElements();
 
+    // Replaces the pattern by the ITU-R F.699-7 envelope of an antenna, one
+    // point a degree, turned to Azimuth (an unset azimuth of -9999 turns
+    // nothing) and titled "F.699-7". Arguments outside the envelope's range
+    // leave the plot empty. A gain below the first side-lobe gain gives no
+    // pattern: false, with the reason in problem.
+    bool PlotF699(double Gain, double BeamWidth, double Frequency, double Azimuth,
+                  QString* problem = nullptr);
+    // The plot's picture on the clipboard.
+    void SendToClipboard();
+    // The reference loss at a drawing angle, compared modulo 360; -9999
+    // where the reference gives none.
+    double GetReferenceLoss(double Angle) const;
+    // The comparison of the last redraw with a reference: no RMS when no
+    // degree had both values.
+    std::optional<double> ReferenceRMS() const { return m_ReferenceRMS; }
+    bool ReferencePassed() const { return m_ReferencePassed; }
+    // The trace of the pattern as drawn: per-degree steps where the loss
+    // changes, one arc where it stays.
+    QPainterPath PatternTrace() const;
+
     const cAntennaPattern& Pattern() const { return m_Pattern; }
     QPlainTextEdit* EditList() const { return txtLoss; }
-    QWidget* PlotSurface() const { return picPlot; }
+    QWidget* PlotSurface() const;
+    const QImage& PlotImage() const;
+    double PlotCentreX() const { return m_PlotCentreX; }
+    double PlotCentreY() const { return m_PlotCentreY; }
+    double PlotRadius() const { return m_PlotRadius; }
+    double LossRange() const { return m_LossRange; }
+    // The texts of the last cursor read-out.
+    QString ReadoutAngleText() const { return m_ReadoutAngle; }
+    QString ReadoutLossText() const { return m_ReadoutLoss; }
+    QMenu* PopupMenu() const { return mnuPopup; }
+    // The scale items: 0 automatic, 1 to 8 the fixed steps 0.1 to 30 dB.
+    QAction* ScaleAction(int index) const { return mnuScale.value(index); }
+    QAction* CopyPlotAction(int index) const { return mnuCopyPlot.value(index); }
     QAction* InterpolateAction() const { return mnuInterpolate; }
     CHookMouseWheel* MouseWheelHook() const { return m_MouseWheel; }
 
@@ -119,7 +160,24 @@ signals:
     // A property write that a container keeps.
     void PropertyChanged(const QString& name);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void BuildMenu();
+    QFont PlotFont() const;
+    void ArrangeGeometry();
+    void DrawTitle();
+    void PlotReference(double Tolerance);
+    QPainterPath Trace(const QList<cAntennaPattern::Point>& points) const;
+    QPointF PlotPoint(double Angle, double Radius) const;
+    double TraceRadius(double Loss) const;
+    void OnPlotPressed(Qt::MouseButton button, QPointF inner, QPoint global);
+    void OnPlotMoved(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, QPointF inner);
+    void OnMouseWheel(qint32 Delta);
+    void ScaleCommand(int index);
+    void LoadCommand();
     void OnEditListChanged();
     // Writes the edit list; the same text again changes nothing.
     void WriteEditList(const QString& text);
@@ -128,8 +186,13 @@ private:
     void ApplyLoaded(const QString& filename, bool complete);
 
     QPlainTextEdit* txtLoss = nullptr;
-    QWidget* picPlot = nullptr;
+    cPlotSurface* picPlot = nullptr;
+    QMenu* mnuPopup = nullptr;
+    QList<QAction*> mnuCopyPlot;
+    QAction* mnuReset = nullptr;
+    QAction* mnuLoad = nullptr;
     QAction* mnuInterpolate = nullptr;
+    QList<QAction*> mnuScale;
     CHookMouseWheel* m_MouseWheel = nullptr;
     cAntennaPattern m_Pattern;
 
@@ -156,4 +219,14 @@ private:
     bool m_ShowHalfVertical = false;
     double m_CursorX = 0;
     double m_CursorY = 0;
+    double m_PlotCentreX = 0;
+    double m_PlotCentreY = 0;
+    double m_PlotRadius = 0;
+    double m_LossRange = 30;
+    std::optional<double> m_ReferenceRMS;
+    bool m_ReferencePassed = true;
+    bool m_AutoScaling = false;
+    QSize m_ArrangedSize;
+    QString m_ReadoutAngle;
+    QString m_ReadoutLoss;
 };
