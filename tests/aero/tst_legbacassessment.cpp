@@ -429,7 +429,7 @@ private slots:
     // every writer's text and exit code; Esc stops a program that hangs.
     void windowRunAndCancel() {
         QTemporaryDir dir;
-        MakeProgramsFolder(dir.path(), kGoodProgram, "exec sleep 30");
+        MakeProgramsFolder(dir.path(), kGoodProgram, "touch started-vor\nexec sleep 30");
         mLegbacAssessment::SetProgramsFolder(dir.path());
         const QString aeroFile = dir.filePath(QStringLiteral("aero.txt"));
         WriteFile(aeroFile,
@@ -450,7 +450,15 @@ private slots:
         lbAero->selectAll();
         lbBroadcast->selectAll();
         window.show();
-        QTimer::singleShot(200, &window, [&window] { QTest::keyClick(&window, Qt::Key_Escape); });
+        // Esc once the second program is running, however slow the machine.
+        QTimer escape;
+        const QString started = dir.filePath(QStringLiteral("started-vor"));
+        QObject::connect(&escape, &QTimer::timeout, &window, [&] {
+            if (!QFile::exists(started)) return;
+            escape.stop();
+            QTest::keyClick(&window, Qt::Key_Escape);
+        });
+        escape.start(10);
         window.cmdAnalyse_Click();
         QVERIFY(window.isVisible());
         QCOMPARE(window.StatusText(1), QStringLiteral("vormainv2.exe: cancelled (exit code 259)"));
