@@ -236,8 +236,8 @@ void WebMap::CursorPosition(double x, double y, double& Latitude, double& Longit
     Distance = 0;
     const double scale = m_ImageScale > 0 ? m_ImageScale : 1.0;
     const double mpp = mMapProjection::MetresPerPixel(m_Zoom) / scale;
-    const double dE = (x - m_picMap.width() / 2.0) * mpp;
-    const double dN = (m_picMap.height() / 2.0 - y) * mpp;
+    const double dE = (x - width() / 2.0) * mpp;
+    const double dN = (height() / 2.0 - y) * mpp;
     double ec = 0, nc = 0, lat = 0, lon = 0;
     try {
         // A centre at a pole cannot be projected: the centre is reported.
