@@ -252,6 +252,7 @@ void WebMap::DrawScaleBarOverlay() {
     map.drawImage(QRectF(left, top, length, barHeight), bar, QRectF(0, 0, imagePixels, barHeight));
 
     map.setFont(m_MapFont);
+    map.setPen(Qt::black);
     const QFontMetricsF metrics(m_MapFont, &m_picMap);
     map.setBackgroundMode(Qt::OpaqueMode);
     map.setBackground(Qt::white);
