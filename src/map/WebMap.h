@@ -197,7 +197,6 @@ private:
     void RedrawInEvent(const std::function<void()>& redraw);
     void DrawMarkers(double mpp);
     void BuildIcons();
-    const QImage& ColouredIcon(qint32 colour);
     // Places and draws one label (automatic placement).
     void PlaceLabel(QPainter& map, QPainter& test, const QString& label, float x, float y, float c, float TW,
                     float TH);
@@ -244,7 +243,6 @@ private:
     QImage m_picMapLabelTest;
     QImage m_picIcon;
     QImage m_picIconShadow;
-    QHash<qint32, QImage> m_picIconColoured;
     QImage m_picScaleBar;
     QString m_txtBarDistance;
     QString m_txtBarUnit;

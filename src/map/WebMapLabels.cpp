@@ -20,13 +20,14 @@ template <typename Visit> bool Sweep(float from, float to, float step, Visit vis
 
 bool WebMap::CheckLabelOverlap(const QImage& picMapLabelTest, float ulcx, float ulcy, float lrcx, float lrcy,
                                float stride, float Buffer, float iconRadius) const {
-    const int width = picMapLabelTest.width(), height = picMapLabelTest.height();
+    const float width = float(picMapLabelTest.width()), height = float(picMapLabelTest.height());
+    const QRgb* const bits = reinterpret_cast<const QRgb*>(picMapLabelTest.constBits());
+    const qsizetype line = picMapLabelTest.bytesPerLine() / 4;
     // A sample covers the pixel that holds its position; outside the picture is free.
     const auto occupied = [&](float x, float y) {
         const float px = std::floor(x), py = std::floor(y);
-        if (!(px >= 0 && py >= 0 && px < float(width) && py < float(height))) return false;
-        const QRgb* line = reinterpret_cast<const QRgb*>(picMapLabelTest.constScanLine(int(py)));
-        return (line[int(px)] & 0xFFFFFF) == 0;
+        if (!(px >= 0 && py >= 0 && px < width && py < height)) return false;
+        return (bits[qsizetype(py) * line + qsizetype(px)] & 0xFFFFFF) == 0;
     };
     // A step of 0 or below would never end: such an edge is sampled at its ends only.
     const float edgeStep = stride > 0 ? stride : std::numeric_limits<float>::infinity();
