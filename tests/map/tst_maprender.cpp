@@ -118,6 +118,48 @@ private slots:
                  occupied);
     }
 
+    // On a full occupancy picture with one free window to the left of the
+    // upper-left place, the label goes there when the window is at most
+    // three clearances away and is left out beyond. A map no wider than
+    // three clearances reports its width when nothing is free, and the
+    // label is placed at that distance.
+    void labelSearchLimit_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("window"); // displacement of the free window, -1 for none
+        QTest::addColumn<bool>("placed");
+        QTest::addColumn<QPointF>("corner");
+        QTest::newRow("free at once") << QSize(200, 200) << 0 << true << QPointF(62, 80);
+        QTest::newRow("24 px: placed") << QSize(200, 200) << 24 << true << QPointF(38, 80);
+        QTest::newRow("27 px: left out") << QSize(200, 200) << 27 << false << QPointF();
+        QTest::newRow("nothing free") << QSize(200, 200) << -1 << false << QPointF();
+        QTest::newRow("map of 20 px") << QSize(20, 20) << -1 << true << QPointF(-48, -10);
+    }
+    void labelSearchLimit() {
+        QFETCH(QSize, size);
+        QFETCH(int, window);
+        QFETCH(bool, placed);
+        QFETCH(QPointF, corner);
+        const float tw = 30, th = 12, c = 8;
+        const QPointF marker = size.width() > 100 ? QPointF(100, 100) : QPointF(10, 10);
+        QImage occupancy(size, QImage::Format_RGB32);
+        occupancy.fill(Qt::black);
+        if (window >= 0) {
+            // The box with its edges' sampled extension of 3 pixels.
+            const int left = int(marker.x() - c - tw) - window;
+            QPainter free(&occupancy);
+            free.fillRect(QRect(left - 3, int(marker.y() - c - th) - 3, int(tw) + 7, int(th) + 7), Qt::white);
+        }
+        WebMap map;
+        const WebMap::LabelPlace place =
+            map.FindLabelPlace(occupancy, float(marker.x()), float(marker.y()), c, tw, th);
+        QCOMPARE(place.Placed, placed);
+        if (placed) {
+            QCOMPARE(place.Corner, 0);
+            QCOMPARE(place.Box.topLeft(), corner);
+            QCOMPARE(place.Box.size(), QSizeF(tw, th));
+        }
+    }
+
     // A simple icon tints the map with its colour; the tick points along
     // the azimuth, clockwise from north; a negative azimuth has none.
     void simpleIcon_data() {
