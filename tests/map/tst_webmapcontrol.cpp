@@ -140,7 +140,9 @@ private slots:
         QList<QPair<int, int>> seen;
         connect(&map, &WebMap::KeyDown, this, [&](qint16& k, qint16& s) { seen.append({k, s}); });
         QTest::keyClick(&map, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
-        QCOMPARE(seen, (QList<QPair<int, int>>{{code, shift}}));
+        // Modifier keys going down are reported first, as keys of their own.
+        QVERIFY(!seen.isEmpty());
+        QCOMPARE(seen.last(), (QPair<int, int>{code, shift}));
     }
 
     // The wheel zooms one level about the centre and stays within 1..21.
