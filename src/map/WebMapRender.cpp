@@ -277,10 +277,15 @@ void WebMap::DrawMarkers(double mpp) {
         if (IsBlank(marker.Label)) continue;
         const QPointF at = position(marker);
         double tw = 0;
-        int lines = 0;
-        for (const QStringView line : QStringView(marker.Label).split(QStringLiteral("\r\n"))) {
-            tw = std::max(tw, metrics.horizontalAdvance(line.toString()));
-            ++lines;
+        int lines = 1;
+        if (!marker.Label.contains(u'\r')) {
+            tw = metrics.horizontalAdvance(marker.Label);
+        } else {
+            lines = 0;
+            for (const QStringView line : QStringView(marker.Label).split(QStringLiteral("\r\n"))) {
+                tw = std::max(tw, metrics.horizontalAdvance(line.toString()));
+                ++lines;
+            }
         }
         const double th = lines * metrics.height();
         // A placed box lies within four clearances and its own size of the
