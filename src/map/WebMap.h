@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <vector>
 
 class QPainter;
 class QSettings;
@@ -218,6 +219,23 @@ private:
                     float TH);
     void DrawLabelBox(QPainter& map, const QString& label, float l, float t, float r, float b);
     void DrawScaleBarOverlay();
+    // One byte per pixel of the occupancy picture (1 = black), kept beside
+    // it so that the label search samples a small, cache-friendly grid.
+    struct OccupancyGrid {
+        std::vector<quint8> cells;
+        int width = 0, height = 0;
+        // Copies the pixels of an area of the picture (all of it by default).
+        void Load(const QImage& picture, QRect area = QRect());
+        bool At(float x, float y) const {
+            // Truncation is the floor here: negative positions are outside.
+            if (!(x >= 0 && y >= 0 && x < float(width) && y < float(height))) return false;
+            return cells[size_t(qsizetype(y) * width + qsizetype(x))] != 0;
+        }
+    };
+    static bool CheckLabelOverlap(const OccupancyGrid& grid, float ulcx, float ulcy, float lrcx, float lrcy,
+                                  float stride, float Buffer, float iconRadius);
+    LabelPlace FindLabelPlace(const OccupancyGrid& grid, float x, float y, float c, float TW, float TH) const;
+    OccupancyGrid m_Occupancy;
     // Mercator metres per screen pixel of the current view.
     double ScreenMetresPerPixel() const;
 

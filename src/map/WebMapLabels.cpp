@@ -18,17 +18,43 @@ template <typename Visit> bool Sweep(float from, float to, float step, Visit vis
 
 } // namespace
 
+void WebMap::OccupancyGrid::Load(const QImage& picture, QRect area) {
+    if (width != picture.width() || height != picture.height()) {
+        width = picture.width();
+        height = picture.height();
+        cells.assign(size_t(width) * size_t(height), 0);
+        area = QRect();
+    }
+    area = area.isNull() ? picture.rect() : area.intersected(picture.rect());
+    const QImage::Format format = picture.format();
+    const bool direct = format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
+                        format == QImage::Format_ARGB32_Premultiplied;
+    if (!direct) {
+        // Other formats are read pixel by pixel.
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                cells[size_t(y) * size_t(width) + size_t(x)] = (picture.pixel(x, y) & 0xFFFFFF) == 0;
+        return;
+    }
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+        quint8* cell = cells.data() + size_t(y) * size_t(width);
+        for (int x = area.left(); x <= area.right(); ++x)
+            cell[x] = (line[x] & 0xFFFFFF) == 0;
+    }
+}
+
 bool WebMap::CheckLabelOverlap(const QImage& picMapLabelTest, float ulcx, float ulcy, float lrcx, float lrcy,
                                float stride, float Buffer, float iconRadius) const {
-    const float width = float(picMapLabelTest.width()), height = float(picMapLabelTest.height());
-    const QRgb* const bits = reinterpret_cast<const QRgb*>(picMapLabelTest.constBits());
-    const qsizetype line = picMapLabelTest.bytesPerLine() / 4;
+    OccupancyGrid grid;
+    grid.Load(picMapLabelTest);
+    return CheckLabelOverlap(grid, ulcx, ulcy, lrcx, lrcy, stride, Buffer, iconRadius);
+}
+
+bool WebMap::CheckLabelOverlap(const OccupancyGrid& grid, float ulcx, float ulcy, float lrcx, float lrcy,
+                               float stride, float Buffer, float iconRadius) {
     // A sample covers the pixel that holds its position; outside the picture is free.
-    const auto occupied = [&](float x, float y) {
-        // Truncation is the floor here: negative positions are outside.
-        if (!(x >= 0 && y >= 0 && x < width && y < height)) return false;
-        return (bits[qsizetype(y) * line + qsizetype(x)] & 0xFFFFFF) == 0;
-    };
+    const auto occupied = [&grid](float x, float y) { return grid.At(x, y); };
     // A step of 0 or below would never end: such an edge is sampled at its ends only.
     const float edgeStep = stride > 0 ? stride : std::numeric_limits<float>::infinity();
     if (Sweep(ulcy - Buffer, lrcy + Buffer, edgeStep,
@@ -46,8 +72,15 @@ bool WebMap::CheckLabelOverlap(const QImage& picMapLabelTest, float ulcx, float 
 
 WebMap::LabelPlace WebMap::FindLabelPlace(const QImage& occupancy, float x, float y, float c, float TW,
                                           float TH) const {
+    OccupancyGrid grid;
+    grid.Load(occupancy);
+    return FindLabelPlace(grid, x, y, c, TW, TH);
+}
+
+WebMap::LabelPlace WebMap::FindLabelPlace(const OccupancyGrid& occupancy, float x, float y, float c, float TW,
+                                          float TH) const {
     enum { UpperLeft, UpperRight, LowerRight, LowerLeft };
-    const float w = float(occupancy.width()), h = float(occupancy.height());
+    const float w = float(occupancy.width), h = float(occupancy.height);
     const float s = 3;
     const float r = 8 * m_IconScaleFactor;
     const float limit = 3 * c;
@@ -112,7 +145,7 @@ WebMap::LabelPlace WebMap::FindLabelPlace(const QImage& occupancy, float x, floa
 
 void WebMap::PlaceLabel(QPainter& map, QPainter& test, const QString& label, float x, float y, float c,
                         float TW, float TH) {
-    const LabelPlace place = FindLabelPlace(m_picMapLabelTest, x, y, c, TW, TH);
+    const LabelPlace place = FindLabelPlace(m_Occupancy, x, y, c, TW, TH);
     if (!place.Placed) {
         m_LabelsLeftOut = true;
         return;
@@ -129,5 +162,7 @@ void WebMap::PlaceLabel(QPainter& map, QPainter& test, const QString& label, flo
     DrawLabelBox(map, label, ulcx, ulcy, lrcx, lrcy);
 
     test.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    test.fillRect(QRectF(ulcx - 1, ulcy - 1, TW + 2, TH + 2), Qt::black);
+    const QRectF filled(ulcx - 1, ulcy - 1, TW + 2, TH + 2);
+    test.fillRect(filled, Qt::black);
+    m_Occupancy.Load(m_picMapLabelTest, filled.toAlignedRect().adjusted(-1, -1, 1, 1));
 }

@@ -260,6 +260,7 @@ void WebMap::DrawMarkers(double mpp) {
         }
     }
 
+    m_Occupancy.Load(m_picMapLabelTest);
     QPainter map(&m_picMap);
     QPainter test(&m_picMapLabelTest);
     map.setFont(m_MapFont);
