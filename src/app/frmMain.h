@@ -29,6 +29,7 @@ class QTabWidget;
 class QTableView;
 class cBCStation;
 class ctlSplitterEx;
+class frmMap;
 
 // The main window: the assignment list above the "Errors" and "Report"
 // panes, the status bar and the menu bar. It owns g_BCStations and
@@ -160,6 +161,8 @@ public:
     // showing the loaded vertices. Without a picker "from point" is disabled.
     std::function<std::optional<std::pair<double, double>>(const QString& marker)> PickReferencePoint;
     std::function<void(const QList<cImportFilters::Vertex>&)> ShowVertices;
+    // The map window, loaded at its first use or the first activation.
+    frmMap* MapWindow();
 
     // --- Option and help menus ---
     void mnuITUemail_Click();
@@ -262,5 +265,6 @@ private:
     QString m_CorvadineFile;
     bool m_Activated = false;
     QPointer<frmSplash> m_Splash;
+    QPointer<frmMap> m_MapWindow;
     bool m_Unloaded = false;
 };
