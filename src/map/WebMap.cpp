@@ -1,7 +1,9 @@
 #include "WebMap.h"
 
+#include "model/mCoordinates.h"
 #include "model/mMaths.h"
 #include "platform/AppError.h"
+#include "platform/IUserInterface.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -12,6 +14,7 @@
 #include <QWheelEvent>
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -224,14 +227,38 @@ void WebMap::SendToClipboard() {
     QGuiApplication::clipboard()->setImage(copy);
 }
 
-double WebMap::ScreenMetresPerPixel() const {
-    const double scale = m_ImageScale > 0 ? m_ImageScale : 1.0;
-    return mMapProjection::MetresPerPixel(m_Zoom) / scale;
-}
-
 void WebMap::CursorPosition(double x, double y, double& Latitude, double& Longitude, double& Angle,
                             double& Distance) const {
-    Latitude = Longitude = Angle = Distance = 0;
+    const double lim = mMapProjection::MaxMercatorLatitude();
+    Latitude = mMaths::Limit(-lim, m_CentreLatitude, lim);
+    Longitude = m_CentreLongitude;
+    Angle = 0;
+    Distance = 0;
+    const double scale = m_ImageScale > 0 ? m_ImageScale : 1.0;
+    const double mpp = mMapProjection::MetresPerPixel(m_Zoom) / scale;
+    const double dE = (x - width() / 2.0) * mpp;
+    const double dN = (height() / 2.0 - y) * mpp;
+    double ec = 0, nc = 0, lat = 0, lon = 0;
+    try {
+        // A centre at a pole cannot be projected: the centre is reported.
+        if (!mMapProjection::LatLonToMercator(m_CentreLatitude, m_CentreLongitude, ec, nc, 0)) return;
+        if (!mMapProjection::MercatorToLatLon(ec + dE, nc + dN, lat, lon, 0)) return;
+        Latitude = mMaths::Limit(-lim, lat, lim);
+        Longitude = lon;
+    } catch (const AppError&) {
+        return;
+    }
+    // The straight line on the map is a rhumb line: its bearing is that of
+    // the Mercator offset, its length R * sqrt(dphi^2 + (q dlambda)^2) with
+    // q = dphi / dpsi (cos phi along a parallel).
+    const double r = mMapProjection::kSphereRadius;
+    const double centreLat = mMaths::Limit(-lim, m_CentreLatitude, lim);
+    const double dPhi = mCoordinates::DegToRad(lat - centreLat);
+    const double dPsi = (nc + dN) / r - nc / r;
+    const double q = std::abs(dPsi) > 1e-12 ? dPhi / dPsi : std::cos(mCoordinates::DegToRad(centreLat));
+    const double dLambda = dE / r;
+    Distance = r * std::sqrt(dPhi * dPhi + q * q * dLambda * dLambda);
+    if (dE != 0 || dN != 0) Angle = -mCoordinates::RadToDeg(std::atan2(dE, dN));
 }
 
 void WebMap::FitPictures() {
@@ -271,8 +298,35 @@ void WebMap::resizeEvent(QResizeEvent* event) {
 }
 
 void WebMap::ReportMouse(QMouseEvent* event, bool down) {
-    Q_UNUSED(event);
-    Q_UNUSED(down);
+    const QPointF at = event->position();
+    double latitude = 0, longitude = 0, angle = 0, distance = 0;
+    CursorPosition(at.x(), at.y(), latitude, longitude, angle, distance);
+    const Qt::MouseButtons buttons = down ? Qt::MouseButtons(event->button()) : event->buttons();
+    qint16 button = qint16((buttons & Qt::LeftButton ? 1 : 0) | (buttons & Qt::RightButton ? 2 : 0) |
+                           (buttons & Qt::MiddleButton ? 4 : 0));
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    qint16 shift = qint16((modifiers & Qt::ShiftModifier ? 1 : 0) |
+                          (modifiers & Qt::ControlModifier ? 2 : 0) | (modifiers & Qt::AltModifier ? 4 : 0));
+    if (!down) {
+        m_CursorAngle = angle;
+        emit MouseMove(button, shift, latitude, longitude, angle, distance);
+        return;
+    }
+    emit MouseDown(button, shift, latitude, longitude, angle, distance);
+    if (button != 1) return;
+    m_ClickLatitude = latitude;
+    m_ClickLongitude = longitude;
+    RedrawInEvent([&] { CentreMap(latitude, longitude, -1); });
+}
+
+void WebMap::RedrawInEvent(const std::function<void()>& redraw) {
+    // A failed redraw inside a window event is reported, never thrown on.
+    try {
+        redraw();
+    } catch (const AppError& error) {
+        UserInterface().MessageBox(error.Description(), IUserInterface::Buttons::Ok,
+                                   IUserInterface::Icon::Error);
+    }
 }
 
 void WebMap::mouseMoveEvent(QMouseEvent* event) {
@@ -297,8 +351,8 @@ void WebMap::keyPressEvent(QKeyEvent* event) {
 void WebMap::wheelEvent(QWheelEvent* event) {
     const QPoint delta = event->angleDelta();
     if (delta.y() != 0)
-        m_MouseWheel_MouseWheel(delta.y());
+        RedrawInEvent([&] { m_MouseWheel_MouseWheel(delta.y()); });
     else if (delta.x() != 0)
-        m_MouseWheel_MouseWheelH(delta.x());
+        RedrawInEvent([&] { m_MouseWheel_MouseWheelH(delta.x()); });
     event->accept();
 }

@@ -3,10 +3,13 @@
 #include "WebMapMarkers.h"
 #include "mMapProjection.h"
 
+#include <QFont>
 #include <QHash>
 #include <QImage>
 #include <QString>
 #include <QWidget>
+
+#include <functional>
 
 class QPainter;
 class QSettings;
@@ -191,11 +194,13 @@ private:
     void RefreshMap();
     void Changed(const char* name);
     void ReportMouse(QMouseEvent* event, bool down);
+    void RedrawInEvent(const std::function<void()>& redraw);
     void DrawMarkers(double mpp);
     void BuildIcons();
     const QImage& ColouredIcon(qint32 colour);
     // Places and draws one label (automatic placement).
-    void PlaceLabel(QPainter& map, QPainter& test, const QString& label, float x, float y, float c);
+    void PlaceLabel(QPainter& map, QPainter& test, const QString& label, float x, float y, float c, float TW,
+                    float TH);
     void DrawLabelBox(QPainter& map, const QString& label, float l, float t, float r, float b);
     void DrawScaleBarOverlay();
     // Mercator metres per screen pixel of the current view.
@@ -243,5 +248,6 @@ private:
     QImage m_picScaleBar;
     QString m_txtBarDistance;
     QString m_txtBarUnit;
+    QFont m_MapFont;
     bool m_LabelsLeftOut = false;
 };
