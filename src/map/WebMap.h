@@ -103,6 +103,16 @@ public:
     // True when a sampled pixel of the occupancy picture is black.
     bool CheckLabelOverlap(const QImage& picMapLabelTest, float ulcx, float ulcy, float lrcx, float lrcy,
                            float stride, float Buffer, float iconRadius) const;
+    // Where a label box of TW x TH goes for a marker at (x, y) with icon
+    // clearance c, judged on the occupancy picture: the nearest free place
+    // of the four corners (0 upper left, 1 upper right, 2 lower right,
+    // 3 lower left), or none beyond three clearances.
+    struct LabelPlace {
+        bool Placed = false;
+        int Corner = 0;
+        QRectF Box;
+    };
+    LabelPlace FindLabelPlace(const QImage& occupancy, float x, float y, float c, float TW, float TH) const;
     bool ChangeZoomToMarkers(const QString& sMarkers, qint32 Zoom);
     bool ChangeMapType(const QString& MapType);
     bool ChangeMapSource(const QString& sMapSource, const QString& sMapType);
@@ -197,7 +207,6 @@ private:
     void RedrawInEvent(const std::function<void()>& redraw);
     void DrawMarkers(double mpp);
     void BuildIcons();
-    const QImage& ColouredIcon(qint32 colour);
     // Places and draws one label (automatic placement).
     void PlaceLabel(QPainter& map, QPainter& test, const QString& label, float x, float y, float c, float TW,
                     float TH);
@@ -244,7 +253,6 @@ private:
     QImage m_picMapLabelTest;
     QImage m_picIcon;
     QImage m_picIconShadow;
-    QHash<qint32, QImage> m_picIconColoured;
     QImage m_picScaleBar;
     QString m_txtBarDistance;
     QString m_txtBarUnit;

@@ -20,13 +20,14 @@ template <typename Visit> bool Sweep(float from, float to, float step, Visit vis
 
 bool WebMap::CheckLabelOverlap(const QImage& picMapLabelTest, float ulcx, float ulcy, float lrcx, float lrcy,
                                float stride, float Buffer, float iconRadius) const {
-    const int width = picMapLabelTest.width(), height = picMapLabelTest.height();
+    const float width = float(picMapLabelTest.width()), height = float(picMapLabelTest.height());
+    const QRgb* const bits = reinterpret_cast<const QRgb*>(picMapLabelTest.constBits());
+    const qsizetype line = picMapLabelTest.bytesPerLine() / 4;
     // A sample covers the pixel that holds its position; outside the picture is free.
     const auto occupied = [&](float x, float y) {
         const float px = std::floor(x), py = std::floor(y);
-        if (!(px >= 0 && py >= 0 && px < float(width) && py < float(height))) return false;
-        const QRgb* line = reinterpret_cast<const QRgb*>(picMapLabelTest.constScanLine(int(py)));
-        return (line[int(px)] & 0xFFFFFF) == 0;
+        if (!(px >= 0 && py >= 0 && px < width && py < height)) return false;
+        return (bits[qsizetype(py) * line + qsizetype(px)] & 0xFFFFFF) == 0;
     };
     // A step of 0 or below would never end: such an edge is sampled at its ends only.
     const float edgeStep = stride > 0 ? stride : std::numeric_limits<float>::infinity();
@@ -43,10 +44,10 @@ bool WebMap::CheckLabelOverlap(const QImage& picMapLabelTest, float ulcx, float 
     });
 }
 
-void WebMap::PlaceLabel(QPainter& map, QPainter& test, const QString& label, float x, float y, float c,
-                        float TW, float TH) {
+WebMap::LabelPlace WebMap::FindLabelPlace(const QImage& occupancy, float x, float y, float c, float TW,
+                                          float TH) const {
     enum { UpperLeft, UpperRight, LowerRight, LowerLeft };
-    const float w = float(m_picMapLabelTest.width()), h = float(m_picMapLabelTest.height());
+    const float w = float(occupancy.width()), h = float(occupancy.height());
     const float s = 3;
     const float r = 8 * m_IconScaleFactor;
     const float limit = 3 * c;
@@ -57,13 +58,13 @@ void WebMap::PlaceLabel(QPainter& map, QPainter& test, const QString& label, flo
     float moveX[4] = {w, w, w, w};
     float moveY[4] = {h, h, h, h};
     const auto free = [&](float l, float t) {
-        return !CheckLabelOverlap(m_picMapLabelTest, l, t, l + TW, t + TH, s, s, r);
+        return !CheckLabelOverlap(occupancy, l, t, l + TW, t + TH, s, s, r);
     };
 
+    // A search stops past the cut-off when its "nothing found" value lies
+    // past the cut-off too: a farther place could never be chosen.
+    const bool cutX = w > limit, cutY = h > limit;
     for (int corner = 0; corner < 4; ++corner) {
-        // A search stops past the cut-off when its "nothing found" value lies
-        // past the cut-off too: a farther place could never be chosen.
-        const bool cutX = w > limit, cutY = h > limit;
         for (int k = 0;; ++k) {
             const float step = float(k) * s;
             const float u = startX[corner] + float(dirX[corner]) * step;
@@ -91,21 +92,33 @@ void WebMap::PlaceLabel(QPainter& map, QPainter& test, const QString& label, flo
         move[corner] = std::min(moveX[corner], moveY[corner]);
     const float best =
         std::min(std::min(move[UpperLeft], move[UpperRight]), std::min(move[LowerRight], move[LowerLeft]));
-    if (best > limit) {
-        m_LabelsLeftOut = true;
-        return;
-    }
-    int chosen = UpperLeft;
+    LabelPlace place;
+    if (best > limit) return place;
+    place.Placed = true;
     for (int corner : {UpperLeft, LowerRight, UpperRight, LowerLeft})
         if (move[corner] == best) {
-            chosen = corner;
+            place.Corner = corner;
             break;
         }
+    const int chosen = place.Corner;
     float ulcx = startX[chosen], ulcy = startY[chosen];
     if (moveX[chosen] <= moveY[chosen])
         ulcx += float(dirX[chosen]) * moveX[chosen];
     else
         ulcy += float(dirY[chosen]) * moveY[chosen];
+    place.Box = QRectF(ulcx, ulcy, TW, TH);
+    return place;
+}
+
+void WebMap::PlaceLabel(QPainter& map, QPainter& test, const QString& label, float x, float y, float c,
+                        float TW, float TH) {
+    const LabelPlace place = FindLabelPlace(m_picMapLabelTest, x, y, c, TW, TH);
+    if (!place.Placed) {
+        m_LabelsLeftOut = true;
+        return;
+    }
+    const int chosen = place.Corner;
+    const float ulcx = float(place.Box.left()), ulcy = float(place.Box.top());
     const float lrcx = ulcx + TW, lrcy = ulcy + TH;
 
     // The leader runs to the box corner nearest the icon.

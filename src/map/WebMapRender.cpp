@@ -16,11 +16,6 @@ constexpr int kIconHeight = 80;
 const QSize ScaleBarSize(289, 21);
 const QColor LabelFill(255, 255, 192);
 
-// A colour in the RGB layout with red in the lowest byte.
-QColor FromRgbValue(qint32 value) {
-    return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
-}
-
 QFont LabelFont(double points) {
     QFont font(QStringLiteral("Tahoma"));
     font.setBold(true);
@@ -57,6 +52,39 @@ QImage PinIcon() {
     return icon;
 }
 
+// One pixel of a stamp: its offset from the stamp's centre and a value.
+struct StampPixel {
+    int dx, dy;
+    QRgb value;
+};
+
+// The black pixels that a drawing leaves on a white picture, as offsets
+// from the origin.
+template <typename Draw> std::vector<StampPixel> StampOf(QSize size, QPoint origin, Draw draw) {
+    QImage stamp(size, QImage::Format_RGB32);
+    stamp.fill(Qt::white);
+    {
+        QPainter painter(&stamp);
+        draw(painter);
+    }
+    std::vector<StampPixel> pixels;
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            if ((stamp.pixel(x, y) & 0xFFFFFF) == 0) pixels.push_back({x - origin.x(), y - origin.y(), 0});
+    return pixels;
+}
+
+// The colour as a pixel value of the pictures.
+QRgb RgbOf(qint32 value) {
+    return qRgb(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF) & 0xFFFFFF;
+}
+
+bool IsBlank(const QString& text) {
+    for (const QChar c : text)
+        if (!c.isSpace()) return false;
+    return true;
+}
+
 } // namespace
 
 void WebMap::BuildIcons() {
@@ -72,23 +100,9 @@ void WebMap::BuildIcons() {
                     if (m_picIconShadow.valid(x + dx, y + dy))
                         m_picIconShadow.setPixel(x + dx, y + dy, 0xFF000000);
         }
-    m_picIconColoured.clear();
     m_picScaleBar = QImage(ScaleBarSize, QImage::Format_RGB32);
     m_picScaleBar.fill(Qt::white);
     m_MapFont = LabelFont(6.4);
-}
-
-const QImage& WebMap::ColouredIcon(qint32 colour) {
-    auto it = m_picIconColoured.find(colour);
-    if (it != m_picIconColoured.end()) return *it;
-    QImage coloured = m_picIcon;
-    const QRgb bits = QRgb(colour & 0xFF) << 16 | QRgb(colour & 0xFF00) | QRgb(colour >> 16 & 0xFF);
-    for (int y = 0; y < coloured.height(); ++y) {
-        QRgb* line = reinterpret_cast<QRgb*>(coloured.scanLine(y));
-        for (int x = 0; x < coloured.width(); ++x)
-            line[x] |= bits;
-    }
-    return *m_picIconColoured.insert(colour, coloured);
 }
 
 void WebMap::PrintMultiline(QPainter& obj, const QString& txt, float x, float y) {
@@ -157,53 +171,117 @@ void WebMap::DrawMarkers(double mpp) {
         return QPointF(w / 2 + (m.Easting - ec) / mpp, h / 2 + (nc - m.Northing) / mpp);
     };
 
-    QPainter map(&m_picMap);
-    QPainter test(&m_picMapLabelTest);
-    map.setFont(m_MapFont);
-    const QPen black(Qt::black, 1);
-    const QPen tick(Qt::black, 2);
+    // Icons are stamped straight into the pictures from pixel lists made
+    // once per pass: the same pixels as drawing each shape, far faster.
+    QRgb* const mapBits = reinterpret_cast<QRgb*>(m_picMap.bits());
+    QRgb* const testBits = reinterpret_cast<QRgb*>(m_picMapLabelTest.bits());
+    const qsizetype mapStride = m_picMap.bytesPerLine() / 4,
+                    testStride = m_picMapLabelTest.bytesPerLine() / 4;
+    const int width = m_picMap.width(), height = m_picMap.height();
+    // Offsets into the pictures (both have the map's size and layout) and
+    // the stamp's extent, so that a stamp wholly inside needs no checks.
+    struct Stamp {
+        std::vector<StampPixel> pixels;
+        std::vector<qsizetype> offsets;
+        int left = 0, right = -1, top = 0, bottom = -1;
+    };
+    const auto prepare = [&](std::vector<StampPixel> pixels) {
+        Stamp stamp;
+        for (const StampPixel& p : pixels) {
+            stamp.offsets.push_back(p.dy * mapStride + p.dx);
+            stamp.left = std::min(stamp.left, p.dx);
+            stamp.right = std::max(stamp.right, p.dx);
+            stamp.top = std::min(stamp.top, p.dy);
+            stamp.bottom = std::max(stamp.bottom, p.dy);
+        }
+        stamp.pixels = std::move(pixels);
+        return stamp;
+    };
+    const auto apply = [&](const Stamp& stamp, int cx, int cy, auto op) {
+        if (cx + stamp.left >= 0 && cx + stamp.right < width && cy + stamp.top >= 0 &&
+            cy + stamp.bottom < height) {
+            const qsizetype base = cy * mapStride + cx;
+            for (size_t i = 0; i < stamp.offsets.size(); ++i)
+                op(base + stamp.offsets[i], stamp.pixels[i].value);
+            return;
+        }
+        for (const StampPixel& p : stamp.pixels) {
+            const int x = cx + p.dx, y = cy + p.dy;
+            if (x >= 0 && y >= 0 && x < width && y < height) op(y * mapStride + x, p.value);
+        }
+    };
+    const auto blackTest = [&](qsizetype i, QRgb) { testBits[i] = 0xFF000000; };
+
+    std::vector<StampPixel> dotPixels, ringPixels, iconPixels, maskPixels;
+    Q_ASSERT(mapStride == m_picMapLabelTest.bytesPerLine() / 4);
+    QPoint origin;
+    if (m_SimpleIcon) {
+        const int half = int(std::ceil(std::max(dot / 2, radius))) + 2;
+        origin = QPoint(half, half);
+        dotPixels = StampOf(QSize(2 * half + 1, 2 * half + 1), origin, [&](QPainter& p) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(Qt::black);
+            p.drawEllipse(QPointF(origin), dot / 2, dot / 2);
+        });
+        ringPixels = StampOf(QSize(2 * half + 1, 2 * half + 1), origin, [&](QPainter& p) {
+            p.setPen(QPen(Qt::black, 1));
+            p.setBrush(Qt::NoBrush);
+            p.drawEllipse(QPointF(origin), radius, radius);
+        });
+    } else {
+        origin = QPoint(m_picIcon.width() / 2, m_picIcon.height() / 2);
+        for (int y = 0; y < m_picIcon.height(); ++y)
+            for (int x = 0; x < m_picIcon.width(); ++x) {
+                const QRgb icon = m_picIcon.pixel(x, y) & 0xFFFFFF;
+                if (icon != 0xFFFFFF) iconPixels.push_back({x - origin.x(), y - origin.y(), icon});
+                if ((m_picIconShadow.pixel(x, y) & 0xFFFFFF) == 0)
+                    maskPixels.push_back({x - origin.x(), y - origin.y(), 0});
+            }
+    }
+
+    const Stamp dotStamp = prepare(dotPixels), ringStamp = prepare(ringPixels),
+                iconStamp = prepare(iconPixels), maskStamp = prepare(maskPixels);
+    std::vector<std::pair<QPointF, double>> ticks;
     for (const WebMapMarker& marker : items) {
         const QPointF at = position(marker);
         if (at.x() < -reachX || at.x() > w + reachX || at.y() < -reachY || at.y() > h + reachY) continue;
+        const int cx = int(std::floor(at.x() + 0.5)), cy = int(std::floor(at.y() + 0.5));
+        const QRgb colour = RgbOf(marker.Colour);
         if (m_SimpleIcon) {
-            map.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
-            map.setPen(Qt::NoPen);
-            map.setBrush(FromRgbValue(marker.Colour));
-            map.drawEllipse(at, dot / 2, dot / 2);
-            map.setPen(black);
-            map.setBrush(Qt::NoBrush);
-            map.drawEllipse(at, radius, radius);
-            if (marker.Azimuth >= 0) {
-                const double a = mCoordinates::DegToRad(marker.Azimuth);
-                map.setPen(tick);
-                map.drawLine(at, at + QPointF(radius * std::sin(a), -radius * std::cos(a)));
-            }
-            test.setPen(Qt::NoPen);
-            test.setBrush(Qt::black);
-            test.drawEllipse(at, dot / 2, dot / 2);
-            test.setPen(black);
-            test.setBrush(Qt::NoBrush);
-            test.drawEllipse(at, radius, radius);
+            // The dot tints the map (AND with the colour); the circle is black.
+            apply(dotStamp, cx, cy, [&](qsizetype i, QRgb) { mapBits[i] &= colour | 0xFF000000; });
+            apply(ringStamp, cx, cy, [&](qsizetype i, QRgb) { mapBits[i] = 0xFF000000; });
+            apply(dotStamp, cx, cy, blackTest);
+            apply(ringStamp, cx, cy, blackTest);
+            if (marker.Azimuth >= 0) ticks.emplace_back(QPointF(cx, cy), marker.Azimuth);
         } else {
-            const QPoint corner = (at - iconOffset).toPoint();
-            map.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
-            map.drawImage(corner, ColouredIcon(marker.Colour));
-            test.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
-            test.drawImage(corner, m_picIconShadow);
-            test.setCompositionMode(QPainter::CompositionMode_SourceOver);
+            // The pin, ORed with the colour, ANDed onto the map; its mask on the test picture.
+            apply(iconStamp, cx, cy,
+                  [&](qsizetype i, QRgb icon) { mapBits[i] &= icon | colour | 0xFF000000; });
+            apply(maskStamp, cx, cy, blackTest);
         }
+    }
+
+    QPainter map(&m_picMap);
+    QPainter test(&m_picMapLabelTest);
+    map.setFont(m_MapFont);
+    // Black ticks and ANDed dots give the same pixels in either order.
+    map.setPen(QPen(Qt::black, 2));
+    for (const auto& [at, azimuth] : ticks) {
+        const double a = mCoordinates::DegToRad(azimuth);
+        map.drawLine(at, at + QPointF(radius * std::sin(a), -radius * std::cos(a)));
     }
 
     const float clearance = m_SimpleIcon ? 8.0f : float(std::max(m_picIcon.width(), m_picIcon.height()) / 4);
     const QFontMetricsF metrics(m_MapFont, &m_picMap);
     map.setCompositionMode(QPainter::CompositionMode_SourceOver);
     for (const WebMapMarker& marker : items) {
-        if (marker.Label.trimmed().isEmpty()) continue;
+        if (IsBlank(marker.Label)) continue;
         const QPointF at = position(marker);
         double tw = 0;
         int lines = 0;
-        for (const QString& line : marker.Label.split(QStringLiteral("\r\n"))) {
-            tw = std::max(tw, metrics.horizontalAdvance(line));
+        for (const QStringView line : QStringView(marker.Label).split(QStringLiteral("\r\n"))) {
+            tw = std::max(tw, metrics.horizontalAdvance(line.toString()));
             ++lines;
         }
         const double th = lines * metrics.height();
@@ -252,6 +330,7 @@ void WebMap::DrawScaleBarOverlay() {
     map.drawImage(QRectF(left, top, length, barHeight), bar, QRectF(0, 0, imagePixels, barHeight));
 
     map.setFont(m_MapFont);
+    map.setPen(Qt::black);
     const QFontMetricsF metrics(m_MapFont, &m_picMap);
     map.setBackgroundMode(Qt::OpaqueMode);
     map.setBackground(Qt::white);
