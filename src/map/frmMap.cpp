@@ -145,10 +145,12 @@ frmMap::frmMap(QWidget* parent) : QDialog(parent) {
     sbInfo = new QStatusBar(this);
     sbInfo->setObjectName(QStringLiteral("sbInfo"));
     sbInfo->setSizeGripEnabled(false);
-    const int stretches[3] = {3, 2, 2};
+    // Cursor, centre and reference panels; the cursor's text is the longest.
+    const int stretches[3] = {41, 28, 31};
     for (int i = 0; i < 3; ++i) {
         auto* panel = new QLabel(sbInfo);
         panel->setFrameShape(QFrame::StyledPanel);
+        panel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         sbInfo->addWidget(panel, stretches[i]);
         m_Panels << panel;
     }
@@ -245,9 +247,13 @@ void frmMap::CreateMap() {
 
 void frmMap::Form_Load() {
     m_Unloaded = false;
+    // The dialog's design size of Tahoma, so that the status texts fit.
     QFont tahoma = font();
     tahoma.setFamily(QStringLiteral("Tahoma"));
+    tahoma.setPointSizeF(8.25);
     setFont(tahoma);
+    tahoma.setPointSizeF(7);
+    sbInfo->setFont(tahoma);
     CreateMap();
 
     const QSignalBlocker blockLabel(cmbLabel);
@@ -533,18 +539,29 @@ void frmMap::reject() {
     QDialog::reject();
 }
 
+void frmMap::changeEvent(QEvent* e) {
+    // Each activation gives the map the focus; a picked position stays.
+    if (e->type() == QEvent::ActivationChange && isActiveWindow() && wmpMap) wmpMap->setFocus();
+    QDialog::changeEvent(e);
+}
+
 bool frmMap::eventFilter(QObject* watched, QEvent* e) {
-    // The map takes every key; Enter and Esc still reach OK and Cancel.
+    // Keys on the map: Enter and Esc reach OK and Cancel, the others the
+    // key commands under their key codes.
     if (watched == wmpMap && e->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(e)->key();
-        if (key == Qt::Key_Escape) {
+        const auto* key = static_cast<QKeyEvent*>(e);
+        if (key->key() == Qt::Key_Escape) {
             cmdCancel_Click();
-            return true;
-        }
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        } else if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             cmdOK_Click();
-            return true;
+        } else {
+            const Qt::KeyboardModifiers modifiers = key->modifiers();
+            const int shift = (modifiers & Qt::ShiftModifier ? 1 : 0) |
+                              (modifiers & Qt::ControlModifier ? 2 : 0) |
+                              (modifiers & Qt::AltModifier ? 4 : 0);
+            wmpMap_KeyDown(MapKeyCode(key->key()), shift);
         }
+        return true;
     }
     return QDialog::eventFilter(watched, e);
 }
@@ -663,6 +680,28 @@ QString frmMap::HelpText() {
                        QStringLiteral("<R> centres on the marker(s). To find"),
                        QStringLiteral("a location use <CTRL> + <F>.")}
         .join(QStringLiteral("\r\n"));
+}
+
+int frmMap::MapKeyCode(int key) {
+    switch (key) {
+    case Qt::Key_F1:
+        return kKeyF1;
+    case Qt::Key_PageUp:
+        return kKeyPageUp;
+    case Qt::Key_PageDown:
+        return kKeyPageDown;
+    case Qt::Key_Left:
+        return kKeyLeft;
+    case Qt::Key_Up:
+        return kKeyUp;
+    case Qt::Key_Right:
+        return kKeyRight;
+    case Qt::Key_Down:
+        return kKeyDown;
+    default:
+        // Letters and digits have the same codes.
+        return key >= Qt::Key_0 && key <= Qt::Key_Z ? key : 0;
+    }
 }
 
 qint32 frmMap::LimitZoom(qint32 Zoom) {

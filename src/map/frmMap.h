@@ -114,12 +114,16 @@ public:
     // "Centre: " or "Reference: " and a position.
     static QString PositionPanelText(const QString& prefix, double Latitude, double Longitude);
     static QString HelpText();
+    // The key code of a Qt key as the key commands know it; 0 for keys
+    // without one.
+    static int MapKeyCode(int key);
     // A zoom level kept within what the map providers serve.
     static qint32 LimitZoom(qint32 Zoom);
     static constexpr qint32 kMinZoom = 1;
     static constexpr qint32 kMaxZoom = 21;
 
 protected:
+    void changeEvent(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
     void reject() override;

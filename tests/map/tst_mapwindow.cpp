@@ -358,6 +358,29 @@ private slots:
         QCOMPARE(int(ui.Prompts.size()), prompts);
     }
 
+    // Keys pressed on the map reach the key commands; Esc cancels.
+    void keyEventsOnTheMap() {
+        Script script;
+        ScriptedUserInterface ui;
+        ui.Inputs << QString();
+        frmMap map;
+        script.Act = [](frmMap& m) {
+            QTest::keyClick(m.wmpMap, Qt::Key_PageUp);
+            QTest::keyClick(m.wmpMap, Qt::Key_Right);
+            QTest::keyClick(m.wmpMap, Qt::Key_F, Qt::ControlModifier);
+            QTest::keyClick(m.wmpMap, Qt::Key_F1);
+            m.wmpMap_DoubleClick(1, 1);
+            QTest::keyClick(m.wmpMap, Qt::Key_Escape);
+        };
+        map.ShowPosition(QStringLiteral("10,10"), 8);
+        QCOMPARE(map.wmpMap->Zoom(), 9);
+        QVERIFY(map.wmpMap->CentreLongitude() > 10);
+        QCOMPARE(ui.Prompts.size(), 1);
+        QCOMPARE(ui.Titles, QStringList{"Map control help"});
+        QCOMPARE(ui.Messages.first(), frmMap::HelpText());
+        QVERIFY(!map.UpdatedPosition);
+    }
+
     // The popup's option toggles write the main window's flags, tell the
     // main window and redraw what the map shows now.
     void optionToggles_data() {
