@@ -38,6 +38,8 @@ enum MapKey {
     kKeyF1 = 112,
 };
 constexpr int kCtrl = 2;
+// Height of the status bar along the bottom; the map fills the area above.
+constexpr int kStatusBarHeight = 25;
 // The view is kept by a marker fit with this zoom.
 constexpr qint32 kKeepView = -9999;
 
@@ -227,7 +229,7 @@ void frmMap::CreateMap() {
     wmpMap->setScaleBar(true);
     wmpMap->setLabelAutoPlacement(true);
     wmpMap->setLabelReduceRepeats(true);
-    wmpMap->setGeometry(0, 0, width(), height() - sbInfo->height());
+    wmpMap->setGeometry(0, 0, width(), height() - kStatusBarHeight);
     wmpMap->lower();
     wmpMap->show();
     wmpMap->installEventFilter(this);
@@ -296,9 +298,8 @@ void frmMap::SetPanel(int panel, const QString& text) {
 
 void frmMap::resizeEvent(QResizeEvent* e) {
     QDialog::resizeEvent(e);
-    const int barHeight = 25;
-    sbInfo->setGeometry(0, height() - barHeight, width(), barHeight);
-    if (wmpMap) wmpMap->setGeometry(0, 0, width(), height() - barHeight);
+    sbInfo->setGeometry(0, height() - kStatusBarHeight, width(), kStatusBarHeight);
+    if (wmpMap) wmpMap->setGeometry(0, 0, width(), height() - kStatusBarHeight);
 }
 
 // --- Displays ---
