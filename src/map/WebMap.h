@@ -174,6 +174,12 @@ public:
 
     static constexpr qint32 kMaxRequestLength = 2047;
 
+    // The key codes and modifier bits of KeyDown: Windows virtual-key codes
+    // (A-Z and 0-9 as their letters, F1 112, Page Up 33, Page Down 34,
+    // arrows 37-40; 0 for keys without one) and 1 Shift, 2 Ctrl, 4 Alt.
+    static qint16 VirtualKeyCode(int key);
+    static qint16 ShiftBits(Qt::KeyboardModifiers modifiers);
+
 signals:
     void PropertyChanged(const QString& name);
     void KeyDown(qint16& KeyCode, qint16& Shift);

@@ -25,9 +25,9 @@ bool WebMap::CheckLabelOverlap(const QImage& picMapLabelTest, float ulcx, float 
     const qsizetype line = picMapLabelTest.bytesPerLine() / 4;
     // A sample covers the pixel that holds its position; outside the picture is free.
     const auto occupied = [&](float x, float y) {
-        const float px = std::floor(x), py = std::floor(y);
-        if (!(px >= 0 && py >= 0 && px < width && py < height)) return false;
-        return (bits[qsizetype(py) * line + qsizetype(px)] & 0xFFFFFF) == 0;
+        // Truncation is the floor here: negative positions are outside.
+        if (!(x >= 0 && y >= 0 && x < width && y < height)) return false;
+        return (bits[qsizetype(y) * line + qsizetype(x)] & 0xFFFFFF) == 0;
     };
     // A step of 0 or below would never end: such an edge is sampled at its ends only.
     const float edgeStep = stride > 0 ? stride : std::numeric_limits<float>::infinity();

@@ -175,8 +175,7 @@ void WebMap::DrawMarkers(double mpp) {
     // once per pass: the same pixels as drawing each shape, far faster.
     QRgb* const mapBits = reinterpret_cast<QRgb*>(m_picMap.bits());
     QRgb* const testBits = reinterpret_cast<QRgb*>(m_picMapLabelTest.bits());
-    const qsizetype mapStride = m_picMap.bytesPerLine() / 4,
-                    testStride = m_picMapLabelTest.bytesPerLine() / 4;
+    const qsizetype mapStride = m_picMap.bytesPerLine() / 4;
     const int width = m_picMap.width(), height = m_picMap.height();
     // Offsets into the pictures (both have the map's size and layout) and
     // the stamp's extent, so that a stamp wholly inside needs no checks.
@@ -213,7 +212,6 @@ void WebMap::DrawMarkers(double mpp) {
     const auto blackTest = [&](qsizetype i, QRgb) { testBits[i] = 0xFF000000; };
 
     std::vector<StampPixel> dotPixels, ringPixels, iconPixels, maskPixels;
-    Q_ASSERT(mapStride == m_picMapLabelTest.bytesPerLine() / 4);
     QPoint origin;
     if (m_SimpleIcon) {
         const int half = int(std::ceil(std::max(dot / 2, radius))) + 2;
@@ -279,10 +277,15 @@ void WebMap::DrawMarkers(double mpp) {
         if (IsBlank(marker.Label)) continue;
         const QPointF at = position(marker);
         double tw = 0;
-        int lines = 0;
-        for (const QStringView line : QStringView(marker.Label).split(QStringLiteral("\r\n"))) {
-            tw = std::max(tw, metrics.horizontalAdvance(line.toString()));
-            ++lines;
+        int lines = 1;
+        if (!marker.Label.contains(u'\r')) {
+            tw = metrics.horizontalAdvance(marker.Label);
+        } else {
+            lines = 0;
+            for (const QStringView line : QStringView(marker.Label).split(QStringLiteral("\r\n"))) {
+                tw = std::max(tw, metrics.horizontalAdvance(line.toString()));
+                ++lines;
+            }
         }
         const double th = lines * metrics.height();
         // A placed box lies within four clearances and its own size of the

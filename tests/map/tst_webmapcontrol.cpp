@@ -116,6 +116,35 @@ private slots:
         QVERIFY(ui.Messages.isEmpty());
     }
 
+    // KeyDown carries the key codes the map window acts on.
+    void keyDown_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<int>("shift");
+        QTest::newRow("F1") << int(Qt::Key_F1) << 0 << 112 << 0;
+        QTest::newRow("R") << int(Qt::Key_R) << 0 << 82 << 0;
+        QTest::newRow("Ctrl+C") << int(Qt::Key_C) << int(Qt::ControlModifier) << 67 << 2;
+        QTest::newRow("Shift+Alt+F") << int(Qt::Key_F) << int(Qt::ShiftModifier | Qt::AltModifier) << 70 << 5;
+        QTest::newRow("Page Up") << int(Qt::Key_PageUp) << 0 << 33 << 0;
+        QTest::newRow("Page Down") << int(Qt::Key_PageDown) << 0 << 34 << 0;
+        QTest::newRow("Left") << int(Qt::Key_Left) << 0 << 37 << 0;
+        QTest::newRow("Down") << int(Qt::Key_Down) << 0 << 40 << 0;
+    }
+    void keyDown() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(int, code);
+        QFETCH(int, shift);
+        WebMap map;
+        QList<QPair<int, int>> seen;
+        connect(&map, &WebMap::KeyDown, this, [&](qint16& k, qint16& s) { seen.append({k, s}); });
+        QTest::keyClick(&map, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        // Modifier keys going down are reported first, as keys of their own.
+        QVERIFY(!seen.isEmpty());
+        QCOMPARE(seen.last(), (QPair<int, int>{code, shift}));
+    }
+
     // The wheel zooms one level about the centre and stays within 1..21.
     void wheelZoom_data() {
         QTest::addColumn<int>("zoom");
