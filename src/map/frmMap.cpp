@@ -547,22 +547,18 @@ void frmMap::changeEvent(QEvent* e) {
 }
 
 bool frmMap::eventFilter(QObject* watched, QEvent* e) {
-    // Keys on the map: Enter and Esc reach OK and Cancel, the others the
-    // key commands under their key codes.
+    // The map takes every key for its commands; Enter and Esc still reach
+    // OK and Cancel.
     if (watched == wmpMap && e->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(e);
-        if (key->key() == Qt::Key_Escape) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key == Qt::Key_Escape) {
             cmdCancel_Click();
-        } else if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            cmdOK_Click();
-        } else {
-            const Qt::KeyboardModifiers modifiers = key->modifiers();
-            const int shift = (modifiers & Qt::ShiftModifier ? 1 : 0) |
-                              (modifiers & Qt::ControlModifier ? 2 : 0) |
-                              (modifiers & Qt::AltModifier ? 4 : 0);
-            wmpMap_KeyDown(MapKeyCode(key->key()), shift);
+            return true;
         }
-        return true;
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            cmdOK_Click();
+            return true;
+        }
     }
     return QDialog::eventFilter(watched, e);
 }
@@ -681,28 +677,6 @@ QString frmMap::HelpText() {
                        QStringLiteral("<R> centres on the marker(s). To find"),
                        QStringLiteral("a location use <CTRL> + <F>.")}
         .join(QStringLiteral("\r\n"));
-}
-
-int frmMap::MapKeyCode(int key) {
-    switch (key) {
-    case Qt::Key_F1:
-        return kKeyF1;
-    case Qt::Key_PageUp:
-        return kKeyPageUp;
-    case Qt::Key_PageDown:
-        return kKeyPageDown;
-    case Qt::Key_Left:
-        return kKeyLeft;
-    case Qt::Key_Up:
-        return kKeyUp;
-    case Qt::Key_Right:
-        return kKeyRight;
-    case Qt::Key_Down:
-        return kKeyDown;
-    default:
-        // Letters and digits have the same codes.
-        return key >= Qt::Key_0 && key <= Qt::Key_Z ? key : 0;
-    }
 }
 
 qint32 frmMap::LimitZoom(qint32 Zoom) {

@@ -114,9 +114,6 @@ public:
     // "Centre: " or "Reference: " and a position.
     static QString PositionPanelText(const QString& prefix, double Latitude, double Longitude);
     static QString HelpText();
-    // The key code of a Qt key as the key commands know it; 0 for keys
-    // without one.
-    static int MapKeyCode(int key);
     // A zoom level kept within what the map providers serve.
     static qint32 LimitZoom(qint32 Zoom);
     static constexpr qint32 kMinZoom = 1;
