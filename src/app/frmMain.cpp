@@ -29,6 +29,7 @@
 #include "app/mMenus.h"
 #include "app/mStationFiles.h"
 #include "app/mVersionHistory.h"
+#include "map/frmMap.h"
 #include "model/cBCStations.h"
 #include "model/cCoordinatedCountries.h"
 #include "model/mBulkCommand.h"
@@ -227,7 +228,20 @@ void frmMain::Form_Activate() {
     m_Activated = true;
     ShowSplash();
     QCoreApplication::processEvents(); // lets the splash window paint
-    // The record editor and the map window are loaded here once they exist.
+    MapWindow();
+    // The record editor is loaded here once it exists.
+}
+
+frmMap* frmMain::MapWindow() {
+    if (!m_MapWindow) {
+        m_MapWindow = new frmMap(this);
+        // The map window's option toggles show in the "Map options" menu,
+        // whose items keep the flags.
+        m_MapWindow->MapOptionChanged = [this](const QString& item, bool checked) {
+            if (QAction* action = MenuItem(item)) action->setChecked(checked);
+        };
+    }
+    return m_MapWindow;
 }
 
 void frmMain::ShowSplash() {
@@ -259,6 +273,7 @@ void frmMain::Form_Unload() {
     if (g_BCStations) g_BCStations->Clear();
     delete m_Splash;
     delete m_Legbac;
+    delete m_MapWindow;
 }
 
 bool frmMain::event(QEvent* e) {
@@ -606,7 +621,7 @@ IAssignmentList& frmMain::List() const {
 void frmMain::lvAssignments_KeyDown(int KeyCode, int Shift) {
     switch (KeyCode) {
     case Qt::Key_F9:
-        // The map window comes with its own command.
+        if (!SplashVisible()) MapWindow()->ShowPlain();
         break;
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -649,8 +664,8 @@ void frmMain::lvAssignments_KeyDown(int KeyCode, int Shift) {
         // it exists, then "Updated N record(s)".
         break;
     case Qt::Key_M:
-        // The map of the highlighted rows opens here once it exists (not while
-        // the splash shows).
+        if (!List().HighlightedRows().empty() && !SplashVisible())
+            MapWindow()->ShowStations(*g_BCStations, &List());
         SetStatusText(QString());
         break;
     case Qt::Key_C:
@@ -1052,6 +1067,17 @@ void frmMain::BindMenuHandlers(const QHash<QString, QMenu*>& menus) {
         command(QLatin1String(name), -1, [url] { UserInterface().OpenWithDefaultProgram(url); });
     }
 
+    // The map window picks the point of the distance filter and shows the
+    // vertices of the others.
+    PickReferencePoint = [this](const QString& marker) -> std::optional<std::pair<double, double>> {
+        frmMap* map = MapWindow();
+        map->ShowPosition(marker, 1);
+        if (!map->UpdatedPosition) return std::nullopt;
+        return std::pair{map->UpdatedLatitude, map->UpdatedLongitude};
+    };
+    ShowVertices = [this](const QList<cImportFilters::Vertex>& vertices) {
+        MapWindow()->ShowVertices(vertices);
+    };
     // "from point" needs the map window's picker.
     QAction* fromPoint = MenuItem(QStringLiteral("mnuAssignmentDistance"), 0);
     connect(fromPoint, &QAction::triggered, this, [this] { mnuAssignmentDistance_Click(0); });

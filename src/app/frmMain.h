@@ -30,6 +30,7 @@ class QTableView;
 class cBCStation;
 class frmLegbac;
 class ctlSplitterEx;
+class frmMap;
 
 // The main window: the assignment list above the "Errors" and "Report"
 // panes, the status bar and the menu bar. It owns g_BCStations and
@@ -165,6 +166,8 @@ public:
     // showing the loaded vertices. Without a picker "from point" is disabled.
     std::function<std::optional<std::pair<double, double>>(const QString& marker)> PickReferencePoint;
     std::function<void(const QList<cImportFilters::Vertex>&)> ShowVertices;
+    // The map window, loaded at its first use or the first activation.
+    frmMap* MapWindow();
 
     // --- Option and help menus ---
     void mnuITUemail_Click();
@@ -268,5 +271,6 @@ private:
     bool m_Activated = false;
     QPointer<frmSplash> m_Splash;
     QPointer<frmLegbac> m_Legbac;
+    QPointer<frmMap> m_MapWindow;
     bool m_Unloaded = false;
 };

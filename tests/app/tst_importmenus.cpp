@@ -571,6 +571,9 @@ void tst_ImportMenus::distanceFromPointMenu() {
     WindowFixture window;
     QAction* item = window->MenuItem(QStringLiteral("mnuAssignmentDistance"), 0);
     ShowMenuOf(item);
+    QVERIFY(item->isEnabled()); // the map window picks the point
+    window->PickReferencePoint = nullptr;
+    ShowMenuOf(item);
     QVERIFY(!item->isEnabled()); // no map window to pick the point on
 
     QStringList markers;

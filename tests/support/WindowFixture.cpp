@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 
 #include "app/frmMain.h"
+#include "map/frmMap.h"
 
 #include <QSettings>
 
@@ -10,6 +11,13 @@ WindowFixture::WindowFixture(const QStringList& arguments, const QVariantMap& se
     TestSupport::ResetGlobals();
     QSettings store;
     store.clear();
+    // The map's services answer from a closed loopback port, so a map that
+    // draws fails at once; a test may give them addresses of its own.
+    for (const char* name :
+         {"GoogleAddress", "MicrosoftAddress", "MapquestAddress", "StreetViewAddress", "GeocodeAddress"})
+        store.setValue(QStringLiteral("WebMap/") + QLatin1String(name), QStringLiteral("http://127.0.0.1:9"));
+    // Map displays end at once, as OK ends them, unless a test runs them.
+    frmMap::SetDisplayRunner([](frmMap&) {});
     for (auto it = settings.cbegin(); it != settings.cend(); ++it)
         store.setValue(it.key(), it.value());
     store.sync();
@@ -18,6 +26,7 @@ WindowFixture::WindowFixture(const QStringList& arguments, const QVariantMap& se
 
 WindowFixture::~WindowFixture() {
     Quit();
+    frmMap::SetDisplayRunner(nullptr);
     QSettings().clear();
     TestSupport::ResetGlobals();
 }

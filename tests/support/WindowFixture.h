@@ -8,9 +8,11 @@
 class frmMain;
 
 // The main window as the program starts it: every global at its start value,
-// a settings store holding only the given keys ("Group/Key" -> value), then
-// frmMain made from the program name and `arguments` (a station file to open,
-// for instance). Tear-down destroys the window first (its unload writes the
+// a settings store holding only the given keys ("Group/Key" -> value) and
+// the map's service addresses on a closed loopback port, map displays that
+// end at once (frmMap::SetDisplayRunner replaces that), then frmMain made
+// from the program name and `arguments` (a station file to open, for
+// instance). Tear-down destroys the window first (its unload writes the
 // store and frees g_BCStations and g_CoordinatedCountries), then empties the
 // store and resets the globals, so nothing reaches the next test.
 class WindowFixture {
