@@ -95,7 +95,7 @@ QString WebMap::BorderStyle() const {
 void WebMap::setBorderStyle(const QString& value) {
     bool ok = false;
     const double number = value.trimmed().toDouble(&ok);
-    if (!ok) throw AppError(13, QStringLiteral("Type mismatch"));
+    if (!ok) throw AppError::TypeMismatch();
     const double style = std::nearbyint(number);
     if (style != 0 && style != 1) throw AppError::InvalidArgument();
     m_BorderStyle = qint32(style);

@@ -15,7 +15,7 @@ namespace {
 double ReadNumber(QStringView field) {
     bool ok = false;
     const double value = field.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(value)) throw AppError(13, QStringLiteral("Type mismatch"));
+    if (!ok || !std::isfinite(value)) throw AppError::TypeMismatch();
     return value;
 }
 

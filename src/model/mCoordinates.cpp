@@ -75,7 +75,7 @@ bool ReadDigits(const QString& text, int& h, double& de, double& dn) {
 }
 
 double MinutesOf(const QString& text) {
-    if (!mConvert::IsNumeric(text)) throw AppError(13, QStringLiteral("Type mismatch"));
+    if (!mConvert::IsNumeric(text)) throw AppError::TypeMismatch();
     return mConvert::LeadingNumber(text);
 }
 

@@ -20,6 +20,8 @@ public:
     static AppError Overflow() { return AppError(6, QStringLiteral("Overflow")); }
     static AppError DivisionByZero() { return AppError(11, QStringLiteral("Division by zero")); }
     static AppError SubscriptOutOfRange() { return AppError(9, QStringLiteral("Subscript out of range")); }
+    static AppError TypeMismatch() { return AppError(13, QStringLiteral("Type mismatch")); }
+    static AppError InvalidUseOfNull() { return AppError(94, QStringLiteral("Invalid use of Null")); }
 
 private:
     long m_Number;

@@ -60,17 +60,10 @@ const Columns& Names() {
     return names;
 }
 
-AppError NullValue() {
-    return AppError(94, QStringLiteral("Invalid use of Null"));
-}
-AppError TypeMismatch() {
-    return AppError(13, QStringLiteral("Type mismatch"));
-}
-
 // A value read as a number: numbers as they are, texts that are a number
 // written with "."; Null and anything else fail.
 double NumberOf(const QVariant& value) {
-    if (cRecordset::IsNull(value)) throw NullValue();
+    if (cRecordset::IsNull(value)) throw AppError::InvalidUseOfNull();
     switch (value.typeId()) {
     case QMetaType::Int:
     case QMetaType::UInt:
@@ -85,11 +78,11 @@ double NumberOf(const QVariant& value) {
     case QMetaType::QString: {
         bool ok = false;
         const double number = QLocale::c().toDouble(value.toString().trimmed(), &ok);
-        if (!ok) throw TypeMismatch();
+        if (!ok) throw AppError::TypeMismatch();
         return number;
     }
     default:
-        throw TypeMismatch();
+        throw AppError::TypeMismatch();
     }
 }
 
@@ -103,7 +96,7 @@ double NumberOr(const cRecordset& rs, const QString& column, double unset) {
 }
 QString Text(const cRecordset& rs, const QString& column) {
     const QVariant value = rs.Value(column);
-    if (cRecordset::IsNull(value)) throw NullValue();
+    if (cRecordset::IsNull(value)) throw AppError::InvalidUseOfNull();
     return value.toString();
 }
 QString TextOr(const cRecordset& rs, const QString& column) {

@@ -30,14 +30,6 @@ const QString kIntentClause = QStringLiteral(
     "([intent] = 'RECORDED' COLLATE NOCASE OR [intent] = 'ADD' COLLATE NOCASE OR [intent] = 'MODIFY' COLLATE "
     "NOCASE)");
 
-AppError InvalidUseOfNull() {
-    return AppError(94, QStringLiteral("Invalid use of Null"));
-}
-
-AppError TypeMismatch() {
-    return AppError(13, QStringLiteral("Type mismatch"));
-}
-
 bool IsNull(const QVariant& v) {
     return !v.isValid() || v.isNull();
 }
@@ -45,7 +37,7 @@ bool IsNull(const QVariant& v) {
 // Column values read "direct": a Null fails once converted to a number or a
 // text.
 double Number(const QVariant& v) {
-    if (IsNull(v)) throw InvalidUseOfNull();
+    if (IsNull(v)) throw AppError::InvalidUseOfNull();
     double value;
     switch (v.typeId()) {
     case QMetaType::Int:
@@ -59,12 +51,12 @@ double Number(const QVariant& v) {
         break;
     case QMetaType::QString: {
         const QString text = v.toString();
-        if (!mConvert::IsNumeric(text)) throw TypeMismatch();
+        if (!mConvert::IsNumeric(text)) throw AppError::TypeMismatch();
         value = mConvert::LeadingNumber(text);
         break;
     }
     default:
-        throw TypeMismatch();
+        throw AppError::TypeMismatch();
     }
     if (!std::isfinite(value)) throw AppError::Overflow();
     return value;
@@ -76,7 +68,7 @@ double NumberOr(const QVariant& v, double fallback) {
 }
 
 QString Text(const QVariant& v) {
-    if (IsNull(v)) throw InvalidUseOfNull();
+    if (IsNull(v)) throw AppError::InvalidUseOfNull();
     switch (v.typeId()) {
     case QMetaType::QString:
         return v.toString();
@@ -95,7 +87,7 @@ QString Text(const QVariant& v) {
     case QMetaType::QDate:
         return mDataAdapters::DateTimeText(QDateTime(v.toDate(), QTime(0, 0)));
     default:
-        throw TypeMismatch();
+        throw AppError::TypeMismatch();
     }
 }
 
@@ -127,7 +119,7 @@ QDate DateOf(const QVariant& v) {
     default:
         break;
     }
-    throw TypeMismatch();
+    throw AppError::TypeMismatch();
 }
 
 // The index of a bearing in 10-degree steps, halves to even; -1 outside 0 to 35.

@@ -34,16 +34,9 @@ bool SameText(const QString& a, QLatin1String b) {
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
-AppError InvalidUseOfNull() {
-    return AppError(94, QStringLiteral("Invalid use of Null"));
-}
-AppError TypeMismatch() {
-    return AppError(13, QStringLiteral("Type mismatch"));
-}
-
 // A value read direct that goes into a text, a number or a sum.
 const QVariant& NotNull(const QVariant& value) {
-    if (cRecordset::IsNull(value)) throw InvalidUseOfNull();
+    if (cRecordset::IsNull(value)) throw AppError::InvalidUseOfNull();
     return value;
 }
 
@@ -71,10 +64,10 @@ double Number(const QVariant& value) {
     case QMetaType::QString: {
         const QString text = value.toString();
         if (mConvert::IsNumeric(text)) return mConvert::LeadingNumber(text);
-        throw TypeMismatch();
+        throw AppError::TypeMismatch();
     }
     default:
-        throw TypeMismatch();
+        throw AppError::TypeMismatch();
     }
 }
 
@@ -91,10 +84,10 @@ QDate DateOf(const QVariant& value) {
         if (date.isValid()) return date;
         date = mConvert::ParseDateText(text);
         if (date.isValid()) return date;
-        throw TypeMismatch();
+        throw AppError::TypeMismatch();
     }
     default:
-        throw TypeMismatch();
+        throw AppError::TypeMismatch();
     }
 }
 

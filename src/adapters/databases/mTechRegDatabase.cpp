@@ -89,17 +89,9 @@ bool IsInUseSet(const QString& set) {
            set.compare(QLatin1String("IN"), Qt::CaseInsensitive) == 0;
 }
 
-[[noreturn]] void ThrowTypeMismatch() {
-    throw AppError(13, QStringLiteral("Type mismatch"));
-}
-
-[[noreturn]] void ThrowInvalidUseOfNull() {
-    throw AppError(94, QStringLiteral("Invalid use of Null"));
-}
-
 // A stored value as a number; a text must be one whole number.
 double Number(const QVariant& value) {
-    if (cRecordset::IsNull(value)) ThrowInvalidUseOfNull();
+    if (cRecordset::IsNull(value)) throw AppError::InvalidUseOfNull();
     bool ok = false;
     double d = 0;
     switch (value.typeId()) {
@@ -114,12 +106,12 @@ double Number(const QVariant& value) {
         d = value.toDouble(&ok);
         break;
     }
-    if (!ok) ThrowTypeMismatch();
+    if (!ok) throw AppError::TypeMismatch();
     return d;
 }
 
 QString Text(const QVariant& value) {
-    if (cRecordset::IsNull(value)) ThrowInvalidUseOfNull();
+    if (cRecordset::IsNull(value)) throw AppError::InvalidUseOfNull();
     return value.toString();
 }
 
@@ -452,7 +444,7 @@ bool ImportTechRegDatabase(const QString& path, double lowMHz, double highMHz, c
                 // The position text is needed only when the grid reference
                 // does not give the position.
                 const QVariant positionValue = site.Value(QStringLiteral("Lat/Long"));
-                if (cRecordset::IsNull(positionValue) && !useNgr) ThrowInvalidUseOfNull();
+                if (cRecordset::IsNull(positionValue) && !useNgr) throw AppError::InvalidUseOfNull();
                 const QString positionText =
                     cRecordset::IsNull(positionValue) ? QString() : Text(positionValue);
                 frame.Step(430);

@@ -340,7 +340,7 @@ void ReadDatesAndStatus(const TvdRecord& r, cBCStation& s, cImportFrame& f, cons
         s.setLastModifiedDate(mConvert::ZeroDateTime());
     } else {
         const QDate date = FieldDate(r, TvdRecord::ModifiedDate);
-        if (!date.isValid()) throw AppError(13, QStringLiteral("Type mismatch"));
+        if (!date.isValid()) throw AppError::TypeMismatch();
         s.setLastModifiedDate(QDateTime(date, QTime(0, 0)));
     }
     f.Step(steps.InUseDate + 20);

@@ -96,7 +96,7 @@ double ChannelCodeFrequency(cBCStation& station, const QString& code, cImportFra
     }
     step(270);
     const QChar second = code.size() > 1 ? code.at(1) : QChar();
-    if (!IsDigit(second)) throw AppError(13, QStringLiteral("Type mismatch"));
+    if (!IsDigit(second)) throw AppError::TypeMismatch();
     const int letter = int(first.toUpper().unicode()) - int(u'A');
     return (870 + 10 * letter + (second.unicode() - u'0')) / 10.0;
 }
