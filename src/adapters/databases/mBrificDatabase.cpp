@@ -14,6 +14,7 @@
 #include "platform/IUserInterface.h"
 #include "platform/cConnection.h"
 #include "platform/cRecordStream.h"
+#include "platform/cRecordset.h"
 
 #include <QHash>
 #include <QLocale>
@@ -30,14 +31,10 @@ const QString kIntentClause = QStringLiteral(
     "([intent] = 'RECORDED' COLLATE NOCASE OR [intent] = 'ADD' COLLATE NOCASE OR [intent] = 'MODIFY' COLLATE "
     "NOCASE)");
 
-bool IsNull(const QVariant& v) {
-    return !v.isValid() || v.isNull();
-}
-
 // Column values read "direct": a Null fails once converted to a number or a
 // text.
 double Number(const QVariant& v) {
-    if (IsNull(v)) throw AppError::InvalidUseOfNull();
+    if (cRecordset::IsNull(v)) throw AppError::InvalidUseOfNull();
     double value;
     switch (v.typeId()) {
     case QMetaType::Int:
@@ -64,11 +61,11 @@ double Number(const QVariant& v) {
 
 // A value read with a default for Null.
 double NumberOr(const QVariant& v, double fallback) {
-    return IsNull(v) ? fallback : Number(v);
+    return cRecordset::IsNull(v) ? fallback : Number(v);
 }
 
 QString Text(const QVariant& v) {
-    if (IsNull(v)) throw AppError::InvalidUseOfNull();
+    if (cRecordset::IsNull(v)) throw AppError::InvalidUseOfNull();
     switch (v.typeId()) {
     case QMetaType::QString:
         return v.toString();
@@ -93,17 +90,17 @@ QString Text(const QVariant& v) {
 
 // A Null adds nothing.
 QString TextOrEmpty(const QVariant& v) {
-    return IsNull(v) ? QString() : Text(v);
+    return cRecordset::IsNull(v) ? QString() : Text(v);
 }
 
 // A comparison: a Null matches nothing; letter case is ignored.
 bool Is(const QVariant& v, QLatin1StringView word) {
-    return !IsNull(v) && Text(v).compare(word, Qt::CaseInsensitive) == 0;
+    return !cRecordset::IsNull(v) && Text(v).compare(word, Qt::CaseInsensitive) == 0;
 }
 
 // A date column; an invalid date for Null.
 QDate DateOf(const QVariant& v) {
-    if (IsNull(v)) return QDate();
+    if (cRecordset::IsNull(v)) return QDate();
     switch (v.typeId()) {
     case QMetaType::QDateTime:
         return v.toDateTime().date();
@@ -572,8 +569,8 @@ bool ImportBrificFmTvDatabase(const QString& FileName, double LowMHz, double Hig
             const double totalErp = Number(rs.Value(QStringLiteral("erp_dbw"))) - 30;
             const QVariant h = rs.Value(QStringLiteral("erp_h_dbw"));
             const QVariant v = rs.Value(QStringLiteral("erp_v_dbw"));
-            const double erpH = IsNull(h) ? UnsetValue : Number(h) - 30;
-            const double erpV = IsNull(v) ? UnsetValue : Number(v) - 30;
+            const double erpH = cRecordset::IsNull(h) ? UnsetValue : Number(h) - 30;
+            const double erpV = cRecordset::IsNull(v) ? UnsetValue : Number(v) - 30;
             const double effHgtMax = NumberOr(rs.Value(QStringLiteral("eff_hgtmax")), UnsetValue);
             const double bandwidth = Number(rs.Value(QStringLiteral("bdwdth")));
             const QString inUse = mConvert::DateText(DateOf(rs.Value(QStringLiteral("d_inuse"))));
