@@ -128,44 +128,48 @@ Line AeroLine(const cAEStation& station) {
     return line.Result();
 }
 
-QString ExportBroadcastStations(const cBCStations& stations, const QString& sLegbacFile) {
-    QByteArray bytes;
-    int written = 0;
+namespace {
+
+struct Written {
+    int lines = 0;
     int leftOut = 0;
-    for (const cBCStation& station : stations) {
-        const Line line = BroadcastLine(station);
+    QString failure;
+};
+
+// One line per station that can be written; the others are reported and left out.
+template <typename Collection, typename MakeLine>
+Written WriteStationLines(const Collection& stations, const QString& file, MakeLine makeLine,
+                          const char* lineEnd) {
+    QByteArray bytes;
+    Written result;
+    for (const auto& station : stations) {
+        const Line line = makeLine(station);
         if (!line.problem.isEmpty()) {
-            ++leftOut;
+            ++result.leftOut;
             MainServices().AddRecordMessage(true, IdOf(station.Key()), line.problem, station.SiteName(),
                                             station.Frequency());
             continue;
         }
         mConvert::AppendWindows1252(bytes, line.text);
-        bytes += '\n';
-        ++written;
+        bytes += lineEnd;
+        ++result.lines;
     }
-    const QString failure = WriteWhole(sLegbacFile, bytes);
-    return failure.isEmpty() ? StatusText(written, leftOut) : failure;
+    result.failure = WriteWhole(file, bytes);
+    return result;
+}
+
+} // namespace
+
+QString ExportBroadcastStations(const cBCStations& stations, const QString& sLegbacFile) {
+    const Written w = WriteStationLines(
+        stations, sLegbacFile, [](const cBCStation& station) { return BroadcastLine(station); }, "\n");
+    return w.failure.isEmpty() ? StatusText(w.lines, w.leftOut) : w.failure;
 }
 
 QString ExportAeroStations(const cAEStations& stations, const QString& sLegbacFile) {
-    QByteArray bytes;
-    int written = 0;
-    int leftOut = 0;
-    for (const cAEStation& station : stations) {
-        const Line line = AeroLine(station);
-        if (!line.problem.isEmpty()) {
-            ++leftOut;
-            MainServices().AddRecordMessage(true, IdOf(station.Key()), line.problem, station.SiteName(),
-                                            station.Frequency());
-            continue;
-        }
-        mConvert::AppendWindows1252(bytes, line.text);
-        bytes += "\r\n";
-        ++written;
-    }
-    const QString failure = WriteWhole(sLegbacFile, bytes);
-    return failure.isEmpty() ? StatusText(written, leftOut) : mDataAdapters::FailureText(failure, 4);
+    const Written w = WriteStationLines(
+        stations, sLegbacFile, [](const cAEStation& station) { return AeroLine(station); }, "\r\n");
+    return w.failure.isEmpty() ? StatusText(w.lines, w.leftOut) : mDataAdapters::FailureText(w.failure, 4);
 }
 
 void InstallBroadcastWriter() {
