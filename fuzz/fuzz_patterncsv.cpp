@@ -1,33 +1,6 @@
-// Fuzz target of the CSV pattern reader of the antenna plot: every point
-// read has an angle the pattern keeps and a loss, the points sort, and the
-// pattern is written again in the file's own form.
-#include "FuzzInput.h"
-#include "controls/antenna_plot/mPatternFiles.h"
-
-#include <cmath>
+// Fuzz target of the CSV pattern reader of the antenna plot.
+#include "PatternFileFuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const QString extension = QStringLiteral("CSV");
-    const mPatternFiles::PatternRead read =
-        mPatternFiles::ReadPatternBytes(FuzzInput::Bytes(data, size), extension);
-    cAntennaPattern pattern;
-    for (const cAntennaPattern::Point& p : read.Points) {
-        if (!cAntennaPattern::AcceptableAngle(p.Angle) || !std::isfinite(p.Loss))
-            FuzzInput::Fail("point out of range");
-        if (p.Loss == cAntennaPattern::NoValue) FuzzInput::Fail("no-value mark read as a loss");
-        pattern.AddElement(p.Angle, p.Loss);
-    }
-    pattern.OrderElements();
-    for (qsizetype i = 1; i < pattern.Elements().size(); ++i)
-        if (pattern.Elements()[i - 1].Angle > pattern.Elements()[i].Angle)
-            FuzzInput::Fail("points not sorted");
-    for (bool half : {false, true}) {
-        const QByteArray bytes =
-            mPatternFiles::PatternBytes(pattern, extension, half, half, QStringLiteral("fuzz"));
-        if (extension != u"CSV" && bytes.size() != (half && extension == u"SPV" ? 1830 : 730))
-            FuzzInput::Fail("written file has the wrong length");
-        const mPatternFiles::PatternRead again = mPatternFiles::ReadPatternBytes(bytes, extension);
-        if (!again.Complete) FuzzInput::Fail("written file does not read back");
-    }
-    return 0;
+    return FuzzPatternFile(data, size, QStringLiteral("CSV"));
 }
