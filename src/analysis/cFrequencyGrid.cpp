@@ -15,22 +15,12 @@ constexpr double kEarthRadius = 6371000;
 
 } // namespace
 
-std::optional<qint32> KeyNumber(const QString& key) {
-    if (!key.startsWith(u"ID:")) return std::nullopt;
-    QStringView rest = QStringView(key).mid(3).trimmed();
-    if (rest.startsWith(u'+') || rest.startsWith(u'-')) rest = rest.mid(1);
-    if (rest.isEmpty() || !rest.front().isDigit()) return std::nullopt;
-    const double value = mConvert::LeadingNumber(QStringView(key).mid(3));
-    if (!(std::fabs(value) < 2147483647.0)) return std::nullopt;
-    return mConvert::ToLong(value);
-}
-
 cStationLookup::cStationLookup(const cBCStations& stations) {
     m_Stations.reserve(std::size_t(stations.Count()));
     for (cBCStation& station : stations) {
         const int position = int(m_Stations.size());
         m_Stations.push_back(&station);
-        m_Numbers.push_back(KeyNumber(station.Key()));
+        m_Numbers.push_back(KeyIndexNumber(station.Key()));
         if (m_Numbers.back() && !m_Positions.contains(*m_Numbers.back()))
             m_Positions.insert(*m_Numbers.back(), position);
     }

@@ -11,10 +11,6 @@
 class cBCStation;
 class cBCStations;
 
-// The number a station key carries after "ID:" ("ID:007" gives 7); none when
-// the key has no digits there.
-std::optional<qint32> KeyNumber(const QString& key);
-
 // The records of a collection by position (0-based, collection order) and by
 // the number their keys carry; the first record wins when two keys carry the
 // same number.

@@ -21,7 +21,7 @@ struct Counts {
 };
 
 QString IndexText(const cBCStation& s) {
-    const std::optional<qint32> number = KeyNumber(s.Key());
+    const std::optional<qint32> number = KeyIndexNumber(s.Key());
     return number ? QString::number(*number) : QString();
 }
 

@@ -204,7 +204,7 @@ qint32 MarkCheckedAsPlannedCoordinated(cBCStations& stations, IAssignmentList& l
             ++counter;
         }
         list.RefreshLvAssignmentsItem(station);
-        const std::optional<qint32> number = KeyNumber(station.Key());
+        const std::optional<qint32> number = KeyIndexNumber(station.Key());
         list.SetStatusText(QStringLiteral("Updating record with Index: ") +
                            (number ? QString::number(*number) : station.Key()));
     }

@@ -1108,9 +1108,6 @@ qint32 cBCStations::SaveStations(const QString& sFile) const {
     return Count();
 }
 
-namespace {
-
-// The number after "ID:" in a key; none when no digit follows.
 std::optional<qint32> KeyIndexNumber(const QString& key) {
     if (!key.startsWith(u"ID:")) return std::nullopt;
     QStringView rest = QStringView(key).mid(3).trimmed();
@@ -1120,6 +1117,8 @@ std::optional<qint32> KeyIndexNumber(const QString& key) {
     if (!(std::fabs(value) < 2147483647.0)) return std::nullopt;
     return mConvert::ToLong(value);
 }
+
+namespace {
 
 // Gives a merged record's duplicate list and plan master reference the new
 // numbers of the records they name; a reference to a record that the file did

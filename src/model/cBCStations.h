@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 // The keyed collection of station records, in insertion order, with the
 // station file. Records are held by shared reference.
@@ -55,7 +56,8 @@ public:
     // The row writer and reader behind cBCStation::StationToString and
     // cBCStation::StringToStation.
     static QString StationToString(const cBCStation& station, bool bReturnColumnHeaders);
-    static void StringToStation(cBCStation& station, const QString& sStation, const QStringList& ColumnHeaders);
+    static void StringToStation(cBCStation& station, const QString& sStation,
+                                const QStringList& ColumnHeaders);
 
 signals:
     // Raised with the added record itself, before the adding code goes on.
@@ -69,3 +71,7 @@ private:
                         RowCache& cache);
     KeyedCollection<cBCStation> m_Items;
 };
+
+// The number a station key carries after "ID:" ("ID:007" gives 7); none when
+// the key has no digits there.
+std::optional<qint32> KeyIndexNumber(const QString& key);

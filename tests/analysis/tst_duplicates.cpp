@@ -211,7 +211,7 @@ void tst_duplicates::mark() {
         if (!s.Delete()) continue;
         bool kept = false;
         for (cBCStation& t : stations)
-            kept = kept || (!t.Delete() && t.DuplicateReferences().ReferenceExists(*KeyNumber(s.Key())));
+            kept = kept || (!t.Delete() && t.DuplicateReferences().ReferenceExists(*KeyIndexNumber(s.Key())));
         QVERIFY2(kept, qPrintable(s.Key()));
     }
 }
