@@ -56,8 +56,7 @@ public:
     // The row writer and reader behind cBCStation::StationToString and
     // cBCStation::StringToStation.
     static QString StationToString(const cBCStation& station, bool bReturnColumnHeaders);
-    static void StringToStation(cBCStation& station, const QString& sStation,
-                                const QStringList& ColumnHeaders);
+    static void StringToStation(cBCStation& station, const QString& sStation, const QStringList& ColumnHeaders);
 
 signals:
     // Raised with the added record itself, before the adding code goes on.
