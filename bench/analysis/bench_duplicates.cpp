@@ -1,7 +1,7 @@
 #include "analysis/mBrificReport.h"
 #include "analysis/mDuplicates.h"
 #include "analysis/mMatching.h"
-#include "model/IAssignmentList.h"
+#include "NullAssignmentList.h"
 #include "model/cBCStation.h"
 #include "model/cBCStations.h"
 
@@ -17,35 +17,6 @@
 // Run: build/bench/bench_analysis --benchmark_filter=Duplicates
 
 namespace {
-
-// A list without a window.
-class NullList : public IAssignmentList {
-public:
-    int RowCount() const override { return 0; }
-    QString Key(int) const override { return {}; }
-    cBCStation& Station(int) const override { throw std::out_of_range("no rows"); }
-    int RowOfKey(const QString&) const override { return -1; }
-    bool AddRow(const std::shared_ptr<cBCStation>&) override { return false; }
-    void RemoveRows(const std::vector<int>&) override {}
-    void RefreshLvAssignmentsItem(const cBCStation&) override {}
-    int ColumnCount() const override { return 0; }
-    QString ColumnTitle(int) const override { return {}; }
-    QString Text(int, int) const override { return {}; }
-    bool Checked(int) const override { return false; }
-    void SetChecked(int, bool) override {}
-    std::vector<int> HighlightedRows() const override { return {}; }
-    void SetHighlighted(int, bool) override {}
-    void SetAllHighlighted(bool) override {}
-    int CurrentRow() const override { return -1; }
-    bool Sorted() const override { return true; }
-    void SetSorted(bool) override {}
-    void UpdateStatusCounts() override {}
-    void SetStatusText(const QString& text) override { Status = text; }
-    void SetReportText(const QString&) override {}
-    void AppendReportText(const QString&) override {}
-    void SetWaitPointer(bool) override {}
-    QString Status;
-};
 
 cBCStations& Stations() {
     static const std::unique_ptr<cBCStations> stations = [] {
@@ -70,12 +41,12 @@ cBCStations& Stations() {
     return *stations;
 }
 
-void Report(benchmark::State& state, const NullList& list) {
+void Report(benchmark::State& state, const NullAssignmentList& list) {
     state.SetLabel(list.Status.toStdString());
 }
 
 void BM_DuplicatesFind(benchmark::State& state) {
-    NullList list;
+    NullAssignmentList list;
     Stations();
     for (auto _ : state)
         mDuplicates::FindDuplicates(Stations(), list, mDuplicates::DuplicateScope(state.range(0)),
@@ -91,7 +62,7 @@ BENCHMARK(BM_DuplicatesFind)
     ->Iterations(1);
 
 void BM_DuplicatesMarkAndCopy(benchmark::State& state) {
-    NullList list;
+    NullAssignmentList list;
     mDuplicates::FindDuplicates(Stations(), list, mDuplicates::DuplicateScope::IncludingSuppressed, {});
     for (auto _ : state) {
         mDuplicates::MarkDuplicatesForDelete(Stations(), list);
@@ -102,7 +73,7 @@ void BM_DuplicatesMarkAndCopy(benchmark::State& state) {
 BENCHMARK(BM_DuplicatesMarkAndCopy)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_DuplicatesMatchBrific(benchmark::State& state) {
-    NullList list;
+    NullAssignmentList list;
     Stations();
     for (auto _ : state)
         mMatching::MatchBrific(Stations(), list, mMatching::BrificVariant(state.range(0)), {});
@@ -111,7 +82,7 @@ void BM_DuplicatesMatchBrific(benchmark::State& state) {
 BENCHMARK(BM_DuplicatesMatchBrific)->DenseRange(-1, 2)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_DuplicatesMatchSbs(benchmark::State& state) {
-    NullList list;
+    NullAssignmentList list;
     Stations();
     for (auto _ : state)
         mMatching::MatchSbs(Stations(), list, mMatching::SbsVariant(state.range(0)), {});
@@ -120,7 +91,7 @@ void BM_DuplicatesMatchSbs(benchmark::State& state) {
 BENCHMARK(BM_DuplicatesMatchSbs)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_DuplicatesBrificReport(benchmark::State& state) {
-    NullList list;
+    NullAssignmentList list;
     mMatching::MatchBrific(Stations(), list, mMatching::BrificVariant::ComputeOnly, {});
     for (auto _ : state)
         mBrificReport::BrificAnalysisReport(Stations(), list, state.range(0) == 1, QString(), QDateTime());

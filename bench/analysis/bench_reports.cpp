@@ -7,7 +7,7 @@
 #include "analysis/mBandScan.h"
 #include "analysis/mNeighbours.h"
 #include "analysis/mPreCoordinated.h"
-#include "model/IAssignmentList.h"
+#include "NullAssignmentList.h"
 #include "model/cBCStation.h"
 #include "model/cBCStations.h"
 
@@ -19,34 +19,6 @@
 namespace {
 
 constexpr int kRecords = 100000;
-
-// A list without a window: every call does nothing.
-class QuietList : public IAssignmentList {
-public:
-    int RowCount() const override { return 0; }
-    QString Key(int) const override { return QString(); }
-    cBCStation& Station(int) const override { std::abort(); }
-    int RowOfKey(const QString&) const override { return -1; }
-    bool AddRow(const std::shared_ptr<cBCStation>&) override { return false; }
-    void RemoveRows(const std::vector<int>&) override {}
-    void RefreshLvAssignmentsItem(const cBCStation&) override {}
-    int ColumnCount() const override { return 0; }
-    QString ColumnTitle(int) const override { return QString(); }
-    QString Text(int, int) const override { return QString(); }
-    bool Checked(int) const override { return false; }
-    void SetChecked(int, bool) override {}
-    std::vector<int> HighlightedRows() const override { return {}; }
-    void SetHighlighted(int, bool) override {}
-    void SetAllHighlighted(bool) override {}
-    int CurrentRow() const override { return -1; }
-    bool Sorted() const override { return true; }
-    void SetSorted(bool) override {}
-    void UpdateStatusCounts() override {}
-    void SetStatusText(const QString&) override {}
-    void SetReportText(const QString&) override {}
-    void AppendReportText(const QString&) override {}
-    void SetWaitPointer(bool) override {}
-};
 
 cBCStations& Records() {
     static cBCStations* stations = [] {
@@ -86,7 +58,7 @@ void Report(benchmark::State& state, const std::function<qsizetype(cBCStations&)
 
 void BM_NeighbourSummaryReport(benchmark::State& state) {
     Report(state, [](cBCStations& stations) {
-        QuietList list;
+        NullAssignmentList list;
         return qsizetype(mNeighbours::UpdateNeighbourAuxiliary(stations, list, 50));
     });
 }
