@@ -68,8 +68,10 @@ std::optional<std::pair<double, double>> ReadGeocodeReply(const QByteArray& repl
             latitude = longitude = {};
         } else if (line.compare(u"</Location>", Qt::CaseInsensitive) == 0) {
             inLocation = false;
-            if (!latitude.isEmpty() && !longitude.isEmpty())
-                return std::pair{mConvert::LeadingNumber(latitude), mConvert::LeadingNumber(longitude)};
+            if (latitude.isEmpty() || longitude.isEmpty()) continue;
+            // A block whose numbers are no position on the earth is passed over.
+            const double lat = mConvert::LeadingNumber(latitude), lng = mConvert::LeadingNumber(longitude);
+            if (std::fabs(lat) <= 90 && std::fabs(lng) <= 180) return std::pair{lat, lng};
         } else if (inLocation) {
             if (line.startsWith(u"<Lat>", Qt::CaseInsensitive))
                 latitude = ElementValue(line);

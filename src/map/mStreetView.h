@@ -33,7 +33,8 @@ QString Caption(double heading);
 QString GeocodeRequest(const QString& address, const QString& searchText, const QString& key);
 
 // The position of the first result of a geocoding reply: the first location
-// block that gives both a latitude and a longitude. Nothing when none does.
+// block that gives both a latitude and a longitude within their ranges.
+// Nothing when none does.
 std::optional<std::pair<double, double>> ReadGeocodeReply(const QByteArray& reply);
 
 // The terms-of-use page of a map provider (letter case ignored); empty for

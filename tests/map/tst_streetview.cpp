@@ -173,6 +173,11 @@ private slots:
             << QByteArray("<location>\n<lat>1</lat>\n</location>\n<location>\n<lat>3</lat>\n<lng>4</lng>\n"
                           "</location>\n")
             << Position(std::pair{3.0, 4.0});
+        QTest::newRow("a block off the earth, then a whole one")
+            << QByteArray(
+                   "<location>\n<lat>1e999</lat>\n<lng>2</lng>\n</location>\n<location>\n<lat>95</lat>\n"
+                   "<lng>2</lng>\n</location>\n<location>\n<lat>-90</lat>\n<lng>180</lng>\n</location>\n")
+            << Position(std::pair{-90.0, 180.0});
         QTest::newRow("value without end tag")
             << QByteArray("<location>\n<lat>5.5\n<lng>6.5</lng>\n</location>\n")
             << Position(std::pair{5.5, 6.5});
