@@ -60,6 +60,36 @@ void BM_ParseMarkers(benchmark::State& state) {
     state.counters["peak MB"] = double(PeakMemoryBytes()) / (1024 * 1024);
 }
 
+// 10 MB of line breaks: the first record is short of fields and ends the parse.
+void BM_ParseLineBreaks(benchmark::State& state) {
+    const QString text(10 * 1024 * 1024, u'\r');
+    for (auto _ : state) {
+        WebMapMarkers markers;
+        WebMapView view;
+        benchmark::DoNotOptimize(markers.ParseMarkers(text, 10, view));
+    }
+    state.counters["peak MB"] = double(PeakMemoryBytes()) / (1024 * 1024);
+}
+
+// 20,000 labels on one spot, half of them repeats, reduced to one label.
+void BM_ParseOneSpot(benchmark::State& state) {
+    QStringList records;
+    for (int i = 0; i < 20000; ++i)
+        records << QStringLiteral("51.5,-0.1,Site %1,255,-999").arg(i % 10000);
+    const QString text = records.join(u'\r');
+    for (auto _ : state) {
+        WebMapMarkers markers;
+        markers.setLabelReduceRepeats(true);
+        WebMapView view;
+        markers.ParseMarkers(text, 10, view);
+        benchmark::DoNotOptimize(markers.Items().front().Label.size());
+    }
+    state.counters["markers/s"] =
+        benchmark::Counter(20000.0 * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
 } // namespace
 
 BENCHMARK(BM_ParseMarkers)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_ParseLineBreaks)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_ParseOneSpot)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();

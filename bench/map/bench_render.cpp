@@ -1,6 +1,9 @@
 // One redraw of a 1000 x 800 map with 100,000 labelled markers spread over
 // the view, the background taken from a pre-seeded cache: icons, label
-// placement, the left-out notice and the scale bar.
+// placement, the left-out notice and the scale bar; and the marker text
+// parsed and drawn together, for 10,000 and 100,000 markers (goal at
+// 100,000: under 1 s).
+// Run: build/bench/bench_map --benchmark_filter=Render
 #include "BenchSupport.h"
 #include "map/WebMap.h"
 #include "map/mMapProjection.h"
@@ -28,15 +31,16 @@ QApplication& Application() {
 }
 
 // Markers within the view of a 1000 x 800 map centred on (51, 0).
-QString MarkerText() {
+QString MarkerText(int count) {
     std::mt19937_64 random(20261214);
     std::uniform_real_distribution<double> x(-500, 500), y(-400, 400);
     double ec = 0, nc = 0;
     mMapProjection::LatLonToMercator(51, 0, ec, nc);
-    const double mpp = mMapProjection::MetresPerPixel(kZoom) / 0.64; // the image is stretched
+    // A screen pixel of the stretched image (640 of 1000 pixels).
+    const double mpp = mMapProjection::MetresPerPixel(kZoom) * 0.64;
     QStringList records;
-    records.reserve(kMarkers);
-    for (int i = 0; i < kMarkers; ++i) {
+    records.reserve(count);
+    for (int i = 0; i < count; ++i) {
         double lat = 0, lon = 0;
         mMapProjection::MercatorToLatLon(ec + x(random) * mpp, nc - y(random) * mpp, lat, lon);
         records << QStringLiteral("%1,%2,Site %3,%4,%5")
@@ -49,10 +53,8 @@ QString MarkerText() {
     return records.join(u'\r');
 }
 
-void Render(benchmark::State& state, bool simpleIcon) {
-    Application();
-    QTemporaryDir cache;
-    WebMap map;
+// A map whose background lies in the cache already.
+void Prepare(WebMap& map, const QTemporaryDir& cache, bool simpleIcon) {
     map.resize(1000, 800);
     map.setCacheFolder(cache.path());
     map.setServiceAddress(QLatin1String(WebMap::GoogleAddressSetting), QStringLiteral("http://127.0.0.1:9"));
@@ -65,11 +67,33 @@ void Render(benchmark::State& state, bool simpleIcon) {
     QImage background(map.ImageWidth(), map.ImageHeight(), QImage::Format_RGB32);
     background.fill(QColor(236, 232, 220));
     background.save(map.CacheFilePath(request, QStringLiteral(".png")));
-    map.ChangeZoomToMarkers(MarkerText(), -9999);
+}
+
+void Render(benchmark::State& state, bool simpleIcon) {
+    Application();
+    QTemporaryDir cache;
+    WebMap map;
+    Prepare(map, cache, simpleIcon);
+    map.ChangeZoomToMarkers(MarkerText(kMarkers), -9999);
     for (auto _ : state)
         benchmark::DoNotOptimize(map.UpdateMap());
     state.counters["markers/s"] =
         benchmark::Counter(double(kMarkers) * double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["peak MB"] = double(PeakMemoryBytes()) / (1024 * 1024);
+}
+
+// Arguments: markers. Parses the text and redraws, as the map window does.
+void BM_RenderParseAndRedraw(benchmark::State& state) {
+    Application();
+    QTemporaryDir cache;
+    WebMap map;
+    Prepare(map, cache, true);
+    const int count = int(state.range(0));
+    const QString text = MarkerText(count);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(map.ChangeZoomToMarkers(text, -9999));
+    state.counters["markers/s"] =
+        benchmark::Counter(double(count) * double(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["peak MB"] = double(PeakMemoryBytes()) / (1024 * 1024);
 }
 
@@ -84,3 +108,9 @@ void BM_RenderPinIcons(benchmark::State& state) {
 
 BENCHMARK(BM_RenderSimpleIcons)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_RenderPinIcons)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_RenderParseAndRedraw)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime();

@@ -1,9 +1,12 @@
 #include "analysis/mDuplicates.h"
 
+#include "analysis/cDuplicatePairs.h"
 #include "analysis/cFrequencyGrid.h"
 #include "model/IAssignmentList.h"
 #include "model/cBCStation.h"
 #include "model/cBCStations.h"
+
+#include <QElapsedTimer>
 
 #include <vector>
 
@@ -25,33 +28,32 @@ qint32 FindDuplicates(cBCStations& stations, IAssignmentList& list, DuplicateSco
     const bool skipSuppressed = scope == DuplicateScope::ExcludingSuppressed;
     const auto suppressed = [](const cBCStation& s) { return s.AssignmentStatus() == basSuppressed; };
 
-    cFrequencyGrid grid(cFrequencyGrid::CellSizeFor(criteria.ProximityCode), !sites);
-    for (int position = 0; position < lookup.Count(); ++position) {
-        cBCStation& station = lookup.At(position);
-        station.TotalERP(); // the GE84 limit reads the derived total
-        if (!lookup.Number(position)) continue;
-        if (skipSuppressed && suppressed(station)) continue;
-        grid.Add(position, station);
+    const std::size_t count = std::size_t(lookup.Count());
+    std::vector<cBCStation*> records(count);
+    std::vector<char> asked(count), listed(count);
+    for (std::size_t position = 0; position < count; ++position) {
+        cBCStation& station = lookup.At(int(position));
+        records[position] = &station;
+        station.DuplicateReferences().Clear();
+        asked[position] = !(skipSuppressed && suppressed(station));
+        listed[position] = asked[position] && lookup.Number(int(position)).has_value();
     }
+    const cDuplicatePairs pairs(records, criteria.IgnoreAssignmentID, criteria.ProximityCode);
 
     qint32 references = 0;
-    std::vector<int> candidates;
-    for (int a = 0; a < lookup.Count(); ++a) {
-        cBCStation& A = lookup.At(a);
-        A.DuplicateReferences().Clear();
-        list.SetStatusText(QStringLiteral("Analysing record with Index: ") + IndexText(lookup, a));
-        if (!(skipSuppressed && suppressed(A))) {
-            grid.Candidates(A, candidates);
-            const float frequency = float(A.Frequency());
-            for (int b : candidates) {
-                cBCStation& B = lookup.At(b);
-                if (b == a) continue; // keys are unique without regard to case
-                if (!sites && float(B.Frequency()) != frequency) continue;
-                if (A.CheckDuplicate(B, criteria.IgnoreAssignmentID, criteria.ProximityCode)) ++references;
-            }
+    QElapsedTimer shown;
+    pairs.Search(listed, asked, !sites, [&](int a, const std::vector<int>& found) {
+        if (!shown.isValid() || shown.elapsed() >= 250) {
+            list.SetStatusText(QStringLiteral("Analysing record with Index: ") + IndexText(lookup, a));
+            shown.start();
         }
-        list.RefreshLvAssignmentsItem(A);
-    }
+        cDuplicateItem& duplicates = records[std::size_t(a)]->DuplicateReferences();
+        for (int b : found)
+            duplicates.AddID(pairs.Index(b));
+        references += qint32(found.size());
+    });
+    for (cBCStation* station : records)
+        list.RefreshLvAssignmentsItem(*station);
     list.SetStatusText(QStringLiteral("Found %1 duplicate references").arg(references));
     return references;
 }

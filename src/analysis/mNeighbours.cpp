@@ -9,6 +9,7 @@
 #include "platform/IUserInterface.h"
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -35,6 +36,41 @@ QString WholeKm(double metres) {
     return QString::number(std::floor(km + 0.5), 'f', 0);
 }
 
+// Appends the separation in whole kilometres, as WholeKm writes it.
+void AppendWholeKm(QString& out, double metres) {
+    const double km = metres / 1000;
+    const double fraction = km - std::floor(km);
+    const double whole = std::floor(km + 0.5);
+    if (std::fabs(fraction - 0.5) < 1e-6 || !(whole >= 0 && whole < 1e15)) {
+        out += WholeKm(metres);
+        return;
+    }
+    char digits[24];
+    int n = 0;
+    for (long long v = (long long)whole; n == 0 || v > 0; v /= 10)
+        digits[n++] = char('0' + v % 10);
+    while (n > 0)
+        out += QLatin1Char(digits[--n]);
+}
+
+// A site name with every character case-folded, as the case-blind compare
+// folds them one by one (a lone surrogate stays as it is).
+QString FoldedName(const QString& name) {
+    QString folded;
+    folded.reserve(name.size());
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const QChar c = name[i];
+        if (c.isHighSurrogate() && i + 1 < name.size() && name[i + 1].isLowSurrogate()) {
+            const char32_t u = QChar::toCaseFolded(QChar::surrogateToUcs4(c, name[i + 1]));
+            folded += QStringView(QChar::fromUcs4(u));
+            ++i;
+        } else {
+            folded += c.toCaseFolded();
+        }
+    }
+    return folded;
+}
+
 } // namespace
 
 cNeighbourIndex::cNeighbourIndex(const std::vector<cBCStation*>& stations, double RadiusKm)
@@ -42,16 +78,18 @@ cNeighbourIndex::cNeighbourIndex(const std::vector<cBCStation*>& stations, doubl
     // A rounded distance within the radius is below radius + 0.5 km; one more
     // half kilometre keeps rounding at the border on the safe side.
     m_CellSize = std::max(1.0, (RadiusKm + 1) * 1000);
+    std::vector<std::pair<long long, int>> order;
+    order.reserve(stations.size());
+    for (int i = 0; i < int(stations.size()); ++i)
+        order.emplace_back(Cell(*stations[std::size_t(i)]), i);
+    std::sort(order.begin(), order.end());
     m_Points.reserve(stations.size());
-    for (int i = 0; i < int(stations.size()); ++i) {
-        cBCStation& station = *stations[std::size_t(i)];
-        // The coordinates that ComputeSeparation measures with.
-        station.ComputeCartesianCoordinates(kEarthRadius);
-        m_Points.push_back({station.x(), station.Y(), station.Z()});
-        m_Cells[CellKey(std::llround(std::floor(station.x() / m_CellSize)),
-                        std::llround(std::floor(station.Y() / m_CellSize)),
-                        std::llround(std::floor(station.Z() / m_CellSize)))]
-            .push_back(i);
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        // The coordinates that ComputeSeparation measures with (brought up to date by Cell).
+        const cBCStation& station = *stations[std::size_t(order[k].second)];
+        m_Points.push_back({station.x(), station.Y(), station.Z(), order[k].second});
+        if (k == 0 || order[k].first != order[k - 1].first) m_Cells[order[k].first] = {int(k), int(k)};
+        m_Cells[order[k].first].End = int(k) + 1;
     }
 }
 
@@ -59,6 +97,13 @@ long long cNeighbourIndex::CellKey(long long ix, long long iy, long long iz) {
     // Cells are at least 1 km wide, so each index fits in 20 bits.
     constexpr long long offset = 1 << 19;
     return ((ix + offset) << 40) | ((iy + offset) << 20) | (iz + offset);
+}
+
+long long cNeighbourIndex::Cell(cBCStation& station) const {
+    station.ComputeCartesianCoordinates(kEarthRadius);
+    return CellKey(std::llround(std::floor(station.x() / m_CellSize)),
+                   std::llround(std::floor(station.Y() / m_CellSize)),
+                   std::llround(std::floor(station.Z() / m_CellSize)));
 }
 
 std::vector<std::pair<int, double>> cNeighbourIndex::Within(cBCStation& station) const {
@@ -85,9 +130,9 @@ void cNeighbourIndex::Within(cBCStation& station, std::vector<std::pair<int, dou
             for (long long cz = -1; cz <= 1; ++cz) {
                 const auto cell = m_Cells.find(CellKey(ix + cx, iy + cy, iz + cz));
                 if (cell == m_Cells.end()) continue;
-                for (int i : cell->second) {
+                for (int k = cell->second.Begin; k < cell->second.End; ++k) {
                     // The chord as ComputeSeparation takes it.
-                    const Point& p = m_Points[std::size_t(i)];
+                    const Point& p = m_Points[std::size_t(k)];
                     const double dx = x - p.X;
                     const double dy = y - p.Y;
                     const double dz = z - p.Z;
@@ -95,7 +140,7 @@ void cNeighbourIndex::Within(cBCStation& station, std::vector<std::pair<int, dou
                     // Beyond radius + 1 km no rounding brings it within.
                     if (squared > outerSquared) continue;
                     const double d = std::sqrt(squared);
-                    if (RoundedKm(d) <= m_RadiusKm) found.emplace_back(i, d);
+                    if (RoundedKm(d) <= m_RadiusKm) found.emplace_back(p.Position, d);
                 }
             }
 }
@@ -109,77 +154,88 @@ QString ChannelLabel(const cBCStation& station) {
 
 int UpdateNeighbourAuxiliary(cBCStations& stations, IAssignmentList& list, double RadiusKm) {
     std::vector<cBCStation*> recorded;
-    for (cBCStation& station : stations)
-        if (station.Source() == sdsBRIFIC && station.AssignmentStatus() == basRecorded)
-            recorded.push_back(&station);
-    const cNeighbourIndex index(recorded, RadiusKm);
-    std::vector<QString> labels;
-    labels.reserve(recorded.size());
-    for (const cBCStation* station : recorded)
-        labels.push_back(ChannelLabel(*station));
-    std::vector<std::pair<int, double>> within;
-
-    int updated = 0;
-    QElapsedTimer shown;
-    // One row per neighbour: site, channel label, separation.
-    struct Row {
-        const QString* Site;
-        const QString* Label;
-        double Separation;
-    };
-    std::vector<Row> table;
+    std::vector<cBCStation*> summarised;
     for (cBCStation& station : stations) {
-        if (station.Source() != sdsBRIFIC) {
-            if (!shown.isValid() || shown.elapsed() >= 250) {
-                list.SetStatusText(QStringLiteral("Analysing record with Index: ") +
-                                   QString::number(station.GetIDFromKey()));
-                shown.start();
-            }
-            // The ten nearest, equal distances in collection order.
-            index.Within(station, within);
-            const auto nearer = [](const std::pair<int, double>& a, const std::pair<int, double>& b) {
-                return a.second < b.second || (a.second == b.second && a.first < b.first);
-            };
-            if (within.size() > std::size_t(kMostNeighbours)) {
-                std::nth_element(within.begin(), within.begin() + kMostNeighbours, within.end(), nearer);
-                within.resize(std::size_t(kMostNeighbours));
-            }
-            std::sort(within.begin(), within.end());
-            table.clear();
-            for (const auto& [position, separation] : within)
-                table.push_back({&recorded[std::size_t(position)]->SiteName(), &labels[std::size_t(position)],
-                                 separation});
-            // Nearest first, equal separations in collection order (as Sort2DArray orders them).
-            std::stable_sort(table.begin(), table.end(),
-                             [](const Row& a, const Row& b) { return a.Separation < b.Separation; });
-
-            QString sites;
-            QString channels;
-            QString previousSite;
-            const int count = std::min(int(table.size()), kMostNeighbours);
-            for (int i = 0; i < count; ++i) {
-                const QString& site = *table[std::size_t(i)].Site;
-                const QString km = WholeKm(table[std::size_t(i)].Separation);
-                QString separator;
-                if (i == 0) {
-                    sites = site + u'@' + km + QStringLiteral("km");
-                    previousSite = site;
-                } else if (site.compare(previousSite, Qt::CaseInsensitive) == 0) {
-                    separator = QStringLiteral(";");
-                } else {
-                    sites += u'/' + site + u'@' + km + QStringLiteral("km");
-                    previousSite = site;
-                    separator = QStringLiteral("/");
-                }
-                // Every entry writes its separator, so labels stay in step with their sites.
-                channels += separator + *table[std::size_t(i)].Label;
-            }
-            station.setAuxiliaryString(sites + u'\\' + channels);
-            ++updated;
-        }
-        list.RefreshLvAssignmentsItem(station);
+        if (station.Source() != sdsBRIFIC)
+            summarised.push_back(&station);
+        else if (station.AssignmentStatus() == basRecorded)
+            recorded.push_back(&station);
     }
-    return updated;
+    const cNeighbourIndex index(recorded, RadiusKm);
+    // Per neighbour, once: its channel label and its site name's group (names
+    // equal without regard to case share one).
+    std::vector<QString> labels;
+    std::vector<int> siteGroups;
+    labels.reserve(recorded.size());
+    siteGroups.reserve(recorded.size());
+    {
+        QHash<QString, int> groups;
+        for (const cBCStation* station : recorded) {
+            labels.push_back(ChannelLabel(*station));
+            const QString folded = FoldedName(station->SiteName());
+            auto group = groups.constFind(folded);
+            if (group == groups.constEnd()) group = groups.insert(folded, int(groups.size()));
+            siteGroups.push_back(*group);
+        }
+    }
+
+    // Records in the order of their cells, each writing its own summary.
+    std::vector<std::pair<long long, int>> order;
+    order.reserve(summarised.size());
+    for (int i = 0; i < int(summarised.size()); ++i)
+        order.emplace_back(index.Cell(*summarised[std::size_t(i)]), i);
+    std::sort(order.begin(), order.end());
+
+    QElapsedTimer shown;
+    std::vector<std::pair<int, double>> within;
+    QString sites;
+    QString channels;
+    for (const auto& [cell, i] : order) {
+        cBCStation& station = *summarised[std::size_t(i)];
+        if (!shown.isValid() || shown.elapsed() >= 250) {
+            list.SetStatusText(QStringLiteral("Analysing record with Index: ") +
+                               QString::number(station.GetIDFromKey()));
+            shown.start();
+        }
+        // The ten nearest, nearest first, equal distances in collection order
+        // (as Sort2DArray's stable sort leaves them).
+        index.Within(station, within);
+        const auto nearer = [](const std::pair<int, double>& a, const std::pair<int, double>& b) {
+            return a.second < b.second || (a.second == b.second && a.first < b.first);
+        };
+        if (within.size() > std::size_t(kMostNeighbours)) {
+            std::nth_element(within.begin(), within.begin() + kMostNeighbours, within.end(), nearer);
+            within.resize(std::size_t(kMostNeighbours));
+        }
+        std::sort(within.begin(), within.end(), nearer);
+
+        sites.resize(0);
+        channels.resize(0);
+        int previousGroup = -1;
+        for (std::size_t k = 0; k < within.size(); ++k) {
+            const auto& [position, separation] = within[k];
+            const int group = siteGroups[std::size_t(position)];
+            // Every entry writes its separator, so labels stay in step with their sites.
+            if (k == 0 || group != previousGroup) {
+                if (k > 0) {
+                    sites += u'/';
+                    channels += u'/';
+                }
+                sites += recorded[std::size_t(position)]->SiteName();
+                sites += u'@';
+                AppendWholeKm(sites, separation);
+                sites += QLatin1StringView("km");
+                previousGroup = group;
+            } else {
+                channels += u';';
+            }
+            channels += labels[std::size_t(position)];
+        }
+        station.setAuxiliaryString(sites + u'\\' + channels);
+    }
+    for (cBCStation& station : stations)
+        list.RefreshLvAssignmentsItem(station);
+    return int(summarised.size());
 }
 
 void ComputeNeighbourAuxiliary(cBCStations& stations, IAssignmentList& list) {

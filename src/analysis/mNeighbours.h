@@ -27,14 +27,21 @@ public:
     // The same, in no particular order, into a vector that the caller keeps
     // between calls.
     void Within(cBCStation& station, std::vector<std::pair<int, double>>& found) const;
+    // The grid cell of the station's position: stations taken in the order
+    // of their cells find their neighbours in memory that is still at hand.
+    long long Cell(cBCStation& station) const;
 
 private:
     struct Point {
         double X, Y, Z;
+        int Position;
+    };
+    struct Range {
+        int Begin, End;
     };
     static long long CellKey(long long ix, long long iy, long long iz);
-    std::vector<Point> m_Points;
-    std::unordered_map<long long, std::vector<int>> m_Cells;
+    std::vector<Point> m_Points; // in cell order, each cell's points side by side
+    std::unordered_map<long long, Range> m_Cells;
     double m_RadiusKm = 0;
     double m_CellSize = 1;
 };

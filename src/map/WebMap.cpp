@@ -234,8 +234,8 @@ void WebMap::CursorPosition(double x, double y, double& Latitude, double& Longit
     Longitude = m_CentreLongitude;
     Angle = 0;
     Distance = 0;
-    const double scale = m_ImageScale > 0 ? m_ImageScale : 1.0;
-    const double mpp = mMapProjection::MetresPerPixel(m_Zoom) / scale;
+    // The metres of a screen pixel, as the markers are drawn.
+    const double mpp = ScreenMetresPerPixel();
     const double dE = (x - width() / 2.0) * mpp;
     const double dN = (height() / 2.0 - y) * mpp;
     double ec = 0, nc = 0, lat = 0, lon = 0;

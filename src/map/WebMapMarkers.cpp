@@ -3,6 +3,7 @@
 #include "mMapProjection.h"
 #include "platform/AppError.h"
 
+#include <QSet>
 #include <QStringList>
 
 #include <cmath>
@@ -26,6 +27,24 @@ qint32 ReadColour(QStringView field) {
     return qint32(value);
 }
 
+// The text with each character case-folded as the case-blind compare folds
+// it (a lone surrogate stays as it is): equal for texts that compare equal.
+QString Folded(QStringView text) {
+    QString folded;
+    folded.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            folded +=
+                QStringView(QChar::fromUcs4(QChar::toCaseFolded(QChar::surrogateToUcs4(c, text[i + 1]))));
+            ++i;
+        } else {
+            folded += c.toCaseFolded();
+        }
+    }
+    return folded;
+}
+
 // Key of a position rounded to whole metres.
 struct SpotKey {
     double E, N;
@@ -37,17 +56,24 @@ struct SpotHash {
     }
 };
 
-// Drops label lines that repeat an earlier line of the same label.
+// Drops label lines that repeat an earlier line of the same label, compared
+// without regard to case; a set of the lines seen keeps it linear.
 QString ReduceRepeats(const QString& label) {
     const QString separator = QStringLiteral("\r\n");
-    QStringList lines = label.split(separator);
-    if (lines.size() < 2) return label;
-    for (qsizetype j = 0; j + 1 < lines.size(); ++j)
-        for (qsizetype k = j + 1; k < lines.size(); ++k)
-            if (lines[k].compare(lines[j], Qt::CaseInsensitive) == 0) lines[k].clear();
-    QString result = lines[0];
-    for (qsizetype k = 1; k < lines.size(); ++k)
-        if (!lines[k].isEmpty()) result += separator + lines[k];
+    if (!label.contains(separator)) return label;
+    const QList<QStringView> lines = QStringView(label).split(separator);
+    QSet<QString> seen;
+    seen.reserve(lines.size());
+    seen.insert(Folded(lines[0]));
+    QString result = lines[0].toString();
+    for (qsizetype k = 1; k < lines.size(); ++k) {
+        if (lines[k].isEmpty()) continue;
+        const qsizetype before = seen.size();
+        seen.insert(Folded(lines[k]));
+        if (seen.size() == before) continue;
+        result += separator;
+        result += lines[k];
+    }
     return result;
 }
 
@@ -59,9 +85,6 @@ WebMapMarkers::ParseResult WebMapMarkers::ParseMarkers(const QString& text, qint
 
     std::vector<WebMapMarker> items;
     std::unordered_map<SpotKey, size_t, SpotHash> spots;
-    const size_t records = size_t(text.count(u'\r')) + 1;
-    items.reserve(records);
-    spots.reserve(records);
     double minE = 0, maxE = 0, minN = 0, maxN = 0;
     try {
         const QStringView all(text);

@@ -120,8 +120,10 @@ void WebMap::PrintMultiline(QPainter& obj, const QString& txt, float x, float y)
 }
 
 double WebMap::ScreenMetresPerPixel() const {
+    // One image pixel covers 1 / m_ImageScale screen pixels: a screen pixel
+    // covers m_ImageScale of the image's metres per pixel.
     const double scale = m_ImageScale > 0 ? m_ImageScale : 1.0;
-    return mMapProjection::MetresPerPixel(m_Zoom) / scale;
+    return mMapProjection::MetresPerPixel(m_Zoom) * scale;
 }
 
 bool WebMap::UpdateMap() {
@@ -274,25 +276,28 @@ void WebMap::DrawMarkers(double mpp) {
     const float clearance = m_SimpleIcon ? 8.0f : float(std::max(m_picIcon.width(), m_picIcon.height()) / 4);
     const QFontMetricsF metrics(m_MapFont, &m_picMap);
     map.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    const double lineHeight = metrics.height();
     for (const WebMapMarker& marker : items) {
         if (IsBlank(marker.Label)) continue;
         const QPointF at = position(marker);
+        // A placed box lies within four clearances and its own size of the
+        // marker; a label that cannot reach the map is skipped. The height
+        // needs no measuring, so the position is checked before the width.
+        const int lines = int(marker.Label.count(QStringLiteral("\r\n"))) + 1;
+        const double th = lines * lineHeight;
+        const double reachY = 4 * clearance + th + 2;
+        if (at.y() < -reachY || at.y() > h + reachY) continue;
+        const double nearX = 4 * clearance + 2;
+        const bool reachesX = at.x() >= -nearX && at.x() <= w + nearX; // whatever the width
         double tw = 0;
-        int lines = 1;
-        if (!marker.Label.contains(u'\r')) {
+        if (lines == 1) {
             tw = metrics.horizontalAdvance(marker.Label);
         } else {
-            lines = 0;
-            for (const QStringView line : QStringView(marker.Label).split(QStringLiteral("\r\n"))) {
+            for (const QStringView line : QStringView(marker.Label).split(QStringLiteral("\r\n")))
                 tw = std::max(tw, metrics.horizontalAdvance(line.toString()));
-                ++lines;
-            }
         }
-        const double th = lines * metrics.height();
-        // A placed box lies within four clearances and its own size of the
-        // marker; a label that cannot reach the map is skipped.
-        const double reachX = 4 * clearance + tw + 2, reachY = 4 * clearance + th + 2;
-        if (at.x() < -reachX || at.x() > w + reachX || at.y() < -reachY || at.y() > h + reachY) continue;
+        const double reachX = nearX + tw;
+        if (!reachesX && (at.x() < -reachX || at.x() > w + reachX)) continue;
         if (m_LabelAutoPlacement) {
             PlaceLabel(map, test, marker.Label, float(at.x()), float(at.y()), clearance, float(tw),
                        float(th));

@@ -67,6 +67,15 @@ private slots:
         QTest::newRow("90.0 at 90.0") << 90.0 << "90.0" << 0;
         QTest::newRow("90.0 at 90.1") << 90.0 << "90.1" << 1;
         QTest::newRow("90.0 at 90.2") << 90.0 << "90.2" << 2;
+        // The borders themselves: 0.05, 0.15 and 0.25 MHz off; -1 for no class.
+        QTest::newRow("0.049 off") << 90.049 << "90.0" << 0;
+        QTest::newRow("0.051 off") << 90.051 << "90.0" << 1;
+        QTest::newRow("0.149 off") << 90.149 << "90.0" << 1;
+        QTest::newRow("0.151 off") << 90.151 << "90.0" << 2;
+        QTest::newRow("0.249 off") << 90.249 << "90.0" << 2;
+        QTest::newRow("0.251 off") << 90.251 << "90.0" << -1;
+        QTest::newRow("0.3 off") << 90.3 << "90.0" << -1;
+        QTest::newRow("0.3 below") << 89.7 << "90.0" << -1;
     }
     void classBorders() {
         QFETCH(double, neighbour);
@@ -74,7 +83,8 @@ private slots:
         QFETCH(int, cls);
         Fixture f;
         f.add("RIDGE", 500, neighbour);
-        QCOMPARE(f.line(frequency), Line(frequency, "Partial", cls, "2\tRIDGE\t500"));
+        QCOMPARE(f.line(frequency),
+                 cls < 0 ? frequency + "\tCleared" : Line(frequency, "Partial", cls, "2\tRIDGE\t500"));
     }
 
     void verdicts_data() {
@@ -85,6 +95,11 @@ private slots:
         const mBandScan::Radii defaults;
         QTest::newRow("beyond the radius")
             << 350.0 << 95.0 << defaults.CoChannel << Line("95.0", "Partial", 0, "2\tN\t350");
+        // The radius itself does not block: only a rounded distance below it.
+        QTest::newRow("at the radius")
+            << 300.0 << 95.0 << defaults.CoChannel << Line("95.0", "Partial", 0, "2\tN\t300");
+        QTest::newRow("at the radius, rounded")
+            << 299.5001 << 95.0 << defaults.CoChannel << Line("95.0", "Partial", 0, "2\tN\t300");
         QTest::newRow("inside the radius")
             << 250.0 << 95.0 << defaults.CoChannel << Line("95.0", "Blocked", 0, "2\tN\t250");
         QTest::newRow("999.5 km is 1000") << 999.5001 << 95.0 << defaults.CoChannel << "95.0\tCleared";

@@ -2,6 +2,7 @@
 #include "RecordingAssignmentList.h"
 #include "TestSupport.h"
 
+#include "analysis/cDuplicatePairs.h"
 #include "analysis/cFrequencyGrid.h"
 #include "analysis/mDuplicates.h"
 #include "model/cBCStations.h"
@@ -48,6 +49,8 @@ private slots:
     void oneRecord();
     void gridEqualsPlainLoop_data();
     void gridEqualsPlainLoop();
+    void pairFilterEqualsDuplicateTest_data();
+    void pairFilterEqualsDuplicateTest();
     void mark_data();
     void mark();
     void keyWithoutNumberIsNeverListed();
@@ -164,6 +167,54 @@ void tst_duplicates::gridEqualsPlainLoop() {
     RecordingAssignmentList list(stations);
     mDuplicates::FindDuplicates(stations, list, DuplicateScope(scope), criteria);
     QCOMPARE(Lists(stations), expected);
+}
+
+void tst_duplicates::pairFilterEqualsDuplicateTest_data() {
+    QTest::addColumn<int>("code");
+    QTest::addColumn<bool>("ignoreID");
+    QTest::newRow("10 km") << -4 << false;
+    QTest::newRow("1 km, IDs ignored") << -3 << true;
+    QTest::newRow("GE84") << -999 << false;
+    QTest::newRow("GE06") << -9999 << false;
+}
+
+// The compact filter agrees with the record's own test on every ordered pair
+// of a random list: IDs differing in case, blanks and letters beyond ASCII
+// (the Kelvin sign folds to k), two sources, unset powers, and positions
+// that are not finite.
+void tst_duplicates::pairFilterEqualsDuplicateTest() {
+    QFETCH(int, code);
+    QFETCH(bool, ignoreID);
+    QRandomGenerator random(quint32(700 - code));
+    const QStringList ids = {"A1", "a1 ", " A1", "B7", "", "  ", "\u00c41", "\u00e41", "k1", "\u212a1", "K1"};
+    cBCStations stations;
+    for (int i = 0; i < 300; ++i) {
+        auto station = std::make_shared<cBCStation>();
+        const bool lost = i % 50 == 7;
+        station->setLatitude(lost ? qQNaN() : 51 + random.bounded(0.3));
+        station->setLongitude(-1 + random.bounded(0.45));
+        station->setSource(random.bounded(2) ? sdsSBS : sdsBRIFIC);
+        station->setAssignmentID(ids[random.bounded(int(ids.size()))]);
+        if (random.bounded(3) != 0) station->setERPH(random.bounded(20.0) - 10);
+        stations.Add(std::move(station), QStringLiteral("ID:%1").arg(i));
+    }
+    std::vector<cBCStation*> records;
+    for (cBCStation& s : stations)
+        records.push_back(&s);
+    const cDuplicatePairs pairs(records, ignoreID, code);
+    int accepted = 0;
+    for (int a = 0; a < pairs.Count(); ++a)
+        for (int b = 0; b < pairs.Count(); ++b) {
+            cBCStation& A = *records[std::size_t(a)];
+            const bool expected = A.CheckDuplicate(*records[std::size_t(b)], ignoreID, code);
+            QVERIFY2(pairs.Accepts(a, b) == expected, qPrintable(QStringLiteral("%1 %2").arg(a).arg(b)));
+            if (expected) {
+                QCOMPARE(pairs.Index(b),
+                         A.DuplicateReferences().GetItem(A.DuplicateReferences().Count() - 1).toInt());
+                ++accepted;
+            }
+        }
+    QVERIFY(accepted > 1000 && accepted < 300 * 300 * 9 / 10); // neither trivial nor everything
 }
 
 void tst_duplicates::mark_data() {

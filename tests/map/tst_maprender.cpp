@@ -214,6 +214,36 @@ private slots:
         QCOMPARE(withOutsider == seeded.map.MapPicture(), !visible);
     }
 
+    // Over a stretched background (1000 x 800 shows a 640 x 512 image, scale
+    // 0.64) a marker lands on the background point of its position, and the
+    // pointer there reads that position back.
+    void stretchedBackground() {
+        SeededMap seeded(QSize(1000, 800));
+        WebMap& map = seeded.map;
+        const QString request = map.MapRequestText();
+        QCOMPARE(map.ImageScale(), 0.64);
+        // A magenta square around the image pixel 100 right of and 50 below the centre.
+        QImage image(map.ImageWidth(), map.ImageHeight(), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        const QPoint spot(image.width() / 2 + 100, image.height() / 2 + 50);
+        QPainter(&image).fillRect(QRect(spot - QPoint(15, 15), QSize(31, 31)), QColor(255, 0, 255));
+        QVERIFY(image.save(map.CacheFilePath(request, QStringLiteral(".png"))));
+
+        seeded.Show({Marker(100, 50)}); // metres of 100 and 50 image pixels
+        const QImage picture = map.MapPicture();
+        const QPoint onScreen = seeded.Centre() + QPoint(156, 78);             // 100 / 0.64, 50 / 0.64
+        QCOMPARE(picture.pixel(onScreen + QPoint(16, 16)), qRgb(255, 0, 255)); // the square
+        QCOMPARE(picture.pixel(onScreen + QPoint(-4, 3)), Red);                // the dot on it
+        QCOMPARE(picture.pixel(onScreen + QPoint(40, 40)), qRgb(255, 255, 255));
+
+        const double mpp = mMapProjection::MetresPerPixel(kZoom);
+        double lat = 0, lon = 0, expectedLat = 0, expectedLon = 0, angle = 0, distance = 0;
+        mMapProjection::MercatorToLatLon(100 * mpp, -50 * mpp, expectedLat, expectedLon);
+        map.CursorPosition(500 + 100 / 0.64, 400 + 50 / 0.64, lat, lon, angle, distance);
+        QVERIFY2(std::fabs(lat - expectedLat) < 1e-9 && std::fabs(lon - expectedLon) < 1e-9,
+                 qPrintable(QStringLiteral("%1 %2").arg(lat, 0, 'f', 9).arg(lon, 0, 'f', 9)));
+    }
+
     // Without automatic placement the box starts one clearance right of and
     // below the marker: 8 pixels for simple icons, 20 for the pin.
     void fixedLabelPlace_data() {

@@ -59,6 +59,37 @@ private slots:
         QVERIFY(std::fabs(backLon - lon) < 1e-9);
     }
 
+    // A central meridian shifts the easting by its own longitude, with no
+    // wrap (10N 175W from 10E lies 185 degrees west), and leaves the
+    // northing alone; the way back adds it again. Same formulas as above,
+    // with radians(LON - MERIDIAN).
+    void centralMeridian_data() {
+        QTest::addColumn<double>("lat");
+        QTest::addColumn<double>("lon");
+        QTest::addColumn<double>("meridian");
+        QTest::addColumn<double>("easting");
+        QTest::addColumn<double>("northing");
+        QTest::newRow("east of 10E") << 51.5 << 15.0 << 10.0 << 556597.4540 << 6710219.0832;
+        QTest::newRow("past the antimeridian") << 10.0 << -175.0 << 10.0 << -20594105.7968 << 1118889.9749;
+        QTest::newRow("origin from 3W") << 0.0 << 0.0 << -3.0 << 333958.4724 << 0.0;
+        QTest::newRow("south, 150E") << -33.8688 << 151.2093 << 150.0 << 134618.6602 << -4011198.6473;
+    }
+    void centralMeridian() {
+        QFETCH(double, lat);
+        QFETCH(double, lon);
+        QFETCH(double, meridian);
+        QFETCH(double, easting);
+        QFETCH(double, northing);
+        double e = 0, n = 0;
+        QVERIFY(LatLonToMercator(lat, lon, e, n, meridian));
+        QVERIFY2(std::fabs(e - easting) < 1e-3, qPrintable(QString::number(e, 'f', 4)));
+        QVERIFY2(std::fabs(n - northing) < 1e-3, qPrintable(QString::number(n, 'f', 4)));
+        double backLat = 0, backLon = 0;
+        QVERIFY(MercatorToLatLon(e, n, backLat, backLon, meridian));
+        QVERIFY(std::fabs(backLat - lat) < 1e-9);
+        QVERIFY(std::fabs(backLon - lon) < 1e-9);
+    }
+
     // Longitudes outside -180..180 are brought in; the poles themselves fail.
     void longitudeWrapAndPoles() {
         double e1 = 0, n1 = 0, e2 = 0, n2 = 0;

@@ -461,8 +461,14 @@ public:
         }
     }
 
-    static void SetLastModified(cBCStation& station, const QDate& updated) {
-        if (updated.isValid()) station.setLastModifiedDate(QDateTime(updated, QTime(0, 0)));
+    // Local midnight of the date, made once per date: building a local time
+    // looks up the time zone.
+    void SetLastModified(cBCStation& station, const QDate& updated) {
+        if (!updated.isValid()) return;
+        auto known = m_Midnights.constFind(updated);
+        if (known == m_Midnights.constEnd())
+            known = m_Midnights.insert(updated, QDateTime(updated, QTime(0, 0)));
+        station.setLastModifiedDate(*known);
     }
 
     cConnection& Connection() { return m_Connection; }
@@ -476,6 +482,7 @@ private:
     std::deque<Pending> m_Records;
     QHash<qint64, int> m_ByNumber; // slots of whole-number keys
     QHash<QString, int> m_ByText;  // slots of other keys
+    QHash<QDate, QDateTime> m_Midnights;
 };
 
 // The designator of a detail or assignment row; a bandwidth of 0 is skipped
@@ -613,7 +620,7 @@ bool ImportBrificFmTvDatabase(const QString& FileName, double LowMHz, double Hig
             if (hasBandwidth) station.setBandwidth(bandwidth);
             station.setEntryDate(c.EntryDate);
             station.setInUseDate(inUse);
-            Reader::SetLastModified(station, c.Updated);
+            reader.SetLastModified(station, c.Updated);
         });
     });
 }
@@ -711,7 +718,7 @@ bool ImportBrificLfMfDatabase(const QString& FileName) {
             reader.Step(1600);
             station.setEntryDate(c.EntryDate);
             reader.Step(1610);
-            Reader::SetLastModified(station, c.Updated);
+            reader.SetLastModified(station, c.Updated);
             reader.Step(1620);
         });
         reader.Step(1720);
