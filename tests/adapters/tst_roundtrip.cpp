@@ -1,4 +1,5 @@
 #include "../platform/tst_dbfixture.h"
+#include "RecordingAssignmentList.h"
 #include "RecordingMainServices.h"
 #include "ScriptedUserInterface.h"
 #include "TestSupport.h"
@@ -6,6 +7,7 @@
 #include "adapters/databases/mGe84PlnExport.h"
 #include "adapters/databases/mTechRegDatabase.h"
 #include "adapters/files/mChesterFiles.h"
+#include "adapters/files/mCsvExport.h"
 #include "adapters/files/mENoticeFiles.h"
 #include "adapters/files/mEbuFiles.h"
 #include "adapters/files/mEwxExport.h"
@@ -16,7 +18,11 @@
 #include "controls/antenna_plot/mPatternFiles.h"
 #include "model/cBCStation.h"
 #include "model/cBCStations.h"
+#include "model/mConvert.h"
+#include "model/mCoordinates.h"
 #include "model/mGlobals.h"
+
+#include <QtEndian>
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -253,6 +259,7 @@ private slots:
     void connectionNotOpenIsAFailure();
     void ge84PlnPositionColumns_data();
     void ge84PlnPositionColumns();
+    void statListRadiansOfUnsetReadUnset();
     void chesterBlankEffectiveHeightStaysUnset();
     void legbacHeightTooWideEvenWhole();
     void techRegSiteWithoutCommissioningRow();
@@ -569,6 +576,29 @@ void tst_RoundTrip::ge84PlnPositionColumns() {
     QVERIFY(std::abs(row[11].toDouble() - 45.7625) < 1e-9);
 }
 
+// A file written before unset positions were left out holds the radians of
+// -9999: read as unset, not as a place.
+void tst_RoundTrip::statListRadiansOfUnsetReadUnset() {
+    m_Stations->Add(MakeRecord(cOrdinary, 98.1), NextStationKey());
+    RecordingMainServices services;
+    const QString path = m_Dir.filePath(QStringLiteral("old.stn"));
+    QVERIFY(mStatListFiles::WriteStatListFile(path, QString(), QDate(2024, 5, 6)));
+    QByteArray bytes = TestSupport::ReadBytes(path);
+    QCOMPARE(bytes.size(), 320);
+    const float radians = float(mCoordinates::DegToRad(UnsetValue));
+    qToLittleEndian<float>(radians, bytes.data() + 160 + 21);
+    qToLittleEndian<float>(radians, bytes.data() + 160 + 25);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    m_Stations = TestSupport::NumberedStations();
+    QVERIFY(mStatListFiles::ImportStatListFile(path, false));
+    QCOMPARE(m_Stations->Count(), 1);
+    QCOMPARE(m_Stations->Item(1).Latitude(), UnsetValue);
+    QCOMPARE(m_Stations->Item(1).Longitude(), UnsetValue);
+}
+
 // Write, read, write gives the same line: the blank element stays blank.
 void tst_RoundTrip::chesterBlankEffectiveHeightStaysUnset() {
     const auto s = MakeRecord(cPartialHeights, 474);
@@ -657,12 +687,14 @@ void tst_RoundTrip::techRegExportAddsTheCommissioningRow() {
 
 void tst_RoundTrip::exportsReadByIndependentReaders_data() {
     QTest::addColumn<QString>("format");
+    QTest::newRow("CSV") << "csv";
     QTest::newRow("KML") << "kml";
     QTest::newRow("EWX") << "ewx";
 }
 
-// Python's XML reader under a comma-decimal locale: the letters outside
-// ASCII as they are, numbers with ".", the total ERP derived when never asked for.
+// Python's CSV and XML readers under a comma-decimal locale: the letters
+// outside ASCII as they are; the XML numbers with ".", the total ERP derived
+// when never asked for.
 void tst_RoundTrip::exportsReadByIndependentReaders() {
     QFETCH(QString, format);
     TestSupport::LocaleGuard guard(QLocale(QLocale::German, QLocale::Germany));
@@ -673,6 +705,26 @@ void tst_RoundTrip::exportsReadByIndependentReaders() {
     m_Stations->Add(s, NextStationKey());
     RecordingMainServices services;
     const QString path = m_Dir.filePath(QStringLiteral("independent.") + format);
+    if (format == u"csv") {
+        RecordingAssignmentList list(*m_Stations);
+        list.ColumnTitles = {"Site", "ERP, dBkW"};
+        list.CellText = [](const cBCStation& station, int column) {
+            return column == 0 ? station.SiteName()
+                               : mConvert::FormatNumber(station.TotalERP(), u"0.0", true);
+        };
+        QVERIFY(mCsvExport::ExportCsvFile(path, list));
+        const QString script = QStringLiteral("import csv, json, sys\n"
+                                              "with open(sys.argv[1], newline='', encoding='cp1252') as f:\n"
+                                              "    rows = list(csv.reader(f, delimiter=';', strict=True))\n"
+                                              "sys.stdout.write(json.dumps(rows))\n");
+        QString problem;
+        const QJsonArray rows = Python(script, {path}, &problem).array();
+        if (problem == u"python3 is not installed") QSKIP("python3 is not installed");
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        // The list's cells as the user sees them, the decimal comma included.
+        QCOMPARE(rows, (QJsonArray{QJsonArray{"Site", "ERP, dBkW"}, QJsonArray{kSiteName, "3,0"}}));
+        return;
+    }
     if (format == u"kml")
         QVERIFY(mKmlExport::ExportKmlFile(path, QString(), 255, true, false,
                                           QDateTime(QDate(2024, 5, 6), QTime(12, 0))));
