@@ -1236,21 +1236,22 @@ QString cBCStation::AssignmentDescription(bool ShowAsdBW) const {
 }
 
 QString cBCStation::KmlExtendedData() const {
+    // File data: numbers with "." whatever the locale, texts with their letters.
     QString text;
-    if (!m_SiteName.isEmpty()) text += KmlData("NME", mString::XmlEscape(m_SiteName));
-    if (!m_StationName.isEmpty()) text += KmlData("SNM", mString::XmlEscape(m_StationName));
-    if (m_Frequency > 0) text += KmlData("FRQ_MHZ", Format(m_Frequency, u"0.000"));
+    if (!m_SiteName.isEmpty()) text += KmlData("NME", mString::XmlEscapeText(m_SiteName));
+    if (!m_StationName.isEmpty()) text += KmlData("SNM", mString::XmlEscapeText(m_StationName));
+    if (m_Frequency > 0) text += KmlData("FRQ_MHZ", mConvert::FormatNumber(m_Frequency, u"0.000"));
     const QString channel = GetChannel();
     if (!channel.isEmpty()) text += KmlData("FRQ_CN", channel);
-    if (m_Bandwidth > 0) text += KmlData("BAN_KHZ", Format(m_Bandwidth, u"0"));
+    if (m_Bandwidth > 0) text += KmlData("BAN_KHZ", mConvert::FormatNumber(m_Bandwidth, u"0"));
     if (Known(m_TotalERP)) {
-        text += KmlData("ERP_DBKW", Format(m_TotalERP, u"0.0"));
-        if (Known(m_ERPV)) text += KmlData("RPV_DBKW", Format(m_ERPV, u"0.0"));
-        if (Known(m_ERPH)) text += KmlData("RPH_DBKW", Format(m_ERPH, u"0.0"));
+        text += KmlData("ERP_DBKW", mConvert::FormatNumber(m_TotalERP, u"0.0"));
+        if (Known(m_ERPV)) text += KmlData("RPV_DBKW", mConvert::FormatNumber(m_ERPV, u"0.0"));
+        if (Known(m_ERPH)) text += KmlData("RPH_DBKW", mConvert::FormatNumber(m_ERPH, u"0.0"));
         if (IsDirectional()) text += KmlData("DIR", QStringLiteral("DIR"));
-        if (Known(m_AntennaHeight)) text += KmlData("HAE_M", Format(m_AntennaHeight, u"0"));
+        if (Known(m_AntennaHeight)) text += KmlData("HAE_M", mConvert::FormatNumber(m_AntennaHeight, u"0"));
     }
-    if (!m_AuxiliaryString.isEmpty()) text += KmlData("AUX", mString::XmlEscape(m_AuxiliaryString));
+    if (!m_AuxiliaryString.isEmpty()) text += KmlData("AUX", mString::XmlEscapeText(m_AuxiliaryString));
     return text;
 }
 

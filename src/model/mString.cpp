@@ -51,13 +51,37 @@ QString ToPrintableAscii(const QString& value) {
     return out;
 }
 
-QString XmlEscape(const QString& value) {
-    QString out = ToPrintableAscii(value);
+namespace {
+
+QString Entities(QString out) {
     out.replace(u'&', QStringLiteral("&amp;"));
     out.replace(u'>', QStringLiteral("&gt;"));
     out.replace(u'<', QStringLiteral("&lt;"));
     out.replace(u'"', QStringLiteral("&quot;"));
     return out;
+}
+
+} // namespace
+
+QString XmlEscape(const QString& value) {
+    return Entities(ToPrintableAscii(value));
+}
+
+QString ToXmlChars(const QString& value) {
+    QString out = value;
+    for (qsizetype i = 0; i < out.size(); ++i) {
+        const char16_t c = out[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < out.size() && QChar::isLowSurrogate(out[i + 1].unicode())) {
+            ++i; // a whole pair
+            continue;
+        }
+        if (c < 32 || QChar::isSurrogate(c) || c == 0xFFFE || c == 0xFFFF) out[i] = u' ';
+    }
+    return out;
+}
+
+QString XmlEscapeText(const QString& value) {
+    return Entities(ToXmlChars(value));
 }
 
 QString NumericChars(const QString& text) {

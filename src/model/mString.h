@@ -23,6 +23,12 @@ QString PadRight(const QString& text, int width, QChar fill = u' ');
 QString XmlEscape(const QString& value);
 // The blanking of XmlEscape without the entities.
 QString ToPrintableAscii(const QString& value);
+// The text with every letter kept, for UTF-8 XML: only the characters XML
+// cannot hold (controls below 32, lone surrogates, U+FFFE and U+FFFF) become
+// blanks.
+QString ToXmlChars(const QString& value);
+// ToXmlChars, then the entities of XmlEscape.
+QString XmlEscapeText(const QString& value);
 // The digits 0-9 and points of a text, in order.
 QString NumericChars(const QString& text);
 // The characters of `text` found in `allowed`, in order.

@@ -173,8 +173,9 @@ void ReadRow(cImportFrame& frame, const cRecordset& rs, bool hasStatus, qint64 n
             station->setEffHgt(i, (*heights)[i]);
 
     const QString address = Text(rs, QStringLiteral("ADDRESS"));
-    const double frequency = Number(rs, QStringLiteral("Frequency"));
-    const double bandwidth = Number(rs, QStringLiteral("Bandwidth"));
+    // The export writes an unset value as Null: it reads back unset.
+    const double frequency = NumberOr(rs, QStringLiteral("Frequency"), UnsetValue);
+    const double bandwidth = NumberOr(rs, QStringLiteral("Bandwidth"), UnsetValue);
     const QString typeCoord = Text(rs, QStringLiteral("TYPE_COORD"));
 
     // A power that is not above 0, or not set (Null), gives no ERP.
@@ -191,8 +192,13 @@ void ReadRow(cImportFrame& frame, const cRecordset& rs, bool hasStatus, qint64 n
     station->setCountry(frame.SharedText(TextOr(rs, QStringLiteral("User"))));
     station->setStationName(TextOr(rs, QStringLiteral("Info1")));
     station->setLicenceNumber(TextOr(rs, QStringLiteral("Info2")));
-    station->setFrequency(frequency);
-    station->setBandwidth(bandwidth);
+    if (Known(frequency)) station->setFrequency(frequency);
+    if (Known(bandwidth)) station->setBandwidth(bandwidth);
+
+    // A row without position (Null coordinates, as the export writes it)
+    // keeps the position unset and the rows after it are read on.
+    const bool noPosition = cRecordset::IsNull(rs.Value(QStringLiteral("COORD_Y"))) ||
+                            cRecordset::IsNull(rs.Value(QStringLiteral("COORD_X")));
 
     const auto decimalDegrees = [&](bool rangeTest) {
         const double latitude = Number(rs, QStringLiteral("COORD_Y"));
@@ -203,7 +209,10 @@ void ReadRow(cImportFrame& frame, const cRecordset& rs, bool hasStatus, qint64 n
             MainServices().AddRecordMessage(
                 true, g_NextIndex, QStringLiteral("Coordinates must be decimal degrees"), address, frequency);
     };
-    if (typeCoord.isEmpty()) {
+    if (noPosition) {
+        station->setLatitude(UnsetValue);
+        station->setLongitude(UnsetValue);
+    } else if (typeCoord.isEmpty()) {
         decimalDegrees(true);
     } else {
         const QString kind = typeCoord.trimmed();
@@ -221,9 +230,11 @@ void ReadRow(cImportFrame& frame, const cRecordset& rs, bool hasStatus, qint64 n
         }
     }
 
-    station->setAntennaBeamWidth(Number(rs, QStringLiteral("Aperture")));
-    station->setAntennaGain(Number(rs, QStringLiteral("Gain")));
-    if (nominal) station->setTotalERP(station->AntennaGain() + *nominal);
+    station->setAntennaBeamWidth(NumberOr(rs, QStringLiteral("Aperture"), UnsetValue));
+    station->setAntennaGain(NumberOr(rs, QStringLiteral("Gain"), UnsetValue));
+    // An unset gain adds nothing, as the export counts it.
+    if (nominal)
+        station->setTotalERP((Known(station->AntennaGain()) ? station->AntennaGain() : 0) + *nominal);
 
     const QString polar = TextOr(rs, QStringLiteral("POLAR")).trimmed();
     if (polar.compare(QLatin1String("H"), Qt::CaseInsensitive) == 0) {
@@ -356,9 +367,13 @@ void WriteRow(cRecordset& rs, int& step, const cBCStation& s, bool hasString) {
     set(820, QStringLiteral("NetID"), TextValue(s.SFNID().left(25)));
     set(830, QStringLiteral("Frequency"),
         Known(s.Frequency()) ? QVariant(mMaths::RoundTo(s.Frequency(), 3)) : QVariant());
+    // Each step is set before its value is converted, so an overflow names it.
+    step = 840;
     set(840, QStringLiteral("Coord_Y"), SingleOrNull(s.Latitude()));
+    step = 850;
     set(850, QStringLiteral("Coord_X"), SingleOrNull(s.Longitude()));
     set(860, QStringLiteral("Type_Coord"), QStringLiteral("4DEC"));
+    step = 870;
     const std::optional<double> power = mEwxExport::AtdiNominalPower(s);
     set(870, QStringLiteral("Nominal_Power"), power ? QVariant(*power) : QVariant());
     const int polarisation = s.Polarisation();
@@ -367,10 +382,12 @@ void WriteRow(cRecordset& rs, int& step, const cBCStation& s, bool hasString) {
                                : QVariant();
     set(880, QStringLiteral("Polar"), polar);
     set(890, QStringLiteral("PolarRx"), polar);
+    step = 900;
     set(900, QStringLiteral("Altitude"),
         Known(s.SiteAltitude()) ? QVariant(int(mDataAdapters::ToInteger16(s.SiteAltitude()))) : QVariant());
     set(910, QStringLiteral("H_Antenna"),
         Known(s.AntennaHeight()) ? QVariant(mMaths::RoundTo(s.AntennaHeight(), 1)) : QVariant());
+    step = 920;
     set(920, QStringLiteral("Aperture"), SingleOrNull(s.AntennaBeamWidth()));
     set(930, QStringLiteral("Info1"), TextValue(s.StationName().left(25)));
     set(940, QStringLiteral("Info2"), TextValue(s.LicenceNumber().left(25)));
@@ -464,8 +481,8 @@ bool ImportAtdiDatabase(const QString& FileOrConnection) {
             MainServices().SetStatusText(QStringLiteral("Database query returned ") +
                                          QString::number(frame.ValidCount()) +
                                          QStringLiteral(" valid record(s)"));
+            success = true;
         }
-        success = true;
     } catch (...) {
         const std::exception_ptr failure = std::current_exception();
         if (FailureNumber(failure) == DbError::UnspecifiedFailure) NameMissingDriver(FileOrConnection, false);
@@ -494,7 +511,6 @@ bool ExportAtdiDatabase(const QString& FileOrConnection, bool ClearTable) {
         if (cn.State() != cConnection::adStateOpen) {
             step = 110;
             ReportNotOpen(FileOrConnection);
-            success = true;
         } else {
             if (cn.IsReadOnly()) throw DbError::AccessWriteRefused();
             if (!g_BCStations)

@@ -207,7 +207,8 @@ public:
     }
 
     // Runs the body in the frame; the connection opens first. A connection
-    // that reports itself closed ends the import quietly.
+    // that reports itself closed ends the import with a status text and
+    // fails.
     bool Run(const std::function<void()>& body) {
         bool closed = false;
         const bool ok = m_Frame.Run([&](cImportFrame&) {
@@ -243,7 +244,7 @@ public:
             MainServices().SetStatusText(QStringLiteral("Cannot open connection to '") + m_FileName +
                                          QStringLiteral("'"));
         }
-        return ok;
+        return ok && !closed;
     }
 
     void Step(int number) {

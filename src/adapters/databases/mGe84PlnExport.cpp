@@ -109,20 +109,23 @@ void WriteAssignment(Tables& t, const cBCStation& s, qint32 terrakey) {
     const bool directional = s.IsDirectional();
     r.setValue(QStringLiteral("ant_dir"), directional ? QStringLiteral("D") : QStringLiteral("ND"));
     r.setValue(QStringLiteral("site_name"), s.SiteName());
-    const Dms longitude = SplitPosition(s.GetLongitudeString(false), 3);
-    r.setValue(QStringLiteral("long_deg"), longitude.degrees);
-    r.setValue(QStringLiteral("long_ew"), s.Longitude() >= 0 ? QStringLiteral("E") : QStringLiteral("W"));
-    r.setValue(QStringLiteral("long_min"), longitude.minutes);
-    r.setValue(QStringLiteral("long_sec"), longitude.seconds);
-    const Dms latitude = SplitPosition(s.GetLatitudeString(false), 2);
-    r.setValue(QStringLiteral("lat_deg"), latitude.degrees);
-    r.setValue(QStringLiteral("lat_ns"), s.Latitude() >= 0 ? QStringLiteral("N") : QStringLiteral("S"));
-    r.setValue(QStringLiteral("lat_min"), latitude.minutes);
-    r.setValue(QStringLiteral("lat_sec"), latitude.seconds);
-    r.setValue(QStringLiteral("long_rdn"), mCoordinates::DegToRad(s.Longitude()));
-    r.setValue(QStringLiteral("lat_rdn"), mCoordinates::DegToRad(s.Latitude()));
-    r.setValue(QStringLiteral("long_dec"), s.Longitude());
-    r.setValue(QStringLiteral("lat_dec"), s.Latitude());
+    // An unset position leaves every position column Null.
+    if (s.Longitude() > UnsetValue && s.Latitude() > UnsetValue) {
+        const Dms longitude = SplitPosition(s.GetLongitudeString(false), 3);
+        r.setValue(QStringLiteral("long_deg"), longitude.degrees);
+        r.setValue(QStringLiteral("long_ew"), s.Longitude() >= 0 ? QStringLiteral("E") : QStringLiteral("W"));
+        r.setValue(QStringLiteral("long_min"), longitude.minutes);
+        r.setValue(QStringLiteral("long_sec"), longitude.seconds);
+        const Dms latitude = SplitPosition(s.GetLatitudeString(false), 2);
+        r.setValue(QStringLiteral("lat_deg"), latitude.degrees);
+        r.setValue(QStringLiteral("lat_ns"), s.Latitude() >= 0 ? QStringLiteral("N") : QStringLiteral("S"));
+        r.setValue(QStringLiteral("lat_min"), latitude.minutes);
+        r.setValue(QStringLiteral("lat_sec"), latitude.seconds);
+        r.setValue(QStringLiteral("long_rdn"), mCoordinates::DegToRad(s.Longitude()));
+        r.setValue(QStringLiteral("lat_rdn"), mCoordinates::DegToRad(s.Latitude()));
+        r.setValue(QStringLiteral("long_dec"), s.Longitude());
+        r.setValue(QStringLiteral("lat_dec"), s.Latitude());
+    }
     r.setValue(QStringLiteral("site_alt"), KnownOrNull(s.SiteAltitude()));
     r.setValue(QStringLiteral("is_notice"), QStringLiteral("TRUE"));
     r.setValue(QStringLiteral("remarks"), s.Comments());
@@ -172,7 +175,7 @@ bool ExportGe84PlnDatabase(const QString& sFile) {
         if (cn.State() != cConnection::adStateOpen) {
             UserInterface().Beep();
             MainServices().SetStatusText(QStringLiteral("Cannot open connection to '") + sFile + u'\'');
-            return true;
+            return false;
         }
         if (cn.IsReadOnly()) throw DbError::AccessWriteRefused();
 

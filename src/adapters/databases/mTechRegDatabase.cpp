@@ -415,6 +415,9 @@ bool ImportTechRegDatabase(const QString& path, double lowMHz, double highMHz, c
                 const QString keyGrid = Text(site.Value(QStringLiteral("NGR")));
                 const double keyFrequency = Number(site.Value(QStringLiteral("Frequency")));
                 commissioning.setFilter(KeyFilter(keyStation, keyArea, keySite, keyFrequency, keyGrid));
+                // A licensed site not yet commissioned has no commissioning
+                // row: it is read without the in-use values.
+                const bool commissioned = commissioning.RecordCount() > 0;
 
                 frame.Step(270);
                 frame.ShowProgress(n + 1);
@@ -426,8 +429,10 @@ bool ImportTechRegDatabase(const QString& path, double lowMHz, double highMHz, c
                 const double f = Rounded15(isMF ? keyFrequency / 1000 : keyFrequency);
 
                 frame.Step(360);
-                int operational;
-                if (!isMF) {
+                int operational = 0;
+                if (!commissioned) {
+                    // Not in use yet.
+                } else if (!isMF) {
                     frame.Step(370);
                     operational =
                         cRecordset::IsNull(commissioning.Value(QStringLiteral("In-Use ERP Total"))) ? 0 : 1;
@@ -452,6 +457,9 @@ bool ImportTechRegDatabase(const QString& path, double lowMHz, double highMHz, c
                 frame.Step(450);
                 double latitude = 0, longitude = 0;
                 if (!positionText.isNull()) ParsePositionText(positionText, latitude, longitude);
+                // A blank text is the export's unset position.
+                if (!positionText.isNull() && positionText.trimmed().isEmpty())
+                    latitude = longitude = UnsetValue;
 
                 frame.Step(520);
                 const double altitude = FieldNumber(site, QStringLiteral("Site Height"), 0);
@@ -487,18 +495,24 @@ bool ImportTechRegDatabase(const QString& path, double lowMHz, double highMHz, c
 
                 frame.Step(870);
                 const qint32 tiers =
-                    mConvert::ToLong(FieldNumber(commissioning, QStringLiteral("Number of Tiers"), 0));
+                    commissioned
+                        ? mConvert::ToLong(FieldNumber(commissioning, QStringLiteral("Number of Tiers"), 0))
+                        : 0;
                 frame.Step(880);
-                const double vrp = FieldNumber(commissioning, QStringLiteral("In-Use VRP HP"), 0);
+                const double vrp =
+                    commissioned ? FieldNumber(commissioning, QStringLiteral("In-Use VRP HP"), 0) : 0;
                 frame.Step(890);
-                const double a1 = FieldNumber(commissioning, QStringLiteral("Add Supp 1"), 0);
+                const double a1 =
+                    commissioned ? FieldNumber(commissioning, QStringLiteral("Add Supp 1"), 0) : 0;
 
                 frame.Step(900);
                 s.setUUID(uuid);
                 s.setEntryDate(DateValueText(
                     mDataAdapters::GetFieldValue(site, QStringLiteral("Date Added"), QVariant())));
-                s.setInUseDate(DateValueText(mDataAdapters::GetFieldValue(
-                    commissioning, QStringLiteral("Date of Commissioning"), QVariant())));
+                s.setInUseDate(commissioned
+                                   ? DateValueText(mDataAdapters::GetFieldValue(
+                                         commissioning, QStringLiteral("Date of Commissioning"), QVariant()))
+                                   : QString());
                 s.setClearedBroadcaster(clearedBroadcaster);
                 s.setClearedAeronautical(clearedAeronautical);
                 if (requestedNames) s.setRecordType(requestedNames->RecordType);
@@ -541,14 +555,19 @@ bool ImportTechRegDatabase(const QString& path, double lowMHz, double highMHz, c
                 for (SetCopy& copy : copies)
                     copy.Station = s.Clone();
 
+                // Without a commissioning row the in-use copy keeps no radiation
+                // and the fallback order applies.
+                const auto readable = [&](int i) { return commissioned || i != rsInUse; };
                 static constexpr int kHeightSteps[] = {1600, 1610, 1620};
                 for (int i = 0; i < 3; ++i) {
+                    if (!readable(i)) continue;
                     frame.Step(kHeightSteps[i]);
                     copies[i].Station->setAntennaHeight(Number(GetTechRegField(
                         site, commissioning, Sets()[i].Set, QStringLiteral(" Ae Ht"), UnsetValue)));
                 }
                 static constexpr int kPolarisationSteps[] = {1640, 1660, 1680};
                 for (int i = 0; i < 3; ++i) {
+                    if (!readable(i)) continue;
                     frame.Step(kPolarisationSteps[i]);
                     copies[i].Station->setPolarisation(
                         isMF ? int(bcpHorizontal)
@@ -556,10 +575,12 @@ bool ImportTechRegDatabase(const QString& path, double lowMHz, double highMHz, c
                 }
                 static constexpr int kErpSteps[] = {1730, 2180, 2620};
                 for (int i = 0; i < 3; ++i) {
+                    if (!readable(i)) continue;
                     ReadErps(*copies[i].Station, site, commissioning, Sets()[i], frame, kErpSteps[i]);
                 }
                 static constexpr int kPatternSteps[] = {3090, 3130, 3170};
                 for (int i = 0; i < 3; ++i) {
+                    if (!readable(i)) continue;
                     const RadiationSetNames& names = Sets()[i];
                     const cRecordset& table = i == rsInUse ? commissioning : site;
                     cBCStation& copy = *copies[i].Station;
@@ -572,6 +593,7 @@ bool ImportTechRegDatabase(const QString& path, double lowMHz, double highMHz, c
                 }
                 static constexpr int kKindSteps[] = {3200, 3210, 3220};
                 for (int i = 0; i < 3; ++i) {
+                    if (!readable(i)) continue;
                     frame.Step(kKindSteps[i]);
                     const RadiationSetNames& names = Sets()[i];
                     const cRecordset& table = i == rsInUse ? commissioning : site;
@@ -738,6 +760,14 @@ bool ExportTechRegDatabase(const QString& path) {
                 MainServices().AddRecordMessage(false, RecordId(station), QStringLiteral("Updating record"),
                                                 siteName, frequency);
                 commissioning.setFilter(site.Filter());
+                // A site not yet commissioned gets its commissioning row,
+                // keyed as the stored site row.
+                if (commissioning.RecordCount() == 0) {
+                    commissioning.AddNew();
+                    for (const char* column : {"Frequency", "Station", "Site", "Area", "NGR"})
+                        commissioning.setValue(QString::fromLatin1(column),
+                                               site.Value(QString::fromLatin1(column)));
+                }
             } else {
                 MainServices().AddRecordMessage(false, RecordId(station), QStringLiteral("Adding record"),
                                                 siteName, frequency);
@@ -772,8 +802,9 @@ bool ExportTechRegDatabase(const QString& path) {
             }
             step = 110;
             S("Lat/Long", PositionText(station.Latitude(), station.Longitude()));
-            S("Lat", station.Latitude());
-            S("Lon", station.Longitude());
+            const bool placed = station.Latitude() > UnsetValue && station.Longitude() > UnsetValue;
+            S("Lat", placed ? QVariant(station.Latitude()) : QVariant());
+            S("Lon", placed ? QVariant(station.Longitude()) : QVariant());
             if (station.SiteAltitude() > UnsetValue) S("Site Height", station.SiteAltitude());
             S("Comments/Record", station.Comments());
             if (hasEmission)

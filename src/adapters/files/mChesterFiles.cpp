@@ -149,6 +149,9 @@ void PutText(TvdRecord& r, Field field, const QString& text) {
 
 QByteArray BuildRecord(cBCStation& s, bool commentsHoldPatternFile, cExportFrame& f) {
     TvdRecord r;
+    // The reader refuses a record without either ERP and stops there.
+    if (!(s.ERPH() > UnsetValue) && !(s.ERPV() > UnsetValue))
+        throw SkippedRecord{QStringLiteral("Horizontal and vertical ERP not set")};
     f.Step(150);
     r.Set(TvdRecord::RecordTag, u"TVD1");
     PutText(r, TvdRecord::SiteName, s.SiteName());
@@ -223,8 +226,9 @@ PatternMarks ReadPowersAndPatterns(const TvdRecord& r, cBCStation& s, cImportFra
         f.Step(steps.EffHgt + 10);
         s.setEffHgtMax(r.Value(TvdRecord::EffHgtMax));
         f.Step(steps.EffHgt + 20);
+        // A blank element is the writer's unset height and stays unset.
         for (int i = 0; i < 36; ++i)
-            s.setEffHgt(i, r.Value(TvdRecord::EffHgtElement(i)));
+            s.setEffHgt(i, KnownValue(r, TvdRecord::EffHgtElement(i)));
     }
     PatternMarks marks;
     f.Step(steps.ErpH);
@@ -262,6 +266,8 @@ void ReadPosition(const TvdRecord& r, cBCStation& s, cImportFrame& f, const TvdS
     if (!latitude.contains(u'N', Qt::CaseInsensitive) && !latitude.contains(u'S', Qt::CaseInsensitive)) {
         f.Step(steps.Latitude + 20);
         f.Warn(QStringLiteral("Suspect latitude string '") + latitude + u'\'', s);
+        // A blank field is the writer's unset position, not 0 degrees.
+        if (latitude.trimmed().isEmpty()) s.setLatitude(UnsetValue);
     } else {
         f.Step(steps.Latitude + 10);
         s.setLatitude(cBCStation::StringToLatitude(mTvd1Record::CheckCoordinateField(latitude)));
@@ -271,6 +277,7 @@ void ReadPosition(const TvdRecord& r, cBCStation& s, cImportFrame& f, const TvdS
     if (!longitude.contains(u'E', Qt::CaseInsensitive) && !longitude.contains(u'W', Qt::CaseInsensitive)) {
         f.Step(steps.Longitude + 20);
         f.Warn(QStringLiteral("Suspect longitude string '") + longitude + u'\'', s);
+        if (longitude.trimmed().isEmpty()) s.setLongitude(UnsetValue);
     } else {
         f.Step(steps.Longitude + 10);
         s.setLongitude(cBCStation::StringToLongitude(mTvd1Record::CheckCoordinateField(longitude)));

@@ -171,6 +171,9 @@ void Reader::StartNotice(qint64 number) {
     s.setAdministration(m_HeadAdministration);
     s.setAssignmentStatus(basUnknown);
     s.setRecordType(srtInternational);
+    // Without "t_long" and "t_lat" the notice has no position.
+    s.setLatitude(UnsetValue);
+    s.setLongitude(UnsetValue);
     m_Frame.ShowProgress(m_Added);
 }
 
@@ -416,8 +419,11 @@ void Writer::Notice(cBCStation& s) {
     Number("t_bdwdth", s.Bandwidth());
     Key("t_ctry", s.Country());
     Key("t_site_name", s.SiteName());
-    Key("t_long", s.GetItuLongitudeString());
-    Key("t_lat", s.GetItuLatitudeString());
+    // An unset position has no key: -9999 would read back as a place.
+    if (Known(s.Longitude()) && Known(s.Latitude())) {
+        Key("t_long", s.GetItuLongitudeString());
+        Key("t_lat", s.GetItuLatitudeString());
+    }
     if (modify) {
         Key("t_trg_long", kPlaceholder);
         Key("t_trg_lat", kPlaceholder);

@@ -144,7 +144,9 @@ AtdiServiceClass AtdiServiceClassification(double FrequencyMHz, double Bandwidth
 std::optional<double> AtdiNominalPower(const cBCStation& Station) {
     const double erp = Station.TotalERP();
     if (!Known(erp)) return std::nullopt;
-    return mMaths::RoundTo(std::pow(10.0, (erp - Station.AntennaGain()) / 10) * 1000, 2);
+    // An unset gain counts as 0 dB (the whole ERP is the nominal power).
+    const double gain = Known(Station.AntennaGain()) ? Station.AntennaGain() : 0;
+    return mMaths::RoundTo(std::pow(10.0, (erp - gain) / 10) * 1000, 2);
 }
 
 QString AtdiEffectiveHeightText(const cBCStation& Station) {
@@ -157,7 +159,8 @@ QString AtdiEffectiveHeightText(const cBCStation& Station) {
 
 void WriteXmlElement(QXmlStreamWriter& xml, const QString& Name, const QString& Value, int Tabs) {
     Characters(xml, QString(Tabs, u'\t'));
-    xml.writeTextElement(Name, mString::ToPrintableAscii(Value));
+    // UTF-8 XML: letters are written as they are.
+    xml.writeTextElement(Name, mString::ToXmlChars(Value));
     Characters(xml, QStringLiteral("\r\n"));
 }
 

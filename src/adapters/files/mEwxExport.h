@@ -38,8 +38,8 @@ QString AtdiEffectiveHeightText(const cBCStation& Station);
 // True when the file was written.
 bool ExportAtdiEwxFile(const QString& FileName);
 
-// One element line: `Tabs` tab characters, the element with its value (in
-// printable ASCII, escaped by the writer), CR LF.
+// One element line: `Tabs` tab characters, the element with its value (its
+// letters as they are, escaped by the writer), CR LF.
 void WriteXmlElement(QXmlStreamWriter& xml, const QString& Name, const QString& Value, int Tabs);
 
 } // namespace mEwxExport

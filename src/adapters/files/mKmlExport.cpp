@@ -28,18 +28,16 @@ void NewLine(QXmlStreamWriter& xml, int tabs = 0) {
     xml.writeCharacters(QStringLiteral("\r\n") + QString(tabs, u'\t'));
 }
 
-// Record texts are written in printable ASCII; the writer escapes them.
+// Record texts keep their letters (the document is UTF-8 and the writer
+// escapes what XML needs).
 void WriteText(QXmlStreamWriter& xml, const QString& name, const QString& text) {
-    xml.writeTextElement(name, mString::ToPrintableAscii(text));
+    xml.writeTextElement(name, mString::ToXmlChars(text));
 }
 
 // The icon address keeps its letters (the writer encodes them as UTF-8);
 // only control characters, which XML cannot hold, become blanks.
 QString IconText(const QString& icon) {
-    QString text = icon.isEmpty() ? DefaultIconAddress() : icon;
-    for (QChar& c : text)
-        if (c.unicode() < 32) c = u' ';
-    return text;
+    return mString::ToXmlChars(icon.isEmpty() ? DefaultIconAddress() : icon);
 }
 
 bool Known(double value) {
@@ -160,6 +158,8 @@ void WritePlacemark(QXmlStreamWriter& xml, const cBCStation& station, bool exten
     if (extendedData) {
         f.Step(420);
         xml.writeStartElement(QStringLiteral("ExtendedData"));
+        // The total is derived (and kept) from ERPH and ERPV when it was never asked for.
+        station.TotalERP();
         WriteExtendedData(xml, station.KmlExtendedData());
         xml.writeEndElement();
     }

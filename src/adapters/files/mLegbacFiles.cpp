@@ -97,11 +97,17 @@ public:
     void KnownWhole(Field field, double value, const char* name) {
         if (value > UnsetValue) Whole(field, value, name);
     }
+    // Blank when unset; a decimal too wide for the field is rounded to a
+    // whole number, which leaves the record out only when it is too wide too.
     void KnownDecimal(Field field, double value, const char* name) {
         if (!(value > UnsetValue)) return;
         if (!std::isfinite(value))
             throw SkippedRecord{QString::fromLatin1(name) + QStringLiteral(" is not a number")};
-        Number(field, mConvert::GeneralNumber(value), name);
+        const QString text = mConvert::GeneralNumber(value);
+        if (text.size() > field.Width)
+            Whole(field, value, name);
+        else
+            Text(field, text);
     }
     QByteArray Bytes() const { return QByteArray(m_Line, LineWidth) + "\r\n"; }
 
@@ -363,10 +369,11 @@ void ReadLine(QStringView line, cBCStation& s, cImportFrame& f) {
     s.setERPH(IsBlank(Columns(line, fERPH)) ? UnsetValue : TenthsDbwToDbkw(Number(line, fERPH)));
     f.Step(690);
     s.setFrequency(frequency);
+    // A blank position is the writer's unset one, not 0 degrees.
     f.Step(700);
-    s.setLatitude(latitude);
+    s.setLatitude(IsBlank(Columns(line, fLatitude)) ? UnsetValue : latitude);
     f.Step(710);
-    s.setLongitude(longitude);
+    s.setLongitude(IsBlank(Columns(line, fLongitude)) ? UnsetValue : longitude);
     f.Step(720);
     s.setOperational(operational);
     f.Step(750);

@@ -83,6 +83,10 @@ char FitByte(double value, const char* field) {
 void BuildRecord(char* r, cBCStation& s) {
     const double totalERP = s.TotalERP();
     if (!(totalERP > UnsetValue)) throw SkippedRecord{QStringLiteral("ERP not set")};
+    // The format has no unset position: the radians of -9999 would read back
+    // as a place.
+    if (!(s.Longitude() > UnsetValue && s.Latitude() > UnsetValue))
+        throw SkippedRecord{QStringLiteral("Position not set")};
     mDataAdapters::PutFieldText(r + oCountry, 3, s.Country());
     mDataAdapters::PutFieldText(r + oSiteName, 18, s.GetStatListSiteName());
     qToLittleEndian<float>(float(mCoordinates::DegToRad(s.Longitude())), r + oLongitude);
@@ -118,8 +122,11 @@ void ReadRecord(const char* r, cBCStation& s, bool bCleanupSiteName, cImportFram
     s.UpdateFromStatListName(bCleanupSiteName);
     f.Step(200);
     s.setFrequency(mDataAdapters::SingleToDouble(Single(r + oFrequency)));
-    s.setLatitude(latitude);
-    s.setLongitude(longitude);
+    // Files written before unset positions were left out hold the radians
+    // of -9999: no place on earth, read as unset.
+    const bool placed = latitude >= -360 && longitude >= -360;
+    s.setLatitude(placed ? latitude : UnsetValue);
+    s.setLongitude(placed ? longitude : UnsetValue);
     s.setTotalERP(totalERP);
 
     f.Step(240);

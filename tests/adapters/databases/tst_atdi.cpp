@@ -663,7 +663,8 @@ void tst_Atdi::cancelledLogin() {
     RecordingMainServices services;
     ScriptedUserInterface ui; // cancels the password prompt
     const QString source = QStringLiteral("DRIVER=SQLite3;Database=x.db3;UID=planner");
-    QVERIFY(exporting ? ExportAtdiDatabase(source, true) : ImportAtdiDatabase(source));
+    // A connection that did not open is a failure.
+    QVERIFY(!(exporting ? ExportAtdiDatabase(source, true) : ImportAtdiDatabase(source)));
     QCOMPARE(ui.Prompts.size(), 1);
     QCOMPARE(ui.Beeps, 1);
     QCOMPARE(services.Status, QStringLiteral("Cannot open connection to '") + source + u'\'');

@@ -120,6 +120,8 @@ private slots:
     void positionSource();
     void failureSteps_data();
     void failureSteps();
+    void siteWithoutCommissioningRow_data();
+    void siteWithoutCommissioningRow();
     void driverMessage_data();
     void driverMessage();
 
@@ -530,10 +532,6 @@ void TestTechReg::failureSteps_data() {
     QTest::newRow("Null station") << kFmLow << kFmHigh
                                   << "UPDATE " + site + " SET Station = NULL WHERE Site = 'Valley';" << 260
                                   << 1;
-    QTest::newRow("no commissioning row")
-        << kFmLow << kFmHigh << "DELETE FROM Commissioning WHERE Site = 'Valley';" << 370 << 1;
-    QTest::newRow("no commissioning row, AM")
-        << kAmLow << kAmHigh << "DELETE FROM Commissioning WHERE Site = 'Medium';" << 390 << 0;
     QTest::newRow("Null position text")
         << kFmLow << kFmHigh << "UPDATE " + site + " SET [Lat/Long] = NULL WHERE Site = 'Valley';" << 420
         << 1;
@@ -579,6 +577,38 @@ void TestTechReg::failureSteps() {
     QCOMPARE(g_BCStations->Count(), added);
     QVERIFY(m_Services->Statuses.filter(QStringLiteral("Database query returned")).isEmpty());
     QVERIFY(m_Ui->Messages.isEmpty());
+}
+
+void TestTechReg::siteWithoutCommissioningRow_data() {
+    QTest::addColumn<double>("low");
+    QTest::addColumn<double>("high");
+    QTest::addColumn<QString>("site");
+    QTest::newRow("FM") << kFmLow << kFmHigh << "Valley";
+    QTest::newRow("AM") << kAmLow << kAmHigh << "Medium";
+}
+
+// A licensed site not yet commissioned is ordinary data: it is read without
+// the in-use values, and the rows after it are read on.
+void TestTechReg::siteWithoutCommissioningRow() {
+    QFETCH(double, low);
+    QFETCH(double, high);
+    QFETCH(QString, site);
+    const QString complete = MakeDatabase();
+    QVERIFY2(QFile::exists(complete), qPrintable(complete));
+    QVERIFY(ImportTechRegDatabase(complete, low, high, QStringLiteral("In-Use"), false));
+    const QStringList sites = SiteNames();
+    g_BCStations->Clear();
+    const QString path =
+        MakeDatabase(QStringLiteral("DELETE FROM Commissioning WHERE Site = '%1';").arg(site));
+    QVERIFY2(QFile::exists(path), qPrintable(path));
+    QVERIFY(ImportTechRegDatabase(path, low, high, QStringLiteral("In-Use"), false));
+    QVERIFY2(m_Services->Errors.filter(QStringLiteral(" at line ")).isEmpty(),
+             qPrintable(m_Services->Errors.join(u'\n')));
+    QCOMPARE(SiteNames(), sites);
+    const cBCStation* station = Find(site);
+    QVERIFY(station);
+    QCOMPARE(station->Operational(), 0);
+    QCOMPARE(station->InUseDate(), QString());
 }
 
 void TestTechReg::driverMessage_data() {

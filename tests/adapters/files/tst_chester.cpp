@@ -352,7 +352,9 @@ void TestChester::emissionDesignatorAndHeights_data() {
     QTest::newRow("blank designator at 470 MHz")
         << Edits{{510, "         "}, {89, "  470.000"}} << "7M00" << 250.0 << 150.0;
     QTest::newRow("blank maximum height") << Edits{{307, "     "}} << "8M00" << UnsetValue << UnsetValue;
-    QTest::newRow("blank height element") << Edits{{312, "     "}} << "8M00" << 250.0 << 0.0;
+    // A blank element is the writer's unset height.
+    QTest::newRow("blank height element stays unset")
+        << Edits{{312, "     "}} << "8M00" << 250.0 << UnsetValue;
 }
 
 void TestChester::emissionDesignatorAndHeights() {

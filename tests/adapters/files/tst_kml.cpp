@@ -202,7 +202,7 @@ void tst_Kml::placemarkName_data() {
         << "<\"x\">"
         << "" << QByteArray("<name>&lt;&quot;x&quot;&gt; (98.500 MHz)</name>");
     QTest::newRow("letter outside ASCII")
-        << QStringLiteral("N\u00fcrnberg") << "" << QByteArray("<name>N rnberg (98.500 MHz)</name>");
+        << QStringLiteral("N\u00fcrnberg") << "" << QByteArray("<name>N\xc3\xbcrnberg (98.500 MHz)</name>");
     QTest::newRow("control characters") << "A\tB\x01"
                                         << "" << QByteArray("<name>A B  (98.500 MHz)</name>");
     QTest::newRow("auxiliary text wins") << "Hilltop"

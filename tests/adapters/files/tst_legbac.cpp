@@ -496,9 +496,10 @@ void TestLegbac::tooWideValueLeavesRecordOut_data() {
     QTest::newRow("site altitude") << StationEdit([](cBCStation& s) {
         s.setSiteAltitude(123456);
     }) << "1 (WIDE 98.5 MHz) - Site altitude 123456 is too wide for 5 column(s), record not exported";
-    QTest::newRow("antenna height with decimals")
-        << StationEdit([](cBCStation& s) { s.setAntennaHeight(45.5); })
-        << "1 (WIDE 98.5 MHz) - Antenna height 45.5 is too wide for 3 column(s), record not exported";
+    // Decimals are rounded to whole metres; these do not fit even then.
+    QTest::newRow("antenna height too wide in whole metres")
+        << StationEdit([](cBCStation& s) { s.setAntennaHeight(999.5); })
+        << "1 (WIDE 98.5 MHz) - Antenna height 1000 is too wide for 3 column(s), record not exported";
     QTest::newRow("pattern value") << StationEdit([](cBCStation& s) {
         s.setHRPH(3, 100);
     }) << "1 (WIDE 98.5 MHz) - Horizontal pattern value 100 is too wide for 2 column(s), record not exported";
