@@ -1,5 +1,10 @@
 #include "editor/mRecordNavigation.h"
 
+#include "model/IAssignmentList.h"
+#include "model/cBCStation.h"
+#include "model/cBCStations.h"
+#include "model/cDuplicateItem.h"
+
 #include <QStringList>
 
 namespace mRecordNavigation {
@@ -56,13 +61,13 @@ QString HelpText() {
 }
 
 std::optional<int> NextRow(int selectedRow, int rowCount) {
-    if (rowCount < 1 || selectedRow < 1 || selectedRow > rowCount) return std::nullopt;
-    return selectedRow < rowCount ? selectedRow + 1 : 1;
+    if (selectedRow < 0 || selectedRow >= rowCount) return std::nullopt;
+    return selectedRow + 1 < rowCount ? selectedRow + 1 : 0;
 }
 
 std::optional<int> PreviousRow(int selectedRow, int rowCount) {
-    if (rowCount < 1 || selectedRow < 1 || selectedRow > rowCount) return std::nullopt;
-    return selectedRow == 1 ? rowCount : selectedRow - 1;
+    if (selectedRow < 0 || selectedRow >= rowCount) return std::nullopt;
+    return selectedRow == 0 ? rowCount - 1 : selectedRow - 1;
 }
 
 std::optional<qint32> DuplicateTarget(qint32 shownIndex, const QList<qint32>& duplicates, bool next,
@@ -82,6 +87,32 @@ std::optional<qint32> DuplicateTarget(qint32 shownIndex, const QList<qint32>& du
     return std::nullopt;
 }
 
+QList<qint32> DuplicateIndexes(const cBCStation& station) {
+    const cDuplicateItem& references = station.DuplicateReferences();
+    QList<qint32> indexes;
+    indexes.reserve(references.Count());
+    for (int i = 0; i < references.Count(); ++i)
+        indexes.append(references.GetItem(i).toInt());
+    return indexes;
+}
+
+IndexAvailable AvailableIn(const cBCStations& stations, const IAssignmentList& list) {
+    return [&stations, &list](qint32 index) {
+        const QString key = StationKey(index);
+        return stations.InCollection(key) && !stations.Item(key).Hidden() && list.RowOfKey(key) >= 0;
+    };
+}
+
+std::optional<int> DuplicateRow(const cBCStation& shown, bool next, const cBCStations& stations,
+                                const IAssignmentList& list) {
+    const std::optional<qint32> shownIndex = KeyIndexNumber(shown.Key());
+    if (!shownIndex) return std::nullopt;
+    const std::optional<qint32> target =
+        DuplicateTarget(*shownIndex, DuplicateIndexes(shown), next, AvailableIn(stations, list));
+    if (!target) return std::nullopt;
+    return list.RowOfKey(StationKey(*target));
+}
+
 std::optional<qint32> JumpIndex(const QString& answer) {
     if (answer.isEmpty() || answer.size() > 10) return std::nullopt;
     if (answer.size() > 1 && answer.front() == u'0') return std::nullopt;
@@ -95,6 +126,12 @@ std::optional<qint32> JumpIndex(const QString& answer) {
 
 QString StationKey(qint32 index) {
     return QStringLiteral("ID:") + QString::number(index);
+}
+
+std::optional<int> JumpRow(const QString& answer, const cBCStations& stations, const IAssignmentList& list) {
+    const std::optional<qint32> index = JumpIndex(answer);
+    if (!index || !AvailableIn(stations, list)(*index)) return std::nullopt;
+    return list.RowOfKey(StationKey(*index));
 }
 
 } // namespace mRecordNavigation

@@ -7,10 +7,14 @@
 #include <functional>
 #include <optional>
 
+class cBCStation;
+class cBCStations;
+class IAssignmentList;
+
 // Record navigation and keyboard commands of the record editor. The window
 // maps each key press with CommandForKey, runs the command (consuming the key
-// when ConsumesKey says so) and moves with NextRow, PreviousRow,
-// DuplicateTarget and JumpIndex.
+// when ConsumesKey says so), selects the row that NextRow, PreviousRow,
+// DuplicateRow or JumpRow gives and loads its record.
 namespace mRecordNavigation {
 
 enum class Command {
@@ -40,8 +44,9 @@ bool ConsumesKey(Command command);
 inline constexpr const char* HelpTitle = "Keyboard commands";
 QString HelpText();
 
-// Record moves over rows counted from 1, with wrap-around at both ends; none
-// when the list has no rows or no row is selected (0).
+// Record moves over the list's rows (from 0, in display order), with
+// wrap-around at both ends; none when the list has no rows or no row is
+// selected (-1).
 std::optional<int> NextRow(int selectedRow, int rowCount);
 std::optional<int> PreviousRow(int selectedRow, int rowCount);
 
@@ -57,12 +62,24 @@ using IndexAvailable = std::function<bool(qint32)>;
 std::optional<qint32> DuplicateTarget(qint32 shownIndex, const QList<qint32>& duplicates, bool next,
                                       const IndexAvailable& available);
 
+// A record's duplicate indexes in list order.
+QList<qint32> DuplicateIndexes(const cBCStation& station);
+// Available: a record of the collection that is not hidden and has a row.
+IndexAvailable AvailableIn(const cBCStations& stations, const IAssignmentList& list);
+// The row of the duplicate move's target from the shown record; none when
+// there is no target (the shown record is then reloaded).
+std::optional<int> DuplicateRow(const cBCStation& shown, bool next, const cBCStations& stations,
+                                const IAssignmentList& list);
+
 // The index named by an answer of the find-by-index box: its plain decimal
 // digits ("7"); none for a blank, a sign, leading zeros ("007"), blanks
 // (" 7") or letters, which name no station key.
 std::optional<qint32> JumpIndex(const QString& answer);
 // The station key of an index, "ID:" and its digits.
 QString StationKey(qint32 index);
+// The row of the record an answer names; none when the answer names no
+// index or its record is missing, hidden or without a row.
+std::optional<int> JumpRow(const QString& answer, const cBCStations& stations, const IAssignmentList& list);
 
 // The find-by-index box.
 inline constexpr const char* FindTitle = "Find station by index";

@@ -1,5 +1,9 @@
+#include "RecordingAssignmentList.h"
 #include "TestSupport.h"
 #include "editor/mRecordNavigation.h"
+#include "model/cBCStation.h"
+#include "model/cBCStations.h"
+#include "model/cDuplicateItem.h"
 
 #include <QSet>
 #include <QtTest>
@@ -69,25 +73,25 @@ private slots:
     }
 
     void recordMoves_data() {
-        QTest::addColumn<int>("selected");
+        QTest::addColumn<int>("selected"); // rows from 0, -1 none
         QTest::addColumn<int>("rows");
-        QTest::addColumn<int>("next"); // 0: no move
+        QTest::addColumn<int>("next"); // -1: no move
         QTest::addColumn<int>("previous");
-        QTest::newRow("middle") << 2 << 3 << 3 << 1;
-        QTest::newRow("last row wraps to row 1") << 3 << 3 << 1 << 2;
-        QTest::newRow("row 1 wraps to the last") << 1 << 3 << 2 << 3;
-        QTest::newRow("one row reloads itself") << 1 << 1 << 1 << 1;
-        QTest::newRow("no row selected") << 0 << 3 << 0 << 0;
-        QTest::newRow("empty list") << 0 << 0 << 0 << 0;
-        QTest::newRow("last of 100000") << 100000 << 100000 << 1 << 99999;
+        QTest::newRow("middle") << 1 << 3 << 2 << 0;
+        QTest::newRow("last row wraps to the first") << 2 << 3 << 0 << 1;
+        QTest::newRow("first row wraps to the last") << 0 << 3 << 1 << 2;
+        QTest::newRow("one row reloads itself") << 0 << 1 << 0 << 0;
+        QTest::newRow("no row selected") << -1 << 3 << -1 << -1;
+        QTest::newRow("empty list") << -1 << 0 << -1 << -1;
+        QTest::newRow("last of 100000") << 99999 << 100000 << 0 << 99998;
     }
     void recordMoves() {
         QFETCH(int, selected);
         QFETCH(int, rows);
         QFETCH(int, next);
         QFETCH(int, previous);
-        QCOMPARE(NextRow(selected, rows).value_or(0), next);
-        QCOMPARE(PreviousRow(selected, rows).value_or(0), previous);
+        QCOMPARE(NextRow(selected, rows).value_or(-1), next);
+        QCOMPARE(PreviousRow(selected, rows).value_or(-1), previous);
     }
 
     void duplicateMoves_data() {
@@ -118,6 +122,38 @@ private slots:
         const IndexAvailable available = [&gone](qint32 index) { return !gone.contains(index); };
         QCOMPARE(DuplicateTarget(shown, duplicates, true, available).value_or(-1), next);
         QCOMPARE(DuplicateTarget(shown, duplicates, false, available).value_or(-1), previous);
+    }
+
+    // A group 3, 7, 9 whose record 7 was deleted, and a hidden record 5.
+    void movesOverTheList() {
+        cBCStations stations;
+        auto add = [&stations](qint32 index, std::initializer_list<qint32> duplicates, bool hidden) {
+            auto s = std::make_shared<cBCStation>();
+            for (qint32 d : duplicates)
+                s->DuplicateReferences().AddID(d);
+            s->setHidden(hidden);
+            stations.Add(s, StationKey(index));
+        };
+        add(3, {7, 9}, false);
+        add(5, {}, true);
+        add(9, {3, 7}, false);
+        add(12, {}, false);
+        RecordingAssignmentList list(stations);
+        QCOMPARE(list.Keys(), QStringList({"ID:3", "ID:9", "ID:12"}));
+        const cBCStation& three = stations.Item(QStringLiteral("ID:3"));
+        const cBCStation& nine = stations.Item(QStringLiteral("ID:9"));
+
+        QCOMPARE(DuplicateIndexes(three), QList<qint32>({7, 9}));
+        QCOMPARE(DuplicateRow(three, true, stations, list), std::optional<int>(1));
+        QCOMPARE(DuplicateRow(nine, true, stations, list), std::optional<int>(0));
+        QCOMPARE(DuplicateRow(nine, false, stations, list), std::optional<int>(0));
+        QCOMPARE(DuplicateRow(stations.Item(QStringLiteral("ID:12")), true, stations, list),
+                 std::optional<int>());
+
+        QCOMPARE(JumpRow(QStringLiteral("12"), stations, list), std::optional<int>(2));
+        QCOMPARE(JumpRow(QStringLiteral("7"), stations, list), std::optional<int>()); // deleted
+        QCOMPARE(JumpRow(QStringLiteral("5"), stations, list), std::optional<int>()); // hidden
+        QCOMPARE(JumpRow(QStringLiteral("012"), stations, list), std::optional<int>());
     }
 
     void jumpIndex_data() {
