@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+// The field snapshot of the record editor: one line per control value,
+// "name,index,property,value" and CR LF. The window walks its control table
+// in ControlOrder(), builds the lines and calls Write(); paste applies the
+// lines of Read() in order; highlighting paints ControlsToPaint().
+namespace mFieldSnapshot {
+
+inline constexpr const char* TextProperty = "Text";
+inline constexpr const char* ValueProperty = "Value";
+inline constexpr const char* BackColorProperty = "BackColor";
+
+struct Line {
+    QString name;     // the control's name, or its array's name
+    int index = -1;   // the member's index in its array, -1 for a single control
+    QString property; // "Text", "Value" or "BackColor"
+    QString value;    // the value as the control shows it, unescaped
+};
+
+struct ControlId {
+    QString name;
+    int index = -1;
+    friend bool operator==(const ControlId&, const ControlId&) = default;
+};
+
+// A value with "%", ",", CR and LF written as %25, %2C, %0D and %0A, so that
+// it stays inside its own field and line; other values are written as they
+// are. UnescapeValue reads those four codes back and leaves any other "%".
+QString EscapeValue(QStringView value);
+QString UnescapeValue(QStringView value);
+
+// The line of one value, CR LF included.
+QString LineText(const Line& line);
+// The lines in the order given; CR LF after every line, the empty text for none.
+QString Write(const QList<Line>& lines);
+// The lines of a snapshot, in text order. The piece after the last CR LF is
+// not read; a line with fewer than four fields, a bad index or another
+// property is passed over, and anything after a fourth comma is dropped.
+QList<Line> Read(QStringView text);
+
+// The editor's controls in the order of every snapshot (array names for the
+// control arrays). A control comes after those whose change or click
+// handling sets it, so pasting a snapshot keeps each pasted value: the record
+// type before the status, the status and in-use date before the operational
+// flag, the polarisation before the powers and plots, the frequency and
+// bandwidth before the channel, the position before the grid reference.
+const QStringList& ControlOrder();
+// The place of a control in that order; unknown names come after all of them.
+int OrderRank(QStringView name);
+// Sorts lines by the control order, keeping the order of lines of one control.
+void SortByControlOrder(QList<Line>& lines);
+
+// True when a control's current line differs from the snapshot's line of
+// the same control and property: whole texts for "Text" (letter case
+// counts), truth values for "True"/"False", numbers for numeric values,
+// whole texts otherwise.
+bool Differs(const Line& snapshot, const Line& current);
+// The control that shows a line's difference: "pic" and the name for the
+// colour of a picture box (picColour paints picPicColour) and for the value
+// of a date picker (dtEntry paints picDtEntry), else the control itself.
+ControlId PaintedControl(const Line& line);
+// The controls to paint because the current form differs from a snapshot:
+// each line of the snapshot is compared with the current line of the same
+// control and property; lines without a current counterpart are passed
+// over. Each control once, in the snapshot's order.
+QList<ControlId> ControlsToPaint(QStringView snapshot, QStringView current);
+
+} // namespace mFieldSnapshot

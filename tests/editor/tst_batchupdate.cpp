@@ -1,0 +1,136 @@
+#include "TestSupport.h"
+#include "editor/mBatchUpdate.h"
+#include "model/cBCStation.h"
+#include "model/cCoordinatedCountry.h"
+
+#include <QtTest>
+
+namespace {
+
+void AddCountry(cBCStation& s, const QString& code, const QString& status) {
+    auto country = std::make_shared<cCoordinatedCountry>();
+    country->setCountry(code);
+    country->SetStatus(status);
+    s.CoordinatedCountries().Add(country, code);
+}
+
+// "code:status" for each country, in order.
+QStringList Countries(const cBCStation& s) {
+    QStringList list;
+    for (const cCoordinatedCountry& c : s.CoordinatedCountries())
+        list << c.Key() + u':' + c.GetStatus();
+    return list;
+}
+
+} // namespace
+
+class TestBatchUpdate : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { TestSupport::InitTestEnvironment(); }
+
+    void position_data() {
+        QTest::addColumn<QString>("degrees");
+        QTest::addColumn<QString>("minutes");
+        QTest::addColumn<QString>("seconds");
+        QTest::addColumn<QString>("hemisphere");
+        QTest::addColumn<bool>("written");
+        QTest::addColumn<double>("value");
+        QTest::newRow("north") << "51"
+                               << "30"
+                               << "36"
+                               << "N" << true << 51.51;
+        QTest::newRow("south") << "51"
+                               << "30"
+                               << "36"
+                               << "S" << true << -51.51;
+        QTest::newRow("west") << "1"
+                              << "15"
+                              << ""
+                              << "W" << true << -1.25;
+        QTest::newRow("hemisphere alone writes nothing") << ""
+                                                         << ""
+                                                         << ""
+                                                         << "S" << false << 0.0;
+        QTest::newRow("minutes without degrees write nothing") << " "
+                                                               << "30"
+                                                               << ""
+                                                               << "N" << false << 0.0;
+        QTest::newRow("lower-case s is not south") << "10"
+                                                   << ""
+                                                   << ""
+                                                   << "s" << true << 10.0;
+    }
+    void position() {
+        QFETCH(QString, degrees);
+        QFETCH(QString, minutes);
+        QFETCH(QString, seconds);
+        QFETCH(QString, hemisphere);
+        QFETCH(bool, written);
+        QFETCH(double, value);
+        const std::optional<double> got = mBatchUpdate::BatchPosition(degrees, minutes, seconds, hemisphere);
+        QCOMPARE(got.has_value(), written);
+        if (written) QCOMPARE(*got, value);
+    }
+
+    void coordinationKeepsStates_data() {
+        QTest::addColumn<QStringList>("boxes");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("states kept, removed dropped, new added")
+            << QStringList{"BEL - Belgium", "F   - France", "", "   ", "D"}
+            << QStringList{"BEL:A", "F  :P", "D:R"};
+        QTest::newRow("a code entered twice is added once")
+            << QStringList{"F", "F   - France", "f"} << QStringList{"F:P"};
+        QTest::newRow("all boxes empty") << QStringList{"", "   "} << QStringList{};
+    }
+    void coordinationKeepsStates() {
+        QFETCH(QStringList, boxes);
+        QFETCH(QStringList, expected);
+        cBCStation s;
+        AddCountry(s, QStringLiteral("F"), QStringLiteral("P"));
+        AddCountry(s, QStringLiteral("D"), QStringLiteral("R"));
+        AddCountry(s, QStringLiteral("G"), QStringLiteral("A"));
+        mBatchUpdate::SetCoordinatedCountries(s, boxes);
+        QCOMPARE(Countries(s), expected);
+    }
+
+    void totalFollowsPlanes_data() {
+        QTest::addColumn<double>("erph");
+        QTest::addColumn<double>("erpv");
+        QTest::addColumn<double>("total");
+        QTest::newRow("both planes") << 10.0 << 10.0 << 13.0;
+        QTest::newRow("one plane") << 7.0 << UnsetValue << 7.0;
+        QTest::newRow("no plane") << UnsetValue << UnsetValue << UnsetValue;
+    }
+    void totalFollowsPlanes() {
+        QFETCH(double, erph);
+        QFETCH(double, erpv);
+        QFETCH(double, total);
+        cBCStation s;
+        s.setERPH(1);
+        s.setERPV(1);
+        QCOMPARE(s.TotalERP(), 4.0); // derived and kept
+        s.setERPH(erph);
+        s.setERPV(erpv);
+        mBatchUpdate::UpdateTotalERP(s);
+        QCOMPARE(s.TotalERP(), total);
+    }
+
+    void effHgtMax() {
+        cBCStation onlyMax;
+        onlyMax.setEffHgtMax(250);
+        mBatchUpdate::UpdateEffHgtMax(onlyMax);
+        QCOMPARE(onlyMax.EffHgtMax(), 250.0);
+
+        cBCStation heights;
+        heights.setEffHgt(4, 120);
+        heights.setEffHgt(9, 80);
+        heights.setEffHgtMax(300); // stale
+        mBatchUpdate::UpdateEffHgtMax(heights);
+        QCOMPARE(heights.EffHgtMax(), 120.0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestBatchUpdate)
+#include "tst_batchupdate.moc"
