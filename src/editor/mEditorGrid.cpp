@@ -73,9 +73,10 @@ QString PositionToReference(double latitude, double longitude) {
         const double lon = Shift(Wgs84ToGB, latitude, longitude, 2);
         const double easting = Project(NationalGrid, lat, lon, 1);
         const double northing = Project(NationalGrid, lat, lon, 2);
-        // West or south of the grid's false origin there is no GB reference.
-        if (easting >= 0 && northing >= 0) {
-            QString text = NationalGridToAlphanumeric(easting, northing, 6);
+        // West of the grid's false origin there is no GB reference, and south
+        // of it only the Channel Islands' square XD (shown as CI).
+        QString text = NationalGridToAlphanumeric(easting, northing, 6);
+        if (easting >= 0 && (northing >= 0 || text.startsWith(QStringLiteral("XD")))) {
             text.replace(QStringLiteral("XD"), QStringLiteral("CI"));
             return WithoutBlanks(text.trimmed());
         }

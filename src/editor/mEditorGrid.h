@@ -16,8 +16,9 @@ bool InGBBox(double latitude, double longitude);
 
 // The reference of a position without blanks: 6 figures (100 m) for the
 // grids, whole minutes for GEOREF. A position that projects to a negative
-// GB easting or northing has no GB reference and gets GEOREF. The text
-// functions' "Error" comes through as it is.
+// GB easting, or a negative northing outside the Channel Islands' square,
+// has no GB reference and gets GEOREF. The text functions' "Error" comes
+// through as it is.
 QString PositionToReference(double latitude, double longitude);
 
 struct Position {
