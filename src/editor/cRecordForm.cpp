@@ -10,11 +10,11 @@
 #include "model/mConvert.h"
 #include "model/mGlobals.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QAbstractItemView>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -242,18 +242,23 @@ void cRecordForm::CreateControls(QWidget* owner) {
     named(fraStatus, QStringLiteral("fraStatus"));
     fraCustomFlags = new QGroupBox(QStringLiteral("Custom flags"), owner);
     named(fraCustomFlags, QStringLiteral("fraCustomFlags"));
-    const QStringList types{QStringLiteral("In-use"), QStringLiteral("Licensed"), QStringLiteral("International"),
-                            QStringLiteral("Undefined")};
+    const QStringList types{QStringLiteral("In-use"), QStringLiteral("Licensed"),
+                            QStringLiteral("International"), QStringLiteral("Undefined")};
     for (int i = 0; i < 4; ++i) {
         optType[i] = new QRadioButton(types[i], fraType);
         named(optType[i], QStringLiteral("optType"), i);
         optType[i]->setAutoExclusive(false);
     }
-    const QStringList statuses{QStringLiteral("On-air (operational)"),     QStringLiteral("Planned and coordinated"),
-                               QStringLiteral("Planned not coordinated"),  QStringLiteral("Archived (suppressed)"),
-                               QStringLiteral("Temporary (GE84PLN)"),      QStringLiteral("Published (GE84/06 etc.)"),
-                               QStringLiteral("Recorded (GE84/06 etc.)"),  QStringLiteral("Notified (RR Article 11)"),
-                               QStringLiteral("Other"),                    QStringLiteral("Unknown")};
+    const QStringList statuses{QStringLiteral("On-air (operational)"),
+                               QStringLiteral("Planned and coordinated"),
+                               QStringLiteral("Planned not coordinated"),
+                               QStringLiteral("Archived (suppressed)"),
+                               QStringLiteral("Temporary (GE84PLN)"),
+                               QStringLiteral("Published (GE84/06 etc.)"),
+                               QStringLiteral("Recorded (GE84/06 etc.)"),
+                               QStringLiteral("Notified (RR Article 11)"),
+                               QStringLiteral("Other"),
+                               QStringLiteral("Unknown")};
     for (int i = 0; i < 10; ++i) {
         optStatus[i] = new QRadioButton(statuses[i], fraStatus);
         named(optStatus[i], QStringLiteral("optStatus"), i);
@@ -373,33 +378,38 @@ void cRecordForm::FillPickLists() {
 // --- the control table ---
 
 void cRecordForm::AddRow(const QString& name, int index, Kind kind, QWidget* control, const QString& field,
-                         std::function<void(const cBCStation&)> load, std::function<void(cBCStation&)> write) {
+                         std::function<void(const cBCStation&)> load,
+                         std::function<void(cBCStation&)> write) {
     m_Rows.push_back(ControlRow{name, index, kind, control, field, std::move(load), std::move(write)});
 }
 
 void cRecordForm::BuildRows() {
     using S = const cBCStation&;
     using W = cBCStation&;
-    const auto refTextRow = [this](QLineEdit* box, const QString& field, const QString& (cBCStation::*get)() const,
+    const auto refTextRow = [this](QLineEdit* box, const QString& field,
+                                   const QString& (cBCStation::*get)() const,
                                    void (cBCStation::*set)(const QString&)) {
-        AddRow(box->objectName(), box->property("Index").isValid() ? box->property("Index").toInt() : -1, Kind::Text,
-               box, field, [box, get](S s) { box->setText((s.*get)()); },
-               [box, set](W s) { (s.*set)(box->text()); });
+        AddRow(
+            box->objectName(), box->property("Index").isValid() ? box->property("Index").toInt() : -1,
+            Kind::Text, box, field, [box, get](S s) { box->setText((s.*get)()); },
+            [box, set](W s) { (s.*set)(box->text()); });
     };
     // A number box left empty keeps the stored value.
     const auto numberRow = [this](QLineEdit* box, const QString& field, std::function<QString(S)> shown,
                                   std::function<void(W, double)> store) {
-        AddRow(box->objectName(), -1, Kind::Text, box, field, [box, shown](S s) { box->setText(shown(s)); },
-               [box, store](W s) {
-                   if (!box->text().isEmpty()) store(s, mFormNumbers::Value(box->text()));
-               });
+        AddRow(
+            box->objectName(), -1, Kind::Text, box, field, [box, shown](S s) { box->setText(shown(s)); },
+            [box, store](W s) {
+                if (!box->text().isEmpty()) store(s, mFormNumbers::Value(box->text()));
+            });
     };
 
     // Rows in the order of the write: the frequency before the bandwidth
     // (its setter fills an unset bandwidth), the heights before their maximum.
-    AddRow(QStringLiteral("chkDelete"), -1, Kind::Check, chkDelete, QStringLiteral("Delete"),
-           [this](S s) { chkDelete->setCheckState(s.Delete() ? Qt::Checked : Qt::Unchecked); },
-           [this](W s) { s.setDelete(chkDelete->checkState() != Qt::Unchecked); });
+    AddRow(
+        QStringLiteral("chkDelete"), -1, Kind::Check, chkDelete, QStringLiteral("Delete"),
+        [this](S s) { chkDelete->setCheckState(s.Delete() ? Qt::Checked : Qt::Unchecked); },
+        [this](W s) { s.setDelete(chkDelete->checkState() != Qt::Unchecked); });
     refTextRow(txtAdminCountry[0], QStringLiteral("Administration"), &cBCStation::Administration,
                &cBCStation::setAdministration);
     refTextRow(txtAdminCountry[1], QStringLiteral("Country"), &cBCStation::Country, &cBCStation::setCountry);
@@ -407,24 +417,29 @@ void cRecordForm::BuildRows() {
     refTextRow(txtSiteName, QStringLiteral("SiteName"), &cBCStation::SiteName, &cBCStation::setSiteName);
     refTextRow(txtStationName, QStringLiteral("StationName"), &cBCStation::StationName,
                &cBCStation::setStationName);
-    AddRow(QStringLiteral("txtPolarisation"), -1, Kind::Text, txtPolarisation, QStringLiteral("Polarisation"),
-           [this](S s) { txtPolarisation->setText(s.PolarisationToString()); },
-           [this](W s) { s.setPolarisation(cBCStation::StringToPolarisation(txtPolarisation->text())); });
-    AddRow(QStringLiteral("cmbPolarisation"), -1, Kind::Combo, cmbPolarisation, QString(),
-           [this](S) {
-               // The last item whose text matches (an empty text ends on the last, empty item).
-               int found = -1;
-               for (int i = 0; i < cmbPolarisation->count(); ++i)
-                   if (cmbPolarisation->itemText(i).trimmed() == txtPolarisation->text().trimmed()) found = i;
-               cmbPolarisation->setCurrentIndex(found);
-           },
-           nullptr);
-    AddRow(QStringLiteral("chkOperational"), -1, Kind::Check, chkOperational, QStringLiteral("Operational"),
-           [this](S s) { SetTriState(chkOperational, s.Operational() == 0 ? 0 : s.Operational() == 1 ? 1 : 2); },
-           [this](W s) {
-               const int state = TriStateOf(chkOperational);
-               s.setOperational(state == 2 ? -1 : state);
-           });
+    AddRow(
+        QStringLiteral("txtPolarisation"), -1, Kind::Text, txtPolarisation, QStringLiteral("Polarisation"),
+        [this](S s) { txtPolarisation->setText(s.PolarisationToString()); },
+        [this](W s) { s.setPolarisation(cBCStation::StringToPolarisation(txtPolarisation->text())); });
+    AddRow(
+        QStringLiteral("cmbPolarisation"), -1, Kind::Combo, cmbPolarisation, QString(),
+        [this](S) {
+            // The last item whose text matches (an empty text ends on the last, empty item).
+            int found = -1;
+            for (int i = 0; i < cmbPolarisation->count(); ++i)
+                if (cmbPolarisation->itemText(i).trimmed() == txtPolarisation->text().trimmed()) found = i;
+            cmbPolarisation->setCurrentIndex(found);
+        },
+        nullptr);
+    AddRow(
+        QStringLiteral("chkOperational"), -1, Kind::Check, chkOperational, QStringLiteral("Operational"),
+        [this](S s) {
+            SetTriState(chkOperational, s.Operational() == 0 ? 0 : s.Operational() == 1 ? 1 : 2);
+        },
+        [this](W s) {
+            const int state = TriStateOf(chkOperational);
+            s.setOperational(state == 2 ? -1 : state);
+        });
     numberRow(
         txtFrequency, QStringLiteral("Frequency"),
         [](S s) { return s.Frequency() > 0 ? mFormNumbers::Format(s.Frequency(), u"0.000") : QString(); },
@@ -457,83 +472,102 @@ void cRecordForm::BuildRows() {
     const auto lonPart = [](int first, int count) {
         return [first, count](S s) { return s.GetLongitudeString(false).mid(first, count); };
     };
-    const std::tuple<QLineEdit*, std::function<QString(S)>> latBoxes[] = {
-        {txtLatDeg, latPart(0, 2)}, {txtLatMin, latPart(3, 2)}, {txtLatSec, latPart(5, 2)}, {txtLatNS, latPart(2, 1)}};
+    const std::tuple<QLineEdit*, std::function<QString(S)>> latBoxes[] = {{txtLatDeg, latPart(0, 2)},
+                                                                          {txtLatMin, latPart(3, 2)},
+                                                                          {txtLatSec, latPart(5, 2)},
+                                                                          {txtLatNS, latPart(2, 1)}};
     for (const auto& [box, part] : latBoxes)
-        AddRow(box->objectName(), -1, Kind::Text, box, QStringLiteral("Latitude"),
-               [box, part](S s) { box->setText(part(s)); }, writeLatitude);
+        AddRow(
+            box->objectName(), -1, Kind::Text, box, QStringLiteral("Latitude"),
+            [box, part](S s) { box->setText(part(s)); }, writeLatitude);
     AddRow(QStringLiteral("cmbLatNS"), -1, Kind::Combo, cmbLatNS, QString(), nullptr, nullptr);
-    const std::tuple<QLineEdit*, std::function<QString(S)>> lonBoxes[] = {
-        {txtLonDeg, lonPart(0, 3)}, {txtLonMin, lonPart(4, 2)}, {txtLonSec, lonPart(6, 2)}, {txtLonEW, lonPart(3, 1)}};
+    const std::tuple<QLineEdit*, std::function<QString(S)>> lonBoxes[] = {{txtLonDeg, lonPart(0, 3)},
+                                                                          {txtLonMin, lonPart(4, 2)},
+                                                                          {txtLonSec, lonPart(6, 2)},
+                                                                          {txtLonEW, lonPart(3, 1)}};
     for (const auto& [box, part] : lonBoxes)
-        AddRow(box->objectName(), -1, Kind::Text, box, QStringLiteral("Longitude"),
-               [box, part](S s) { box->setText(part(s)); }, writeLongitude);
+        AddRow(
+            box->objectName(), -1, Kind::Text, box, QStringLiteral("Longitude"),
+            [box, part](S s) { box->setText(part(s)); }, writeLongitude);
     AddRow(QStringLiteral("cmbLonEW"), -1, Kind::Combo, cmbLonEW, QString(), nullptr, nullptr);
-    AddRow(QStringLiteral("txtNGR"), -1, Kind::Text, txtNGR, QString(),
-           [this](S s) { txtNGR->setText(mEditorGrid::PositionToReference(s.Latitude(), s.Longitude())); }, nullptr);
+    AddRow(
+        QStringLiteral("txtNGR"), -1, Kind::Text, txtNGR, QString(),
+        [this](S s) { txtNGR->setText(mEditorGrid::PositionToReference(s.Latitude(), s.Longitude())); },
+        nullptr);
 
     // Powers: the record holds dBkW, the boxes the unit of the main window.
-    AddRow(QStringLiteral("txtTotalERP"), -1, Kind::Text, txtTotalERP, QStringLiteral("TotalERP"),
-           [this](S) {
-               txtTotalERP->setText(m_LoadedTotal > UnsetValue
-                                        ? mFormNumbers::Format(m_LoadedTotal + PowerOffset(), u"0.0")
-                                        : QString());
-           },
-           [this](W s) {
-               if (!txtTotalERP->text().isEmpty())
-                   s.setTotalERP(mFormNumbers::Value(txtTotalERP->text()) - PowerOffset());
-           });
-    AddRow(QStringLiteral("chkClearedBroadcaster"), -1, Kind::Check, chkClearedBroadcaster,
-           QStringLiteral("ClearedBroadcaster"), [this](S s) { SetTriState(chkClearedBroadcaster, s.ClearedBroadcaster()); },
-           [this](W s) { s.setClearedBroadcaster(TriStateOf(chkClearedBroadcaster)); });
-    AddRow(QStringLiteral("chkClearedAeronautical"), -1, Kind::Check, chkClearedAeronautical,
-           QStringLiteral("ClearedAeronautical"),
-           [this](S s) { SetTriState(chkClearedAeronautical, s.ClearedAeronautical()); },
-           [this](W s) { s.setClearedAeronautical(TriStateOf(chkClearedAeronautical)); });
+    AddRow(
+        QStringLiteral("txtTotalERP"), -1, Kind::Text, txtTotalERP, QStringLiteral("TotalERP"),
+        [this](S) {
+            txtTotalERP->setText(m_LoadedTotal > UnsetValue
+                                     ? mFormNumbers::Format(m_LoadedTotal + PowerOffset(), u"0.0")
+                                     : QString());
+        },
+        [this](W s) {
+            if (!txtTotalERP->text().isEmpty())
+                s.setTotalERP(mFormNumbers::Value(txtTotalERP->text()) - PowerOffset());
+        });
+    AddRow(
+        QStringLiteral("chkClearedBroadcaster"), -1, Kind::Check, chkClearedBroadcaster,
+        QStringLiteral("ClearedBroadcaster"),
+        [this](S s) { SetTriState(chkClearedBroadcaster, s.ClearedBroadcaster()); },
+        [this](W s) { s.setClearedBroadcaster(TriStateOf(chkClearedBroadcaster)); });
+    AddRow(
+        QStringLiteral("chkClearedAeronautical"), -1, Kind::Check, chkClearedAeronautical,
+        QStringLiteral("ClearedAeronautical"),
+        [this](S s) { SetTriState(chkClearedAeronautical, s.ClearedAeronautical()); },
+        [this](W s) { s.setClearedAeronautical(TriStateOf(chkClearedAeronautical)); });
     const auto planeRow = [this](QLineEdit* box, const QString& field, double (cBCStation::*get)() const,
                                  void (cBCStation::*set)(double)) {
-        AddRow(box->objectName(), -1, Kind::Text, box, field,
-               [this, box, get](S s) {
-                   const double v = (s.*get)();
-                   box->setText(v != UnsetValue ? mFormNumbers::Format(v + PowerOffset(), u"0.0") : QString());
-               },
-               [this, box, set](W s) {
-                   (s.*set)(box->text().isEmpty() ? UnsetValue : mFormNumbers::Value(box->text()) - PowerOffset());
-               });
+        AddRow(
+            box->objectName(), -1, Kind::Text, box, field,
+            [this, box, get](S s) {
+                const double v = (s.*get)();
+                box->setText(v != UnsetValue ? mFormNumbers::Format(v + PowerOffset(), u"0.0") : QString());
+            },
+            [this, box, set](W s) {
+                (s.*set)(box->text().isEmpty() ? UnsetValue
+                                               : mFormNumbers::Value(box->text()) - PowerOffset());
+            });
     };
     planeRow(txtERPH, QStringLiteral("ERPH"), &cBCStation::ERPH, &cBCStation::setERPH);
     planeRow(txtERPV, QStringLiteral("ERPV"), &cBCStation::ERPV, &cBCStation::setERPV);
 
     // Patterns: filled by the pattern rule; a changed plot writes its losses
     // at the 36 bearings (unset where it holds no pattern).
-    AddRow(QStringLiteral("plotHRPH"), -1, Kind::Plot, plotHRPH, QStringLiteral("HRPH"), nullptr, [this](W s) {
-        for (int i = 0; i < 36; ++i)
-            s.setHRPH(i, plotHRPH->GetLoss(i * 10));
-    });
-    AddRow(QStringLiteral("plotHRPV"), -1, Kind::Plot, plotHRPV, QStringLiteral("HRPV"), nullptr, [this](W s) {
-        for (int i = 0; i < 36; ++i)
-            s.setHRPV(i, plotHRPV->GetLoss(i * 10));
-    });
+    AddRow(QStringLiteral("plotHRPH"), -1, Kind::Plot, plotHRPH, QStringLiteral("HRPH"), nullptr,
+           [this](W s) {
+               for (int i = 0; i < 36; ++i)
+                   s.setHRPH(i, plotHRPH->GetLoss(i * 10));
+           });
+    AddRow(QStringLiteral("plotHRPV"), -1, Kind::Plot, plotHRPV, QStringLiteral("HRPV"), nullptr,
+           [this](W s) {
+               for (int i = 0; i < 36; ++i)
+                   s.setHRPV(i, plotHRPV->GetLoss(i * 10));
+           });
 
     // Effective heights, each written on its own so that heights shown from
     // the maximum alone are not stored unless typed over.
     for (int i = 0; i < 36; ++i) {
         QLineEdit* box = txtEffHgt[i];
-        AddRow(QStringLiteral("txtEffHgt"), i, Kind::Text, box, QStringLiteral("EffHgt(%1)").arg(i),
-               [box, i](S s) {
-                   const double v = s.EffHgt(i);
-                   box->setText(v > UnsetValue ? mFormNumbers::Format(v, u"0") : KnownNumber(s.EffHgtMax(), u"0"));
-               },
-               [box, i](W s) {
-                   s.setEffHgt(i, box->text().isEmpty() ? UnsetValue : mFormNumbers::Value(box->text()));
-                   s.ComputeEffHgtMax();
-               });
+        AddRow(
+            QStringLiteral("txtEffHgt"), i, Kind::Text, box, QStringLiteral("EffHgt(%1)").arg(i),
+            [box, i](S s) {
+                const double v = s.EffHgt(i);
+                box->setText(v > UnsetValue ? mFormNumbers::Format(v, u"0")
+                                            : KnownNumber(s.EffHgtMax(), u"0"));
+            },
+            [box, i](W s) {
+                s.setEffHgt(i, box->text().isEmpty() ? UnsetValue : mFormNumbers::Value(box->text()));
+                s.ComputeEffHgtMax();
+            });
     }
     numberRow(
-        txtSiteAltitude, QStringLiteral("SiteAltitude"), [](S s) { return KnownNumber(s.SiteAltitude(), u"0"); },
-        [](W s, double v) { s.setSiteAltitude(v); });
+        txtSiteAltitude, QStringLiteral("SiteAltitude"),
+        [](S s) { return KnownNumber(s.SiteAltitude(), u"0"); }, [](W s, double v) { s.setSiteAltitude(v); });
     numberRow(
-        txtAntennaHeight, QStringLiteral("AntennaHeight"), [](S s) { return KnownNumber(s.AntennaHeight(), u"0"); },
+        txtAntennaHeight, QStringLiteral("AntennaHeight"),
+        [](S s) { return KnownNumber(s.AntennaHeight(), u"0"); },
         [](W s, double v) { s.setAntennaHeight(v); });
     const auto aeroText = [](const QVariant& v) {
         return v.isValid() && !v.isNull() ? mFormNumbers::Format(v.toDouble(), u"0") : QString();
@@ -543,29 +577,36 @@ void cRecordForm::BuildRows() {
         [](W s, double v) { s.setVrpMax(v); });
     numberRow(
         txtApertures, QStringLiteral("Apertures"),
-        [aeroText](S s) { return s.Apertures().toDouble() > UnsetValue ? aeroText(s.Apertures()) : QString(); },
+        [aeroText](S s) {
+            return s.Apertures().toDouble() > UnsetValue ? aeroText(s.Apertures()) : QString();
+        },
         [](W s, double v) { s.setApertures(v); });
     numberRow(
         txtA1Suppression, QStringLiteral("A1Suppression"),
-        [aeroText](S s) { return s.A1Suppression().toDouble() > UnsetValue ? aeroText(s.A1Suppression()) : QString(); },
+        [aeroText](S s) {
+            return s.A1Suppression().toDouble() > UnsetValue ? aeroText(s.A1Suppression()) : QString();
+        },
         [](W s, double v) { s.setA1Suppression(v); });
 
-    AddRow(QStringLiteral("txtComments"), -1, Kind::Memo, txtComments, QStringLiteral("Comments"),
-           [this](S s) { txtComments->setPlainText(s.Comments()); },
-           [this](W s) { s.setComments(MemoText(txtComments)); });
+    AddRow(
+        QStringLiteral("txtComments"), -1, Kind::Memo, txtComments, QStringLiteral("Comments"),
+        [this](S s) { txtComments->setPlainText(s.Comments()); },
+        [this](W s) { s.setComments(MemoText(txtComments)); });
     refTextRow(txtAuxiliary, QStringLiteral("AuxiliaryString"), &cBCStation::AuxiliaryString,
                &cBCStation::setAuxiliaryString);
-    AddRow(QStringLiteral("txtImportSource"), -1, Kind::Memo, txtImportSource, QString(),
-           [this](S s) { txtImportSource->setPlainText(s.ImportSource()); }, nullptr);
-    const auto dateRow = [this](ctlDatePicker* picker, const QString& field, QString (cBCStation::*get)() const,
-                                void (cBCStation::*set)(const QString&)) {
-        AddRow(picker->objectName(), -1, Kind::Date, picker, field,
-               [picker, get](S s) {
-                   const QString text = (s.*get)();
-                   picker->setValue(text.isEmpty() ? std::nullopt
-                                                   : std::optional<QDate>(mConvert::ParseDateText(text)));
-               },
-               [picker, set](W s) { (s.*set)(picker->DateText()); });
+    AddRow(
+        QStringLiteral("txtImportSource"), -1, Kind::Memo, txtImportSource, QString(),
+        [this](S s) { txtImportSource->setPlainText(s.ImportSource()); }, nullptr);
+    const auto dateRow = [this](ctlDatePicker* picker, const QString& field,
+                                QString (cBCStation::*get)() const, void (cBCStation::*set)(const QString&)) {
+        AddRow(
+            picker->objectName(), -1, Kind::Date, picker, field,
+            [picker, get](S s) {
+                const QString text = (s.*get)();
+                picker->setValue(text.isEmpty() ? std::nullopt
+                                                : std::optional<QDate>(mConvert::ParseDateText(text)));
+            },
+            [picker, set](W s) { (s.*set)(picker->DateText()); });
     };
     dateRow(dtInUse, QStringLiteral("InUseDate"), &cBCStation::InUseDate, &cBCStation::setInUseDate);
     dateRow(dtEntry, QStringLiteral("EntryDate"), &cBCStation::EntryDate, &cBCStation::setEntryDate);
@@ -575,20 +616,24 @@ void cRecordForm::BuildRows() {
                QStringLiteral("CoordinatedCountries"), nullptr,
                [this](W s) { WriteCoordinatedCountries(s); });
     AddRow(QStringLiteral("cmbCoordination"), -1, Kind::Combo, cmbCoordination, QString(), nullptr, nullptr);
-    AddRow(QStringLiteral("txtLastModified"), -1, Kind::Text, txtLastModified, QString(),
-           [this](S s) {
-               QString text;
-               if (!s.LastModifiedBy().isEmpty())
-                   text = QStringLiteral("by: ") + s.LastModifiedBy() + QStringLiteral(" on: ");
-               if (s.LastModifiedDate().isValid() && s.LastModifiedDate() > mConvert::ZeroDateTime())
-                   text += QLocale().toString(s.LastModifiedDate(), QLocale::ShortFormat);
-               txtLastModified->setText(text);
-           },
-           nullptr);
-    AddRow(QStringLiteral("picColour"), -1, Kind::Colour, picColour, QStringLiteral("Colour"),
-           [this](S s) { setColourValue(s.Colour()); }, [this](W s) { s.setColour(ColourValue()); });
-    refTextRow(txtAssignmentID, QStringLiteral("AssignmentID"), &cBCStation::AssignmentID, &cBCStation::setAssignmentID);
-    refTextRow(txtAllotmentID, QStringLiteral("AllotmentID"), &cBCStation::AllotmentID, &cBCStation::setAllotmentID);
+    AddRow(
+        QStringLiteral("txtLastModified"), -1, Kind::Text, txtLastModified, QString(),
+        [this](S s) {
+            QString text;
+            if (!s.LastModifiedBy().isEmpty())
+                text = QStringLiteral("by: ") + s.LastModifiedBy() + QStringLiteral(" on: ");
+            if (s.LastModifiedDate().isValid() && s.LastModifiedDate() > mConvert::ZeroDateTime())
+                text += QLocale().toString(s.LastModifiedDate(), QLocale::ShortFormat);
+            txtLastModified->setText(text);
+        },
+        nullptr);
+    AddRow(
+        QStringLiteral("picColour"), -1, Kind::Colour, picColour, QStringLiteral("Colour"),
+        [this](S s) { setColourValue(s.Colour()); }, [this](W s) { s.setColour(ColourValue()); });
+    refTextRow(txtAssignmentID, QStringLiteral("AssignmentID"), &cBCStation::AssignmentID,
+               &cBCStation::setAssignmentID);
+    refTextRow(txtAllotmentID, QStringLiteral("AllotmentID"), &cBCStation::AllotmentID,
+               &cBCStation::setAllotmentID);
     refTextRow(txtSFNID, QStringLiteral("SFNID"), &cBCStation::SFNID, &cBCStation::setSFNID);
     refTextRow(txtAdministrationReference, QStringLiteral("AdministrationReference"),
                &cBCStation::AdministrationReference, &cBCStation::setAdministrationReference);
@@ -603,7 +648,8 @@ void cRecordForm::BuildRows() {
     };
     for (int i = 0; i < 10; ++i)
         AddRow(QStringLiteral("optStatus"), i, Kind::Option, optStatus[i], QStringLiteral("AssignmentStatus"),
-               i == 0 ? std::function<void(S)>([this](S s) { SetOptionSelected(optStatus.data(), 10, s.AssignmentStatus()); })
+               i == 0 ? std::function<void(S)>(
+                            [this](S s) { SetOptionSelected(optStatus.data(), 10, s.AssignmentStatus()); })
                       : nullptr,
                [this, selectedOption](W s) {
                    const int selected = selectedOption(optStatus.data(), 10);
@@ -611,22 +657,27 @@ void cRecordForm::BuildRows() {
                });
     for (int i = 0; i < 4; ++i)
         AddRow(QStringLiteral("optType"), i, Kind::Option, optType[i], QStringLiteral("RecordType"),
-               i == 0 ? std::function<void(S)>([this](S s) { SetOptionSelected(optType.data(), 4, s.RecordType()); })
+               i == 0 ? std::function<void(S)>(
+                            [this](S s) { SetOptionSelected(optType.data(), 4, s.RecordType()); })
                       : nullptr,
                [this, selectedOption](W s) {
                    const int selected = selectedOption(optType.data(), 4);
                    if (selected >= 0) s.setRecordType(selected);
                });
-    AddRow(QStringLiteral("cmbContent"), -1, Kind::Combo, cmbContent, QStringLiteral("Content"),
-           [this](S s) {
-               cmbContent->setCurrentIndex(s.Content() >= 0 && s.Content() < cmbContent->count() ? s.Content() : -1);
-           },
-           [this](W s) { s.setContent(cmbContent->currentIndex()); });
-    const auto codedRow = [this](QComboBox* box, const QString& field, const QString& (cBCStation::*get)() const,
+    AddRow(
+        QStringLiteral("cmbContent"), -1, Kind::Combo, cmbContent, QStringLiteral("Content"),
+        [this](S s) {
+            cmbContent->setCurrentIndex(s.Content() >= 0 && s.Content() < cmbContent->count() ? s.Content()
+                                                                                              : -1);
+        },
+        [this](W s) { s.setContent(cmbContent->currentIndex()); });
+    const auto codedRow = [this](QComboBox* box, const QString& field,
+                                 const QString& (cBCStation::*get)() const,
                                  void (cBCStation::*set)(const QString&)) {
-        AddRow(box->objectName(), -1, Kind::Combo, box, field,
-               [box, get](S s) { mPickLists::SelectComboItemByCode(box, (s.*get)()); },
-               [box, set](W s) { (s.*set)(mPickLists::GetComboCode(box)); });
+        AddRow(
+            box->objectName(), -1, Kind::Combo, box, field,
+            [box, get](S s) { mPickLists::SelectComboItemByCode(box, (s.*get)()); },
+            [box, set](W s) { (s.*set)(mPickLists::GetComboCode(box)); });
     };
     codedRow(cmbSystem, QStringLiteral("ModulationSystem"), &cBCStation::ModulationSystem,
              &cBCStation::setModulationSystem);
@@ -641,8 +692,8 @@ void cRecordForm::BuildRows() {
              &cBCStation::setSpectrumMask);
     AddRow(QStringLiteral("txtDuplicates"), -1, Kind::Text, txtDuplicates, QString(), nullptr, nullptr);
     AddRow(QStringLiteral("txtNumDuplicates"), -1, Kind::Text, txtNumDuplicates, QString(), nullptr, nullptr);
-    AddRow(QStringLiteral("txtFrequencyPlanMasterRecord"), -1, Kind::Text, txtFrequencyPlanMasterRecord, QString(),
-           nullptr, nullptr);
+    AddRow(QStringLiteral("txtFrequencyPlanMasterRecord"), -1, Kind::Text, txtFrequencyPlanMasterRecord,
+           QString(), nullptr, nullptr);
 }
 
 QList<cRecordForm::ControlValue> cRecordForm::Values(const ControlRow& row) {
@@ -657,9 +708,11 @@ QList<cRecordForm::ControlValue> cRecordForm::Values(const ControlRow& row) {
     case Kind::Combo:
         return one(QStringLiteral("Text"), static_cast<QComboBox*>(row.Control)->currentText());
     case Kind::Check:
-        return one(QStringLiteral("Value"), QString::number(TriStateOf(static_cast<QCheckBox*>(row.Control))));
+        return one(QStringLiteral("Value"),
+                   QString::number(TriStateOf(static_cast<QCheckBox*>(row.Control))));
     case Kind::Option:
-        return one(QStringLiteral("Value"), mConvert::BoolText(static_cast<QRadioButton*>(row.Control)->isChecked()));
+        return one(QStringLiteral("Value"),
+                   mConvert::BoolText(static_cast<QRadioButton*>(row.Control)->isChecked()));
     case Kind::Date: {
         const QString text = static_cast<ctlDatePicker*>(row.Control)->DateText();
         return one(QStringLiteral("Value"), text.isEmpty() ? QStringLiteral("Null") : text);
@@ -734,8 +787,9 @@ void cRecordForm::ClearForm() {
     for (QWidget* w : {static_cast<QWidget*>(cmbPolarisation), static_cast<QWidget*>(cmbLatNS),
                        static_cast<QWidget*>(cmbLonEW)})
         SetTextColour(w, kBlue);
-    for (QLineEdit* box : {txtERPH, txtERPV, txtTotalERP, txtLatDeg, txtLatMin, txtLatSec, txtLonDeg, txtLonMin,
-                           txtLonSec, txtBandwidth, txtAntennaHeight, txtFrequency, txtSiteName, txtPolarisation})
+    for (QLineEdit* box :
+         {txtERPH, txtERPV, txtTotalERP, txtLatDeg, txtLatMin, txtLatSec, txtLonDeg, txtLonMin, txtLonSec,
+          txtBandwidth, txtAntennaHeight, txtFrequency, txtSiteName, txtPolarisation})
         SetTextColour(box, kBlue);
     // No edit marks; the marks of failed checks and highlighting go.
     const QColor yellow(255, 255, 0);
@@ -745,7 +799,8 @@ void cRecordForm::ClearForm() {
         if (base != kRed && base != yellow) continue;
         if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w))
             SetBase(w, ButtonFace());
-        else if (qobject_cast<QLineEdit*>(w) || qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QComboBox*>(w))
+        else if (qobject_cast<QLineEdit*>(w) || qobject_cast<QPlainTextEdit*>(w) ||
+                 qobject_cast<QComboBox*>(w))
             SetBase(w, Qt::white);
     }
 }
@@ -890,7 +945,9 @@ void cRecordForm::CoordinationRule(const cBCStation& station) {
         const QString label = country.GetLabel();
         box->setText(label);
         box->setToolTip(label);
-        SetBase(box, country.CoordinationRejected() ? kRed : !country.CoordinationPending() ? kGreen : kOrange);
+        SetBase(box, country.CoordinationRejected()   ? kRed
+                     : !country.CoordinationPending() ? kGreen
+                                                      : kOrange);
         ++j;
     }
 }
@@ -923,12 +980,13 @@ void cRecordForm::DuplicatesRule(const cBCStation& station) {
         SetTextColour(txtFrequencyPlanMasterRecord, kRed);
         txtFrequencyPlanMasterRecord->setToolTip(station.FrequencyPlanMasterCompatibility());
     }
-    txtFrequencyPlanMasterRecord->setText(mConvert::GeneralNumber(std::fabs(mConvert::LeadingNumber(master))));
+    txtFrequencyPlanMasterRecord->setText(
+        mConvert::GeneralNumber(std::fabs(mConvert::LeadingNumber(master))));
 }
 
 void cRecordForm::PaintDisplayBoxes() {
-    for (QLineEdit* box : {txtLastModified, txtDuplicates, txtNumDuplicates, txtFrequencyPlanMasterRecord, txtNGR,
-                           txtChannel})
+    for (QLineEdit* box :
+         {txtLastModified, txtDuplicates, txtNumDuplicates, txtFrequencyPlanMasterRecord, txtNGR, txtChannel})
         SetBase(box, ButtonFace());
     SetBase(txtImportSource, ButtonFace());
 }
@@ -951,7 +1009,8 @@ void cRecordForm::WriteCoordinatedCountries(cBCStation& station) const {
     };
     QList<State> before;
     for (const cCoordinatedCountry& country : station.CoordinatedCountries())
-        before.append({country.Country().trimmed(), country.CoordinationPending(), country.CoordinationRejected()});
+        before.append(
+            {country.Country().trimmed(), country.CoordinationPending(), country.CoordinationRejected()});
     const auto stateOf = [&before](const QString& code) -> const State* {
         for (const State& s : before)
             if (s.Code.compare(code, Qt::CaseInsensitive) == 0) return &s;
@@ -1029,9 +1088,10 @@ bool cRecordForm::RangeOf(const QLineEdit* box, double& minimum, double& maximum
         double min, max;
         const char* format;
     };
-    const Range ranges[] = {{txtLatDeg, 0, 89, "00"},       {txtLatMin, 0, 59, "00"},         {txtLatSec, 0, 59, "00"},
-                            {txtLonDeg, 0, 179, "000"},     {txtLonMin, 0, 59, "00"},         {txtLonSec, 0, 59, "00"},
-                            {txtBandwidth, 1, 99999, ""},   {txtAntennaHeight, 1, 999, ""}, {txtFrequency, 0.1, 99999, "0.000"}};
+    const Range ranges[] = {
+        {txtLatDeg, 0, 89, "00"},     {txtLatMin, 0, 59, "00"},       {txtLatSec, 0, 59, "00"},
+        {txtLonDeg, 0, 179, "000"},   {txtLonMin, 0, 59, "00"},       {txtLonSec, 0, 59, "00"},
+        {txtBandwidth, 1, 99999, ""}, {txtAntennaHeight, 1, 999, ""}, {txtFrequency, 0.1, 99999, "0.000"}};
     for (const Range& r : ranges)
         if (r.box == box) {
             minimum = r.min;
@@ -1132,7 +1192,8 @@ void cRecordForm::PlaneLostFocus(bool horizontal) {
     RangeOf(plane, minimum, maximum, format);
     if (!CheckRange(plane, minimum, maximum, format)) return;
     if (!other->text().isEmpty())
-        txtTotalERP->setText(PowerSumText(mFormNumbers::Value(plane->text()), mFormNumbers::Value(other->text())));
+        txtTotalERP->setText(
+            PowerSumText(mFormNumbers::Value(plane->text()), mFormNumbers::Value(other->text())));
     else
         txtTotalERP->setText(plane->text());
     PaintNormal(txtTotalERP);
@@ -1152,7 +1213,8 @@ void cRecordForm::TotalLostFocus() {
         return;
     }
     PaintNormal(txtTotalERP);
-    const QString sum = PowerSumText(mFormNumbers::Value(txtERPH->text()), mFormNumbers::Value(txtERPV->text()));
+    const QString sum =
+        PowerSumText(mFormNumbers::Value(txtERPH->text()), mFormNumbers::Value(txtERPV->text()));
     if (sum != txtTotalERP->text())
         PaintError(txtTotalERP, QStringLiteral("Total power should be the sum of powers in both planes"));
 }
@@ -1266,7 +1328,8 @@ void cRecordForm::UpdateDeleteColour() {
     m_Owner->setAutoFillBackground(true);
     for (QWidget* frame : m_Owner->findChildren<QWidget*>()) {
         const QString name = frame->objectName();
-        if (frame == picColour || !(name.startsWith(QLatin1String("fra")) || name.startsWith(QLatin1String("pic"))))
+        if (frame == picColour ||
+            !(name.startsWith(QLatin1String("fra")) || name.startsWith(QLatin1String("pic"))))
             continue;
         QPalette fp = frame->palette();
         fp.setColor(QPalette::Window, colour);
@@ -1285,7 +1348,8 @@ void cRecordForm::TabSwitch(int tab) {
 }
 
 void cRecordForm::UpdateGridReference() {
-    const auto read = [](QLineEdit* deg, QLineEdit* min, QLineEdit* sec, QLineEdit* hemi, const QString& negative) {
+    const auto read = [](QLineEdit* deg, QLineEdit* min, QLineEdit* sec, QLineEdit* hemi,
+                         const QString& negative) {
         const double v = mFormNumbers::Value(deg->text()) + mFormNumbers::Value(min->text()) / 60 +
                          mFormNumbers::Value(sec->text()) / 3600;
         return hemi->text() == negative ? -v : v;

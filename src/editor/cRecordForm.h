@@ -38,8 +38,8 @@ public:
 
     // One row of the control table.
     struct ControlRow {
-        QString Name;  // the control's name (the array's name for an array member)
-        int Index;     // the member's index in its control array; -1 for none
+        QString Name; // the control's name (the array's name for an array member)
+        int Index;    // the member's index in its control array; -1 for none
         Kind ControlKind;
         QWidget* Control;
         QString Field; // the record field; rows of one field are written together
@@ -129,16 +129,16 @@ public:
     // The controls.
     QLineEdit *txtSiteName, *txtStationName, *txtLicenceNumber, *txtAdministrationReference, *txtAssignmentID,
         *txtAllotmentID, *txtSFNID, *txtEmissionDesignator, *txtAuxiliary, *txtFrequency, *txtBandwidth,
-        *txtChannel, *txtLatDeg, *txtLatMin, *txtLatSec, *txtLatNS, *txtLonDeg, *txtLonMin, *txtLonSec, *txtLonEW,
-        *txtNGR, *txtSiteAltitude, *txtAntennaHeight, *txtPolarisation, *txtTotalERP, *txtERPH, *txtERPV,
-        *txtVRPMax, *txtApertures, *txtA1Suppression, *txtLastModified, *txtDuplicates, *txtNumDuplicates,
-        *txtFrequencyPlanMasterRecord;
+        *txtChannel, *txtLatDeg, *txtLatMin, *txtLatSec, *txtLatNS, *txtLonDeg, *txtLonMin, *txtLonSec,
+        *txtLonEW, *txtNGR, *txtSiteAltitude, *txtAntennaHeight, *txtPolarisation, *txtTotalERP, *txtERPH,
+        *txtERPV, *txtVRPMax, *txtApertures, *txtA1Suppression, *txtLastModified, *txtDuplicates,
+        *txtNumDuplicates, *txtFrequencyPlanMasterRecord;
     std::array<QLineEdit*, 2> txtAdminCountry;
     std::array<QLineEdit*, 36> txtEffHgt;
     std::array<QLineEdit*, 20> txtCoordination;
     QPlainTextEdit *txtComments, *txtImportSource;
-    QComboBox *cmbContent, *cmbPolarisation, *cmbLatNS, *cmbLonEW, *cmbAdminCountry, *cmbCoordination, *cmbSystem,
-        *cmbSpectrumMask, *cmbRN, *cmbRPC, *cmbPlanEntry, *cmbAssignmentCode;
+    QComboBox *cmbContent, *cmbPolarisation, *cmbLatNS, *cmbLonEW, *cmbAdminCountry, *cmbCoordination,
+        *cmbSystem, *cmbSpectrumMask, *cmbRN, *cmbRPC, *cmbPlanEntry, *cmbAssignmentCode;
     QCheckBox *chkOperational, *chkDelete, *chkClearedBroadcaster, *chkClearedAeronautical;
     std::array<QRadioButton*, 4> optType;
     std::array<QRadioButton*, 10> optStatus;

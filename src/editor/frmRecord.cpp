@@ -39,7 +39,8 @@ QLabel* Caption(const QString& text, QWidget* parent) {
 
 frmRecord::frmRecord(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmRecord"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
     setModal(true);
     QFont font(QStringLiteral("Tahoma"));
     font.setPointSize(8);
@@ -84,8 +85,9 @@ void frmRecord::BuildLayout() {
     const auto positionRow = [this](QLineEdit* deg, QLineEdit* min, QLineEdit* sec, QLineEdit* hemi) {
         auto* line = new QHBoxLayout;
         line->setSpacing(2);
-        for (auto [box, mark, width] : {std::tuple{deg, QStringLiteral("°"), 34}, std::tuple{min, QStringLiteral("'"), 26},
-                                        std::tuple{sec, QStringLiteral("\""), 26}}) {
+        for (auto [box, mark, width] :
+             {std::tuple{deg, QStringLiteral("°"), 34}, std::tuple{min, QStringLiteral("'"), 26},
+              std::tuple{sec, QStringLiteral("\""), 26}}) {
             box->setFixedWidth(width);
             line->addWidget(box);
             line->addWidget(new QLabel(mark, this));
@@ -190,19 +192,21 @@ void frmRecord::BuildLayout() {
     types->addWidget(f.fraStatus);
     farRight->addWidget(f.fraType);
     auto* plan = new QGridLayout(f.fraService[0]);
-    const std::pair<QString, QComboBox*> planRows[] = {{QStringLiteral("Plan entry code"), f.cmbPlanEntry},
-                                                        {QStringLiteral("Assignment code"), f.cmbAssignmentCode},
-                                                        {QStringLiteral("RN"), f.cmbRN},
-                                                        {QStringLiteral("RPC"), f.cmbRPC}};
+    const std::pair<QString, QComboBox*> planRows[] = {
+        {QStringLiteral("Plan entry code"), f.cmbPlanEntry},
+        {QStringLiteral("Assignment code"), f.cmbAssignmentCode},
+        {QStringLiteral("RN"), f.cmbRN},
+        {QStringLiteral("RPC"), f.cmbRPC}};
     int planRow = 0;
     for (const auto& [caption, box] : planRows) {
         plan->addWidget(Caption(caption, f.fraService[0]), planRow, 0);
         plan->addWidget(box, planRow++, 1);
     }
     auto* aero = new QGridLayout(f.fraService[1]);
-    const std::pair<QString, QLineEdit*> aeroRows[] = {{QStringLiteral("Apertures (#)"), f.txtApertures},
-                                                        {QStringLiteral("VRP loss (dB)"), f.txtVRPMax},
-                                                        {QStringLiteral("A1 suppression (dB)"), f.txtA1Suppression}};
+    const std::pair<QString, QLineEdit*> aeroRows[] = {
+        {QStringLiteral("Apertures (#)"), f.txtApertures},
+        {QStringLiteral("VRP loss (dB)"), f.txtVRPMax},
+        {QStringLiteral("A1 suppression (dB)"), f.txtA1Suppression}};
     int aeroRow = 0;
     for (const auto& [caption, box] : aeroRows) {
         aero->addWidget(Caption(caption, f.fraService[1]), aeroRow, 0);
@@ -275,8 +279,8 @@ void frmRecord::Wire() {
     connect(f.cmdUndo, &QPushButton::clicked, this, guard([this] { cmdUndo_Click(); }));
     connect(f.cmdCancel, &QPushButton::clicked, this, guard([this] { cmdCancel_Click(); }));
     connect(f.txtFrequency, &QLineEdit::textChanged, this, guard([this] { m_Form->FrequencyChanged(); }));
-    for (QLineEdit* box : {f.txtLatDeg, f.txtLatMin, f.txtLatSec, f.txtLatNS, f.txtLonDeg, f.txtLonMin, f.txtLonSec,
-                           f.txtLonEW})
+    for (QLineEdit* box : {f.txtLatDeg, f.txtLatMin, f.txtLatSec, f.txtLatNS, f.txtLonDeg, f.txtLonMin,
+                           f.txtLonSec, f.txtLonEW})
         connect(box, &QLineEdit::textChanged, this, guard([this] { m_Form->UpdateGridReference(); }));
     for (QLineEdit* box : {f.txtERPH, f.txtERPV, f.txtTotalERP})
         connect(box, &QLineEdit::textChanged, this, guard([this, box] { m_Form->PowerTextChanged(box); }));
@@ -299,12 +303,11 @@ void frmRecord::Wire() {
                 m_Form->UpdateDeleteColour();
                 m_Form->chkDelete->setProperty("Tag", QStringLiteral("True"));
             }));
-    connect(f.TabStrip, &QTabBar::currentChanged, this, guard([this] {
-                m_Form->TabSwitch(m_Form->TabStrip->currentIndex() + 1);
-            }));
-    for (QLineEdit* box : {f.txtLatDeg, f.txtLatMin, f.txtLatSec, f.txtLonDeg, f.txtLonMin, f.txtLonSec,
-                           f.txtBandwidth, f.txtAntennaHeight, f.txtFrequency, f.txtERPH, f.txtERPV, f.txtTotalERP,
-                           f.txtSiteName})
+    connect(f.TabStrip, &QTabBar::currentChanged, this,
+            guard([this] { m_Form->TabSwitch(m_Form->TabStrip->currentIndex() + 1); }));
+    for (QLineEdit* box :
+         {f.txtLatDeg, f.txtLatMin, f.txtLatSec, f.txtLonDeg, f.txtLonMin, f.txtLonSec, f.txtBandwidth,
+          f.txtAntennaHeight, f.txtFrequency, f.txtERPH, f.txtERPV, f.txtTotalERP, f.txtSiteName})
         box->installEventFilter(this);
     f.txtNGR->installEventFilter(this);
 }

@@ -16,8 +16,8 @@ bool Inside(double value, double low, double high) {
 }
 
 double Shift(const DatumShift& d, double latitude, double longitude, int which) {
-    return HelmertTransform(latitude, longitude, 0, d.from.a, d.from.b, d.to.a, d.to.b, d.tx, d.ty, d.tz, d.rx,
-                            d.ry, d.rz, d.s, which);
+    return HelmertTransform(latitude, longitude, 0, d.from.a, d.from.b, d.to.a, d.to.b, d.tx, d.ty, d.tz,
+                            d.rx, d.ry, d.rz, d.s, which);
 }
 
 double Project(const Projection& p, double latitude, double longitude, int which) {
@@ -88,7 +88,8 @@ std::optional<Position> ReferenceToPosition(const QString& text) {
     std::optional<Position> result;
     const double irishE = AlphanumericToIrishGrid(text, 1, true);
     const double irishN = AlphanumericToIrishGrid(text, 2, true);
-    if (irishE > GridFailure && irishN > GridFailure) result = GridToWgs84(IrishGrid, IrishToWgs84, irishE, irishN);
+    if (irishE > GridFailure && irishN > GridFailure)
+        result = GridToWgs84(IrishGrid, IrishToWgs84, irishE, irishN);
     QString gbText = text;
     gbText.replace(QStringLiteral("CI"), QStringLiteral("XD"));
     const double gbE = AlphanumericToNationalGrid(gbText, 1);

@@ -9,7 +9,7 @@
 namespace mFormNumbers {
 
 struct Reading {
-    double Value = 0;     // the number at the start of the text; 0 when none
+    double Value = 0; // the number at the start of the text; 0 when none
     bool HasNumber = false;
     bool Trailing = false; // text other than blanks follows the number (or no number)
     bool Whole = true;     // the number has no fractional part

@@ -62,9 +62,10 @@ QStringList RNItems() {
 }
 
 QStringList RPCItems() {
-    return WithEmptyFirst({QStringLiteral("RPC1 - DVB-T fixed rooftop"), QStringLiteral("RPC2 - DVB-T portable outdoor"),
-                           QStringLiteral("RPC3 - DVB-T portable indoor"), QStringLiteral("RPC4 - T-DAB mobile outdoor"),
-                           QStringLiteral("RPC5 - T-DAB portable indoor")});
+    return WithEmptyFirst(
+        {QStringLiteral("RPC1 - DVB-T fixed rooftop"), QStringLiteral("RPC2 - DVB-T portable outdoor"),
+         QStringLiteral("RPC3 - DVB-T portable indoor"), QStringLiteral("RPC4 - T-DAB mobile outdoor"),
+         QStringLiteral("RPC5 - T-DAB portable indoor")});
 }
 
 QStringList PlanEntryItems() {
@@ -75,14 +76,14 @@ QStringList PlanEntryItems() {
 }
 
 QStringList AssignmentCodeItems() {
-    return WithEmptyFirst({QStringLiteral("L - linked with a SFN or an allotment"), QStringLiteral("C - converted"),
-                           QStringLiteral("S - standalone")});
+    return WithEmptyFirst({QStringLiteral("L - linked with a SFN or an allotment"),
+                           QStringLiteral("C - converted"), QStringLiteral("S - standalone")});
 }
 
 QStringList SpectrumMaskItems() {
     return WithEmptyFirst({QStringLiteral("1 - T-DAB non critical"), QStringLiteral("2 - T-DAB sensitive"),
-                           QStringLiteral("3 - T-DAB sensitive (block 12D)"), QStringLiteral("N - DVB-T non critical"),
-                           QStringLiteral("S - DVB-T sensitive")});
+                           QStringLiteral("3 - T-DAB sensitive (block 12D)"),
+                           QStringLiteral("N - DVB-T non critical"), QStringLiteral("S - DVB-T sensitive")});
 }
 
 QString CountryItem(const QString& code, const QString& name) {

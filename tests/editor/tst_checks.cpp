@@ -78,29 +78,54 @@ void TestChecks::checkRange_data() {
     QTest::addColumn<bool>("passes");
     QTest::addColumn<QString>("tooltip");
     const QString frequencyRange = QStringLiteral("The value should be between 0.1 and 99999");
-    QTest::newRow("empty frequency") << 0 << "txtFrequency" << "" << "" << false << frequencyRange;
-    QTest::newRow("abc") << 0 << "txtFrequency" << "abc" << "0.000" << false << frequencyRange;
-    QTest::newRow("comma decimal") << 0 << "txtFrequency" << "87,5" << "87.500" << true << "";
-    QTest::newRow("text after the number") << 0 << "txtFrequency" << "87.5 MHz" << "87.5 MHz" << false
-                                           << frequencyRange;
-    QTest::newRow("5 minutes") << 0 << "txtLatMin" << "5" << "05" << true << "";
-    QTest::newRow("59.6 seconds") << 0 << "txtLatSec" << "59.6" << "60" << false
-                                  << "The value should be between 0 and 59";
-    QTest::newRow("fractional degrees") << 0 << "txtLatDeg" << "51.5" << "51.5" << false
-                                        << "The value should be between 0 and 89";
-    QTest::newRow("whole degrees written as decimals") << 0 << "txtLatDeg" << "51.0" << "51" << true << "";
-    QTest::newRow("longitude 179") << 0 << "txtLonDeg" << "179" << "179" << true << "";
-    QTest::newRow("longitude 180") << 0 << "txtLonDeg" << "180" << "180" << false
-                                   << "The value should be between 0 and 179";
-    QTest::newRow("bandwidth 200.0") << 0 << "txtBandwidth" << "200.0" << "200" << true << "";
-    QTest::newRow("bandwidth 0.5") << 0 << "txtBandwidth" << "0.5" << "0.5" << false
-                                   << "The value should be between 1 and 99999";
-    QTest::newRow("dBkW 40") << 0 << "txtERPH" << "40" << "40.0" << true << "";
-    QTest::newRow("dBkW 40.1") << 0 << "txtERPH" << "40.1" << "40.1" << false
-                               << "The value should be between -40 and 40";
-    QTest::newRow("dBW 70") << 1 << "txtTotalERP" << "70" << "70.0" << true << "";
-    QTest::newRow("dBW -10.5") << 1 << "txtERPV" << "-10.5" << "-10.5" << false
-                               << "The value should be between -10 and 70";
+    QTest::newRow("empty frequency") << 0 << "txtFrequency"
+                                     << ""
+                                     << "" << false << frequencyRange;
+    QTest::newRow("abc") << 0 << "txtFrequency"
+                         << "abc"
+                         << "0.000" << false << frequencyRange;
+    QTest::newRow("comma decimal") << 0 << "txtFrequency"
+                                   << "87,5"
+                                   << "87.500" << true << "";
+    QTest::newRow("text after the number") << 0 << "txtFrequency"
+                                           << "87.5 MHz"
+                                           << "87.5 MHz" << false << frequencyRange;
+    QTest::newRow("5 minutes") << 0 << "txtLatMin"
+                               << "5"
+                               << "05" << true << "";
+    QTest::newRow("59.6 seconds") << 0 << "txtLatSec"
+                                  << "59.6"
+                                  << "60" << false << "The value should be between 0 and 59";
+    QTest::newRow("fractional degrees") << 0 << "txtLatDeg"
+                                        << "51.5"
+                                        << "51.5" << false << "The value should be between 0 and 89";
+    QTest::newRow("whole degrees written as decimals") << 0 << "txtLatDeg"
+                                                       << "51.0"
+                                                       << "51" << true << "";
+    QTest::newRow("longitude 179") << 0 << "txtLonDeg"
+                                   << "179"
+                                   << "179" << true << "";
+    QTest::newRow("longitude 180") << 0 << "txtLonDeg"
+                                   << "180"
+                                   << "180" << false << "The value should be between 0 and 179";
+    QTest::newRow("bandwidth 200.0") << 0 << "txtBandwidth"
+                                     << "200.0"
+                                     << "200" << true << "";
+    QTest::newRow("bandwidth 0.5") << 0 << "txtBandwidth"
+                                   << "0.5"
+                                   << "0.5" << false << "The value should be between 1 and 99999";
+    QTest::newRow("dBkW 40") << 0 << "txtERPH"
+                             << "40"
+                             << "40.0" << true << "";
+    QTest::newRow("dBkW 40.1") << 0 << "txtERPH"
+                               << "40.1"
+                               << "40.1" << false << "The value should be between -40 and 40";
+    QTest::newRow("dBW 70") << 1 << "txtTotalERP"
+                            << "70"
+                            << "70.0" << true << "";
+    QTest::newRow("dBW -10.5") << 1 << "txtERPV"
+                               << "-10.5"
+                               << "-10.5" << false << "The value should be between -10 and 70";
 }
 
 void TestChecks::checkRange() {
@@ -140,7 +165,8 @@ void TestChecks::planesAndTotal() {
     form.txtTotalERP->setText(QStringLiteral("12.9"));
     form.TotalLostFocus();
     QCOMPARE(Base(form.txtTotalERP), kRed);
-    QCOMPARE(form.txtTotalERP->toolTip(), QStringLiteral("Total power should be the sum of powers in both planes"));
+    QCOMPARE(form.txtTotalERP->toolTip(),
+             QStringLiteral("Total power should be the sum of powers in both planes"));
     QCOMPARE(form.txtERPH->text(), QStringLiteral("10.0"));
     // The full check judges the total by its range alone.
     form.txtSiteName->setText(QStringLiteral("Site"));
@@ -156,9 +182,12 @@ void TestChecks::planesAndTotal() {
 void TestChecks::typedPowerKeepsNumberCharacters_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("kept");
-    QTest::newRow("letter O and unit") << "1O.5 dBW" << "1.5";
-    QTest::newRow("comma decimal") << "1,5" << "1.5";
-    QTest::newRow("signs") << "-+3" << "-+3";
+    QTest::newRow("letter O and unit") << "1O.5 dBW"
+                                       << "1.5";
+    QTest::newRow("comma decimal") << "1,5"
+                                   << "1.5";
+    QTest::newRow("signs") << "-+3"
+                           << "-+3";
 }
 
 void TestChecks::typedPowerKeepsNumberCharacters() {

@@ -129,7 +129,8 @@ void TestEditing::updateWritesOnlyAChangedForm() {
     e.window.cmdSave_Click();
     QCOMPARE(e.ui.Beeps, 0);
     QCOMPARE(e.list->Refreshed.size(), writes ? 1 : 0);
-    QCOMPARE(e.station->LastModifiedBy(), writes ? QStringLiteral("HOST\\editor") : QStringLiteral("HOST\\before"));
+    QCOMPARE(e.station->LastModifiedBy(),
+             writes ? QStringLiteral("HOST\\editor") : QStringLiteral("HOST\\before"));
     QCOMPARE(e.station->SiteName(), writes ? typed.last() : QStringLiteral("Hilltop"));
     QVERIFY(e.window.isVisible());
     if (writes) QVERIFY(e.form().txtLastModified->text().startsWith(QStringLiteral("by: HOST\\editor on: ")));

@@ -67,7 +67,8 @@ void TestGridReference::referenceOfAPosition() {
         QVERIFY2(kGB.match(reference).hasMatch() && !reference.startsWith(u'I'), qPrintable(reference));
     if (kind == QLatin1String("georef")) QVERIFY2(kGeoref.match(reference).hasMatch(), qPrintable(reference));
     if (kind == QLatin1String("error")) QCOMPARE(reference, QStringLiteral("Error"));
-    if (kind == QLatin1String("ci")) QVERIFY2(reference.startsWith(QStringLiteral("CI")), qPrintable(reference));
+    if (kind == QLatin1String("ci"))
+        QVERIFY2(reference.startsWith(QStringLiteral("CI")), qPrintable(reference));
 }
 
 void TestGridReference::gbRoundTripWithin100m_data() {
@@ -128,8 +129,9 @@ void TestGridReference::enteredReferenceMovesThePosition_data() {
     QTest::addColumn<QStringList>("position");
     QTest::newRow("GB") << mEditorGrid::PositionToReference(51.5074, -0.1278)
                         << QStringList{"51", "30", "26", "N", "000", "07", "40", "W"};
-    QTest::newRow("GEOREF south of the equator") << mEditorGrid::PositionToReference(-33.5, 151.25)
-                                                 << QStringList{"33", "30", "00", "S", "151", "15", "00", "E"};
+    QTest::newRow("GEOREF south of the equator")
+        << mEditorGrid::PositionToReference(-33.5, 151.25)
+        << QStringList{"33", "30", "00", "S", "151", "15", "00", "E"};
     QTest::newRow("no reference") << "nonsense" << QStringList{"50", "00", "00", "N", "001", "00", "00", "E"};
     QTest::newRow("cancelled") << "" << QStringList{"50", "00", "00", "N", "001", "00", "00", "E"};
 }
@@ -148,8 +150,9 @@ void TestGridReference::enteredReferenceMovesThePosition() {
     const QString before = f.txtNGR->text();
     window.txtNGR_DblClick();
     QCOMPARE(ui.Prompts, QStringList{QStringLiteral("Enter grid reference")});
-    const QStringList shown{f.txtLatDeg->text(), f.txtLatMin->text(), f.txtLatSec->text(), f.txtLatNS->text(),
-                            f.txtLonDeg->text(), f.txtLonMin->text(), f.txtLonSec->text(), f.txtLonEW->text()};
+    const QStringList shown{f.txtLatDeg->text(), f.txtLatMin->text(), f.txtLatSec->text(),
+                            f.txtLatNS->text(),  f.txtLonDeg->text(), f.txtLonMin->text(),
+                            f.txtLonSec->text(), f.txtLonEW->text()};
     // The GB cell corner lies up to 100 m south-west of the point.
     if (QTest::currentDataTag() == QLatin1String("GB")) {
         QCOMPARE(shown.mid(0, 2), position.mid(0, 2));

@@ -98,13 +98,14 @@ Station Envelope() {
 
 Station ManyCountries() {
     auto s = Plain();
-    const QStringList codes{QStringLiteral("F"),   QStringLiteral("D"),   QStringLiteral("HOL"), QStringLiteral("BEL"),
-                            QStringLiteral("LUX"), QStringLiteral("SUI"), QStringLiteral("AUT"), QStringLiteral("I"),
-                            QStringLiteral("E"),   QStringLiteral("POR"), QStringLiteral("IRL"), QStringLiteral("G"),
-                            QStringLiteral("DNK"), QStringLiteral("NOR"), QStringLiteral("S"),   QStringLiteral("FIN"),
-                            QStringLiteral("POL"), QStringLiteral("CZE"), QStringLiteral("SVK"), QStringLiteral("HNG"),
-                            QStringLiteral("ROU"), QStringLiteral("BUL"), QStringLiteral("GRC"), QStringLiteral("TUR"),
-                            QStringLiteral("CYP")};
+    const QStringList codes{
+        QStringLiteral("F"),   QStringLiteral("D"),   QStringLiteral("HOL"), QStringLiteral("BEL"),
+        QStringLiteral("LUX"), QStringLiteral("SUI"), QStringLiteral("AUT"), QStringLiteral("I"),
+        QStringLiteral("E"),   QStringLiteral("POR"), QStringLiteral("IRL"), QStringLiteral("G"),
+        QStringLiteral("DNK"), QStringLiteral("NOR"), QStringLiteral("S"),   QStringLiteral("FIN"),
+        QStringLiteral("POL"), QStringLiteral("CZE"), QStringLiteral("SVK"), QStringLiteral("HNG"),
+        QStringLiteral("ROU"), QStringLiteral("BUL"), QStringLiteral("GRC"), QStringLiteral("TUR"),
+        QStringLiteral("CYP")};
     for (int i = 0; i < codes.size(); ++i)
         AddCountry(*s, codes[i], i % 3 == 1, i % 3 == 2);
     AddCountry(*s, QStringLiteral("ZZZ"), true, false); // not in the country table
@@ -198,7 +199,8 @@ void TestLoadWrite::roundTripChangesOnlyTheEditedField_data() {
         QTest::newRow(qPrintable(QStringLiteral("remarks of: ") + QLatin1String(record.name)))
             << record.make() << remarks << remarksDone;
     QTest::newRow("site name of every field set")
-        << Numbered(StationBuilder::FullStation()) << Edit([](cRecordForm& f) { SetText(f.txtSiteName, "Other"); })
+        << Numbered(StationBuilder::FullStation())
+        << Edit([](cRecordForm& f) { SetText(f.txtSiteName, "Other"); })
         << Expect([](cBCStation& s) { s.setSiteName(QStringLiteral("Other")); });
     QTest::newRow("frequency of a precise record")
         << Precise() << Edit([](cRecordForm& f) { SetText(f.txtFrequency, "471.5"); })
@@ -284,9 +286,11 @@ void TestLoadWrite::examples() {
     QCOMPARE(form.Caption(), QStringLiteral("Editing list record with index 7"));
     QCOMPARE(form.txtFrequency->text(), QStringLiteral("98.500"));
     QCOMPARE(form.txtBandwidth->text(), QStringLiteral("180"));
-    QCOMPARE((QStringList{form.txtLatDeg->text(), form.txtLatMin->text(), form.txtLatSec->text(), form.txtLatNS->text()}),
+    QCOMPARE((QStringList{form.txtLatDeg->text(), form.txtLatMin->text(), form.txtLatSec->text(),
+                          form.txtLatNS->text()}),
              (QStringList{"51", "30", "00", "S"}));
-    QCOMPARE((QStringList{form.txtLonDeg->text(), form.txtLonMin->text(), form.txtLonSec->text(), form.txtLonEW->text()}),
+    QCOMPARE((QStringList{form.txtLonDeg->text(), form.txtLonMin->text(), form.txtLonSec->text(),
+                          form.txtLonEW->text()}),
              (QStringList{"000", "15", "00", "W"}));
     // Written back once changed, the boxes give -51.5.
     form.txtLatMin->setText(QStringLiteral("31"));
@@ -418,11 +422,15 @@ void TestLoadWrite::duplicatesAndPlanReference_data() {
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QColor>("colour");
     QTest::addColumn<QString>("tooltip");
-    QTest::newRow("two duplicates, exceeded plan") << QList<int>{5, 9} << "-123" << "2 of 3" << "123" << QColor(255, 0, 0)
-                                                   << "Site altitude is higher";
-    QTest::newRow("compatible plan") << QList<int>{9} << "123" << "1 of 2" << "123" << QColor(Qt::black)
-                                     << "Compatible";
-    QTest::newRow("no duplicates") << QList<int>{} << "-123" << "" << "N/A" << QColor(Qt::black) << "";
+    QTest::newRow("two duplicates, exceeded plan") << QList<int>{5, 9} << "-123"
+                                                   << "2 of 3"
+                                                   << "123" << QColor(255, 0, 0) << "Site altitude is higher";
+    QTest::newRow("compatible plan") << QList<int>{9} << "123"
+                                     << "1 of 2"
+                                     << "123" << QColor(Qt::black) << "Compatible";
+    QTest::newRow("no duplicates") << QList<int>{} << "-123"
+                                   << ""
+                                   << "N/A" << QColor(Qt::black) << "";
 }
 
 void TestLoadWrite::duplicatesAndPlanReference() {
@@ -454,12 +462,22 @@ void TestLoadWrite::codedPickers_data() {
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("written");
-    QTest::newRow("item by its exact code") << "A1" << "A1 - DVB-T 8 MHz / QPSK 1/2" << "DTT - DVB-T (see GE06D RPC)"
+    QTest::newRow("item by its exact code") << "A1"
+                                            << "A1 - DVB-T 8 MHz / QPSK 1/2"
+                                            << "DTT - DVB-T (see GE06D RPC)"
                                             << "DTT";
-    QTest::newRow("DAB is not DTT") << "DAB" << "DAB - T-DAB (see GE06D RPC)" << "" << "";
-    QTest::newRow("unknown code shown as typed") << "XYZ" << "XYZ"
-                                                 << " A1 " << "A1";
-    QTest::newRow("typed code with a hyphen") << "" << "" << "DVB-T" << "DVB-T";
+    QTest::newRow("DAB is not DTT") << "DAB"
+                                    << "DAB - T-DAB (see GE06D RPC)"
+                                    << ""
+                                    << "";
+    QTest::newRow("unknown code shown as typed") << "XYZ"
+                                                 << "XYZ"
+                                                 << " A1 "
+                                                 << "A1";
+    QTest::newRow("typed code with a hyphen") << ""
+                                              << ""
+                                              << "DVB-T"
+                                              << "DVB-T";
 }
 
 void TestLoadWrite::codedPickers() {

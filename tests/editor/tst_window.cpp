@@ -75,15 +75,15 @@ void TestWindow::pickListTexts() {
     QCOMPARE(content.first(), QStringLiteral("BBC Radio 1"));
     QCOMPARE(content[13], QStringLiteral("Independent Local Radio"));
     QCOMPARE(content.last(), QString());
-    QCOMPARE(mPickLists::PolarisationItems(),
-             (QStringList{"", "Horizontal", "Vertical", "Mixed", ""}));
+    QCOMPARE(mPickLists::PolarisationItems(), (QStringList{"", "Horizontal", "Vertical", "Mixed", ""}));
     const QStringList system = mPickLists::SystemItems();
     QCOMPARE(system[3], QStringLiteral("DTT - DVB-T (see GE06D RPC)"));
     QCOMPARE(system[8], QStringLiteral("5 - FM Stereo (50 kHz deviation )"));
     QCOMPARE(system[9], QStringLiteral("A1 - DVB-T 8 MHz / QPSK 1/2"));
     QCOMPARE(system[23], QStringLiteral("C7 - DVB-T 8 MHz / 64-QAM 7/8"));
     QCOMPARE(system.last(), QStringLiteral("F7 - DVB-T 7 MHz / 64-QAM 7/8"));
-    const QRegularExpression variant(QStringLiteral("^[A-F][12357] - DVB-T [78] MHz / (QPSK|16-QAM|64-QAM) [1-7]/[2-8]$"));
+    const QRegularExpression variant(
+        QStringLiteral("^[A-F][12357] - DVB-T [78] MHz / (QPSK|16-QAM|64-QAM) [1-7]/[2-8]$"));
     QCOMPARE(system.filter(variant).size(), 30);
     QCOMPARE(mPickLists::RPCItems().last(), QStringLiteral("RPC5 - T-DAB portable indoor"));
     QCOMPARE(mPickLists::SpectrumMaskItems()[4], QStringLiteral("N - DVB-T non critical"));
@@ -91,7 +91,8 @@ void TestWindow::pickListTexts() {
 
 void TestWindow::countryItems() {
     QCOMPARE(mPickLists::CountryItem(QString(), QString()), QStringLiteral("   "));
-    QCOMPARE(mPickLists::CountryItem(QStringLiteral("B"), QStringLiteral("Belgium")), QStringLiteral("B   - Belgium"));
+    QCOMPARE(mPickLists::CountryItem(QStringLiteral("B"), QStringLiteral("Belgium")),
+             QStringLiteral("B   - Belgium"));
     QCOMPARE(mPickLists::CountryItem(QStringLiteral("AFG"), QStringLiteral("Afghanistan")),
              QStringLiteral("AFG - Afghanistan"));
     const QStringList items = mPickLists::CountryItems();
@@ -102,11 +103,16 @@ void TestWindow::countryItems() {
 void TestWindow::itemCodes_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("code");
-    QTest::newRow("coded item") << "DTT - DVB-T (see GE06D RPC)" << "DTT";
-    QTest::newRow("typed code") << " A1 " << "A1";
-    QTest::newRow("hyphen inside a code") << "DVB-T" << "DVB-T";
-    QTest::newRow("text beginning with the separator") << " - nothing" << "";
-    QTest::newRow("one-letter country") << "B   - Belgium" << "B";
+    QTest::newRow("coded item") << "DTT - DVB-T (see GE06D RPC)"
+                                << "DTT";
+    QTest::newRow("typed code") << " A1 "
+                                << "A1";
+    QTest::newRow("hyphen inside a code") << "DVB-T"
+                                          << "DVB-T";
+    QTest::newRow("text beginning with the separator") << " - nothing"
+                                                       << "";
+    QTest::newRow("one-letter country") << "B   - Belgium"
+                                        << "B";
 }
 
 void TestWindow::itemCodes() {
@@ -117,9 +123,9 @@ void TestWindow::itemCodes() {
 
 void TestWindow::controlsCarryTheirNames() {
     frmRecord window;
-    for (const char* name : {"txtFrequency", "txtSiteName", "txtNGR", "txtLatDeg", "cmbSystem", "chkOperational",
-                             "plotHRPH", "plotHRPV", "dtEntry", "picColour", "cmdOK", "cmdCancel", "TabStrip",
-                             "fraEffHgt", "fraCoordCountries"})
+    for (const char* name : {"txtFrequency", "txtSiteName", "txtNGR", "txtLatDeg", "cmbSystem",
+                             "chkOperational", "plotHRPH", "plotHRPV", "dtEntry", "picColour", "cmdOK",
+                             "cmdCancel", "TabStrip", "fraEffHgt", "fraCoordCountries"})
         QVERIFY2(window.findChild<QWidget*>(QString::fromLatin1(name)), name);
     QCOMPARE(window.findChildren<QLineEdit*>(QStringLiteral("txtEffHgt")).size(), 36);
     QCOMPARE(window.findChildren<QLineEdit*>(QStringLiteral("txtCoordination")).size(), 20);
