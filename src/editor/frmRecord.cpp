@@ -31,8 +31,11 @@ frmRecord::DisplayRunner& Runner() {
     return runner;
 }
 
+// A caption beside a control; it keeps its whole text.
 QLabel* Caption(const QString& text, QWidget* parent) {
-    return new QLabel(text, parent);
+    auto* label = new QLabel(text, parent);
+    label->setMinimumWidth(label->sizeHint().width());
+    return label;
 }
 
 } // namespace
@@ -65,16 +68,19 @@ void frmRecord::BuildLayout() {
     root->setContentsMargins(6, 6, 6, 6);
     root->setSpacing(4);
 
+    // The far right column runs from the top to the command buttons.
     auto* top = new QHBoxLayout;
-    root->addLayout(top);
+    root->addLayout(top, 1);
+    auto* mainColumn = new QVBoxLayout;
+    top->addLayout(mainColumn, 4);
     auto* leftAndMiddle = new QVBoxLayout;
-    top->addLayout(leftAndMiddle, 3);
+    mainColumn->addLayout(leftAndMiddle, 1);
     auto* blocks = new QHBoxLayout;
     leftAndMiddle->addLayout(blocks);
 
     // Left block.
     auto* left = new QGridLayout;
-    blocks->addLayout(left, 3);
+    blocks->addLayout(left, 1);
     int row = 0;
     left->addWidget(Caption(QStringLiteral("Site/assignment name"), this), row, 0);
     left->addWidget(f.txtSiteName, row++, 1, 1, 4);
@@ -117,7 +123,7 @@ void frmRecord::BuildLayout() {
 
     // Middle block.
     auto* middle = new QGridLayout;
-    blocks->addLayout(middle, 2);
+    blocks->addLayout(middle, 0);
     row = 0;
     middle->addWidget(Caption(QStringLiteral("Frequency (MHz)"), this), row, 0);
     middle->addWidget(f.txtFrequency, row, 1);
@@ -138,7 +144,7 @@ void frmRecord::BuildLayout() {
 
     // Right block.
     auto* right = new QGridLayout;
-    blocks->addLayout(right, 2);
+    blocks->addLayout(right, 0);
     row = 0;
     const auto rightRow = [&](const QString& caption, QWidget* w, QWidget* marker = nullptr) {
         right->addWidget(Caption(caption, this), row, 0);
@@ -182,11 +188,15 @@ void frmRecord::BuildLayout() {
 
     // Far right column.
     auto* farRight = new QVBoxLayout;
-    top->addLayout(farRight, 1);
+    top->addLayout(farRight, 0);
     auto* types = new QVBoxLayout(f.fraType);
+    types->setSpacing(2);
+    types->setContentsMargins(6, 4, 6, 4);
     for (QRadioButton* option : f.optType)
         types->addWidget(option);
     auto* statuses = new QVBoxLayout(f.fraStatus);
+    statuses->setSpacing(2);
+    statuses->setContentsMargins(6, 4, 6, 4);
     for (QRadioButton* option : f.optStatus)
         statuses->addWidget(option);
     types->addWidget(f.fraStatus);
@@ -226,7 +236,7 @@ void frmRecord::BuildLayout() {
 
     // Bottom.
     auto* bottom = new QGridLayout;
-    root->addLayout(bottom);
+    mainColumn->addLayout(bottom);
     f.txtComments->setFixedHeight(48);
     f.txtImportSource->setFixedHeight(48);
     bottom->addWidget(Caption(QStringLiteral("Remarks"), this), 0, 0);
@@ -267,8 +277,67 @@ void frmRecord::BuildLayout() {
     for (QPushButton* b : {f.cmdSave, f.cmdUndo, f.cmdOK, f.cmdCancel})
         buttons->addWidget(b);
 
-    // The window's designed size (14775 by 10455 twips).
-    setFixedSize(985, 697);
+    for (QLineEdit* box : {f.txtFrequency, f.txtBandwidth, f.txtERPH, f.txtERPV, f.txtTotalERP})
+        box->setFixedWidth(64);
+    f.txtChannel->setFixedWidth(44);
+    for (QLineEdit* box : {f.txtSiteName, f.txtStationName, f.txtLicenceNumber})
+        box->setMaximumWidth(150);
+    f.txtPolarisation->setMaximumWidth(100);
+    f.txtEmissionDesignator->setMaximumWidth(100);
+    for (QGridLayout* grid : {left, middle, right})
+        grid->setHorizontalSpacing(4);
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{f.txtAdministrationReference, f.txtAssignmentID, f.txtAllotmentID,
+                                         f.txtSFNID, f.dtEntry, f.dtInUse, f.cmbSystem, f.cmbSpectrumMask})
+        w->setMaximumWidth(112);
+
+    // Tab order: the blocks top to bottom, left to right.
+    QList<QWidget*> order{f.txtSiteName,
+                          f.txtStationName,
+                          f.txtLicenceNumber,
+                          f.txtLatDeg,
+                          f.txtLatMin,
+                          f.txtLatSec,
+                          f.txtLatNS,
+                          f.txtLonDeg,
+                          f.txtLonMin,
+                          f.txtLonSec,
+                          f.txtLonEW,
+                          f.txtNGR,
+                          f.cmdMap,
+                          f.txtSiteAltitude,
+                          f.txtAntennaHeight,
+                          f.txtAdminCountry[0],
+                          f.txtAdminCountry[1],
+                          f.txtFrequency,
+                          f.txtChannel,
+                          f.txtBandwidth,
+                          f.txtPolarisation,
+                          f.txtERPH,
+                          f.txtERPV,
+                          f.txtTotalERP,
+                          f.txtEmissionDesignator,
+                          f.chkOperational,
+                          f.txtAdministrationReference,
+                          f.txtAssignmentID,
+                          f.txtAllotmentID,
+                          f.txtSFNID,
+                          f.dtEntry,
+                          f.dtInUse,
+                          f.cmbSystem,
+                          f.cmbSpectrumMask,
+                          f.txtComments,
+                          f.txtImportSource,
+                          f.txtAuxiliary,
+                          f.chkDelete,
+                          f.cmdSave,
+                          f.cmdOK};
+    for (int i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
+
+    // A fixed border: the designed size (14775 by 10455 twips), or what the
+    // captions need in the fonts this system substitutes for Tahoma.
+    setFixedSize(minimumSizeHint().expandedTo(QSize(985, 697)));
 }
 
 void frmRecord::Wire() {
