@@ -36,6 +36,7 @@
 #include "model/mConvert.h"
 #include "model/mFile.h"
 #include "model/mGlobals.h"
+#include "editor/frmRecord.h"
 #include "platform/AppError.h"
 #include "platform/ConnectionString.h"
 #include "platform/IUserInterface.h"
@@ -229,7 +230,12 @@ void frmMain::Form_Activate() {
     ShowSplash();
     QCoreApplication::processEvents(); // lets the splash window paint
     MapWindow();
-    // The record editor is loaded here once it exists.
+    RecordEditor();
+}
+
+frmRecord* frmMain::RecordEditor() {
+    if (!m_RecordEditor) m_RecordEditor = new frmRecord(this);
+    return m_RecordEditor;
 }
 
 frmMap* frmMain::MapWindow() {
@@ -274,6 +280,7 @@ void frmMain::Form_Unload() {
     delete m_Splash;
     delete m_Legbac;
     delete m_MapWindow;
+    delete m_RecordEditor;
 }
 
 bool frmMain::event(QEvent* e) {
@@ -689,7 +696,11 @@ void frmMain::ListClosingSteps() {
 
 void frmMain::ListEdit() {
     m_List->setSelectionMode(QAbstractItemView::SingleSelection);
-    // The record editor opens here once it exists.
+    try {
+        RecordEditor()->ShowEdit(*g_BCStations, &List());
+    } catch (...) {
+        ReportFailure();
+    }
     m_List->setSelectionMode(QAbstractItemView::ExtendedSelection);
 }
 
@@ -703,15 +714,24 @@ void frmMain::ListNewRecord() {
     station->setImportSource(mDataAdapters::ImportSourceText(QString(), QString()));
     g_BCStations->Add(station, key);
     m_List->setSelectionMode(QAbstractItemView::SingleSelection);
+    // The new record is found by its key, wherever a sorted list puts its row.
     const int row = m_Model->RowOfKey(key);
     if (row >= 0) {
         m_List->selectionModel()->setCurrentIndex(
             m_Model->index(row, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        // The record editor opens here once it exists (not while the splash shows).
+        if (!SplashVisible()) {
+            try {
+                RecordEditor()->ShowEdit(*g_BCStations, &List());
+            } catch (...) {
+                ReportFailure();
+            }
+        }
     }
     m_List->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    if (!(station->Frequency() > 0)) {
-        if (row >= 0) m_Model->RemoveRow(m_Model->RowOfKey(key));
+    // A new record left without a frequency goes again.
+    if (g_BCStations->InCollection(key) && !(g_BCStations->Item(key).Frequency() > 0)) {
+        const int left = m_Model->RowOfKey(key);
+        if (left >= 0) m_Model->RemoveRow(left);
         g_BCStations->Remove(key);
     }
     UpdateStatusCounts();

@@ -31,6 +31,7 @@ class cBCStation;
 class frmLegbac;
 class ctlSplitterEx;
 class frmMap;
+class frmRecord;
 
 // The main window: the assignment list above the "Errors" and "Report"
 // panes, the status bar and the menu bar. It owns g_BCStations and
@@ -168,6 +169,8 @@ public:
     std::function<void(const QList<cImportFilters::Vertex>&)> ShowVertices;
     // The map window, loaded at its first use or the first activation.
     frmMap* MapWindow();
+    // The record editor, loaded at the first activation and hidden between uses.
+    frmRecord* RecordEditor();
 
     // --- Option and help menus ---
     void mnuITUemail_Click();
@@ -272,5 +275,6 @@ private:
     QPointer<frmSplash> m_Splash;
     QPointer<frmLegbac> m_Legbac;
     QPointer<frmMap> m_MapWindow;
+    QPointer<frmRecord> m_RecordEditor;
     bool m_Unloaded = false;
 };

@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 
 #include "app/frmMain.h"
+#include "editor/frmRecord.h"
 #include "map/frmMap.h"
 
 #include <QSettings>
@@ -18,6 +19,7 @@ WindowFixture::WindowFixture(const QStringList& arguments, const QVariantMap& se
         store.setValue(QStringLiteral("WebMap/") + QLatin1String(name), QStringLiteral("http://127.0.0.1:9"));
     // Map displays end at once, as OK ends them, unless a test runs them.
     frmMap::SetDisplayRunner([](frmMap&) {});
+    frmRecord::SetDisplayRunner([](frmRecord&) {});
     for (auto it = settings.cbegin(); it != settings.cend(); ++it)
         store.setValue(it.key(), it.value());
     store.sync();
@@ -27,6 +29,7 @@ WindowFixture::WindowFixture(const QStringList& arguments, const QVariantMap& se
 WindowFixture::~WindowFixture() {
     Quit();
     frmMap::SetDisplayRunner(nullptr);
+    frmRecord::SetDisplayRunner(nullptr);
     QSettings().clear();
     TestSupport::ResetGlobals();
 }

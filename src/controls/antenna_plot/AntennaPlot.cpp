@@ -167,20 +167,36 @@ void AntennaPlot::setInterpolate(bool value) {
 
 void AntennaPlot::setEnabled(bool value) {
     m_Enabled = value;
-    txtLoss->setEnabled(value);
-    picPlot->setEnabled(value);
-    const QColor background = value ? QColor(Qt::white) : m_BackColor;
+    QWidget::setEnabled(value);
+    ApplyEnabledLook();
+    emit PropertyChanged(QStringLiteral("Enabled"));
+}
+
+void AntennaPlot::ApplyEnabledLook() {
+    // The look follows the effective state, so a disabled parent greys the
+    // control as much as its own property does.
+    const bool enabled = isEnabled();
+    const QColor background = enabled ? QColor(Qt::white) : m_BackColor;
     SetBackground(txtLoss, background);
     picPlot->setBackground(background);
-    if (!value) picPlot->Clear();
-    if (value) PlotElements();
-    emit PropertyChanged(QStringLiteral("Enabled"));
+    if (enabled)
+        PlotElements();
+    else
+        picPlot->Clear();
+}
+
+void AntennaPlot::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::EnabledChange) return;
+    // QWidget::setEnabled called through a base pointer sets the own state too.
+    m_Enabled = !testAttribute(Qt::WA_ForceDisabled);
+    ApplyEnabledLook();
 }
 
 void AntennaPlot::setBackColor(const QColor& value) {
     m_BackColor = value;
     SetBackground(this, value);
-    if (!m_Enabled) {
+    if (!isEnabled()) {
         SetBackground(txtLoss, value);
         picPlot->setBackground(value);
         picPlot->Clear();

@@ -68,6 +68,7 @@ public:
     bool Interpolate() const { return m_Interpolate; }
     void setInterpolate(bool value);
     // The edit list and the plot take edits and input only while enabled.
+    // Disabled, directly or through a disabled parent, both take BackColor.
     bool Enabled() const { return m_Enabled; }
     void setEnabled(bool value);
     QColor BackColor() const { return m_BackColor; }
@@ -82,7 +83,8 @@ public:
     QString Text() const;
     void setText(const QString& value);
 
-    QString value(const QString& Separator) const;
+    // The losses at 0, 10, ..., 350 degrees as "[l0;l10;...]"; empty without a pattern.
+    QString value(const QString& Separator = QStringLiteral(";")) const;
     void DrawScale();
     void ClearElements();
     void Cls();
@@ -162,10 +164,12 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildMenu();
+    void ApplyEnabledLook();
     QFont PlotFont() const;
     void ArrangeGeometry();
     void DrawTitle();

@@ -126,7 +126,7 @@ double AntennaPlot::TraceRadius(double Loss) const {
 }
 
 void AntennaPlot::DrawScale() {
-    if (!m_Enabled) return;
+    if (!isEnabled()) return;
     if (std::fabs(m_MaximumLoss - m_MinimumLoss) < 0.1 && !m_AutoScaling) {
         // AutoScale draws the scale itself, once.
         AutoScale();
@@ -205,7 +205,7 @@ void AntennaPlot::DrawScale() {
 }
 
 void AntennaPlot::DrawTitle() {
-    if (!m_Enabled) return;
+    if (!isEnabled()) return;
     QImage& image = picPlot->Image();
     const double W = image.width();
     const double H = image.height();
@@ -330,7 +330,7 @@ QPainterPath AntennaPlot::PatternTrace() const {
 }
 
 void AntennaPlot::PlotElements() {
-    if (!m_Enabled || m_Pattern.NumberElements() < 2) return;
+    if (!isEnabled() || m_Pattern.NumberElements() < 2) return;
     DrawScale();
     if (!(m_PlotRadius >= 1)) return;
     PlotReference(0.5);
@@ -368,7 +368,7 @@ double AntennaPlot::GetReferenceLoss(double Angle) const {
 }
 
 void AntennaPlot::PlotReference(double Tolerance) {
-    if (!m_Enabled || m_Pattern.NumberReference() < 2 || m_MaximumLoss == m_MinimumLoss) return;
+    if (!isEnabled() || m_Pattern.NumberReference() < 2 || m_MaximumLoss == m_MinimumLoss) return;
     {
         QPainter painter(&picPlot->Image());
         painter.setPen(QPen(QColor(0, 255, 0), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));

@@ -19,6 +19,9 @@ private slots:
     void typingIsFilteredAndParsed();
     void oneLineKeepsThePoints();
     void disabledListIgnoresEdits();
+    void disablingGreysThePlot_data();
+    void disablingGreysThePlot();
+    void valueSeparatesWithSemicolons();
     void addedPointTakesTheListDecimals();
     void textRoundTrip_data();
     void textRoundTrip();
@@ -86,6 +89,42 @@ void TestAntennaPlot::disabledListIgnoresEdits() {
     QCOMPARE(plot.EditList()->palette().color(QPalette::Base), plot.BackColor());
     plot.setEnabled(true);
     QCOMPARE(plot.EditList()->palette().color(QPalette::Base), QColor(Qt::white));
+}
+
+// Embedded in a window, the plot is disabled through QWidget as well as
+// through its own property; every way greys the list.
+void TestAntennaPlot::disablingGreysThePlot_data() {
+    QTest::addColumn<int>("way");
+    QTest::newRow("own property") << 0;
+    QTest::newRow("QWidget::setEnabled") << 1;
+    QTest::newRow("disabled parent") << 2;
+}
+
+void TestAntennaPlot::disablingGreysThePlot() {
+    QFETCH(int, way);
+    QWidget parent;
+    auto* plot = new AntennaPlot(&parent);
+    const auto setEnabled = [&](bool enabled) {
+        if (way == 0) plot->setEnabled(enabled);
+        if (way == 1) static_cast<QWidget*>(plot)->setEnabled(enabled);
+        if (way == 2) parent.setEnabled(enabled);
+    };
+    setEnabled(false);
+    QVERIFY(!plot->EditList()->isEnabled());
+    QCOMPARE(plot->EditList()->palette().color(QPalette::Base), plot->BackColor());
+    QCOMPARE(plot->Enabled(), way == 2);
+    setEnabled(true);
+    QVERIFY(plot->Enabled());
+    QCOMPARE(plot->EditList()->palette().color(QPalette::Base), QColor(Qt::white));
+}
+
+void TestAntennaPlot::valueSeparatesWithSemicolons() {
+    AntennaPlot plot;
+    for (int i = 0; i < 36; ++i)
+        plot.AddElement(i * 10, i == 1 ? 3 : 0);
+    const QString value = plot.value();
+    QVERIFY(value.startsWith(QStringLiteral("[0;3;0;")));
+    QCOMPARE(value.count(u';'), 35);
 }
 
 void TestAntennaPlot::addedPointTakesTheListDecimals() {

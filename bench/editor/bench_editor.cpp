@@ -1,0 +1,152 @@
+#include "BenchSupport.h"
+#include "editor/cRecordForm.h"
+#include "editor/frmRecord.h"
+#include "model/IAssignmentList.h"
+#include "model/cBCStations.h"
+#include "model/mCountries.h"
+#include "model/mGlobals.h"
+
+#include <QApplication>
+#include <QLineEdit>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+// The record editor on a list of 100,000 records (offscreen): opening it on
+// a row, writing an edit, and opening it again after Cancel. The first
+// opening, which lays the window out, runs before the timing.
+// Run: build/bench/bench_editor
+
+namespace {
+
+constexpr int kRecords = 100000;
+
+void EnsureApplication() {
+    static std::unique_ptr<QApplication> app;
+    if (app) return;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "bench_editor";
+    static char* argv[] = {name, nullptr};
+    app = std::make_unique<QApplication>(argc, argv);
+    mCountries::FillCountries();
+}
+
+// The list as the editor sees it: rows in collection order, one current row.
+class BenchList : public IAssignmentList {
+public:
+    explicit BenchList(cBCStations& stations) : m_Stations(stations) {}
+    int RowCount() const override { return m_Stations.Count(); }
+    QString Key(int row) const override { return m_Stations.Item(row + 1).Key(); }
+    cBCStation& Station(int row) const override { return m_Stations.Item(row + 1); }
+    int RowOfKey(const QString& key) const override {
+        return m_Stations.InCollection(key) ? m_Stations.Item(key).GetIDFromKey() : -1;
+    }
+    bool AddRow(const std::shared_ptr<cBCStation>&) override { return false; }
+    void RemoveRows(const std::vector<int>&) override {}
+    void RefreshLvAssignmentsItem(const cBCStation&) override { ++Refreshes; }
+    int ColumnCount() const override { return 0; }
+    QString ColumnTitle(int) const override { return QString(); }
+    QString Text(int, int) const override { return QString(); }
+    bool Checked(int row) const override { return Station(row).Selected(); }
+    void SetChecked(int row, bool checked) override { Station(row).setSelected(checked); }
+    std::vector<int> HighlightedRows() const override { return {}; }
+    void SetHighlighted(int, bool) override {}
+    void SetAllHighlighted(bool) override {}
+    int CurrentRow() const override { return Current; }
+    bool Sorted() const override { return false; }
+    void SetSorted(bool) override {}
+    void UpdateStatusCounts() override {}
+    void SetStatusText(const QString&) override {}
+    void SetReportText(const QString&) override {}
+    void AppendReportText(const QString&) override {}
+    void SetWaitPointer(bool) override {}
+
+    int Current = 0;
+    int Refreshes = 0;
+
+private:
+    cBCStations& m_Stations;
+};
+
+struct EditorFixture {
+    EditorFixture() : list(stations) {
+        for (int i = 0; i < kRecords; ++i) {
+            auto s = std::make_shared<cBCStation>();
+            s->setSiteName(QStringLiteral("Site %1").arg(i));
+            s->setFrequency(87.5 + (i % 205) * 0.1);
+            s->setLatitude(50 + (i % 1000) * 0.008);
+            s->setLongitude(-5 + (i % 777) * 0.01);
+            s->setAntennaHeight(45);
+            s->setPolarisation(1 + i % 3);
+            s->setERPH(3.5);
+            s->setERPV(2.5);
+            for (int a = 0; a < 36; ++a) {
+                s->setHRPH(a, (a + i) % 12);
+                s->setEffHgt(a, 100 + a);
+            }
+            s->setCountry(QStringLiteral("G"));
+            stations.Add(std::move(s), QStringLiteral("ID:") + QString::number(i));
+        }
+        // The window shows without a modal loop, as after the first opening.
+        frmRecord::SetDisplayRunner([](frmRecord& w) { w.show(); });
+        Open(0);
+        window.cmdCancel_Click();
+    }
+    ~EditorFixture() { frmRecord::SetDisplayRunner(nullptr); }
+    void Open(int row) {
+        list.Current = row;
+        window.ShowEdit(stations, &list);
+    }
+    cBCStations stations;
+    BenchList list;
+    frmRecord window;
+};
+
+EditorFixture& Fixture() {
+    EnsureApplication();
+    static EditorFixture fixture;
+    return fixture;
+}
+
+void BM_OpenEditor(benchmark::State& state) {
+    EditorFixture& f = Fixture();
+    int row = 0;
+    for (auto _ : state) {
+        f.Open((row += 7919) % kRecords);
+        state.PauseTiming();
+        f.window.cmdCancel_Click();
+        state.ResumeTiming();
+    }
+    state.counters["records"] = double(kRecords);
+    state.counters["peak_memory_MB"] = double(PeakMemoryBytes()) / (1024.0 * 1024.0);
+}
+BENCHMARK(BM_OpenEditor)->Unit(benchmark::kMillisecond)->Iterations(50);
+
+void BM_WriteEdit(benchmark::State& state) {
+    EditorFixture& f = Fixture();
+    f.Open(12345);
+    int n = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.window.Form().txtSiteName->setText(QStringLiteral("Renamed %1").arg(++n));
+        state.ResumeTiming();
+        f.window.cmdSave_Click();
+    }
+    f.window.cmdCancel_Click();
+    state.counters["writes"] = double(f.list.Refreshes);
+}
+BENCHMARK(BM_WriteEdit)->Unit(benchmark::kMillisecond)->Iterations(50);
+
+void BM_ReopenAfterCancel(benchmark::State& state) {
+    EditorFixture& f = Fixture();
+    for (auto _ : state) {
+        f.Open(54321);
+        f.window.cmdCancel_Click();
+    }
+}
+BENCHMARK(BM_ReopenAfterCancel)->Unit(benchmark::kMillisecond)->Iterations(50);
+
+} // namespace

@@ -1,0 +1,184 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <array>
+#include <functional>
+#include <vector>
+
+class AntennaPlot;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QTabBar;
+class QWidget;
+class cBCStation;
+class ctlDatePicker;
+
+// The controls of the record editor and the table that joins each of them to
+// the record field it shows: how the load formats the field and how the
+// write converts the control back. The load, the write and the field
+// snapshot walk that table; the window (frmRecord) only arranges the
+// controls and routes their events here, so everything below runs without
+// showing a window.
+//
+// A write changes only the fields whose controls show something other than
+// what the last load or write left in them: every other field keeps its
+// stored value exactly.
+class cRecordForm {
+public:
+    enum class Kind { Text, Memo, Combo, Check, Option, Date, Colour, Plot };
+
+    // One row of the control table.
+    struct ControlRow {
+        QString Name; // the control's name (the array's name for an array member)
+        int Index;    // the member's index in its control array; -1 for none
+        Kind ControlKind;
+        QWidget* Control;
+        QString Field; // the record field; rows of one field are written together
+        std::function<void(const cBCStation&)> Load; // null: set by a rule of the load
+        std::function<void(cBCStation&)> Write;      // null: not written
+    };
+
+    // One value of the field snapshot: a control's property as text.
+    struct ControlValue {
+        QString Name;
+        int Index;
+        QString Property; // "Text", "Value" or "BackColor"
+        QString Value;
+        bool operator==(const ControlValue&) const = default;
+    };
+
+    // Creates every control as a child of `owner`, with its name as objectName
+    // (array members also carry their index in the property "Index").
+    explicit cRecordForm(QWidget* owner);
+    ~cRecordForm();
+    cRecordForm(const cRecordForm&) = delete;
+    cRecordForm& operator=(const cRecordForm&) = delete;
+
+    const std::vector<ControlRow>& Rows() const { return m_Rows; }
+    // The values of a row's control: one, or two for a plot ("Value", "Text").
+    static QList<ControlValue> Values(const ControlRow& row);
+    // The values of every row in table order.
+    QList<ControlValue> Snapshot() const;
+
+    // Puts every control into its blank or undecided state; text boxes keep
+    // their texts.
+    void ClearForm();
+    // Fills the controls from the record, runs the checks and takes the
+    // load snapshot. The caption is "Editing list record with index " and
+    // the index when listIndex is 0 or more (else unchanged). A failure ends
+    // the load there; the form is then not written until the next load.
+    void LoadRecord(const cBCStation& station, int listIndex);
+    bool LoadComplete() const { return m_LoadComplete; }
+    const QString& Caption() const { return m_Caption; }
+    // True when the form differs from the last load or write.
+    bool Changed() const;
+    // Writes the fields whose controls changed into the record and stamps it
+    // (LastModifiedDate, LastModifiedBy, the "Last modified" box). Nothing
+    // when nothing changed or the last load stopped part-way. True when it
+    // wrote.
+    bool FormToStation(cBCStation& station);
+    // The load snapshot becomes the present form.
+    void TakeLoadedSnapshot();
+
+    // --- field checks ---
+    // Rewrites the box with `format` and paints it; True for a number in
+    // [minimum, maximum]. Degree and minute boxes take whole numbers only;
+    // text after the number fails.
+    bool CheckRange(QLineEdit* box, double minimum, double maximum, const QString& format);
+    bool ValidateERP();
+    bool ValidateForm();
+    // A box of the range table lost the focus (the power boxes and the site
+    // name have their own handlers).
+    void RangeBoxLostFocus(QLineEdit* box);
+    void PlaneLostFocus(bool horizontal);
+    void TotalLostFocus();
+    void SiteNameLostFocus();
+    // The characters of a typed power that cannot belong to a number go.
+    void PowerTextChanged(QLineEdit* box);
+    // The range and format of a box of the range table; false for another box.
+    bool RangeOf(const QLineEdit* box, double& minimum, double& maximum, QString& format) const;
+
+    // --- behaviours the load runs and the window routes ---
+    void FrequencyChanged();
+    void UpdateServiceFrames();
+    void PolarisationBehaviour();
+    void UpdateStatusOptions();
+    void TypeClicked(int index);
+    void StatusClicked(int index);
+    void UpdateDeleteColour();
+    void TabSwitch(int tab);
+    void UpdateGridReference();
+    // Reads the grid reference box into the position boxes; nothing for a
+    // text that is no reference.
+    void GridReferenceToPosition();
+    // Paints the seven display boxes in the button-face colour.
+    void PaintDisplayBoxes();
+
+    bool Blank = false;     // the blank form, no record loaded
+    bool BatchMode = false; // a batch update is under way
+
+    // The controls.
+    QLineEdit *txtSiteName, *txtStationName, *txtLicenceNumber, *txtAdministrationReference, *txtAssignmentID,
+        *txtAllotmentID, *txtSFNID, *txtEmissionDesignator, *txtAuxiliary, *txtFrequency, *txtBandwidth,
+        *txtChannel, *txtLatDeg, *txtLatMin, *txtLatSec, *txtLatNS, *txtLonDeg, *txtLonMin, *txtLonSec,
+        *txtLonEW, *txtNGR, *txtSiteAltitude, *txtAntennaHeight, *txtPolarisation, *txtTotalERP, *txtERPH,
+        *txtERPV, *txtVRPMax, *txtApertures, *txtA1Suppression, *txtLastModified, *txtDuplicates,
+        *txtNumDuplicates, *txtFrequencyPlanMasterRecord;
+    std::array<QLineEdit*, 2> txtAdminCountry;
+    std::array<QLineEdit*, 36> txtEffHgt;
+    std::array<QLineEdit*, 20> txtCoordination;
+    QPlainTextEdit *txtComments, *txtImportSource;
+    QComboBox *cmbContent, *cmbPolarisation, *cmbLatNS, *cmbLonEW, *cmbAdminCountry, *cmbCoordination,
+        *cmbSystem, *cmbSpectrumMask, *cmbRN, *cmbRPC, *cmbPlanEntry, *cmbAssignmentCode;
+    QCheckBox *chkOperational, *chkDelete, *chkClearedBroadcaster, *chkClearedAeronautical;
+    std::array<QRadioButton*, 4> optType;
+    std::array<QRadioButton*, 10> optStatus;
+    ctlDatePicker *dtEntry, *dtInUse;
+    QFrame *picColour, *picPicColour, *picDtEntry, *picDtInUse;
+    AntennaPlot *plotHRPH, *plotHRPV;
+    QLabel *lblTotalPower, *lblHVPower;
+    std::array<QPushButton*, 2> cmdPrevious, cmdNext;
+    QPushButton *cmdSave, *cmdUndo, *cmdOK, *cmdCancel, *cmdMap, *cmdHeff;
+    std::array<QGroupBox*, 3> fraService;
+    QGroupBox *fraEffHgt, *fraCoordCountries, *fraType, *fraStatus, *fraCustomFlags;
+    QTabBar* TabStrip;
+
+    // The colour swatch's colour (BGR).
+    int ColourValue() const;
+    void setColourValue(int bgr);
+
+private:
+    void CreateControls(QWidget* owner);
+    void FillPickLists();
+    void BuildRows();
+    void AddRow(const QString& name, int index, Kind kind, QWidget* control, const QString& field,
+                std::function<void(const cBCStation&)> load, std::function<void(cBCStation&)> write);
+    void LoadSteps(const cBCStation& station, int listIndex);
+    void ErpFillRule(const cBCStation& station, double total);
+    void PatternRule(const cBCStation& station);
+    void CoordinationRule(const cBCStation& station);
+    void DuplicatesRule(const cBCStation& station);
+    void WriteCoordinatedCountries(cBCStation& station) const;
+    void SetOptionSelected(QRadioButton* const* options, int count, int index);
+    void Stamp(cBCStation& station);
+    double PowerOffset() const;
+
+    QWidget* m_Owner;
+    std::vector<ControlRow> m_Rows;
+    QList<ControlValue> m_Loaded;
+    bool m_LoadComplete = false;
+    QString m_Caption;
+    // The code each coordination box showed at the load (empty: none).
+    std::array<QString, 20> m_CoordinationCodes;
+    // The record's derived total (dBkW) at the load, for the fill rule.
+    double m_LoadedTotal = 0;
+};

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QDialog>
+
+#include <functional>
+#include <memory>
+
+class IAssignmentList;
+class cBCStation;
+class cBCStations;
+class cRecordForm;
+class QLineEdit;
+
+// The record editor: one modal window that edits one record of the list in
+// place. The controls, the control table, the load, the write and the checks
+// live in cRecordForm; this window arranges the controls and routes their
+// events. Every handler runs inside a guard: no failure leaves it.
+class frmRecord : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmRecord(QWidget* parent = nullptr);
+    ~frmRecord() override;
+
+    // Opens the editor on the list's current row: loads that row's record and,
+    // when the window is hidden, shows it modally until it is hidden again.
+    // Nothing happens without a current row.
+    void ShowEdit(cBCStations& Stations, IAssignmentList* lvAssignments);
+
+    cRecordForm& Form() const { return *m_Form; }
+    // The record being edited; null when none.
+    const std::shared_ptr<cBCStation>& Station() const { return m_Station; }
+
+    // Commands of the four buttons.
+    void cmdSave_Click();
+    void cmdOK_Click();
+    void cmdUndo_Click();
+    void cmdCancel_Click();
+    // The double click on the grid reference box: asks for a reference and
+    // moves the position boxes to it.
+    void txtNGR_DblClick();
+
+    // How the window is shown modally: by default exec(). Tests install a
+    // runner that returns at once; nullptr restores the default.
+    using DisplayRunner = std::function<void(frmRecord&)>;
+    static void SetDisplayRunner(DisplayRunner runner);
+
+protected:
+    void reject() override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildLayout();
+    void Wire();
+    // Loads m_Station; shows the window when it is hidden.
+    void LoadRecord(int listIndex);
+    // Validates and writes a changed form; false (with a beep) when invalid.
+    bool SaveRecord();
+    void Guarded(const std::function<void()>& handler);
+    void LostFocus(QLineEdit* box);
+
+    std::unique_ptr<cRecordForm> m_Form;
+    std::shared_ptr<cBCStation> m_Station;
+    cBCStations* m_Stations = nullptr;
+    IAssignmentList* m_lvAssignments = nullptr;
+    QString m_PreviousFields;
+};

@@ -1,0 +1,258 @@
+#include "editor/cRecordForm.h"
+#include "editor/frmRecord.h"
+#include "editor/mFormNumbers.h"
+#include "model/cBCStation.h"
+#include "model/mCountries.h"
+#include "model/mGlobals.h"
+
+#include "TestSupport.h"
+
+#include <QLineEdit>
+#include <QtTest>
+
+namespace {
+
+QColor Base(const QLineEdit* box) {
+    return box->palette().color(QPalette::Base);
+}
+
+const QColor kRed(255, 0, 0);
+
+QLineEdit* Box(cRecordForm& f, const QString& name) {
+    for (const cRecordForm::ControlRow& row : f.Rows())
+        if (row.Name == name) return qobject_cast<QLineEdit*>(row.Control);
+    return nullptr;
+}
+
+} // namespace
+
+class TestChecks : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        TestSupport::InitTestEnvironment();
+        mCountries::FillCountries();
+    }
+    void init() { g_PowerUnitIndex = 0; }
+    void reading_data();
+    void reading();
+    void checkRange_data();
+    void checkRange();
+    void planesAndTotal();
+    void typedPowerKeepsNumberCharacters_data();
+    void typedPowerKeepsNumberCharacters();
+    void requiredPowersFollowThePolarisation_data();
+    void requiredPowersFollowThePolarisation();
+    void siteNameAndPolarisationRequired();
+    void blankFormPassesEveryCheck();
+};
+
+void TestChecks::reading_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<bool>("trailing");
+    QTest::newRow("point") << "87.5" << 87.5 << false;
+    QTest::newRow("comma") << "87,5" << 87.5 << false;
+    QTest::newRow("blanks around") << "  -3.25 " << -3.25 << false;
+    QTest::newRow("exponent") << "1e3" << 1000.0 << false;
+    QTest::newRow("unit after the number") << "87.5 MHz" << 87.5 << true;
+    QTest::newRow("no number") << "abc" << 0.0 << true;
+    QTest::newRow("empty") << "" << 0.0 << false;
+}
+
+void TestChecks::reading() {
+    QFETCH(QString, text);
+    QFETCH(double, value);
+    QFETCH(bool, trailing);
+    const mFormNumbers::Reading r = mFormNumbers::Read(text);
+    QCOMPARE(r.Value, value);
+    QCOMPARE(r.Trailing, trailing);
+}
+
+void TestChecks::checkRange_data() {
+    QTest::addColumn<int>("unit");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<bool>("passes");
+    QTest::addColumn<QString>("tooltip");
+    const QString frequencyRange = QStringLiteral("The value should be between 0.1 and 99999");
+    QTest::newRow("empty frequency") << 0 << "txtFrequency"
+                                     << ""
+                                     << "" << false << frequencyRange;
+    QTest::newRow("abc") << 0 << "txtFrequency"
+                         << "abc"
+                         << "0.000" << false << frequencyRange;
+    QTest::newRow("comma decimal") << 0 << "txtFrequency"
+                                   << "87,5"
+                                   << "87.500" << true << "";
+    QTest::newRow("text after the number") << 0 << "txtFrequency"
+                                           << "87.5 MHz"
+                                           << "87.5 MHz" << false << frequencyRange;
+    QTest::newRow("5 minutes") << 0 << "txtLatMin"
+                               << "5"
+                               << "05" << true << "";
+    QTest::newRow("59.6 seconds") << 0 << "txtLatSec"
+                                  << "59.6"
+                                  << "60" << false << "The value should be between 0 and 59";
+    QTest::newRow("fractional degrees") << 0 << "txtLatDeg"
+                                        << "51.5"
+                                        << "51.5" << false << "The value should be between 0 and 89";
+    QTest::newRow("whole degrees written as decimals") << 0 << "txtLatDeg"
+                                                       << "51.0"
+                                                       << "51" << true << "";
+    QTest::newRow("longitude 179") << 0 << "txtLonDeg"
+                                   << "179"
+                                   << "179" << true << "";
+    QTest::newRow("longitude 180") << 0 << "txtLonDeg"
+                                   << "180"
+                                   << "180" << false << "The value should be between 0 and 179";
+    QTest::newRow("bandwidth 200.0") << 0 << "txtBandwidth"
+                                     << "200.0"
+                                     << "200" << true << "";
+    QTest::newRow("bandwidth 0.5") << 0 << "txtBandwidth"
+                                   << "0.5"
+                                   << "0.5" << false << "The value should be between 1 and 99999";
+    QTest::newRow("dBkW 40") << 0 << "txtERPH"
+                             << "40"
+                             << "40.0" << true << "";
+    QTest::newRow("dBkW 40.1") << 0 << "txtERPH"
+                               << "40.1"
+                               << "40.1" << false << "The value should be between -40 and 40";
+    QTest::newRow("dBW 70") << 1 << "txtTotalERP"
+                            << "70"
+                            << "70.0" << true << "";
+    QTest::newRow("dBW -10.5") << 1 << "txtERPV"
+                               << "-10.5"
+                               << "-10.5" << false << "The value should be between -10 and 70";
+}
+
+void TestChecks::checkRange() {
+    QFETCH(int, unit);
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(bool, passes);
+    QFETCH(QString, tooltip);
+    g_PowerUnitIndex = unit;
+    QWidget owner;
+    cRecordForm form(&owner);
+    form.Blank = false;
+    QLineEdit* edit = Box(form, box);
+    QVERIFY(edit);
+    edit->setText(typed);
+    double minimum = 0, maximum = 0;
+    QString format;
+    QVERIFY(form.RangeOf(edit, minimum, maximum, format));
+    QCOMPARE(form.CheckRange(edit, minimum, maximum, format), passes);
+    QCOMPARE(edit->text(), shown);
+    QCOMPARE(edit->toolTip(), tooltip);
+    QCOMPARE(Base(edit), passes ? QColor(Qt::white) : kRed);
+    QCOMPARE(edit->palette().color(QPalette::Text), passes ? QColor(0, 0, 255) : QColor(Qt::white));
+    QVERIFY(edit->font().bold());
+}
+
+void TestChecks::planesAndTotal() {
+    QWidget owner;
+    cRecordForm form(&owner);
+    form.Blank = false;
+    form.txtPolarisation->setText(QStringLiteral("Mixed"));
+    form.txtERPH->setText(QStringLiteral("10"));
+    form.txtERPV->setText(QStringLiteral("10"));
+    form.PlaneLostFocus(true);
+    QCOMPARE(form.txtTotalERP->text(), QStringLiteral("13.0"));
+    form.txtTotalERP->setText(QStringLiteral("12.9"));
+    form.TotalLostFocus();
+    QCOMPARE(Base(form.txtTotalERP), kRed);
+    QCOMPARE(form.txtTotalERP->toolTip(),
+             QStringLiteral("Total power should be the sum of powers in both planes"));
+    QCOMPARE(form.txtERPH->text(), QStringLiteral("10.0"));
+    // The full check judges the total by its range alone.
+    form.txtSiteName->setText(QStringLiteral("Site"));
+    form.ValidateERP();
+    QCOMPARE(Base(form.txtTotalERP), QColor(Qt::white));
+    // A single plane follows the total.
+    form.txtERPV->clear();
+    form.txtTotalERP->setText(QStringLiteral("7"));
+    form.TotalLostFocus();
+    QCOMPARE(form.txtERPH->text(), QStringLiteral("7.0"));
+}
+
+void TestChecks::typedPowerKeepsNumberCharacters_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("kept");
+    QTest::newRow("letter O and unit") << "1O.5 dBW"
+                                       << "1.5";
+    QTest::newRow("comma decimal") << "1,5"
+                                   << "1.5";
+    QTest::newRow("signs") << "-+3"
+                           << "-+3";
+}
+
+void TestChecks::typedPowerKeepsNumberCharacters() {
+    QFETCH(QString, typed);
+    QFETCH(QString, kept);
+    frmRecord window;
+    window.Form().txtERPH->setText(typed);
+    QCOMPARE(window.Form().txtERPH->text(), kept);
+}
+
+void TestChecks::requiredPowersFollowThePolarisation_data() {
+    QTest::addColumn<QString>("polarisation");
+    QTest::addColumn<bool>("passes");
+    QTest::newRow("Horizontal") << "Horizontal" << true;
+    QTest::newRow("Mixed") << "Mixed" << false;
+    QTest::newRow("empty") << "" << false;
+}
+
+void TestChecks::requiredPowersFollowThePolarisation() {
+    QFETCH(QString, polarisation);
+    QFETCH(bool, passes);
+    QWidget owner;
+    cRecordForm form(&owner);
+    form.Blank = false;
+    form.txtPolarisation->setText(polarisation);
+    form.txtERPH->setText(QStringLiteral("3"));
+    form.txtERPV->clear();
+    form.txtTotalERP->setText(QStringLiteral("3"));
+    QCOMPARE(form.ValidateERP(), passes);
+    QCOMPARE(Base(form.txtERPV) == kRed, !passes);
+}
+
+void TestChecks::siteNameAndPolarisationRequired() {
+    cBCStation station;
+    station.setSiteName(QStringLiteral("Site"));
+    station.setFrequency(98.5);
+    station.setBandwidth(300);
+    station.setAntennaHeight(50);
+    station.setPolarisation(bcpHorizontal);
+    station.setERPH(3);
+    station.setLatitude(51);
+    station.setLongitude(-1);
+    QWidget owner;
+    cRecordForm form(&owner);
+    form.LoadRecord(station, 1);
+    QVERIFY(form.ValidateForm());
+    form.txtSiteName->clear();
+    QVERIFY(!form.ValidateForm());
+    QCOMPARE(Base(form.txtSiteName), kRed);
+    form.txtSiteName->setText(QStringLiteral(" "));
+    form.txtPolarisation->clear();
+    QVERIFY(!form.ValidateForm());
+    QCOMPARE(Base(form.txtSiteName), QColor(Qt::white));
+    QCOMPARE(Base(form.txtPolarisation), kRed);
+}
+
+void TestChecks::blankFormPassesEveryCheck() {
+    QWidget owner;
+    cRecordForm form(&owner);
+    form.ClearForm();
+    form.txtFrequency->setText(QStringLiteral("abc"));
+    QVERIFY(form.CheckRange(form.txtFrequency, 0.1, 99999, QStringLiteral("0.000")));
+    form.RangeBoxLostFocus(form.txtFrequency);
+    QCOMPARE(form.txtFrequency->text(), QStringLiteral("abc"));
+}
+
+QTEST_MAIN(TestChecks)
+#include "tst_checks.moc"

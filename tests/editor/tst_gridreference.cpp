@@ -1,0 +1,168 @@
+#include "editor/cRecordForm.h"
+#include "editor/frmRecord.h"
+#include "editor/mEditorGrid.h"
+#include "model/cBCStation.h"
+#include "model/mCountries.h"
+
+#include "ScriptedUserInterface.h"
+#include "TestSupport.h"
+
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QtTest>
+
+#include <cmath>
+
+namespace {
+
+// Grid references: two letters and six figures; the Irish Grid's begin with I.
+const QRegularExpression kIrish(QStringLiteral("^I[A-HJ-Z]\\d{6}$"));
+const QRegularExpression kGB(QStringLiteral("^[A-HJ-Z]{2}\\d{6}$"));
+const QRegularExpression kGeoref(QStringLiteral("^[A-Z]{4}\\d{4}$"));
+
+} // namespace
+
+class TestGridReference : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        TestSupport::InitTestEnvironment();
+        mCountries::FillCountries();
+    }
+    void referenceOfAPosition_data();
+    void referenceOfAPosition();
+    void gbRoundTripWithin100m_data();
+    void gbRoundTripWithin100m();
+    void irishReferenceNeedsItsPrefix();
+    void positionBoxesRecomputeTheReference();
+    void enteredReferenceMovesThePosition_data();
+    void enteredReferenceMovesThePosition();
+};
+
+void TestGridReference::referenceOfAPosition_data() {
+    QTest::addColumn<double>("latitude");
+    QTest::addColumn<double>("longitude");
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("54.5 -6 in both boxes: Irish") << 54.5 << -6.0 << "irish";
+    QTest::newRow("54.5 -5: GB") << 54.5 << -5.0 << "gb";
+    QTest::newRow("49.5 -1.5: in no box") << 49.5 << -1.5 << "georef";
+    QTest::newRow("49.5 -2.5: Channel Islands") << 49.5 << -2.5 << "ci";
+    QTest::newRow("edge 55.25") << 55.25 << -6.5 << "irish";
+    QTest::newRow("edge -11, west of the Irish squares") << 53.0 << -11.0 << "error";
+    QTest::newRow("south of the GB grid outside CI") << 49.3 << -6.0 << "georef";
+    QTest::newRow("Ardmore") << 51.95 << -7.73 << "irish";
+    QTest::newRow("Youghal") << 51.95 << -7.85 << "irish";
+    QTest::newRow("west of the GB grid: negative easting") << 57.0 << -10.5 << "georef";
+    QTest::newRow("Paris") << 48.85 << 2.35 << "georef";
+}
+
+void TestGridReference::referenceOfAPosition() {
+    QFETCH(double, latitude);
+    QFETCH(double, longitude);
+    QFETCH(QString, kind);
+    const QString reference = mEditorGrid::PositionToReference(latitude, longitude);
+    if (kind == QLatin1String("irish")) QVERIFY2(kIrish.match(reference).hasMatch(), qPrintable(reference));
+    if (kind == QLatin1String("gb"))
+        QVERIFY2(kGB.match(reference).hasMatch() && !reference.startsWith(u'I'), qPrintable(reference));
+    if (kind == QLatin1String("georef")) QVERIFY2(kGeoref.match(reference).hasMatch(), qPrintable(reference));
+    if (kind == QLatin1String("error")) QCOMPARE(reference, QStringLiteral("Error"));
+    if (kind == QLatin1String("ci"))
+        QVERIFY2(reference.startsWith(QStringLiteral("CI")), qPrintable(reference));
+}
+
+void TestGridReference::gbRoundTripWithin100m_data() {
+    QTest::addColumn<double>("latitude");
+    QTest::addColumn<double>("longitude");
+    QTest::newRow("London") << 51.5074 << -0.1278;
+    QTest::newRow("Edinburgh") << 55.9533 << -3.1883;
+    QTest::newRow("Belfast, Irish Grid") << 54.597 << -5.93;
+    QTest::newRow("Guernsey, CI") << 49.45 << -2.58;
+}
+
+void TestGridReference::gbRoundTripWithin100m() {
+    QFETCH(double, latitude);
+    QFETCH(double, longitude);
+    const auto back = mEditorGrid::ReferenceToPosition(mEditorGrid::PositionToReference(latitude, longitude));
+    QVERIFY(back);
+    // The reference names the cell corner nearest to the point, 100 m cells.
+    const double north = (latitude - back->Latitude) * 111195;
+    const double east = (longitude - back->Longitude) * 111195 * std::cos(latitude * M_PI / 180);
+    QVERIFY2(std::fabs(north) <= 100, qPrintable(QString::number(north)));
+    QVERIFY2(std::fabs(east) <= 100, qPrintable(QString::number(east)));
+}
+
+void TestGridReference::irishReferenceNeedsItsPrefix() {
+    const QString irish = mEditorGrid::PositionToReference(53.35, -6.26); // Dublin
+    QVERIFY(irish.startsWith(QStringLiteral("IO")));
+    const auto withPrefix = mEditorGrid::ReferenceToPosition(irish);
+    QVERIFY(withPrefix);
+    QVERIFY(std::fabs(withPrefix->Latitude - 53.35) < 0.002);
+    // Without the I the text is read as a GB reference (square O...), or nothing.
+    const auto withoutPrefix = mEditorGrid::ReferenceToPosition(irish.mid(1));
+    QVERIFY(!withoutPrefix || std::fabs(withoutPrefix->Latitude - 53.35) > 0.01);
+    QVERIFY(!mEditorGrid::ReferenceToPosition(QStringLiteral("no reference")));
+}
+
+// Every change of a position box, hemispheres included, recomputes the box.
+void TestGridReference::positionBoxesRecomputeTheReference() {
+    frmRecord window;
+    cRecordForm& f = window.Form();
+    cBCStation station;
+    station.setSiteName(QStringLiteral("Site"));
+    station.setLatitude(54.5);
+    station.setLongitude(-5);
+    f.LoadRecord(station, 1);
+    QVERIFY(kGB.match(f.txtNGR->text()).hasMatch());
+    f.txtLonDeg->setText(QStringLiteral("006"));
+    QVERIFY(f.txtNGR->text().startsWith(u'I'));
+    f.txtLonEW->setText(QStringLiteral("E"));
+    QVERIFY(kGeoref.match(f.txtNGR->text()).hasMatch());
+    f.txtLonEW->setText(QStringLiteral("w")); // not exactly W: east
+    QVERIFY(kGeoref.match(f.txtNGR->text()).hasMatch());
+    f.txtLonEW->setText(QStringLiteral("W"));
+    QVERIFY(f.txtNGR->text().startsWith(u'I'));
+}
+
+void TestGridReference::enteredReferenceMovesThePosition_data() {
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QStringList>("position");
+    QTest::newRow("GB") << mEditorGrid::PositionToReference(51.5074, -0.1278)
+                        << QStringList{"51", "30", "26", "N", "000", "07", "40", "W"};
+    QTest::newRow("GEOREF south of the equator")
+        << mEditorGrid::PositionToReference(-33.5, 151.25)
+        << QStringList{"33", "30", "00", "S", "151", "15", "00", "E"};
+    QTest::newRow("no reference") << "nonsense" << QStringList{"50", "00", "00", "N", "001", "00", "00", "E"};
+    QTest::newRow("cancelled") << "" << QStringList{"50", "00", "00", "N", "001", "00", "00", "E"};
+}
+
+void TestGridReference::enteredReferenceMovesThePosition() {
+    QFETCH(QString, answer);
+    QFETCH(QStringList, position);
+    ScriptedUserInterface ui;
+    ui.Inputs << answer;
+    frmRecord window;
+    cRecordForm& f = window.Form();
+    cBCStation station;
+    station.setLatitude(50);
+    station.setLongitude(1);
+    f.LoadRecord(station, 1);
+    const QString before = f.txtNGR->text();
+    window.txtNGR_DblClick();
+    QCOMPARE(ui.Prompts, QStringList{QStringLiteral("Enter grid reference")});
+    const QStringList shown{f.txtLatDeg->text(), f.txtLatMin->text(), f.txtLatSec->text(),
+                            f.txtLatNS->text(),  f.txtLonDeg->text(), f.txtLonMin->text(),
+                            f.txtLonSec->text(), f.txtLonEW->text()};
+    // The GB cell corner lies up to 100 m south-west of the point.
+    if (QTest::currentDataTag() == QLatin1String("GB")) {
+        QCOMPARE(shown.mid(0, 2), position.mid(0, 2));
+        QCOMPARE(shown[3], QStringLiteral("N"));
+        QCOMPARE(shown[7], QStringLiteral("W"));
+    } else {
+        QCOMPARE(shown, position);
+    }
+    QCOMPARE(f.txtNGR->text(), answer.isEmpty() ? before : answer);
+}
+
+QTEST_MAIN(TestGridReference)
+#include "tst_gridreference.moc"
