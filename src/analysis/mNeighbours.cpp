@@ -132,7 +132,7 @@ int UpdateNeighbourAuxiliary(cBCStations& stations, IAssignmentList& list, doubl
         if (station.Source() != sdsBRIFIC) {
             if (!shown.isValid() || shown.elapsed() >= 250) {
                 list.SetStatusText(QStringLiteral("Analysing record with Index: ") +
-                                   QString::number(station.GetIDFromKey()));
+                                   KeyIndexText(station.Key()));
                 shown.start();
             }
             // The ten nearest, equal distances in collection order.
