@@ -232,6 +232,7 @@ private slots:
         ScriptedUserInterface ui;
         WindowFixture window;
         AddOddKeyRecords();
+        window->SetListSorted(true);
         Highlight(*window, highlighted);
         const QString record0 = Fingerprint(QStringLiteral("ID:0"));
         const QString record1 = Fingerprint(QStringLiteral("ID:1"));
@@ -239,7 +240,7 @@ private slots:
         QAction* item =
             name == u"mnuComputeDistancesKey" ? window->ComputeDistancesKey() : window->MenuItem(name, index);
         QVERIFY(item);
-        if (!item->isEnabled()) QSKIP("the item has no command");
+        if (!item->isEnabled()) QSKIP("the item cannot be reached (hidden or without a command)");
         item->trigger();
 
         // It worked: no failure shows, the status tells what was done.
