@@ -5,12 +5,35 @@
 #include "platform/AppError.h"
 
 #include <QGuiApplication>
+#include <QStringList>
 
 #include <exception>
 
 namespace mCommandGuard {
 
+namespace {
+
+// The names of the commands running, innermost last (user-interface thread).
+QStringList& Running() {
+    static QStringList names;
+    return names;
+}
+
+struct RunningCommand {
+    explicit RunningCommand(const QString& name) { Running().append(name); }
+    ~RunningCommand() { Running().removeLast(); }
+    RunningCommand(const RunningCommand&) = delete;
+    RunningCommand& operator=(const RunningCommand&) = delete;
+};
+
+} // namespace
+
+QString CurrentCommand() {
+    return Running().isEmpty() ? QString() : Running().last();
+}
+
 bool Run(const QString& command, const std::function<void()>& work) {
+    const RunningCommand running(command);
     IAssignmentList* list = MainServices().AssignmentList();
     const bool sorted = list && list->Sorted();
     QString failure;

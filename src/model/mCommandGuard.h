@@ -16,6 +16,10 @@ namespace mCommandGuard {
 // command had not changed yet stays as it was. True when it finished.
 bool Run(const QString& command, const std::function<void()>& work);
 
+// The name of the innermost command running, empty outside any; frames
+// inside a command (the bulk-command frame) report their failures with it.
+QString CurrentCommand();
+
 // The name of a menu entry as the guard reports it: the caption without its
 // accelerator marks and trailing dots ("&Save..." gives "Save").
 QString CaptionName(const QString& caption);

@@ -1,6 +1,7 @@
 #include "RecordingAssignmentList.h"
 #include "RecordingMainServices.h"
 
+#include "model/mBulkCommand.h"
 #include "model/mCommandGuard.h"
 #include "platform/AppError.h"
 
@@ -69,6 +70,20 @@ private slots:
         QCOMPARE(runs, 1);
         QVERIFY(list.Calls.isEmpty());
         QVERIFY(services.Errors.isEmpty());
+    }
+
+    // A failure that the bulk-command frame inside a command catches is
+    // shown with the command's name too.
+    void bulkFailureNamed() {
+        cBCStations stations;
+        RecordingAssignmentList list(stations);
+        RecordingMainServices services;
+        services.List = &list;
+        QVERIFY(mCommandGuard::Run(QStringLiteral("Delete"), [&] {
+            mBulkCommand::RunBulkCommand(list, [] { throw AppError::Overflow(); });
+        }));
+        QCOMPARE(services.Errors, QStringList{"Delete: Overflow"});
+        QCOMPARE(mCommandGuard::CurrentCommand(), QString());
     }
 
     // Without a list or any services installed nothing fails in turn.
