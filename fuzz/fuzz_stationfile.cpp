@@ -1,12 +1,68 @@
 // The station file reader over a whole file. Whatever the file holds, the
 // reader either adds records or fails with AppError, and the record held
 // before the load stays as it was. Every record read is then validated, as
-// the list does.
+// the list does, and a few list commands run over what was loaded, each
+// inside the command guard as the main window runs them: whatever the keys
+// look like, none may crash, and after renumbering and matching every
+// reference names a record that is there.
 
+#include "../tests/support/RecordingAssignmentList.h"
 #include "FuzzInput.h"
+#include "analysis/mBandScan.h"
+#include "analysis/mListMaintenance.h"
+#include "analysis/mMatching.h"
+#include "analysis/mPreCoordinated.h"
+#include "analysis/mSeparation.h"
+#include "map/frmMap.h"
 #include "model/cBCStation.h"
 #include "model/cBCStations.h"
+#include "model/mCommandGuard.h"
 #include "platform/AppError.h"
+
+#include <QSet>
+
+namespace {
+
+void RunListCommands(cBCStations& stations) {
+    RecordingAssignmentList list(stations);
+    if (list.RowCount() == 0) return;
+    // The subject of the row commands: the last row, whose key the file chose.
+    cBCStation& subject = list.Station(list.RowCount() - 1);
+    mCommandGuard::Run(QStringLiteral("band scan"),
+                       [&] { mBandScan::ScanLines(stations, subject, mBandScan::Radii()); });
+    mCommandGuard::Run(QStringLiteral("pre-coordinated"),
+                       [&] { mPreCoordinated::SearchLines(stations, subject, 50); });
+    mCommandGuard::Run(QStringLiteral("index label"), [&] {
+        for (const cBCStation& station : stations)
+            frmMap::MarkerLabel(station, 1);
+    });
+    mCommandGuard::Run(QStringLiteral("nearest site"),
+                       [&] { mSeparation::NearestSiteReport(list, stations, false, QString()); });
+    mCommandGuard::Run(QStringLiteral("delete marked"), [&] {
+        mListMaintenance::DeleteRecords(list, stations, mListMaintenance::DeleteMode::Marked);
+    });
+    mCommandGuard::Run(QStringLiteral("reindex"), [&] { mListMaintenance::Reindex(list, stations); });
+    mCommandGuard::Run(QStringLiteral("matching"), [&] {
+        mMatching::MatchBrific(stations, list, mMatching::BrificVariant::ComputeOnly,
+                               mDuplicates::DuplicateCriteria());
+    });
+
+    QSet<qint32> numbers;
+    for (const cBCStation& station : stations)
+        if (const auto number = KeyIndexNumber(station.Key())) numbers.insert(*number);
+    for (const cBCStation& station : stations) {
+        const cDuplicateItem& references = station.DuplicateReferences();
+        for (int i = 0; i < references.Count(); ++i)
+            if (!numbers.contains(references.GetItem(i).toInt()))
+                FuzzInput::Fail("a duplicate reference names no record");
+        QString master = station.FrequencyPlanMasterRecord().trimmed();
+        if (master.startsWith(u'-')) master.remove(0, 1);
+        if (!master.isEmpty() && !numbers.contains(master.toInt()))
+            FuzzInput::Fail("a plan master names no record");
+    }
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const QString path = FuzzInput::ScratchPath(QStringLiteral("input.cvr"));
@@ -33,5 +89,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         station.TotalERP();
         cBCStations::StationToString(station, false);
     }
+    RunListCommands(stations);
     return 0;
 }

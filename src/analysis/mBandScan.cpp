@@ -89,8 +89,8 @@ QString ScanLines(cBCStations& stations, cBCStation& subject, const Radii& radii
         for (const Slot& slot : nearest) {
             text += u'\t';
             if (slot.Station)
-                text += QString::number(slot.Station->GetIDFromKey()) + u'\t' + slot.Station->SiteName() +
-                        u'\t' + mConvert::GeneralNumber(slot.Distance);
+                text += KeyIndexText(slot.Station->Key()) + u'\t' + slot.Station->SiteName() + u'\t' +
+                        mConvert::GeneralNumber(slot.Distance);
             else
                 text += QStringLiteral("\t");
         }
@@ -120,7 +120,7 @@ void BandScanReport(cBCStations& stations, IAssignmentList& list, const QString&
             read[i] = mSortHelpers::ReadRadius(answers[i]);
         if (read[0] && read[1] && read[2]) {
             const Radii radii{*read[0], *read[1], *read[2]};
-            const QString index = QString::number(subject->GetIDFromKey());
+            const QString index = KeyIndexText(subject->Key());
             list.AppendReportText(kNewLine + QStringLiteral("Band scan to find new frequencies for ") +
                                   index + QStringLiteral(" - ") + subject->SiteName() + kNewLine +
                                   QStringLiteral("Co-channel / 1st / 2nd adjacent coordination distance: ") +

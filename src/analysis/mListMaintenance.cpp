@@ -101,12 +101,17 @@ int DeleteRecords(IAssignmentList& list, cBCStations& stations, DeleteMode mode)
             if (mode == DeleteMode::Marked ? !station.Delete() : list.Checked(row)) continue;
             rows.push_back(row);
             keys << station.Key();
-            deleted.insert(station.GetIDFromKey());
+            // A key without a number is named by no reference.
+            if (const std::optional<qint32> number = KeyIndexNumber(station.Key())) deleted.insert(*number);
         }
         list.RemoveRows(rows);
         for (const QString& key : keys)
             stations.Remove(key);
         count = int(rows.size());
+        // A number still carried by a record keyed "ID:n" names that record.
+        for (auto it = deleted.begin(); it != deleted.end();)
+            it = stations.InCollection(QStringLiteral("ID:") + QString::number(*it)) ? deleted.erase(it)
+                                                                                     : ++it;
 
         // No reference may outlive its record: the index could later name another.
         if (!deleted.isEmpty()) {
@@ -222,9 +227,24 @@ int Reindex(IAssignmentList& list, cBCStations& stations) {
             if (!placed.contains(stations.ItemPointer(position).get()))
                 order.push_back(stations.ItemPointer(position));
 
-        QHash<qint32, qint32> newIndex;
-        for (std::size_t i = 0; i < order.size(); ++i)
-            newIndex.insert(order[i]->GetIDFromKey(), qint32(i + 1));
+        // A reference n names the record keyed "ID:n", else the first whose
+        // key carries n; keys without a number are named by none.
+        QHash<QString, qint32> byKey;
+        QHash<qint32, qint32> byNumber;
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            const QString& key = order[i]->Key();
+            byKey.insert(key.toLower(), qint32(i + 1));
+            if (const std::optional<qint32> number = KeyIndexNumber(key);
+                number && !byNumber.contains(*number))
+                byNumber.insert(*number, qint32(i + 1));
+        }
+        const auto newIndex = [&](qint32 reference) -> std::optional<qint32> {
+            if (const auto it = byKey.constFind(QStringLiteral("id:") + QString::number(reference));
+                it != byKey.cend())
+                return *it;
+            if (const auto it = byNumber.constFind(reference); it != byNumber.cend()) return *it;
+            return std::nullopt;
+        };
 
         list.RemoveRows(AllRows(list));
         stations.Clear();
@@ -235,8 +255,8 @@ int Reindex(IAssignmentList& list, cBCStations& stations) {
             qint32 index = 0;
             bool exceeds = false;
             if (PlanMasterIndex(station->FrequencyPlanMasterRecord(), index, exceeds)) {
-                const auto found = newIndex.constFind(index);
-                if (found == newIndex.cend())
+                const std::optional<qint32> found = newIndex(index);
+                if (!found)
                     ClearPlanMaster(*station);
                 else
                     station->setFrequencyPlanMasterRecord((exceeds ? QStringLiteral("-") : QString()) +

@@ -56,7 +56,9 @@ void FillMasterLists(const cStationLookup& lookup, const std::function<bool(cons
         P.DuplicateReferences().Clear();
         if (clear) P.setSelected(false);
         list.SetStatusText(QStringLiteral("Analysing record with Index: ") + IndexText(lookup, p));
-        if (!isMaster(P)) continue;
+        // A master is named in its candidates' lists by its key's number, so
+        // one whose key carries none collects no candidates.
+        if (!isMaster(P) || !lookup.Number(p)) continue;
         grid.Candidates(P, candidates);
         const float frequency = float(P.Frequency());
         for (int c : candidates) {

@@ -194,7 +194,7 @@ int UpdateNeighbourAuxiliary(cBCStations& stations, IAssignmentList& list, doubl
         cBCStation& station = *summarised[std::size_t(i)];
         if (!shown.isValid() || shown.elapsed() >= 250) {
             list.SetStatusText(QStringLiteral("Analysing record with Index: ") +
-                               QString::number(station.GetIDFromKey()));
+                               KeyIndexText(station.Key()));
             shown.start();
         }
         // The ten nearest, nearest first, equal distances in collection order

@@ -38,7 +38,7 @@ QString FrequencyText(double frequency) {
 QString SearchLines(cBCStations& stations, cBCStation& subject, double RadiusKm) {
     QString text = kNewLine + QStringLiteral("Searching for assignments within ") +
                    mConvert::GeneralNumber(RadiusKm) + QStringLiteral(" km of ") +
-                   QString::number(subject.GetIDFromKey()) + QStringLiteral(" - ") + subject.SiteName();
+                   KeyIndexText(subject.Key()) + QStringLiteral(" - ") + subject.SiteName();
 
     // One pass groups the records within the radius by their frequency key;
     // the same key lists them, so no record is lost to a text round trip.
@@ -54,7 +54,7 @@ QString SearchLines(cBCStations& stations, cBCStation& subject, double RadiusKm)
             frequencySet.insert(key.toLower(), key);
             frequencies << key;
         }
-        rows[key.toLower()].push_back({station.GetIDFromKey(), station.SiteName(), station.Frequency(),
+        rows[key.toLower()].push_back({KeyIndexText(station.Key()), station.SiteName(), station.Frequency(),
                                        station.TotalERP(), km, station.AntennaHeight(),
                                        station.AssignmentID(), station.StatusToString(-1)});
     }
@@ -88,7 +88,7 @@ void SearchPrecoordinated(cBCStations& stations, IAssignmentList& list, const QS
         // An answer that is not a number ends the command as a cancelled box does.
         if (const std::optional<double> radius = mSortHelpers::ReadRadius(answer.value_or(QString()))) {
             list.SetStatusText(QStringLiteral("Analysing record with Index: ") +
-                               QString::number(subject->GetIDFromKey()));
+                               KeyIndexText(subject->Key()));
             mBulkCommand::RunBulkCommand(
                 list, [&] { list.AppendReportText(SearchLines(stations, *subject, *radius)); });
         }

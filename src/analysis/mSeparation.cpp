@@ -96,9 +96,9 @@ void NearestSiteReport(IAssignmentList& list, cBCStations& stations, bool otherS
             if (nearest[i].position < 0) continue;
             const cBCStation& source = *records[i];
             const cBCStation& target = *records[std::size_t(nearest[i].position - 1)];
-            body += QStringLiteral("\r\n") + QString::number(source.GetIDFromKey()) + u'\t' +
-                    source.SiteName() + u'\t' + QString::number(target.GetIDFromKey()) + u'\t' +
-                    target.SiteName() + u'\t' + QString::number(qint64(std::round(nearest[i].distance)));
+            body += QStringLiteral("\r\n") + KeyIndexText(source.Key()) + u'\t' + source.SiteName() + u'\t' +
+                    KeyIndexText(target.Key()) + u'\t' + target.SiteName() + u'\t' +
+                    QString::number(qint64(std::round(nearest[i].distance)));
         }
         list.AppendReportText(body);
         list.SetStatusText(QStringLiteral("Analysed ") + QString::number(stations.Count()) +

@@ -33,6 +33,7 @@
 #include "model/cBCStations.h"
 #include "model/cCoordinatedCountries.h"
 #include "model/mBulkCommand.h"
+#include "model/mCommandGuard.h"
 #include "model/mConvert.h"
 #include "model/mFile.h"
 #include "model/mGlobals.h"
@@ -152,9 +153,13 @@ frmMain::frmMain(const QStringList& arguments, QWidget* parent) : QMainWindow(pa
     central->installEventFilter(this);
     m_List->installEventFilter(this);
     m_List->viewport()->installEventFilter(this);
-    connect(m_List, &QTableView::clicked, this, [this] { lvAssignments_ItemClick(); });
-    connect(m_List->horizontalHeader(), &QHeaderView::sectionClicked, this,
-            [this](int column) { lvAssignments_ColumnClick(column); });
+    connect(m_List, &QTableView::clicked, this, [this] {
+        mCommandGuard::Run(QStringLiteral("List click"), [this] { lvAssignments_ItemClick(); });
+    });
+    connect(m_List->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
+        mCommandGuard::Run(QStringLiteral("Column click"),
+                           [this, column] { lvAssignments_ColumnClick(column); });
+    });
 
     Form_Load(arguments);
 }
@@ -284,18 +289,53 @@ void frmMain::Form_Unload() {
 }
 
 bool frmMain::event(QEvent* e) {
-    if (e->type() == QEvent::WindowActivate) Form_Activate();
+    const auto activate = [this] {
+        mCommandGuard::Run(QStringLiteral("Window activation"), [this] { Form_Activate(); });
+    };
+    if (e->type() == QEvent::WindowActivate) activate();
     // Without a window manager no activation follows the first show.
-    if (e->type() == QEvent::Show && !m_Activated) QTimer::singleShot(0, this, [this] { Form_Activate(); });
+    if (e->type() == QEvent::Show && !m_Activated) QTimer::singleShot(0, this, activate);
     return QMainWindow::event(e);
 }
 
 void frmMain::closeEvent(QCloseEvent* e) {
-    if (!m_Unloaded) Form_Unload();
+    if (!m_Unloaded) mCommandGuard::Run(QStringLiteral("Window close"), [this] { Form_Unload(); });
     e->accept();
 }
 
+namespace {
+
+// The name of a list event in failure reports.
+QString EventCommandName(const QEvent* e) {
+    switch (e->type()) {
+    case QEvent::KeyPress: {
+        const auto* key = static_cast<const QKeyEvent*>(e);
+        return QStringLiteral("Key ") +
+               QKeySequence(key->keyCombination()).toString(QKeySequence::NativeText);
+    }
+    case QEvent::KeyRelease:
+    case QEvent::MouseButtonRelease:
+        return QStringLiteral("List counts");
+    case QEvent::MouseButtonDblClick:
+        return QStringLiteral("List double click");
+    case QEvent::MouseButtonPress:
+        return QStringLiteral("List click");
+    default:
+        return QStringLiteral("Window event");
+    }
+}
+
+} // namespace
+
 bool frmMain::eventFilter(QObject* watched, QEvent* e) {
+    bool consumed = false;
+    if (!mCommandGuard::Run(EventCommandName(e), [&] { consumed = FilterEvent(watched, e); }))
+        return e->type() == QEvent::KeyPress || e->type() == QEvent::MouseButtonDblClick ||
+               e->type() == QEvent::MouseButtonPress;
+    return consumed || QMainWindow::eventFilter(watched, e);
+}
+
+bool frmMain::FilterEvent(QObject* watched, QEvent* e) {
     if (watched == centralWidget() && e->type() == QEvent::Resize) {
         // The splitter covers the client area above the status bar.
         m_Splitter->setGeometry(centralWidget()->rect());
@@ -345,7 +385,7 @@ bool frmMain::eventFilter(QObject* watched, QEvent* e) {
             break;
         }
     }
-    return QMainWindow::eventFilter(watched, e);
+    return false;
 }
 
 void frmMain::SetCaption(const QString& FileName) {
@@ -838,6 +878,25 @@ QAction* frmMain::MenuItem(const QString& name, int index) const {
     return m_MenuItems.value(mMenus::EntryKey(name, index), nullptr);
 }
 
+QString frmMain::CommandName(const QString& name, int index) const {
+    return m_CommandNames.value(mMenus::EntryKey(name, index));
+}
+
+void frmMain::ConnectCommand(QAction* item, const QString& commandName, std::function<void()> handler) {
+    connect(item, &QAction::triggered, this,
+            [commandName, handler = std::move(handler)] { mCommandGuard::Run(commandName, handler); });
+}
+
+void frmMain::ReportCommandFailure(const QString& command, const QString& description) {
+    const QString text = command.isEmpty() ? description : command + QStringLiteral(": ") + description;
+    SetStatusText(text);
+    // Shown whatever the extended error option says; the report pane is left alone.
+    if (!m_ErrorBuffer.isEmpty()) m_ErrorBuffer += QStringLiteral("\r\n");
+    m_ErrorBuffer += text;
+    m_Error->setPlainText(m_ErrorBuffer);
+    m_Tabs->setCurrentIndex(0);
+}
+
 QMenu* frmMain::AddMenu(QWidget* parent, const QString& name, const QString& caption, int index) {
     QMenu* menu = nullptr;
     if (auto* bar = qobject_cast<QMenuBar*>(parent))
@@ -879,7 +938,7 @@ QAction* frmMain::AddChoice(QMenu* menu, const QString& name, const QString& cap
     group->addAction(action);
     action->setCheckable(true);
     action->setEnabled(true);
-    connect(action, &QAction::triggered, this, [this, name, index] { OneOfN_Click(name, index); });
+    ConnectCommand(action, CommandName(name, index), [this, name, index] { OneOfN_Click(name, index); });
     return action;
 }
 
@@ -915,6 +974,13 @@ void frmMain::BuildMenus() {
         const QString name = QLatin1String(entry.Name);
         const QString caption = QString::fromUtf8(entry.Caption);
         QMenu* parent = menus.value(QLatin1String(entry.Parent));
+        // Failures are reported with the menu path; a popup adds nothing to it.
+        if (entry.Type != mMenus::Kind::Separator && entry.Type != mMenus::Kind::Popup) {
+            const QString parentName = m_CommandNames.value(QLatin1String(entry.Parent));
+            m_CommandNames.insert(mMenus::EntryKey(name, entry.Index),
+                                  (parentName.isEmpty() ? QString() : parentName + QStringLiteral(" > ")) +
+                                      mCommandGuard::CaptionName(caption));
+        }
         switch (entry.Type) {
         case mMenus::Kind::Menu: {
             QWidget* owner = *entry.Parent ? static_cast<QWidget*>(parent) : menuBar();
@@ -953,7 +1019,7 @@ void frmMain::BindMenuHandlers(const QHash<QString, QMenu*>& menus) {
     const auto command = [this](const QString& name, int index, std::function<void()> handler) {
         QAction* item = MenuItem(name, index);
         item->setEnabled(true);
-        connect(item, &QAction::triggered, this, [handler = std::move(handler)] { handler(); });
+        ConnectCommand(item, CommandName(name, index), std::move(handler));
     };
     const std::tuple<const char*, int, std::function<void()>> handlers[] = {
         {"new", -1, [this] { mnuNew_Click(); }},
@@ -1033,10 +1099,19 @@ void frmMain::BindMenuHandlers(const QHash<QString, QMenu*>& menus) {
         });
     command(QStringLiteral("mnuUpdateITUheights"), -1,
             [this] { mFrequencyUpdates::UpdateItuHeights(List(), *g_BCStations, g_CurrentUser); });
-    command(QStringLiteral("mnuComputeDistances"), -1,
-            [this] { mSeparation::UpdateSeparationDistances(List(), *g_BCStations); });
-    // Ctrl+W works without the row menu open.
-    addAction(MenuItem(QStringLiteral("mnuComputeDistances")));
+    const auto computeDistances = [this] { mSeparation::UpdateSeparationDistances(List(), *g_BCStations); };
+    command(QStringLiteral("mnuComputeDistances"), -1, computeDistances);
+    // Ctrl+W works without the row menu open, through an action of its own:
+    // the row menu hides its item while two or more rows are highlighted.
+    QAction* rowItem = MenuItem(QStringLiteral("mnuComputeDistances"));
+    m_ComputeDistancesKey = new QAction(rowItem->text(), this);
+    m_ComputeDistancesKey->setObjectName(QStringLiteral("mnuComputeDistancesKey"));
+    m_ComputeDistancesKey->setShortcut(rowItem->shortcut());
+    m_ComputeDistancesKey->setShortcutContext(Qt::WindowShortcut);
+    addAction(m_ComputeDistancesKey);
+    ConnectCommand(m_ComputeDistancesKey, QStringLiteral("Key Ctrl+W"), computeDistances);
+    // The row menu's item shows the key but acts on it only while the menu is open.
+    rowItem->setShortcutContext(Qt::WidgetShortcut);
     for (int index = 0; index < 2; ++index)
         command(QStringLiteral("mnuNearestSiteReport"), index, [this, index] {
             mSeparation::NearestSiteReport(List(), *g_BCStations, index == 1, g_Filename);
@@ -1100,7 +1175,8 @@ void frmMain::BindMenuHandlers(const QHash<QString, QMenu*>& menus) {
     };
     // "from point" needs the map window's picker.
     QAction* fromPoint = MenuItem(QStringLiteral("mnuAssignmentDistance"), 0);
-    connect(fromPoint, &QAction::triggered, this, [this] { mnuAssignmentDistance_Click(0); });
+    ConnectCommand(fromPoint, CommandName(QStringLiteral("mnuAssignmentDistance"), 0),
+                   [this] { mnuAssignmentDistance_Click(0); });
     connect(menus.value(QStringLiteral("mnuDistance_")), &QMenu::aboutToShow, this,
             [this, fromPoint] { fromPoint->setEnabled(bool(PickReferencePoint)); });
 
@@ -1128,7 +1204,8 @@ void frmMain::BindMenuHandlers(const QHash<QString, QMenu*>& menus) {
     MenuItem(QStringLiteral("mnuPatternLossPrecisionValue"), g_AntennaPatternDecimalPlaces > 0 ? 1 : 0)
         ->setChecked(true);
 
-    connect(menus.value(QStringLiteral("mnuFile")), &QMenu::aboutToShow, this, &frmMain::UpdateFormatMenus);
+    connect(menus.value(QStringLiteral("mnuFile")), &QMenu::aboutToShow, this,
+            [this] { mCommandGuard::Run(QStringLiteral("File"), [this] { UpdateFormatMenus(); }); });
 }
 
 // --- Option and help menus ---
@@ -1487,7 +1564,8 @@ void frmMain::UpdateMRUMenu() {
         if (!item) {
             item = AddItem(m_RecentMenu, QStringLiteral("mnuMRU"), QString(), index);
             item->setEnabled(true);
-            connect(item, &QAction::triggered, this, [this, index] { mnuMRU_Click(index); });
+            ConnectCommand(item, QStringLiteral("File > Open recent"),
+                           [this, index] { mnuMRU_Click(index); });
         }
         const cMRUList::Entry& entry = entries[index];
         item->setText(entry.Caption);
@@ -1544,12 +1622,16 @@ void frmMain::AddFormatItems(const QHash<QString, QMenu*>& menus) {
             if (before && before != item) menu->insertAction(before, item);
             const int code = format->Code;
             m_FormatItems.append({item, code, import});
-            connect(item, &QAction::triggered, this, [this, code, import] {
-                if (import)
-                    ImportData(code);
-                else
-                    ExportData(code);
-            });
+            const QString parentName = m_CommandNames.value(place.Parent);
+            ConnectCommand(item,
+                           (parentName.isEmpty() ? QString() : parentName + QStringLiteral(" > ")) +
+                               mCommandGuard::CaptionName(place.Caption),
+                           [this, code, import] {
+                               if (import)
+                                   ImportData(code);
+                               else
+                                   ExportData(code);
+                           });
         }
     };
     add(mDispatch::ImportFormats(), true);

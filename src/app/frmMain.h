@@ -53,6 +53,9 @@ public:
     bool CheckDistanceFilter(cBCStation& station) override;
     void DoEvents() override;
     IAssignmentList* AssignmentList() override { return &List(); }
+    // Shows "command: description" in the first status panel and at the end
+    // of the "Errors" pane, which comes to the front.
+    void ReportCommandFailure(const QString& command, const QString& description) override;
 
     // --- The list ---
     void RefreshLvAssignmentsItem(const cBCStation& Station);
@@ -106,6 +109,12 @@ public:
     QString PanelText(int panel) const;
     // A menu entry by name, with its index for menu arrays; null when unknown.
     QAction* MenuItem(const QString& name, int index = -1) const;
+    // The name a failure of the entry is reported with: its menu path
+    // ("Tools > Hide > unchecked"), or the caption of a popup item.
+    QString CommandName(const QString& name, int index = -1) const;
+    // The window's own Ctrl+W, which works whether or not the row menu
+    // shows its separation item.
+    QAction* ComputeDistancesKey() const { return m_ComputeDistancesKey; }
     const QString& ErrorBuffer() const { return m_ErrorBuffer; }
     const QString& ReportBuffer() const { return m_ReportBuffer; }
     const QString& CorvadineFile() const { return m_CorvadineFile; }
@@ -229,6 +238,10 @@ private:
     QAction* AddCheck(QMenu* menu, const QString& name, const QString& caption, bool checked);
     QAction* AddChoice(QMenu* menu, const QString& name, const QString& caption, int index);
     void Register(const QString& name, int index, QAction* action);
+    // Runs the handler inside the command guard whenever the item is triggered.
+    void ConnectCommand(QAction* item, const QString& commandName, std::function<void()> handler);
+    // The list's and the client area's events; true when the event is consumed.
+    bool FilterEvent(QObject* watched, QEvent* e);
     void OneOfN_Click(const QString& name, int index);
     void UpdateMRUMenu();
     // The import and export items of the dispatch rows, each connected to its format code.
@@ -251,6 +264,8 @@ private:
     QPlainTextEdit* m_Report = nullptr;
     QList<QLabel*> m_Panels;
     QHash<QString, QAction*> m_MenuItems;
+    QHash<QString, QString> m_CommandNames; // entry key -> name in failure reports
+    QAction* m_ComputeDistancesKey = nullptr;
     QHash<QString, QActionGroup*> m_MenuGroups;
     QMenu* m_PopupCol = nullptr;
     QMenu* m_PopupRow = nullptr;

@@ -34,7 +34,7 @@ void RemoveEarlierFile(const QString& path) {
 void WebMap::StreetView() {
     const double heading = mStreetView::Heading(m_CursorAngle);
     const QString request = mStreetView::StreetViewRequest(
-        ServiceAddress(kStreetViewAddressSetting, QStringLiteral("http://maps.googleapis.com")) +
+        ServiceAddress(kStreetViewAddressSetting, QStringLiteral("https://maps.googleapis.com")) +
             kStreetViewPath,
         mStreetView::RequestSize(m_ImageWidth, m_ImageHeight), m_CentreLatitude, m_CentreLongitude, heading,
         m_GoogleServiceKey);

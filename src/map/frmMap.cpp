@@ -4,6 +4,7 @@
 #include "model/IAssignmentList.h"
 #include "model/cBCStation.h"
 #include "model/cBCStations.h"
+#include "model/mCommandGuard.h"
 #include "model/mConvert.h"
 #include "model/mGlobals.h"
 #include "model/mMaths.h"
@@ -38,6 +39,11 @@ enum MapKey {
     kKeyF1 = 112,
 };
 constexpr int kCtrl = 2;
+
+// A handler of the window's controls and events run inside the command guard.
+auto Guarded(const QString& command, std::function<void()> handler) {
+    return [command, handler = std::move(handler)] { mCommandGuard::Run(command, handler); };
+}
 // Height of the status bar along the bottom; the map fills the area above.
 constexpr int kStatusBarHeight = 25;
 // The view is kept by a marker fit with this zoom.
@@ -160,22 +166,25 @@ frmMap::frmMap(QWidget* parent) : QDialog(parent) {
     BuildPopup();
 
     // The lists act only while the window is shown, not while it fills them.
-    connect(cmbMapSource, &QComboBox::currentIndexChanged, this, [this] {
-        if (m_Displaying) cmbMapSource_Click();
-    });
+    connect(cmbMapSource, &QComboBox::currentIndexChanged, this,
+            Guarded(QStringLiteral("Map source"), [this] {
+                if (m_Displaying) cmbMapSource_Click();
+            }));
     for (int i = 0; i < 3; ++i)
-        connect(cmbMapType[i], &QComboBox::currentIndexChanged, this, [this, i] {
-            if (m_Displaying) cmbMapType_Click(i);
-        });
-    connect(cmbLabel, &QComboBox::currentIndexChanged, this, [this] {
-        if (m_Displaying) cmbLabel_Click();
-    });
-    connect(cmdOK, &QPushButton::clicked, this, &frmMap::cmdOK_Click);
-    connect(cmdCancel, &QPushButton::clicked, this, &frmMap::cmdCancel_Click);
-    connect(cmdToU, &QPushButton::clicked, this, [this] {
-        wmpMap->ShowTermsOfUse();
-        wmpMap->setFocus();
-    });
+        connect(cmbMapType[i], &QComboBox::currentIndexChanged, this,
+                Guarded(QStringLiteral("Map type"), [this, i] {
+                    if (m_Displaying) cmbMapType_Click(i);
+                }));
+    connect(cmbLabel, &QComboBox::currentIndexChanged, this, Guarded(QStringLiteral("Map label"), [this] {
+                if (m_Displaying) cmbLabel_Click();
+            }));
+    connect(cmdOK, &QPushButton::clicked, this, Guarded(QStringLiteral("OK"), [this] { cmdOK_Click(); }));
+    connect(cmdCancel, &QPushButton::clicked, this,
+            Guarded(QStringLiteral("Cancel"), [this] { cmdCancel_Click(); }));
+    connect(cmdToU, &QPushButton::clicked, this, Guarded(QStringLiteral("Terms of use"), [this] {
+                wmpMap->ShowTermsOfUse();
+                wmpMap->setFocus();
+            }));
 
     Form_Load();
 }
@@ -195,17 +204,21 @@ void frmMap::BuildPopup() {
         m_PopupItems.insert(name, item);
         return item;
     };
-    connect(add(QStringLiteral("mnuStreetView"), QStringLiteral("&Street View"), mnuPopup),
-            &QAction::triggered, this, [this] { wmpMap->StreetView(); });
-    connect(add(QStringLiteral("mnuResetView"), QStringLiteral("&Reset view"), mnuPopup), &QAction::triggered,
-            this, &frmMap::mnuResetView_Click);
-    connect(add(QStringLiteral("mnuCopyMap"), QStringLiteral("&Copy map"), mnuPopup), &QAction::triggered,
-            this, [this] { wmpMap->SendToClipboard(); });
+    // Every item runs inside the command guard, named by its caption.
+    const auto command = [this](QAction* item, const std::function<void()>& handler) {
+        connect(item, &QAction::triggered, this, Guarded(mCommandGuard::CaptionName(item->text()), handler));
+    };
+    command(add(QStringLiteral("mnuStreetView"), QStringLiteral("&Street View"), mnuPopup),
+            [this] { wmpMap->StreetView(); });
+    command(add(QStringLiteral("mnuResetView"), QStringLiteral("&Reset view"), mnuPopup),
+            [this] { mnuResetView_Click(); });
+    command(add(QStringLiteral("mnuCopyMap"), QStringLiteral("&Copy map"), mnuPopup),
+            [this] { wmpMap->SendToClipboard(); });
     for (const MapOption& option : MapOptions()) {
         const QString name = QLatin1String(option.Item);
         QAction* item = add(name, QLatin1String(option.Caption), mnuPopup);
         item->setCheckable(true);
-        connect(item, &QAction::triggered, this, [this, name] { mnuOption_Click(name); });
+        command(item, [this, name] { mnuOption_Click(name); });
     }
     QMenu* sizes = mnuPopup->addMenu(QStringLiteral("&Font and icon size"));
     sizes->setObjectName(QStringLiteral("mnuOverlayScale"));
@@ -214,7 +227,7 @@ void frmMap::BuildPopup() {
     for (int i = 0; i < 3; ++i) {
         QAction* item = add(QStringLiteral("mnuOverlayScaleFactor(%1)").arg(i), captions[i], sizes);
         item->setCheckable(true);
-        connect(item, &QAction::triggered, this, [this, i] { mnuOverlayScaleFactor_Click(i); });
+        command(item, [this, i] { mnuOverlayScaleFactor_Click(i); });
     }
 }
 
@@ -233,13 +246,17 @@ void frmMap::CreateMap() {
     wmpMap->lower();
     wmpMap->show();
     wmpMap->installEventFilter(this);
-    connect(wmpMap, &WebMap::KeyDown, this,
-            [this](qint16& KeyCode, qint16& Shift) { wmpMap_KeyDown(KeyCode, Shift); });
-    connect(wmpMap, &WebMap::DoubleClick, this,
-            [this](double& Latitude, double& Longitude) { wmpMap_DoubleClick(Latitude, Longitude); });
+    connect(wmpMap, &WebMap::KeyDown, this, [this](qint16& KeyCode, qint16& Shift) {
+        mCommandGuard::Run(QStringLiteral("Map key"), [&] { wmpMap_KeyDown(KeyCode, Shift); });
+    });
+    connect(wmpMap, &WebMap::DoubleClick, this, [this](double& Latitude, double& Longitude) {
+        mCommandGuard::Run(QStringLiteral("Map double click"),
+                           [&] { wmpMap_DoubleClick(Latitude, Longitude); });
+    });
     connect(wmpMap, &WebMap::MouseMove, this,
             [this](qint16&, qint16&, double& Latitude, double& Longitude, double& Angle, double& Distance) {
-                wmpMap_MouseMove(Latitude, Longitude, Angle, Distance);
+                mCommandGuard::Run(QStringLiteral("Map mouse move"),
+                                   [&] { wmpMap_MouseMove(Latitude, Longitude, Angle, Distance); });
             });
     connect(wmpMap, &WebMap::MouseDown, this,
             [this](qint16& Button, qint16&, double&, double&, double&, double&) {
@@ -552,11 +569,11 @@ bool frmMap::eventFilter(QObject* watched, QEvent* e) {
     if (watched == wmpMap && e->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(e)->key();
         if (key == Qt::Key_Escape) {
-            cmdCancel_Click();
+            mCommandGuard::Run(QStringLiteral("Cancel"), [this] { cmdCancel_Click(); });
             return true;
         }
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            cmdOK_Click();
+            mCommandGuard::Run(QStringLiteral("OK"), [this] { cmdOK_Click(); });
             return true;
         }
     }
@@ -592,7 +609,7 @@ const QStringList& frmMap::LabelChoices() {
 QString frmMap::MarkerLabel(const cBCStation& Station, int LabelIndex) {
     switch (LabelIndex) {
     case 1:
-        return QString::number(Station.GetIDFromKey());
+        return NoCommas(KeyIndexText(Station.Key()));
     case 2:
         return NoCommas(Station.AdministrationReference());
     case 3:

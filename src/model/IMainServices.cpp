@@ -33,6 +33,10 @@ QString IMainServices::RecordMessageText(int ID, const QString& sDescription, co
            sDescription;
 }
 
+void IMainServices::ReportCommandFailure(const QString& command, const QString& description) {
+    AddError(command.isEmpty() ? description : command + QStringLiteral(": ") + description);
+}
+
 IMainServices& MainServices() {
     return g_Installed ? *g_Installed : g_Silent;
 }

@@ -26,6 +26,9 @@ public:
     virtual void DoEvents() = 0;
     // The main window's list; nullptr where there is none.
     virtual IAssignmentList* AssignmentList() { return nullptr; }
+    // Shows that a command failed: "command: description", by default
+    // through AddError.
+    virtual void ReportCommandFailure(const QString& command, const QString& description);
 
     // One line about a record: "17 (Hilltop 98.1 MHz) - text", or without
     // the index when ID is negative: "Hilltop 98.1 MHz - text".

@@ -1118,6 +1118,11 @@ std::optional<qint32> KeyIndexNumber(const QString& key) {
     return mConvert::ToLong(value);
 }
 
+QString KeyIndexText(const QString& key) {
+    const std::optional<qint32> number = KeyIndexNumber(key);
+    return number ? QString::number(*number) : key;
+}
+
 namespace {
 
 // Gives a merged record's duplicate list and plan master reference the new

@@ -74,3 +74,6 @@ private:
 // The number a station key carries after "ID:" ("ID:007" gives 7); none when
 // the key has no digits there.
 std::optional<qint32> KeyIndexNumber(const QString& key);
+// How reports and labels name a record: the number of its key, or the whole
+// key when it carries none ("ID:x", "AB").
+QString KeyIndexText(const QString& key);

@@ -2,6 +2,7 @@
 
 #include "model/IAssignmentList.h"
 #include "model/IMainServices.h"
+#include "model/mCommandGuard.h"
 #include "platform/AppError.h"
 
 #include <exception>
@@ -26,7 +27,7 @@ bool RunBulkCommand(IAssignmentList& list, const std::function<void()>& work) {
     list.SetSorted(true);
     list.UpdateStatusCounts();
     list.SetWaitPointer(false);
-    if (!finished) MainServices().AddError(failure);
+    if (!finished) MainServices().ReportCommandFailure(mCommandGuard::CurrentCommand(), failure);
     return finished;
 }
 

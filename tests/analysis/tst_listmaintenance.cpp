@@ -178,6 +178,29 @@ private slots:
         QVERIFY(list.Refreshed.contains("ID:3"));
     }
 
+    // A key without a number, or one whose number a record keyed "ID:0"
+    // still carries, names no reference: deleting it leaves ID:0's alone.
+    void deleteKeyWithoutNumber_data() {
+        QTest::addColumn<QString>("key");
+        QTest::newRow("no digits") << "ID:x";
+        QTest::newRow("short key") << "AB";
+        QTest::newRow("padded zero") << "ID:00";
+    }
+    void deleteKeyWithoutNumber() {
+        QFETCH(QString, key);
+        auto stations = Collection({{0, "zero", true}, {1, "one", true, false, false, {0}, "0"}});
+        auto odd = std::make_shared<cBCStation>();
+        odd->setDelete(true);
+        stations->Add(odd, key);
+        RecordingAssignmentList list(*stations);
+
+        QCOMPARE(DeleteRecords(list, *stations, DeleteMode::Marked), 1);
+
+        QCOMPARE(KeysOf(*stations), (QStringList{"ID:0", "ID:1"}));
+        QCOMPARE(stations->Item("ID:1").DuplicateReferences().ListToString(-1), QStringLiteral("0"));
+        QCOMPARE(stations->Item("ID:1").FrequencyPlanMasterRecord(), QStringLiteral("0"));
+    }
+
     void pattern_data() {
         QTest::addColumn<QString>("pattern");
         QTest::addColumn<QString>("name");
@@ -302,6 +325,30 @@ private slots:
         } else {
             QCOMPARE(stations->Item("ID:1").FrequencyPlanMasterRecord(), QString());
         }
+    }
+
+    // Renumbering maps a reference n to the record keyed "ID:n", never to a
+    // key without a number or to a padded one while "ID:n" is there.
+    void reindexMapsReferencesThroughKeys() {
+        auto stations = Collection(
+            {{0, "zero", false, false, false, {}, "7"}, {7, "seven", false, false, false, {}, "0"}});
+        const std::pair<const char*, const char*> odd[] = {{"ID:x", "0"}, {"AB", ""}, {"ID:007", "-7"}};
+        for (const auto& [key, master] : odd) {
+            auto s = std::make_shared<cBCStation>();
+            s->setSiteName(QLatin1String(key));
+            s->setFrequencyPlanMasterRecord(QLatin1String(master));
+            stations->Add(s, QLatin1String(key));
+        }
+        RecordingAssignmentList list(*stations);
+        ShowRowsInOrder(list, *stations, {"ID:x", "AB", "ID:007", "ID:0", "ID:7"});
+
+        QCOMPARE(Reindex(list, *stations), 5);
+
+        QStringList shown;
+        for (const cBCStation& s : *stations)
+            shown << s.Key() + u' ' + s.SiteName() + u' ' + s.FrequencyPlanMasterRecord();
+        QCOMPARE(shown,
+                 (QStringList{"ID:1 ID:x 4", "ID:2 AB ", "ID:3 ID:007 -5", "ID:4 zero 5", "ID:5 seven 4"}));
     }
 
     void uuidCount_data() {

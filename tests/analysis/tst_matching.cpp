@@ -41,6 +41,8 @@ private slots:
     void unsetValuesAreNotTested();
     void unmatchedVariantsIgnoreOrder();
     void computeOnlyKeepsChecks();
+    void planWithoutNumberIsNoMaster_data();
+    void planWithoutNumberIsNoMaster();
     void gridEqualsPlainLoop();
     void sbsVariants();
     void statusCommand();
@@ -210,6 +212,30 @@ void tst_matching::computeOnlyKeepsChecks() {
     QCOMPARE(mMatching::MatchBrific(stations, list, BrificVariant::ComputeOnly, DuplicateCriteria{}), 2);
     QCOMPARE(Checked(stations), QStringLiteral("ID:1"));
     QCOMPARE(list.Status, QStringLiteral("Updated 2 records"));
+}
+
+void tst_matching::planWithoutNumberIsNoMaster_data() {
+    QTest::addColumn<QString>("key");
+    QTest::newRow("no digits") << "ID:x";
+    QTest::newRow("short key") << "AB";
+}
+
+// A plan record whose key carries no number cannot be named in a duplicate
+// list or as plan master, so it collects no candidates; the record 0 far
+// away is not named in its place.
+void tst_matching::planWithoutNumberIsNoMaster() {
+    QFETCH(QString, key);
+    cBCStations stations;
+    AddPlan(stations, 0, 500000);
+    cBCStations scratch;
+    AddPlan(scratch, 1);
+    stations.Add(scratch.ItemPointer(1), key);
+    Add(stations, 2, 1000);
+    RecordingAssignmentList list(stations);
+    mMatching::MatchBrific(stations, list, BrificVariant::MatchedPairs, DuplicateCriteria{});
+    QCOMPARE(Lists(stations), QStringLiteral("ID:0= %1= ID:2=").arg(key));
+    QCOMPARE(stations.Item(QStringLiteral("ID:2")).FrequencyPlanMasterRecord(), QString());
+    QCOMPARE(Checked(stations), QString());
 }
 
 void tst_matching::gridEqualsPlainLoop() {

@@ -79,29 +79,52 @@ private slots:
         QTest::addColumn<int>("powerUnit");
         QTest::addColumn<double>("erp");
         QTest::addColumn<QString>("expected");
+        QTest::addColumn<QString>("key");
         QTest::newRow("no label, source colour, unset azimuth")
-            << 0 << 0 << double(UnsetValue) << "51.500000,-0.125000,,65280,-9999";
-        QTest::newRow("index") << 1 << 0 << double(UnsetValue) << "51.500000,-0.125000,17,65280,-9999";
+            << 0 << 0 << double(UnsetValue) << "51.500000,-0.125000,,65280,-9999"
+            << "ID:17";
+        QTest::newRow("index") << 1 << 0 << double(UnsetValue) << "51.500000,-0.125000,17,65280,-9999"
+                               << "ID:17";
         QTest::newRow("site name, comma and blank become two blanks")
-            << 3 << 0 << double(UnsetValue) << "51.500000,-0.125000,Crystal  Palace,65280,-9999";
+            << 3 << 0 << double(UnsetValue) << "51.500000,-0.125000,Crystal  Palace,65280,-9999"
+            << "ID:17";
         QTest::newRow("frequency") << 7 << 0 << double(UnsetValue)
-                                   << "51.500000,-0.125000,98.5 MHz,65280,-9999";
-        QTest::newRow("ERP in dBW") << 9 << 1 << 10.0 << "51.500000,-0.125000,40.0 dBW,65280,-9999";
-        QTest::newRow("ERP in dBkW") << 9 << 0 << 10.0 << "51.500000,-0.125000,10.0 dBkW,65280,-9999";
-        QTest::newRow("unset ERP") << 9 << 1 << double(UnsetValue) << "51.500000,-0.125000,0.0,65280,-9999";
+                                   << "51.500000,-0.125000,98.5 MHz,65280,-9999"
+                                   << "ID:17";
+        QTest::newRow("ERP in dBW") << 9 << 1 << 10.0 << "51.500000,-0.125000,40.0 dBW,65280,-9999"
+                                    << "ID:17";
+        QTest::newRow("ERP in dBkW") << 9 << 0 << 10.0 << "51.500000,-0.125000,10.0 dBkW,65280,-9999"
+                                     << "ID:17";
+        QTest::newRow("unset ERP") << 9 << 1 << double(UnsetValue) << "51.500000,-0.125000,0.0,65280,-9999"
+                                   << "ID:17";
         QTest::newRow("frequency planning")
-            << 11 << 0 << 10.0 << "51.500000,-0.125000,98.5 MHz/10.0 dBkW@150m,65280,-9999";
+            << 11 << 0 << 10.0 << "51.500000,-0.125000,98.5 MHz/10.0 dBkW@150m,65280,-9999"
+            << "ID:17";
+        // A key without a number is its own index label; a padded number is read.
+        QTest::newRow("index of a key without a number")
+            << 1 << 0 << double(UnsetValue) << "51.500000,-0.125000,AB,65280,-9999"
+            << "AB";
+        QTest::newRow("index of a key without digits")
+            << 1 << 0 << double(UnsetValue) << "51.500000,-0.125000,ID:x,65280,-9999"
+            << "ID:x";
+        QTest::newRow("index of a padded number")
+            << 1 << 0 << double(UnsetValue) << "51.500000,-0.125000,7,65280,-9999"
+            << "ID:007";
+        QTest::newRow("index key with a comma")
+            << 1 << 0 << double(UnsetValue) << "51.500000,-0.125000,A B,65280,-9999"
+            << "A,B";
     }
     void markerRecord() {
         QFETCH(int, label);
         QFETCH(int, powerUnit);
         QFETCH(double, erp);
         QFETCH(QString, expected);
+        QFETCH(QString, key);
         TestSupport::LocaleGuard german(QLocale(QLocale::German, QLocale::Germany));
         g_PowerUnitIndex = powerUnit;
         auto station = Station(51.5, -0.125);
         cBCStations keyed;
-        keyed.Add(station, QStringLiteral("ID:17"));
+        keyed.Add(station, key);
         station->setSource(9);
         station->setSiteName(QStringLiteral("Crystal, Palace"));
         station->setFrequency(98.5);
