@@ -86,6 +86,9 @@ frmLegbac::frmLegbac(QWidget* parent) : QDialog(parent), m_AEStations(std::make_
     cmdAnalyse->setMinimumSize(Px(2415), Px(495));
     lblProgramsFolder = make(new QLabel(this), "lblProgramsFolder");
     lblProgramsFolder->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // Long texts never widen the window: the folder is cut (its whole path
+    // is the tool tip), as is the first status panel's text.
+    lblProgramsFolder->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     cmdProgramsFolder =
         make(new QPushButton(QStringLiteral("Programs &folder..."), this), "cmdProgramsFolder");
     txtLog = make(new QPlainTextEdit(this), "txtLog");
@@ -98,10 +101,19 @@ frmLegbac::frmLegbac(QWidget* parent) : QDialog(parent), m_AEStations(std::make_
         m_Panels[i] = new QLabel(this);
         sbInfo->addWidget(m_Panels[i], i == 0 ? 1 : 0);
     }
+    m_Panels[0]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 
+    const auto heading = [this](const QString& text, QListWidget* list) {
+        auto* label = new QLabel(text, this);
+        label->setBuddy(list);
+        auto* column = new QVBoxLayout;
+        column->addWidget(label);
+        column->addWidget(list);
+        return column;
+    };
     auto* lists = new QHBoxLayout;
-    lists->addWidget(lbAero);
-    lists->addWidget(lbBroadcast);
+    lists->addLayout(heading(QStringLiteral("Aeronautical stations"), lbAero));
+    lists->addLayout(heading(QStringLiteral("Broadcast stations (FM)"), lbBroadcast));
     auto* isolate = new QHBoxLayout;
     isolate->addWidget(cmdIsolateBC);
     isolate->addStretch();
@@ -309,6 +321,7 @@ void frmLegbac::cmdProgramsFolder_Click() {
 
 void frmLegbac::ShowProgramsFolder() {
     lblProgramsFolder->setText(QDir::toNativeSeparators(mLegbacAssessment::ProgramsFolder()));
+    lblProgramsFolder->setToolTip(lblProgramsFolder->text());
 }
 
 void frmLegbac::keyPressEvent(QKeyEvent* e) {
@@ -333,6 +346,7 @@ void frmLegbac::closeEvent(QCloseEvent* e) {
 
 void frmLegbac::SetStatus(int panel, const QString& text) {
     m_Panels[panel - 1]->setText(text);
+    m_Panels[panel - 1]->setToolTip(text);
 }
 
 QString frmLegbac::StatusText(int panel) const {

@@ -227,9 +227,14 @@ bool Analyse(const cAEStations& aero, const QList<int>& aeroSelected, const cBCS
                 throw Stop{program.exe + QStringLiteral(" wrote no ") + QFileInfo(program.result).fileName()};
             done << program;
         }
-        for (const Program& program : done)
-            UserInterface().OpenWithDefaultProgram(QDir::cleanPath(folder.absoluteFilePath(program.result)));
-        status(QStringLiteral("Analysis complete"));
+        QString unopened;
+        for (const Program& program : done) {
+            const QString result = QDir::cleanPath(folder.absoluteFilePath(program.result));
+            if (!UserInterface().OpenWithDefaultProgram(result) && unopened.isEmpty()) unopened = result;
+        }
+        status(unopened.isEmpty() ? QStringLiteral("Analysis complete")
+                                  : QStringLiteral("Analysis complete; cannot open '") + unopened +
+                                        QStringLiteral("' with its default program"));
         return true;
     } catch (const Stop& stop) {
         status(stop.text);

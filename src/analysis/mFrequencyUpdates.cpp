@@ -11,6 +11,10 @@
 
 namespace mFrequencyUpdates {
 
+namespace {
+const QString kUnreachable = QStringLiteral("the ITU effective-height service could not be reached");
+} // namespace
+
 int UpdateFrequencies(IAssignmentList& list, cBCStations& stations, FrequencyTarget target) {
     int count = 0;
     mBulkCommand::RunBulkCommand(list, [&] {
@@ -38,6 +42,7 @@ int UpdateItuHeights(IAssignmentList& list, cBCStations& stations, const QString
                      const QDateTime& now) {
     int count = 0;
     mBulkCommand::RunBulkCommand(list, [&] {
+        bool unreached = false;
         for (cBCStation& station : stations) {
             if (!station.Selected()) continue;
             // 0N 0E is the position of a record that was never given one.
@@ -50,10 +55,23 @@ int UpdateItuHeights(IAssignmentList& list, cBCStations& stations, const QString
                                QStringLiteral(" has no position; effective heights not requested"));
                 continue;
             }
-            if (!station.UpdateItuHeights()) continue;
+            bool unreachable = false;
+            if (!station.UpdateItuHeights(&unreachable)) {
+                // Without the service the other records would only wait in turn.
+                if (unreachable) {
+                    unreached = true;
+                    break;
+                }
+                continue;
+            }
             station.setLastModifiedDate(now);
             station.setLastModifiedBy(user);
             ++count;
+        }
+        if (unreached) {
+            const QString text = QString::number(count) + QStringLiteral(" records updated; ") + kUnreachable;
+            list.SetStatusText(text);
+            return;
         }
         list.SetStatusText(QString::number(count) + QStringLiteral(" records updated"));
     });

@@ -29,6 +29,12 @@ bool InCollection(const QHash<QString, QString>* collection, const QString& key,
     return collection->contains(wanted.toLower());
 }
 
+// A measured value in the report's format; an unset value stays -9999.
+QString ReportNumber(double value, const char16_t* pattern) {
+    if (value <= UnsetValue) return QStringLiteral("-9999");
+    return mConvert::FormatNumber(value, pattern);
+}
+
 } // namespace
 
 QString FrequencyText(double frequency) {
@@ -69,9 +75,9 @@ QString SearchLines(cBCStations& stations, cBCStation& subject, double RadiusKm)
         for (const QVariantList& row : table) {
             if (!line.isEmpty()) line += u'\t';
             line += mConvert::GeneralNumber(row[2].toDouble()) + u'\t' + row[0].toString() + u'\t' +
-                    row[1].toString() + u'\t' + mConvert::GeneralNumber(row[3].toDouble()) + u'\t' +
+                    row[1].toString() + u'\t' + ReportNumber(row[3].toDouble(), u"0.0") + u'\t' +
                     mConvert::GeneralNumber(row[4].toDouble()) + u'\t' +
-                    mConvert::GeneralNumber(row[5].toDouble()) + u'\t' + row[6].toString() + u'\t' +
+                    ReportNumber(row[5].toDouble(), u"0.0") + u'\t' + row[6].toString() + u'\t' +
                     row[7].toString();
         }
         text += kNewLine + line;

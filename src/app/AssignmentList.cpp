@@ -114,12 +114,14 @@ void AssignmentList::SetStatusText(const QString& text) {
 
 void AssignmentList::SetReportText(const QString& text) {
     m_Window.rtxReport()->setPlainText(text);
+    m_Window.ShowReportTab();
 }
 
 void AssignmentList::AppendReportText(const QString& text) {
     QTextCursor cursor(m_Window.rtxReport()->document());
     cursor.movePosition(QTextCursor::End);
     cursor.insertText(text);
+    m_Window.ShowReportTab();
 }
 
 void AssignmentList::SetWaitPointer(bool waiting) {

@@ -61,6 +61,10 @@ IUserInterface::Answer WidgetUserInterface::MessageBox(const QString& text, Butt
                                                        const QString& title) {
     QMessageBox box(ToIcon(icon), TitleOrDefault(title), text, ToButtons(buttons),
                     QApplication::activeWindow());
+    if (const QString table = TabbedTextAsTable(text); !table.isEmpty()) {
+        box.setTextFormat(Qt::RichText);
+        box.setText(table);
+    }
     switch (box.exec()) {
     case QMessageBox::Ok:
         return Answer::Ok;
@@ -80,6 +84,31 @@ std::optional<QString> WidgetUserInterface::InputBox(const QString& prompt, cons
 
 std::optional<QString> WidgetUserInterface::PasswordBox(const QString& prompt, const QString& title) {
     return AskText(prompt, title, QString(), QLineEdit::Password);
+}
+
+QString WidgetUserInterface::TabbedTextAsTable(const QString& text) {
+    if (!text.contains(u'\t')) return QString();
+    QString html;
+    bool inTable = false;
+    for (const QString& line : text.split(QStringLiteral("\n"))) {
+        const QString plain = line.endsWith(u'\r') ? line.chopped(1) : line;
+        if (plain.contains(u'\t')) {
+            if (!inTable) html += QStringLiteral("<table cellspacing=\"0\" cellpadding=\"1\">");
+            inTable = true;
+            html += QStringLiteral("<tr>");
+            for (const QString& cell : plain.split(u'\t'))
+                html += QStringLiteral("<td style=\"padding-right:12px\">") + cell.toHtmlEscaped() +
+                        QStringLiteral("</td>");
+            html += QStringLiteral("</tr>");
+            continue;
+        }
+        if (inTable) html += QStringLiteral("</table>");
+        inTable = false;
+        html += QStringLiteral("<p style=\"margin:0\">") +
+                (plain.isEmpty() ? QStringLiteral("&nbsp;") : plain.toHtmlEscaped()) + QStringLiteral("</p>");
+    }
+    if (inTable) html += QStringLiteral("</table>");
+    return html;
 }
 
 void WidgetUserInterface::Beep() {

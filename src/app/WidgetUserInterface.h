@@ -15,4 +15,9 @@ public:
     void Beep() override;
     void SetClipboardText(const QString& text) override;
     bool OpenWithDefaultProgram(const QString& pathOrUrl) override;
+
+    // A message whose lines hold tabs is shown as a table, so that its
+    // columns line up in any font: the lines with tabs become rows, the
+    // others paragraphs. Texts without tabs stay as they are (empty result).
+    static QString TabbedTextAsTable(const QString& text);
 };

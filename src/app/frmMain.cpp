@@ -27,6 +27,7 @@
 #include "app/mListCommands.h"
 #include "app/mMain.h"
 #include "app/mMenus.h"
+#include "app/mReportPane.h"
 #include "app/mStationFiles.h"
 #include "app/mVersionHistory.h"
 #include "map/frmMap.h"
@@ -129,6 +130,7 @@ frmMain::frmMain(const QStringList& arguments, QWidget* parent) : QMainWindow(pa
     m_Report->setObjectName(QStringLiteral("rtxReport"));
     m_Tabs->addTab(m_Error, QStringLiteral("Errors"));
     m_Tabs->addTab(m_Report, QStringLiteral("Report"));
+    mReportPane::Install(m_Report);
 
     statusBar()->setObjectName(QStringLiteral("sbInfo"));
     for (int i = 0; i < 6; ++i) {
@@ -1159,7 +1161,9 @@ void frmMain::BindMenuHandlers(const QHash<QString, QMenu*>& menus) {
         {"mnuSQLServerDriver", "https://www.microsoft.com/en-us/download/details.aspx?id=27596"}};
     for (const auto& [name, address] : webPages) {
         const QString url = QLatin1String(address);
-        command(QLatin1String(name), -1, [url] { UserInterface().OpenWithDefaultProgram(url); });
+        command(QLatin1String(name), -1, [this, url] {
+            if (!UserInterface().OpenWithDefaultProgram(url)) SetStatusText(mDispatch::OpenFailureText(url));
+        });
     }
 
     // The map window picks the point of the distance filter and shows the
@@ -1307,6 +1311,7 @@ QString frmMain::KeyboardCommandsText() {
                                            {"<CTRL> + <B>", "batch update selection..."},
                                            {"<CTRL> + <M>", "show selection on map..."},
                                            {"<CTRL> + <C>", "copy selection to clipboard"},
+                                           {"<F9>", "show map window"},
                                            {"<DELETE>", "delete selection"},
                                            {"<INSERT>", "insert record"},
                                            {"<ENTER>", "edit record"}};
@@ -1324,6 +1329,11 @@ void frmMain::mnuCommands_Click() {
 
 void frmMain::mnuVersionHistory_Click() {
     mVersionHistory::ShowVersionHistory(false, m_Report);
+    ShowReportTab();
+}
+
+void frmMain::ShowReportTab() {
+    m_Tabs->setCurrentWidget(m_Report);
 }
 
 // --- Settings store ---

@@ -105,6 +105,8 @@ public:
     QPlainTextEdit* rtxError() const { return m_Error; }
     QPlainTextEdit* rtxReport() const { return m_Report; }
     QTabWidget* tabLog() const { return m_Tabs; }
+    // Brings the "Report" tab to the front, as a report command does.
+    void ShowReportTab();
     // Text of a status-bar panel, 1 to 6.
     QString PanelText(int panel) const;
     // A menu entry by name, with its index for menu arrays; null when unknown.

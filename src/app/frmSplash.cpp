@@ -248,8 +248,9 @@ bool frmSplash::ReadTruthValue(const QString& text) {
 }
 
 QString frmSplash::VersionLabelText(int major, int minor, int revision) {
-    QString text = QStringLiteral("Version %1.%2").arg(major).arg(minor);
-    if (revision > 0) text += QStringLiteral(" Build %1").arg(revision);
+    // The caption's own version text.
+    QString text = QStringLiteral("V%1.%2").arg(major).arg(minor, 2, 10, QLatin1Char('0'));
+    if (revision > 0) text += QStringLiteral(" build %1").arg(revision);
     return text;
 }
 

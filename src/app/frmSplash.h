@@ -63,7 +63,7 @@ public:
     // The stored acceptance read as a truth value: "TRUE"/"FALSE" in any
     // letter case or a number (true when not 0); anything else is false.
     static bool ReadTruthValue(const QString& text);
-    // "Version 1.5 Build 507"; no build part for revision 0.
+    // "V1.05 build 507" as in the caption; no build part for revision 0.
     static QString VersionLabelText(int major, int minor, int revision);
     // The top-left corner (pixels) that centres a window of the outer size on
     // the work area; a window larger than the area starts at its edges.

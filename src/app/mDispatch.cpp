@@ -19,6 +19,7 @@
 #include "adapters/files/mUkpmFiles.h"
 #include "app/IFileDialogs.h"
 #include "app/cImportFilters.h"
+#include "app/cSettingsStore.h"
 #include "model/IMainServices.h"
 #include "model/cBCStation.h"
 #include "model/mConvert.h"
@@ -393,11 +394,30 @@ QString QtFilter(const QString& filter) {
     return entries.join(QStringLiteral(";;"));
 }
 
+bool SqlConnectionConfigured(const QString& connection) {
+    const QString text = connection.trimmed();
+    return !text.isEmpty() && text != cSettingsStore::DefaultAtdiSqlConnection();
+}
+
+QString NoSqlConnectionText() {
+    return QStringLiteral("No SQL connection is configured: set one under Settings > File options > ATDI > "
+                          "SQL database connection");
+}
+
+QString OpenFailureText(const QString& path) {
+    return QStringLiteral("Cannot open '") + path + QStringLiteral("' with its default program");
+}
+
 void ImportData(int code, IDispatchWindow& window, QHash<QString, QString>& files, const Options& options,
                 cImportFilters& filters) {
     const Row* row = Find(ImportRows(), code);
     if (row && row->Entry.NeedsCountryFilter && !filters.RequireCountryFilter()) return;
     if (!filters.PrepareDistanceFilter()) return;
+
+    if (row && row->Entry.UsesSqlConnection && !SqlConnectionConfigured(options.AtdiSqlConnection)) {
+        MainServices().SetStatusText(NoSqlConnectionText());
+        return;
+    }
 
     bool failed = false;
     try {
@@ -420,6 +440,11 @@ void ImportData(int code, IDispatchWindow& window, QHash<QString, QString>& file
 }
 
 void ExportData(int code, IDispatchWindow& window, QHash<QString, QString>& files, const Options& options) {
+    if (const Row* sql = Find(ExportRows(), code);
+        sql && sql->Entry.UsesSqlConnection && !SqlConnectionConfigured(options.AtdiSqlConnection)) {
+        MainServices().SetStatusText(NoSqlConnectionText());
+        return;
+    }
     long failure = 0;
     try {
         bool go = true;
@@ -442,8 +467,9 @@ void ExportData(int code, IDispatchWindow& window, QHash<QString, QString>& file
             MainServices().SetStatusText(QStringLiteral("Exporting data"));
             MainServices().DoEvents();
             const std::optional<bool> written = RunAdapter(row, path, files, options);
-            if (row && row->Entry.AutoLaunch && written.value_or(false) && options.AutoLaunch)
-                UserInterface().OpenWithDefaultProgram(path);
+            if (row && row->Entry.AutoLaunch && written.value_or(false) && options.AutoLaunch &&
+                !UserInterface().OpenWithDefaultProgram(path))
+                MainServices().SetStatusText(OpenFailureText(path));
         }
     } catch (const AppError& error) {
         failure = error.Number();

@@ -133,6 +133,15 @@ public:
     virtual QList<const cBCStation*> CheckedStations() const = 0;
 };
 
+// True when the ATDI SQL connection is set: neither empty nor the stored
+// default. The SQL import and export otherwise stop with NoSqlConnectionText.
+bool SqlConnectionConfigured(const QString& connection);
+QString NoSqlConnectionText();
+
+// The status text when a file or page cannot be opened with its default
+// program: "Cannot open '<path>' with its default program".
+QString OpenFailureText(const QString& path);
+
 // File > Import: the dialog of the code, the window's preparation, the
 // reader, the closing steps. `files` holds the remembered files by "Files"
 // key. BRIFIC codes insist on a country filter and every reader waits for

@@ -35,6 +35,9 @@ WebMap::WebMap(QWidget* parent) : QWidget(parent) {
     m_GoogleServiceKey = StoredSetting(QStringLiteral("GoogleServiceKey"), QString());
     m_MicrosoftServiceKey = StoredSetting(QStringLiteral("MicrosoftServiceKey"), QString());
     m_MapquestServiceKey = StoredSetting(QStringLiteral("MapquestServiceKey"), QString());
+    bool ok = false;
+    const double seconds = StoredSetting(QStringLiteral("ConnectTimeout"), QStringLiteral("5")).toDouble(&ok);
+    if (ok && seconds > 0 && seconds <= 600) m_ConnectTimeoutMs = int(std::nearbyint(seconds * 1000));
     BuildIcons();
     FitPictures();
 }

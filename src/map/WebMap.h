@@ -85,6 +85,19 @@ public:
     static constexpr const char* MicrosoftAddressSetting = "MicrosoftAddress";
     static constexpr const char* MapquestAddressSetting = "MapquestAddress";
 
+    // How long a map request may take to reach its server, in milliseconds:
+    // setting "ConnectTimeout" of group "WebMap" in seconds (5 by default).
+    int ConnectTimeoutMs() const { return m_ConnectTimeoutMs; }
+    void setConnectTimeoutMs(int value) { m_ConnectTimeoutMs = value; }
+    // The text shown over the map: "fetching map..." while a map image is
+    // fetched, the failure text when none came, empty over a fetched map.
+    const QString& Notice() const { return m_Notice; }
+    // True once a redraw has put a map image under the markers, until a
+    // redraw finds none.
+    bool MapShown() const { return m_MapShown; }
+    // The failure text of a map request that brought no image.
+    static QString FailureText();
+
     // Folder of the downloaded files; the per-user cache folder unless set.
     QString CacheFolder() const;
     void setCacheFolder(const QString& folder) { m_CacheFolder = folder; }
@@ -183,6 +196,7 @@ public:
 
 signals:
     void PropertyChanged(const QString& name);
+    void NoticeChanged(const QString& text);
     void KeyDown(qint16& KeyCode, qint16& Shift);
     void MouseMove(qint16& Button, qint16& Shift, double& Latitude, double& Longitude, double& Angle,
                    double& Distance);
@@ -208,6 +222,9 @@ private:
     void FitPictures();
     // Shows a notice at the bottom left over the last finished map.
     void ShowNotice(const QString& text);
+    void SetNotice(const QString& text);
+    // Prints the failure text in the middle of the map.
+    void DrawFailureText();
     void RefreshMap();
     void Changed(const char* name);
     void ReportMouse(QMouseEvent* event, bool down);
@@ -270,6 +287,9 @@ private:
     QString m_MapquestServiceKey;
     QHash<QString, QString> m_ServiceAddresses;
     QString m_CacheFolder;
+    int m_ConnectTimeoutMs = 5000;
+    QString m_Notice;
+    bool m_MapShown = false;
 
     // Pictures.
     QImage m_picMap;

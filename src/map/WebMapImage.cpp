@@ -101,7 +101,8 @@ bool WebMap::DownloadFile(const QString& sSourceUrl, const QString& sLocalFile) 
     const QUrl url(sSourceUrl, QUrl::TolerantMode);
     if (!url.isValid()) return false;
     // The reply's error text may hold the address and with it a key: it is dropped.
-    const HttpDownloader::Result reply = HttpDownloader::Get(url);
+    const HttpDownloader::Result reply =
+        HttpDownloader::Get(url, HttpDownloader::DefaultTimeoutMs, m_ConnectTimeoutMs);
     if (!reply.ok) return false;
     if (sLocalFile.endsWith(QLatin1String(".png"), Qt::CaseInsensitive) &&
         QImage::fromData(reply.body).isNull())
@@ -131,7 +132,19 @@ QImage WebMap::LoadPicturePlusGrey(const QString& filename, bool Grayscale) cons
     return image;
 }
 
+QString WebMap::FailureText() {
+    return QStringLiteral("Internet connectivity problem, server\r\n"
+                          "request error or daily limit exceeded.");
+}
+
+void WebMap::SetNotice(const QString& text) {
+    if (m_Notice == text) return;
+    m_Notice = text;
+    emit NoticeChanged(text);
+}
+
 void WebMap::ShowNotice(const QString& text) {
+    SetNotice(text);
     QPainter painter(&m_picMap);
     painter.drawImage(0, 0, m_picMapPreMessage);
     painter.setFont(m_MapFont);
@@ -161,10 +174,12 @@ QImage WebMap::FetchMapImage() {
         if (picture.isNull()) QFile::remove(path);
     }
     if (picture.isNull() && DownloadFile(request, path)) picture = LoadPicturePlusGrey(path, m_GreyBackdrop);
-    if (!picture.isNull()) return picture;
+    SetNotice(picture.isNull() ? FailureText() : QString());
+    return picture;
+}
 
-    const QString failure = QStringLiteral("Internet connectivity problem, server\r\n"
-                                           "request error or daily limit exceeded.");
+void WebMap::DrawFailureText() {
+    const QString failure = FailureText();
     QPainter painter(&m_picMap);
     painter.setFont(m_MapFont);
     const QFontMetricsF metrics(m_MapFont, &m_picMap);
@@ -177,7 +192,4 @@ QImage WebMap::FetchMapImage() {
     painter.setBackground(Qt::white);
     PrintMultiline(painter, failure, float((m_picMap.width() - textWidth) / 2),
                    float((m_picMap.height() - textHeight) / 2));
-    painter.end();
-    RefreshMap();
-    return QImage();
 }

@@ -15,6 +15,8 @@ constexpr int kIconWidth = 46;
 constexpr int kIconHeight = 80;
 const QSize ScaleBarSize(289, 21);
 const QColor LabelFill(255, 255, 192);
+// The backdrop of the markers when no map image came.
+const QColor NoMapBackdrop(200, 200, 200);
 
 QFont LabelFont(double points) {
     QFont font(QStringLiteral("Tahoma"));
@@ -131,11 +133,20 @@ bool WebMap::UpdateMap() {
     m_picMapLabelTest.fill(Qt::white);
     m_LabelsLeftOut = false;
     const QImage background = FetchMapImage();
-    if (background.isNull()) return false;
+    // Without an image the markers are drawn over a plain grey backdrop, so
+    // that the stations can still be seen and picked.
+    const bool fetched = !background.isNull();
+    if (!fetched && m_Notice != FailureText()) return false;
+    m_MapShown = fetched;
 
-    {
+    if (fetched) {
         QPainter map(&m_picMap);
         map.drawImage(QRect(QPoint(0, 0), m_picMap.size()), background);
+    } else {
+        // The failure text lies under the markers, which stay visible.
+        m_picMap.fill(NoMapBackdrop);
+        DrawFailureText();
+        m_picMapPreMessage = m_picMap.copy();
     }
     if (!Markers().isEmpty()) {
         m_MapFont = LabelFont(6.4 * double(m_LabelScaleFactor));
@@ -154,7 +165,7 @@ bool WebMap::UpdateMap() {
     }
     if (m_ScaleBar) DrawScaleBarOverlay();
     RefreshMap();
-    return true;
+    return fetched;
 }
 
 void WebMap::DrawMarkers(double mpp) {

@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTimer>
 
 #include <algorithm>
 #include <unordered_set>
@@ -321,27 +322,45 @@ void frmMap::resizeEvent(QResizeEvent* e) {
 
 // --- Displays ---
 
-void frmMap::Display() {
+void frmMap::Display(const std::function<void()>& prepare) {
     if (m_Displaying) return;
     // A new display drops the position picked in the last one.
     UpdatedPosition = false;
+    if (Runner()) {
+        if (prepare) prepare();
+        m_Displaying = true;
+        wmpMap->setFocus();
+        Runner()(*this);
+        m_Displaying = false;
+        return;
+    }
     m_Displaying = true;
     wmpMap->setFocus();
-    if (Runner())
-        Runner()(*this);
-    else
-        exec();
+    std::exception_ptr failure;
+    if (prepare)
+        QTimer::singleShot(0, this, [this, &prepare, &failure] {
+            try {
+                prepare();
+            } catch (...) {
+                failure = std::current_exception();
+                reject();
+            }
+        });
+    exec();
     m_Displaying = false;
+    if (failure) std::rethrow_exception(failure);
 }
 
 void frmMap::ShowPosition(const QString& sMarker, qint32 Zoom) {
     LoadIfUnloaded();
     m_PositionMode = true;
     cmbLabel->hide();
-    FitMarkers(sMarker, Zoom);
-    UpdatedLatitude = wmpMap->CentreLatitude();
-    UpdatedLongitude = wmpMap->CentreLongitude();
-    Display();
+    Display([&] {
+        FitMarkers(sMarker, Zoom);
+        UpdatedLatitude = wmpMap->CentreLatitude();
+        UpdatedLongitude = wmpMap->CentreLongitude();
+        ShowViewPanels();
+    });
     cmbLabel->show();
     m_PositionMode = false;
 }
@@ -354,10 +373,17 @@ void frmMap::ShowStation(const std::shared_ptr<cBCStation>& Station) {
     auto own = std::make_unique<cBCStations>();
     own->Add(Station, Station->Key());
     const HeldStations held = Hold(own.get(), nullptr);
-    BuildMarkers(10);
-    UpdatedLatitude = wmpMap->CentreLatitude();
-    UpdatedLongitude = wmpMap->CentreLongitude();
-    Display();
+    try {
+        Display([this] {
+            BuildMarkers(10);
+            UpdatedLatitude = wmpMap->CentreLatitude();
+            UpdatedLongitude = wmpMap->CentreLongitude();
+            ShowViewPanels();
+        });
+    } catch (...) {
+        Release(held);
+        throw;
+    }
     Release(held);
 }
 
@@ -366,10 +392,17 @@ void frmMap::ShowStations(cBCStations& Stations, const IAssignmentList* lvAssign
     m_PositionMode = false;
     cmbLabel->show();
     const HeldStations held = Hold(&Stations, lvAssignments);
-    BuildMarkers(10);
-    UpdatedLatitude = wmpMap->CentreLatitude();
-    UpdatedLongitude = wmpMap->CentreLongitude();
-    Display();
+    try {
+        Display([this] {
+            BuildMarkers(10);
+            UpdatedLatitude = wmpMap->CentreLatitude();
+            UpdatedLongitude = wmpMap->CentreLongitude();
+            ShowViewPanels();
+        });
+    } catch (...) {
+        Release(held);
+        throw;
+    }
     Release(held);
 }
 
@@ -398,16 +431,39 @@ void frmMap::ShowVertices(const QList<cVertexIndex::Vertex>& vVertices) {
     wmpMap->setIconScaleFactor(0.2f);
     wmpMap->setLabelAutoPlacement(false);
     wmpMap->setSimpleIcon(true);
-    FitMarkers(text, 10);
-    Display();
-    wmpMap->setIconScaleFactor(iconScale);
-    wmpMap->setLabelAutoPlacement(autoPlacement);
-    wmpMap->setSimpleIcon(simpleIcon);
+    const auto restore = [&] {
+        wmpMap->setIconScaleFactor(iconScale);
+        wmpMap->setLabelAutoPlacement(autoPlacement);
+        wmpMap->setSimpleIcon(simpleIcon);
+    };
+    try {
+        Display([&] {
+            FitMarkers(text, 10);
+            ShowViewPanels();
+        });
+    } catch (...) {
+        restore();
+        throw;
+    }
+    restore();
 }
 
 void frmMap::ShowPlain() {
     LoadIfUnloaded();
-    Display();
+    // The current state; a map that never came is asked for again.
+    if (wmpMap->MapShown())
+        Display();
+    else
+        Display([this] {
+            wmpMap->UpdateMap();
+            ShowViewPanels();
+        });
+}
+
+void frmMap::ShowViewPanels() {
+    SetPanel(2, PositionPanelText(QStringLiteral("Centre: "), wmpMap->CentreLatitude(),
+                                  wmpMap->CentreLongitude()));
+    SetPanel(3, PositionPanelText(QStringLiteral("Reference: "), UpdatedLatitude, UpdatedLongitude));
 }
 
 void frmMap::BuildMarkers(qint32 Zoom) {

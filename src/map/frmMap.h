@@ -131,7 +131,13 @@ private:
     void CreateMap();
     void BuildPopup();
     // Runs a display unless one runs already.
-    void Display();
+    // Runs the modal display. The map is drawn by prepare: at once under a
+    // display runner, otherwise once the window shows, so that the fetch
+    // notices can be seen; a failure in prepare closes the window and goes
+    // back to the caller.
+    void Display(const std::function<void()>& prepare = {});
+    // The centre and reference panels for the view a display starts with.
+    void ShowViewPanels();
     void BuildMarkers(qint32 Zoom);
     // Fits the view to a marker text with the zoom kept within the limits.
     void FitMarkers(const QString& text, qint32 Zoom);

@@ -1356,9 +1356,11 @@ bool ReplyValue(QStringView line, QLatin1String key, QStringView& between, QStri
 
 } // namespace
 
-bool cBCStation::UpdateItuHeights() {
+bool cBCStation::UpdateItuHeights(bool* unreachable) {
+    if (unreachable) *unreachable = false;
     if (!(m_AntennaHeight > 0)) return false;
     const HttpDownloader::Result reply = HttpDownloader::Get(ItuHeightsUrl(*this), s_DownloadTimeoutMs);
+    if (unreachable) *unreachable = reply.unreachable;
     if (!reply.ok) return false;
     return ReadItuHeightsReply(reply.body);
 }

@@ -364,8 +364,9 @@ public:
     // heights of the record's position, antenna height and country. True when
     // every 10-degree slot received exactly one value; they are then stored,
     // with the site altitude when the record has none. Sends nothing when the
-    // antenna height is not above 0.
-    bool UpdateItuHeights();
+    // antenna height is not above 0. *unreachable, when given, tells whether
+    // the service gave no reply at all.
+    bool UpdateItuHeights(bool* unreachable = nullptr);
     // Reads a reply of that service (lines "t_site_alt=..." and
     // "t_eff_hgt@azm<degrees>=...") into the record as UpdateItuHeights does;
     // False, with nothing stored, unless every slot has exactly one value

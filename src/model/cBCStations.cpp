@@ -1196,6 +1196,11 @@ qint32 cBCStations::LoadStations(const QString& sFile, bool MergeRecords, qint32
                 const bool bothInRange =
                     minor >= 1 && minor <= 9 && AppMinorVersion >= 1 && AppMinorVersion <= 9;
                 accepted = major == AppMajorVersion && (bothZero || bothInRange);
+                // Said rather than read as an empty file.
+                if (major > AppMajorVersion)
+                    throw StationFileError(QStringLiteral("The file was written by a newer version (") +
+                                           word + QStringLiteral(") of ") + ApplicationTitle +
+                                           QStringLiteral(" and cannot be read"));
             }
             if (!accepted) return 0;
         }

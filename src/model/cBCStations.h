@@ -43,7 +43,9 @@ public:
     // Reads a station file behind the records already held and returns the
     // number added. With MergeRecords every record gets the key "ID:" and
     // g_NextIndex. Rows that fail the basic validation are skipped with a
-    // warning and counted in `skipped`. Failures raise AppError 31037.
+    // warning and counted in `skipped`. Failures raise AppError 31037, among
+    // them a file of a newer major version; a file of another older or
+    // unknown version adds nothing.
     qint32 LoadStations(const QString& sFile, bool MergeRecords, qint32* skipped = nullptr);
 
     // Writes the FM station input file of the aeronautical analysis and
@@ -56,7 +58,8 @@ public:
     // The row writer and reader behind cBCStation::StationToString and
     // cBCStation::StringToStation.
     static QString StationToString(const cBCStation& station, bool bReturnColumnHeaders);
-    static void StringToStation(cBCStation& station, const QString& sStation, const QStringList& ColumnHeaders);
+    static void StringToStation(cBCStation& station, const QString& sStation,
+                                const QStringList& ColumnHeaders);
 
 signals:
     // Raised with the added record itself, before the adding code goes on.

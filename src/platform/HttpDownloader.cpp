@@ -10,7 +10,7 @@
 
 namespace HttpDownloader {
 
-Result Get(const QUrl& url, int timeoutMs) {
+Result Get(const QUrl& url, int timeoutMs, int connectTimeoutMs) {
     Result result;
     if (!url.isValid() || (url.scheme() != u"http" && url.scheme() != u"https")) {
         result.errorText = QStringLiteral("Unsupported address: %1").arg(url.toDisplayString());
@@ -37,14 +37,27 @@ Result Get(const QUrl& url, int timeoutMs) {
         reply->abort();
     });
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    // The connect timer stops once the request has gone out.
+    QTimer connectTimer;
+    connectTimer.setSingleShot(true);
+    bool notConnected = false;
+    QObject::connect(&connectTimer, &QTimer::timeout, &loop, [&] {
+        notConnected = true;
+        reply->abort();
+    });
+    QObject::connect(reply, &QNetworkReply::requestSent, &connectTimer, &QTimer::stop);
     timer.start(timeoutMs);
+    if (connectTimeoutMs > 0) connectTimer.start(connectTimeoutMs);
     if (!reply->isFinished()) loop.exec(QEventLoop::ExcludeUserInputEvents);
     timer.stop();
+    connectTimer.stop();
 
     result.httpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     result.body = reply->readAll();
-    if (timedOut || reply->error() == QNetworkReply::OperationCanceledError ||
-        reply->error() == QNetworkReply::TimeoutError) {
+    if (notConnected) {
+        result.errorText = QStringLiteral("The server could not be reached");
+    } else if (timedOut || reply->error() == QNetworkReply::OperationCanceledError ||
+               reply->error() == QNetworkReply::TimeoutError) {
         result.errorText = QStringLiteral("The request timed out");
     } else if (reply->error() != QNetworkReply::NoError) {
         result.errorText = reply->errorString();
@@ -53,6 +66,8 @@ Result Get(const QUrl& url, int timeoutMs) {
     } else {
         result.ok = true;
     }
+    // No status line came back: the name, the host or the answer failed.
+    result.unreachable = !result.ok && result.httpStatus == 0;
     delete reply;
     return result;
 }

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QLayout>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QSettings>
@@ -220,6 +221,29 @@ private slots:
             window.close(); // the close box empties both lists
             QCOMPARE(lbAero->count(), 0);
         }
+    }
+
+    // A long programs folder leaves the window's size alone; both lists
+    // carry a heading.
+    void windowKeepsItsSize() {
+        frmLegbac window;
+        window.SetBroadcastStations(std::make_unique<cBCStations>());
+        window.show();
+        window.layout()->activate();
+        const QSize before = window.size();
+        mLegbacAssessment::SetProgramsFolder(QStringLiteral("/opt/") + QString(400, u'x'));
+        window.close();
+        window.SetBroadcastStations(std::make_unique<cBCStations>());
+        window.show();
+        window.layout()->activate();
+        auto* folder = window.findChild<QLabel*>(QStringLiteral("lblProgramsFolder"));
+        QVERIFY(folder->text().size() > 400);
+        QCOMPARE(window.size(), before);
+        QStringList headings;
+        for (const QLabel* label : window.findChildren<QLabel*>())
+            if (label->buddy()) headings << label->text();
+        QCOMPARE(headings, (QStringList{"Aeronautical stations", "Broadcast stations (FM)"}));
+        window.close();
     }
 
     // Loading lists the stations and shows the reader's text; OK keeps the

@@ -6,6 +6,7 @@
 #include "model/cBCStations.h"
 
 #include <QSettings>
+#include <QTcpServer>
 #include <QtTest>
 
 using namespace mFrequencyUpdates;
@@ -139,6 +140,44 @@ private slots:
         QCOMPARE(asked->LastModifiedDate(), updated ? now : unstamped);
         QCOMPARE(asked->EffHgt(1), updated ? 210.0 : UnsetValue);
         QVERIFY(stations.Item("ID:2").LastModifiedBy().isEmpty());
+    }
+
+    // A service that gives no reply at all is named in the status text and
+    // ends the walk; one that answers with an error does neither.
+    void heightsServiceUnreachable_data() {
+        QTest::addColumn<bool>("closed");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("closed port")
+            << true << "0 records updated; the ITU effective-height service could not be reached";
+        QTest::newRow("server error") << false << "0 records updated";
+    }
+    void heightsServiceUnreachable() {
+        QFETCH(bool, closed);
+        QFETCH(QString, status);
+        RecordingMainServices services;
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost));
+        const QString closedAddress = QStringLiteral("http://127.0.0.1:%1").arg(probe.serverPort());
+        probe.close();
+        QSettings settings;
+        settings.beginGroup(QLatin1String(cBCStation::ItuServerSettingsGroup));
+        const QString key = QLatin1String(cBCStation::ItuServerSettingsKey);
+        if (closed) settings.setValue(key, closedAddress);
+        m_Server.SetDefaultReply({500, "busy", "text/plain", false});
+        m_Server.ClearRequests();
+        cBCStations stations;
+        for (const QString& id : {QStringLiteral("ID:1"), QStringLiteral("ID:2")}) {
+            auto s = Record(98.5, 300, true);
+            s->setLatitude(52);
+            s->setLongitude(-1.5);
+            s->setAntennaHeight(40);
+            stations.Add(s, id);
+        }
+        RecordingAssignmentList list(stations);
+        QCOMPARE(UpdateItuHeights(list, stations, "PC\\planner"), 0);
+        settings.setValue(key, m_Server.BaseUrl().toString());
+        QCOMPARE(list.Status, status);
+        QCOMPARE(m_Server.Requests().size(), closed ? 0 : 2);
     }
 };
 

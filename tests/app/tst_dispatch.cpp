@@ -1,5 +1,6 @@
 #include "app/IFileDialogs.h"
 #include "app/cImportFilters.h"
+#include "app/cSettingsStore.h"
 #include "app/mDispatch.h"
 #include "model/cBCStation.h"
 #include "model/mGlobals.h"
@@ -75,6 +76,9 @@ private slots:
     void exportTable_data();
     void exportTable();
     void exportAtdiSql();
+    void sqlConnectionNotConfigured_data();
+    void sqlConnectionNotConfigured();
+    void failedAutoLaunchIsReported();
     void invalidRecordQuestion_data();
     void invalidRecordQuestion();
     void autoLaunch_data();
@@ -415,6 +419,60 @@ void tst_Dispatch::exportAtdiSql() {
     QVERIFY(dialogs.Shown.isEmpty());
     QCOMPARE(g_Calls, QStringList{"ExportAtdiDatabase(Server=db;Database=Station2,false)"});
     QVERIFY(files.isEmpty());
+}
+
+// Without a connection of the user's own, the ATDI SQL import and export
+// say once where to set one and reach no database.
+void tst_Dispatch::sqlConnectionNotConfigured_data() {
+    QTest::addColumn<bool>("import");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("connection");
+    QTest::newRow("import, stored default") << true << 99 << cSettingsStore::DefaultAtdiSqlConnection();
+    QTest::newRow("import, empty") << true << 99 << QString("  ");
+    QTest::newRow("export, stored default") << false << 20 << cSettingsStore::DefaultAtdiSqlConnection();
+}
+
+void tst_Dispatch::sqlConnectionNotConfigured() {
+    QFETCH(bool, import);
+    QFETCH(int, code);
+    QFETCH(QString, connection);
+    RecordingMainServices services;
+    ScriptedUserInterface ui;
+    ScriptedFileDialogs dialogs;
+    RecordingWindow window;
+    cImportFilters filters;
+    QHash<QString, QString> files;
+    Options options = TestOptions();
+    options.AtdiSqlConnection = connection;
+
+    if (import)
+        ImportData(code, window, files, options, filters);
+    else
+        ExportData(code, window, files, options);
+
+    QVERIFY(g_Calls.isEmpty());
+    QVERIFY(window.Events.isEmpty());
+    QCOMPARE(services.Statuses, QStringList{"No SQL connection is configured: set one under Settings > File "
+                                            "options > ATDI > SQL database connection"});
+    QVERIFY(ui.Messages.isEmpty());
+}
+
+// A written file that its default program cannot open says so.
+void tst_Dispatch::failedAutoLaunchIsReported() {
+    RecordingMainServices services;
+    ScriptedUserInterface ui;
+    ui.OpenSucceeds = false;
+    ScriptedFileDialogs dialogs;
+    dialogs.Paths << QString("/data/out.kml");
+    RecordingWindow window;
+    QHash<QString, QString> files;
+    Options options = TestOptions();
+    options.AutoLaunch = true;
+
+    ExportData(23, window, files, options);
+
+    QCOMPARE(ui.Opened, QStringList{"/data/out.kml"});
+    QCOMPARE(services.Status, QString("Cannot open '/data/out.kml' with its default program"));
 }
 
 void tst_Dispatch::invalidRecordQuestion_data() {

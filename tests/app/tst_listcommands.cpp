@@ -443,6 +443,7 @@ private slots:
         f.window->lvAssignments_MouseDown(2, 0, QPoint(10, 10));
         popup->hide();
         QVERIFY(f.window->MenuItem(QStringLiteral("mnuBandScanReport"))->isVisible());
+        QVERIFY(f.window->MenuItem(QStringLiteral("mnuCopy"))->isVisible());
         // No highlighted row: no menu.
         f.key(Qt::Key_D);
         f.window->lvAssignments_MouseDown(2, 0, QPoint(10, 10));

@@ -3,6 +3,7 @@
 #include "WindowFixture.h"
 
 #include "app/AssignmentListModel.h"
+#include "app/WidgetUserInterface.h"
 #include "app/frmConnectionString.h"
 #include "app/frmMain.h"
 #include "app/mVersionHistory.h"
@@ -153,11 +154,19 @@ private slots:
         window->MenuItem(QStringLiteral("mnuCommands"))->trigger();
         QCOMPARE(ui.Titles.last(), QStringLiteral("Keyboard commands"));
         const QStringList lines = ui.Messages.last().split(QStringLiteral("\r\n"));
-        QCOMPARE(lines.size(), 25);
+        QCOMPARE(lines.size(), 26);
         QCOMPARE(lines.first(), QStringLiteral("<CTRL> + <Q>\tquit application"));
-        QCOMPARE(lines[22], QStringLiteral("<ENTER>\tedit record"));
-        QCOMPARE(lines[23], QString());
-        QCOMPARE(lines[24], QStringLiteral("n.b. only checked records are exported"));
+        QVERIFY(lines.contains(QStringLiteral("<F9>\tshow map window")));
+        QCOMPARE(lines[23], QStringLiteral("<ENTER>\tedit record"));
+        QCOMPARE(lines[24], QString());
+        QCOMPARE(lines[25], QStringLiteral("n.b. only checked records are exported"));
+        // Shown as a table, the short keys line up with the long ones.
+        const QString table = WidgetUserInterface::TabbedTextAsTable(ui.Messages.last());
+        QCOMPARE(table.count(QStringLiteral("<tr>")), 24);
+        QVERIFY(table.contains(QStringLiteral("<td style=\"padding-right:12px\">&lt;DELETE&gt;</td>")));
+        QVERIFY(table.endsWith(
+            QStringLiteral("<p style=\"margin:0\">n.b. only checked records are exported</p>")));
+        QCOMPARE(WidgetUserInterface::TabbedTextAsTable(QStringLiteral("no columns")), QString());
     }
 
     void versionHistoryFillsReport() {

@@ -3,13 +3,16 @@
 
 #include "app/AssignmentListModel.h"
 #include "app/frmMain.h"
+#include "app/mReportPane.h"
 #include "model/cBCStations.h"
 #include "model/mGlobals.h"
 
 #include <QAction>
 #include <QItemSelectionModel>
 #include <QPlainTextEdit>
+#include <QTabWidget>
 #include <QTableView>
+#include <QTextDocument>
 #include <QtTest>
 
 #include <memory>
@@ -44,8 +47,8 @@ struct ReportFixture {
         list->selectionModel()->select(model->index(row, 0),
                                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
-    QStringList run(const char* item) {
-        QAction* action = window->MenuItem(QLatin1String(item));
+    QStringList run(const char* item, int index = -1) {
+        QAction* action = window->MenuItem(QLatin1String(item), index);
         if (!action || !action->isEnabled()) return {QStringLiteral("not enabled")};
         action->trigger();
         return window->rtxReport()->toPlainText().split(QRegularExpression("\r?\n"));
@@ -75,6 +78,71 @@ private slots:
         const QStringList lines = f.run(item.toLatin1().constData());
         QCOMPARE(lines.value(1), line);
         QVERIFY(lines.value(0).startsWith("Analysis of: "));
+    }
+
+    // A report brings the "Report" tab to the front, in a fixed-width font
+    // with its columns lined up by tab stops.
+    void reportsComeToTheFront_data() {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<int>("columns");
+        QTest::newRow("band scan") << "mnuBandScanReport" << -1 << 10;
+        QTest::newRow("pre-coordinated") << "mnuSearchPrecoordinated" << -1 << 23;
+        QTest::newRow("nearest site") << "mnuNearestSiteReport" << 0 << 4;
+        QTest::newRow("BRIFIC analysis") << "mnuBrificAnalysisReport" << 0 << -1;
+        QTest::newRow("version history") << "mnuVersionHistory" << -1 << -1;
+    }
+    void reportsComeToTheFront() {
+        QFETCH(QString, item);
+        QFETCH(int, index);
+        QFETCH(int, columns);
+        ReportFixture f;
+        f.highlight(1, 1);
+        QTabWidget* tabs = f.window->tabLog();
+        tabs->setCurrentIndex(0);
+        f.run(item.toLatin1().constData(), index);
+        QCOMPARE(tabs->currentWidget(), f.window->rtxReport());
+        QVERIFY(QFontInfo(f.window->rtxReport()->font()).fixedPitch());
+        const QList<QTextOption::Tab> tabStops =
+            f.window->rtxReport()->document()->defaultTextOption().tabs();
+        if (columns >= 0) QCOMPARE(tabStops.size(), columns);
+        const QList<int> stops = mReportPane::ColumnStops(f.window->rtxReport()->toPlainText());
+        QCOMPARE(tabStops.size(), stops.size());
+        for (qsizetype i = 1; i < tabStops.size(); ++i)
+            QVERIFY(tabStops[i].position > tabStops[i - 1].position);
+    }
+
+    // Each column starts two characters after its widest cell that a tab
+    // ends; lines without tabs and the last cells play no part.
+    void columnStops_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QList<int>>("stops");
+        QTest::newRow("no tabs") << "Analysis of: a very long heading line" << QList<int>{};
+        QTest::newRow("header and rows")
+            << "Heading line that is long\r\nSource UID\tName\tTarget\r\n1\tHilltop "
+               "relay\t2"
+            << QList<int>{12, 27};
+        QTest::newRow("ragged rows") << "a\tbb\nccc\n\tddddd\te" << QList<int>{3, 10};
+    }
+    void columnStops() {
+        QFETCH(QString, text);
+        QFETCH(QList<int>, stops);
+        QCOMPARE(mReportPane::ColumnStops(text), stops);
+    }
+
+    // Numbers of the pre-coordinated report in its formats: one decimal for
+    // powers and heights, unset values as -9999.
+    void preCoordinatedNumbers() {
+        ReportFixture f;
+        g_BCStations->Item(1).setTotalERP(3.01029995663981);
+        g_BCStations->Item(1).setAntennaHeight(37.25);
+        f.highlight(1, 1);
+        const QStringList lines = f.run("mnuSearchPrecoordinated");
+        QCOMPARE(lines.size(), 4);
+        const QStringList cells = lines[3].split(u'\t');
+        QCOMPARE(cells.mid(0, 6), (QStringList{"98.5", "1", "Site 1", "-9999", "0", "-9999"}));
+        QCOMPARE(cells.mid(8, 6), (QStringList{"98.5", "0", "Site 0", "3.0", "10", "37.3"}));
+        QVERIFY(!lines[3].contains(QStringLiteral("3.0103")));
     }
 
     void neighbourSummaryFromTheMacrosMenu() {

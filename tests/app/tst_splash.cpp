@@ -72,8 +72,8 @@ private slots:
     void versionLabel_data() {
         QTest::addColumn<int>("revision");
         QTest::addColumn<QString>("text");
-        QTest::newRow("with build") << 507 << "Version 1.5 Build 507";
-        QTest::newRow("revision 0") << 0 << "Version 1.5";
+        QTest::newRow("with build") << 507 << "V1.05 build 507";
+        QTest::newRow("revision 0") << 0 << "V1.05";
     }
     void versionLabel() {
         QFETCH(int, revision);

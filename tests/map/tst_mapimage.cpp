@@ -7,8 +7,12 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QSettings>
+#include <QSignalSpy>
 #include <QStandardPaths>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -254,6 +258,72 @@ private slots:
             for (int x = 100; x < 400; ++x)
                 dark += qGray(picture.pixel(x, y)) < 128;
         QVERIFY(dark > 50);
+    }
+
+    // A server that cannot be reached: "fetching map..." comes first, the
+    // failure text within the connect time-out, and the markers stand on a
+    // plain grey backdrop.
+    void unreachableServer() {
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost));
+        const QString closed = QStringLiteral("http://127.0.0.1:%1").arg(probe.serverPort());
+        probe.close();
+        QTemporaryDir cache;
+        WebMap map;
+        Configure(map, cache.path());
+        map.setServiceAddress(QLatin1String(WebMap::GoogleAddressSetting), closed);
+        map.setConnectTimeoutMs(3000);
+        map.setSimpleIcon(true);
+        map.setScaleBar(false);
+        QSignalSpy notices(&map, &WebMap::NoticeChanged);
+        QElapsedTimer clock;
+        clock.start();
+        map.setMarkers(QString());
+        QVERIFY(!map.CentreMap(51.5, -0.125, 10));
+        QVERIFY(clock.elapsed() < map.ConnectTimeoutMs());
+        QCOMPARE(notices.size(), 2);
+        QCOMPARE(notices[0][0].toString(), QStringLiteral("fetching map..."));
+        QCOMPARE(notices[1][0].toString(), WebMap::FailureText());
+        QCOMPARE(map.Notice(), WebMap::FailureText());
+        QVERIFY(!map.MapShown());
+
+        // A red marker in the middle, drawn over the failure text.
+        map.ChangeZoomToMarkers(QStringLiteral("51.5,-0.125,Hilltop,255,-999"), 10);
+        const QImage picture = map.MapPicture();
+        QCOMPARE(picture.pixel(3, 3), qRgb(200, 200, 200));
+        int tinted = 0, label = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x) {
+                const QRgb p = picture.pixel(x, y);
+                tinted += qRed(p) >= 200 && qGreen(p) == 0 && qBlue(p) == 0;
+                label += picture.pixel(x, y) == qRgb(255, 255, 192);
+            }
+        QVERIFY(tinted > 20);
+        QVERIFY(label > 20);
+    }
+
+    // The connect time-out is a setting in seconds; nonsense keeps 5 s.
+    void connectTimeoutSetting_data() {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("unset") << QVariant() << 5000;
+        QTest::newRow("2 s") << QVariant(QStringLiteral("2")) << 2000;
+        QTest::newRow("half a second") << QVariant(QStringLiteral("0.5")) << 500;
+        QTest::newRow("not a number") << QVariant(QStringLiteral("soon")) << 5000;
+        QTest::newRow("zero") << QVariant(QStringLiteral("0")) << 5000;
+    }
+    void connectTimeoutSetting() {
+        QFETCH(QVariant, stored);
+        QFETCH(int, expected);
+        QSettings settings;
+        if (stored.isValid())
+            settings.setValue(QStringLiteral("WebMap/ConnectTimeout"), stored);
+        else
+            settings.remove(QStringLiteral("WebMap/ConnectTimeout"));
+        settings.sync();
+        WebMap map;
+        settings.remove(QStringLiteral("WebMap/ConnectTimeout"));
+        QCOMPARE(map.ConnectTimeoutMs(), expected);
     }
 
     // Grey is 0.3 red + 0.59 green + 0.11 blue in every channel.

@@ -9,6 +9,7 @@
 #include "model/mGlobals.h"
 
 #include <QAction>
+#include <QBuffer>
 #include <QComboBox>
 #include <QPushButton>
 #include <QSettings>
@@ -593,6 +594,57 @@ private slots:
         QVERIFY(map.PanelText(1).endsWith(QStringLiteral(" 12 km 315 °")));
         QCOMPARE(map.PanelText(2), QStringLiteral("Centre: 51°N 30' 00\" 000°W 07' 30\""));
         QCOMPARE(map.PanelText(3), QStringLiteral("Reference: 51°N 30' 00\" 000°W 07' 30\""));
+    }
+
+    // Without a display runner the window shows before the map is fetched,
+    // so that "fetching map..." and then the failure text can be seen; the
+    // centre panel shows the view from the start.
+    void fetchNoticesShowOnTheOpenWindow() {
+        frmMap map;
+        QList<QPair<QString, bool>> seen;
+        connect(map.wmpMap, &WebMap::NoticeChanged, &map, [&](const QString& text) {
+            seen << qMakePair(text, map.isVisible());
+            if (text == WebMap::FailureText())
+                QTimer::singleShot(0, &map, [&map] { static_cast<QDialog&>(map).reject(); });
+        });
+        auto stations = ThreeStations();
+        RecordingAssignmentList list(*stations);
+        list.SetHighlighted(0, true);
+        map.ShowStations(*stations, &list);
+        QVERIFY(!map.Displaying());
+        QVERIFY(seen.size() >= 2);
+        QCOMPARE(seen.first(), qMakePair(QStringLiteral("fetching map..."), true));
+        QCOMPARE(seen.last().first, WebMap::FailureText());
+        QVERIFY(map.PanelText(2).startsWith(QStringLiteral("Centre: 51°N 30' 00\"")));
+    }
+
+    // F9 asks again for a map that never came; a map that came is kept.
+    void plainDisplayFetchesAMissingMap() {
+        Script script;
+        frmMap map;
+        QTemporaryDir cache;
+        map.wmpMap->setCacheFolder(cache.path());
+        QSignalSpy notices(map.wmpMap, &WebMap::NoticeChanged);
+        map.ShowPlain();
+        QCOMPARE(script.Displays, 1);
+        QCOMPARE(map.wmpMap->Notice(), WebMap::FailureText());
+        QVERIFY(!map.wmpMap->MapShown());
+
+        QImage image(8, 8, QImage::Format_RGB32);
+        image.fill(Qt::green);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        m_Server.SetReply(QStringLiteral("/maps/api/staticmap"), {200, png, "image/png", false});
+        map.ShowPlain();
+        QVERIFY(map.wmpMap->MapShown());
+        QCOMPARE(map.wmpMap->Notice(), QString());
+        notices.clear();
+        map.ShowPlain();
+        QCOMPARE(notices.size(), 0);
+        QCOMPARE(script.Displays, 3);
+        m_Server.SetReply(QStringLiteral("/maps/api/staticmap"), {404, "Not found", "text/plain", false});
     }
 
 private:

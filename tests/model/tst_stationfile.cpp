@@ -401,9 +401,7 @@ private slots:
         const QByteArray b = "\"ID:2\",\"B\",91\r\n";
         const QByteArray bad = "\"ID:3\",\"Broken\",0\r\n";
         QTest::newRow("this version") << "Corvadine V1.05\r\n" + header + a + b << 2 << 0 << "";
-        QTest::newRow("newer major version refused") << "Corvadine V2.5\r\n" + header + a + b << 0 << 0 << "";
-        QTest::newRow("newer major version, two-digit minor refused")
-            << "Corvadine V2.05\r\n" + header + a + b << 0 << 0 << "";
+        QTest::newRow("older major version adds nothing") << "Corvadine V0.5\r\n" + header + a + b << 0 << 0 << "";
         QTest::newRow("row of blanks between records passed over")
             << "Corvadine V1.05\r\n" + header + a + "     \r\n" + b << 2 << 0 << "";
         QTest::newRow("empty row between records passed over")
@@ -448,6 +446,30 @@ private slots:
             QCOMPARE(services.Errors.size(), 1);
             QVERIFY2(services.Errors[0].startsWith(error), qPrintable(services.Errors[0]));
         }
+    }
+
+    // A file of a newer major version is refused with a reason, not read as
+    // an empty file.
+    void newerMajorVersionSaysSo_data() {
+        QTest::addColumn<QByteArray>("firstLine");
+        QTest::addColumn<QString>("version");
+        QTest::newRow("one-digit minor") << QByteArray("Corvadine V2.5") << "V2.5";
+        QTest::newRow("two-digit minor") << QByteArray("Corvadine V2.05") << "V2.05";
+    }
+    void newerMajorVersionSaysSo() {
+        QFETCH(QByteArray, firstLine);
+        QFETCH(QString, version);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("newer.cvr"));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(firstLine + "\r\nKEY,NME,FRQ\r\n\"ID:1\",\"A\",90\r\n");
+        f.close();
+        Loaded l;
+        ExpectError([&] { l.stations.LoadStations(path, false); },
+                    QStringLiteral("The file was written by a newer version (%1) of Corvadine and cannot be read")
+                        .arg(version));
+        QCOMPARE(l.stations.Count(), 0);
     }
 
     void headerOnlyIsAnEmptyList() {

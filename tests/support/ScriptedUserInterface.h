@@ -35,7 +35,7 @@ public:
     void SetClipboardText(const QString& text) override { Clipboard = text; }
     bool OpenWithDefaultProgram(const QString& pathOrUrl) override {
         Opened << pathOrUrl;
-        return true;
+        return OpenSucceeds;
     }
 
     QStringList Messages;
@@ -48,4 +48,5 @@ public:
     int Beeps = 0;
     QString Clipboard;
     QStringList Opened;
+    bool OpenSucceeds = true;               // what opening with the default program answers
 };

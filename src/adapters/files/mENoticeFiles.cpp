@@ -371,6 +371,12 @@ bool IsNoticeRecord(const cBCStation& s) {
            s.Frequency() <= 108;
 }
 
+// Why a checked record is no T01 notice.
+QString NotNoticeReason(const cBCStation& s) {
+    if (s.RecordType() != srtInternational) return QStringLiteral("not an international assignment");
+    return QStringLiteral("frequency outside 87.5 - 108 MHz");
+}
+
 class Writer {
 public:
     explicit Writer(cExportFrame& frame) : m_Frame(frame) {}
@@ -532,7 +538,10 @@ bool WriteENoticeFile(const QString& path, const QString& administration, const 
         for (qint32 position = 1; position <= count; ++position) {
             f.Step(120);
             cBCStation& station = g_BCStations->Item(position);
-            if (IsNoticeRecord(station)) w.Notice(station);
+            if (IsNoticeRecord(station))
+                w.Notice(station);
+            else if (station.Selected())
+                f.SkipRecord(station, NotNoticeReason(station));
         }
 
         f.Step(850);

@@ -576,8 +576,13 @@ void TestENotice::goldenFile() {
     QVERIFY(WriteENoticeFile(path, "G", "planner@example.org", m_Now));
     QCOMPARE(TestSupport::ReadBytes(path),
              TestSupport::ReadBytes(TestSupport::DataPath("adapters/enotice/golden_t01.txt")));
-    QCOMPARE(services.Status, QStringLiteral("Written 3 record(s) to file"));
-    QVERIFY(services.Errors.isEmpty());
+    // The checked records that are no T01 notice are counted and named.
+    QCOMPARE(services.Status, QStringLiteral("Written 3 record(s) to file; 2 record(s) not exported"));
+    QCOMPARE(services.Errors.size(), 2);
+    QVERIFY(services.Errors[0].endsWith(
+        QStringLiteral("(Licensed 98.5 MHz) - not an international assignment, record not exported")));
+    QVERIFY(services.Errors[1].endsWith(QStringLiteral(
+        "(Above the band 108.1 MHz) - frequency outside 87.5 - 108 MHz, record not exported")));
     // The maximum effective height is brought up to date from the heights.
     QCOMPARE(m_Stations->Item(1).EffHgtMax(), 134.0);
 }
