@@ -7,6 +7,7 @@
 #include "model/IMainServices.h"
 #include "model/cBCStation.h"
 #include "model/cBCStations.h"
+#include "model/mCommandGuard.h"
 #include "platform/AppError.h"
 #include "platform/IUserInterface.h"
 
@@ -382,16 +383,7 @@ void frmRecord::Wire() {
 }
 
 void frmRecord::Guarded(const std::function<void()>& handler) {
-    try {
-        handler();
-    } catch (const AppError& e) {
-        MainServices().AddError(e.Description());
-    } catch (const std::exception& e) {
-        MainServices().AddError(QString::fromLocal8Bit(e.what()));
-    } catch (...) {
-        // Nothing unknown may leave an event handler.
-        MainServices().AddError(QStringLiteral("Unexpected failure in the record editor"));
-    }
+    mCommandGuard::Run(QStringLiteral("Record editor"), handler);
 }
 
 bool frmRecord::eventFilter(QObject* watched, QEvent* event) {
