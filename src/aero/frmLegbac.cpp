@@ -4,6 +4,7 @@
 #include "aero/cAEStations.h"
 #include "aero/mLegbacAssessment.h"
 #include "model/cBCStations.h"
+#include "model/mCommandGuard.h"
 #include "model/mConvert.h"
 #include "platform/IUserInterface.h"
 
@@ -147,12 +148,29 @@ frmLegbac::frmLegbac(QWidget* parent) : QDialog(parent), m_AEStations(std::make_
     window->addWidget(sbInfo);
     window->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(cmdLoadAe, &QPushButton::clicked, this, [this] { cmdLoadAe_Click(); });
-    connect(cmdIsolateAE, &QPushButton::clicked, this, [this] { cmdIsolateAE_Click(); });
-    connect(cmdIsolateBC, &QPushButton::clicked, this, [this] { cmdIsolateBC_Click(); });
-    connect(cmdAnalyse, &QPushButton::clicked, this, [this] { cmdAnalyse_Click(); });
-    connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
-    connect(cmdProgramsFolder, &QPushButton::clicked, this, [this] { cmdProgramsFolder_Click(); });
+    connect(cmdLoadAe, &QPushButton::clicked, this, [this] {
+        mCommandGuard::Run(QStringLiteral("Aeronautical assessment: Load aeronautical stations"),
+                           [this] { cmdLoadAe_Click(); });
+    });
+    connect(cmdIsolateAE, &QPushButton::clicked, this, [this] {
+        mCommandGuard::Run(QStringLiteral("Aeronautical assessment: Isolate aeronautical stations"),
+                           [this] { cmdIsolateAE_Click(); });
+    });
+    connect(cmdIsolateBC, &QPushButton::clicked, this, [this] {
+        mCommandGuard::Run(QStringLiteral("Aeronautical assessment: Isolate broadcast stations"),
+                           [this] { cmdIsolateBC_Click(); });
+    });
+    connect(cmdAnalyse, &QPushButton::clicked, this, [this] {
+        mCommandGuard::Run(QStringLiteral("Aeronautical assessment: Analyse"),
+                           [this] { cmdAnalyse_Click(); });
+    });
+    connect(cmdOK, &QPushButton::clicked, this, [this] {
+        mCommandGuard::Run(QStringLiteral("Aeronautical assessment: OK"), [this] { cmdOK_Click(); });
+    });
+    connect(cmdProgramsFolder, &QPushButton::clicked, this, [this] {
+        mCommandGuard::Run(QStringLiteral("Aeronautical assessment: Programs folder"),
+                           [this] { cmdProgramsFolder_Click(); });
+    });
     connect(lbAero, &QListWidget::itemSelectionChanged, this, [this] { RefreshCounts(); });
     connect(lbBroadcast, &QListWidget::itemSelectionChanged, this, [this] { RefreshCounts(); });
 }

@@ -1,6 +1,7 @@
 #include "controls/antenna_plot/AntennaPlot.h"
 
 #include "controls/antenna_plot/cPlotSurface.h"
+#include "model/mCommandGuard.h"
 #include "model/mConvert.h"
 #include "model/mCoordinates.h"
 #include "model/mMaths.h"
@@ -48,9 +49,13 @@ void AntennaPlot::BuildMenu() {
         mnuCopyPlot << item;
     }
     mnuReset = mnuPopup->addAction(QStringLiteral("&Reset"));
-    connect(mnuReset, &QAction::triggered, this, &AntennaPlot::ResetPlot);
+    connect(mnuReset, &QAction::triggered, this, [this] {
+        mCommandGuard::Run(QStringLiteral("Antenna pattern: Reset"), [this] { ResetPlot(); });
+    });
     mnuLoad = mnuPopup->addAction(QStringLiteral("&Load..."));
-    connect(mnuLoad, &QAction::triggered, this, &AntennaPlot::LoadCommand);
+    connect(mnuLoad, &QAction::triggered, this, [this] {
+        mCommandGuard::Run(QStringLiteral("Antenna pattern: Load"), [this] { LoadCommand(); });
+    });
     mnuInterpolate = mnuPopup->addAction(QStringLiteral("&Interpolate"));
     mnuInterpolate->setCheckable(true);
     connect(mnuInterpolate, &QAction::triggered, this, [this](bool checked) {
@@ -65,7 +70,10 @@ void AntennaPlot::BuildMenu() {
         const int index = int(mnuScale.size());
         QAction* item = mnuScale_->addAction(caption);
         item->setCheckable(true);
-        connect(item, &QAction::triggered, this, [this, index] { ScaleCommand(index); });
+        connect(item, &QAction::triggered, this, [this, index] {
+            mCommandGuard::Run(QStringLiteral("Antenna pattern: Scale"),
+                               [this, index] { ScaleCommand(index); });
+        });
         mnuScale << item;
     }
 
