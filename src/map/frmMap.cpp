@@ -366,25 +366,10 @@ void frmMap::ShowPosition(const QString& sMarker, qint32 Zoom) {
 }
 
 void frmMap::ShowStation(const std::shared_ptr<cBCStation>& Station) {
-    LoadIfUnloaded();
-    m_PositionMode = false;
-    cmbLabel->show();
     // A collection of the window's own, never one that a caller lent.
-    auto own = std::make_unique<cBCStations>();
-    own->Add(Station, Station->Key());
-    const HeldStations held = Hold(own.get(), nullptr);
-    try {
-        Display([this] {
-            BuildMarkers(10);
-            UpdatedLatitude = wmpMap->CentreLatitude();
-            UpdatedLongitude = wmpMap->CentreLongitude();
-            ShowViewPanels();
-        });
-    } catch (...) {
-        Release(held);
-        throw;
-    }
-    Release(held);
+    cBCStations own;
+    own.Add(Station, Station->Key());
+    ShowStations(own, nullptr);
 }
 
 void frmMap::ShowStations(cBCStations& Stations, const IAssignmentList* lvAssignments) {

@@ -32,11 +32,7 @@ QString CurrentCommand() {
     return Running().isEmpty() ? QString() : Running().last();
 }
 
-bool Run(const QString& command, const std::function<void()>& work) {
-    const RunningCommand running(command);
-    IAssignmentList* list = MainServices().AssignmentList();
-    const bool sorted = list && list->Sorted();
-    QString failure;
+bool Attempt(const std::function<void()>& work, QString& failure) {
     try {
         work();
         return true;
@@ -47,6 +43,15 @@ bool Run(const QString& command, const std::function<void()>& work) {
     } catch (...) {
         failure = QStringLiteral("Unexpected failure");
     }
+    return false;
+}
+
+bool Run(const QString& command, const std::function<void()>& work) {
+    const RunningCommand running(command);
+    IAssignmentList* list = MainServices().AssignmentList();
+    const bool sorted = list && list->Sorted();
+    QString failure;
+    if (Attempt(work, failure)) return true;
     if (failure.isEmpty()) failure = QStringLiteral("Unexpected failure");
     // The closing steps must not fail in turn.
     try {

@@ -8,6 +8,10 @@
 // commands and window events. No failure leaves it.
 namespace mCommandGuard {
 
+// Runs the work and catches what it raises: True when it finished, else
+// False with the failure's text (AppError, std::exception or anything else).
+bool Attempt(const std::function<void()>& work, QString& failure);
+
 // Runs the command. A failure (AppError, any std::exception, anything else)
 // ends it: the normal pointer comes back, the list's sorting is put back as
 // it was before the command, the status counts are refreshed and the failure
