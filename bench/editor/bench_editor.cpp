@@ -7,15 +7,20 @@
 #include "model/mGlobals.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <vector>
 
 // The record editor on a list of 100,000 records (offscreen): opening it on
-// a row, writing an edit, and opening it again after Cancel. The first
+// a row, writing an edit, opening it again after Cancel, and moving to the
+// next record with PgDn (max_ms: the slowest single move). The first
 // opening, which lays the window out, runs before the timing.
 // Run: build/bench/bench_editor
 
@@ -56,6 +61,7 @@ public:
     void SetHighlighted(int, bool) override {}
     void SetAllHighlighted(bool) override {}
     int CurrentRow() const override { return Current; }
+    void SelectRow(int row) override { Current = row; }
     bool Sorted() const override { return false; }
     void SetSorted(bool) override {}
     void UpdateStatusCounts() override {}
@@ -150,3 +156,24 @@ void BM_ReopenAfterCancel(benchmark::State& state) {
 BENCHMARK(BM_ReopenAfterCancel)->Unit(benchmark::kMillisecond)->Iterations(50);
 
 } // namespace
+
+void BM_PageDown(benchmark::State& state) {
+    EditorFixture& f = Fixture();
+    f.Open(kRecords - 500);
+    QWidget* target = f.window.Form().cmdOK;
+    double slowest = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
+        QApplication::sendEvent(target, &press);
+        const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+        slowest = std::max(slowest, took.count());
+    }
+    // The moves wrapped past the last row.
+    state.counters["row"] = double(f.list.Current);
+    state.counters["max_ms"] = slowest;
+    state.counters["moves_per_s"] =
+        benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    f.window.cmdCancel_Click();
+}
+BENCHMARK(BM_PageDown)->Unit(benchmark::kMillisecond)->Iterations(1000);

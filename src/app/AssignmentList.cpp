@@ -96,6 +96,14 @@ void AssignmentList::EnsureVisible(int row) {
     view->scrollTo(view->model()->index(row, 0));
 }
 
+void AssignmentList::SelectRow(int row) {
+    QTableView* view = m_Window.lvAssignments();
+    const QModelIndex index = view->model()->index(row, 0);
+    view->selectionModel()->setCurrentIndex(index,
+                                            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    view->scrollTo(index);
+}
+
 bool AssignmentList::Sorted() const {
     return m_Window.ListModel()->Sorted();
 }

@@ -31,6 +31,7 @@ public:
     void SetAllHighlighted(bool highlighted) override;
     int CurrentRow() const override;
     void EnsureVisible(int row) override;
+    void SelectRow(int row) override;
 
     bool Sorted() const override;
     void SetSorted(bool sorted) override;

@@ -3,7 +3,9 @@
 #include "controls/antenna_plot/AntennaPlot.h"
 #include "editor/ctlDatePicker.h"
 #include "editor/mEditorGrid.h"
+#include "editor/mFieldSnapshot.h"
 #include "editor/mFormNumbers.h"
+#include "editor/mLinkedFields.h"
 #include "editor/mPickLists.h"
 #include "model/cBCStation.h"
 #include "model/cCoordinatedCountries.h"
@@ -128,6 +130,13 @@ cRecordForm::cRecordForm(QWidget* owner) : m_Owner(owner) {
     CreateControls(owner);
     FillPickLists();
     BuildRows();
+    // The snapshot lists a control after those whose handling sets it.
+    m_SnapshotOrder.resize(m_Rows.size());
+    for (std::size_t i = 0; i < m_Rows.size(); ++i)
+        m_SnapshotOrder[i] = i;
+    std::stable_sort(m_SnapshotOrder.begin(), m_SnapshotOrder.end(), [this](std::size_t a, std::size_t b) {
+        return mFieldSnapshot::OrderRank(m_Rows[a].Name) < mFieldSnapshot::OrderRank(m_Rows[b].Name);
+    });
 }
 
 cRecordForm::~cRecordForm() = default;
@@ -692,8 +701,15 @@ void cRecordForm::BuildRows() {
              &cBCStation::setSpectrumMask);
     AddRow(QStringLiteral("txtDuplicates"), -1, Kind::Text, txtDuplicates, QString(), nullptr, nullptr);
     AddRow(QStringLiteral("txtNumDuplicates"), -1, Kind::Text, txtNumDuplicates, QString(), nullptr, nullptr);
+    // The display box shows the plan reference; only an entered reference
+    // is written.
     AddRow(QStringLiteral("txtFrequencyPlanMasterRecord"), -1, Kind::Text, txtFrequencyPlanMasterRecord,
-           QString(), nullptr, nullptr);
+           QStringLiteral("FrequencyPlanMasterRecord"), nullptr, [this](W s) {
+               if (!PlanReferenceEntry) return;
+               s.setFrequencyPlanMasterRecord(*PlanReferenceEntry);
+               s.setFrequencyPlanMasterCompatibility(
+                   QString::fromLatin1(mLinkedFields::UserDefinedCompatibility));
+           });
 }
 
 QList<cRecordForm::ControlValue> cRecordForm::Values(const ControlRow& row) {
@@ -779,8 +795,16 @@ void cRecordForm::ClearForm() {
     for (QCheckBox* box : {chkClearedBroadcaster, chkClearedAeronautical, chkOperational})
         box->setCheckState(Qt::PartiallyChecked);
     chkDelete->setCheckState(Qt::Unchecked);
-    dtEntry->setValue(std::nullopt);
-    dtInUse->setValue(std::nullopt);
+    {
+        // Clearing is no change of the dates: the in-use rule stays quiet.
+        const QSignalBlocker entry(dtEntry);
+        const QSignalBlocker inUse(dtInUse);
+        dtEntry->setValue(std::nullopt);
+        dtInUse->setValue(std::nullopt);
+    }
+    PlanReferenceEntry.reset();
+    for (AntennaPlot* plot : {plotHRPH, plotHRPV})
+        plot->setBackColor(ButtonFace());
     const QColor window = m_Owner->palette().color(QPalette::Window);
     for (QFrame* picture : {picColour, picDtEntry, picDtInUse, picPicColour})
         SetBase(picture, window);
@@ -993,10 +1017,11 @@ void cRecordForm::PaintDisplayBoxes() {
 
 void cRecordForm::TakeLoadedSnapshot() {
     m_Loaded = Snapshot();
+    PlanReferenceEntry.reset();
 }
 
 bool cRecordForm::Changed() const {
-    return Snapshot() != m_Loaded;
+    return PlanReferenceEntry || Snapshot() != m_Loaded;
 }
 
 // --- the write ---
@@ -1061,9 +1086,11 @@ void cRecordForm::Stamp(cBCStation& station) {
 bool cRecordForm::FormToStation(cBCStation& station) {
     if (!m_LoadComplete || Blank) return false;
     const QList<ControlValue> now = Snapshot();
-    if (now == m_Loaded) return false;
-    // The fields with a changed control, each written once in table order.
+    if (now == m_Loaded && !PlanReferenceEntry) return false;
+    // The fields with a changed control, each written once in table order;
+    // an entered plan reference is written even when the box shows the same.
     QSet<QString> changed;
+    if (PlanReferenceEntry) changed.insert(QStringLiteral("FrequencyPlanMasterRecord"));
     for (int i = 0; i < now.size() && i < m_Loaded.size(); ++i)
         if (!(now[i] == m_Loaded[i])) {
             for (const ControlRow& row : m_Rows)
@@ -1376,4 +1403,142 @@ void cRecordForm::GridReferenceToPosition() {
     txtLonMin->setText(lon.Minutes);
     txtLonSec->setText(lon.Seconds);
     txtLonEW->setText(position->Longitude >= 0 ? QStringLiteral("E") : QStringLiteral("W"));
+}
+
+// --- edit marks and the field snapshot ---
+
+namespace {
+
+const QColor kYellow(255, 255, 0);
+
+} // namespace
+
+void cRecordForm::SetEdited(QWidget* control) {
+    if (control) SetMark(control, true);
+}
+
+bool cRecordForm::IsEdited(const QWidget* control) {
+    return control && control->property("Tag").toString() == QLatin1String("True");
+}
+
+QWidget* cRecordForm::ControlOf(QWidget* widget) const {
+    for (QWidget* w = widget; w && w != m_Owner; w = w->parentWidget())
+        for (const ControlRow& row : m_Rows)
+            if (row.Control == w) return w;
+    return nullptr;
+}
+
+QString cRecordForm::CopyFields(bool all) const {
+    QList<mFieldSnapshot::Line> lines;
+    for (std::size_t i : m_SnapshotOrder) {
+        const ControlRow& row = m_Rows[i];
+        if (!all && !IsEdited(row.Control)) continue;
+        for (const ControlValue& v : Values(row))
+            lines.append({v.Name, v.Index, v.Property, v.Value});
+    }
+    return mFieldSnapshot::Write(lines);
+}
+
+const cRecordForm::ControlRow* cRecordForm::FindRow(const QString& name, int index) const {
+    for (const ControlRow& row : m_Rows)
+        if (row.Index == index && row.Name.compare(name, Qt::CaseInsensitive) == 0) return &row;
+    return nullptr;
+}
+
+bool cRecordForm::PasteLine(const ControlRow& row, const QString& property, const QString& value) {
+    const bool text = property == QLatin1String(mFieldSnapshot::TextProperty);
+    const bool isValue = property == QLatin1String(mFieldSnapshot::ValueProperty);
+    const bool colour = property == QLatin1String(mFieldSnapshot::BackColorProperty);
+    switch (row.ControlKind) {
+    case Kind::Text:
+        if (!text) return false;
+        static_cast<QLineEdit*>(row.Control)->setText(value);
+        return true;
+    case Kind::Memo: {
+        if (!text) return false;
+        QString plain = value;
+        plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        static_cast<QPlainTextEdit*>(row.Control)->setPlainText(plain);
+        return true;
+    }
+    case Kind::Combo: {
+        if (!text) return false;
+        auto* combo = static_cast<QComboBox*>(row.Control);
+        const int item = combo->findText(value, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        if (item >= 0)
+            combo->setCurrentIndex(item);
+        else if (combo->isEditable())
+            combo->setEditText(value);
+        else
+            return false; // a list-only box keeps its selection
+        return true;
+    }
+    case Kind::Check: {
+        if (!isValue || !mConvert::IsNumeric(value)) return false;
+        SetTriState(static_cast<QCheckBox*>(row.Control), int(mConvert::LeadingNumber(value)));
+        return true;
+    }
+    case Kind::Option: {
+        if (!isValue) return false;
+        const bool on = value.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;
+        if (!on && value.compare(QLatin1String("False"), Qt::CaseInsensitive) != 0) return false;
+        auto* option = static_cast<QRadioButton*>(row.Control);
+        // Selecting an option is its click.
+        if (on && row.Name == QLatin1String("optType"))
+            TypeClicked(row.Index);
+        else if (on && row.Name == QLatin1String("optStatus"))
+            StatusClicked(row.Index);
+        else
+            option->setChecked(on);
+        return true;
+    }
+    case Kind::Date: {
+        if (!isValue) return false;
+        auto* picker = static_cast<ctlDatePicker*>(row.Control);
+        if (value.compare(QLatin1String("Null"), Qt::CaseInsensitive) == 0) {
+            picker->setValue(std::nullopt);
+            return true;
+        }
+        const QDate date = mConvert::ParseDateText(value);
+        if (!date.isValid()) return false;
+        picker->setValue(date);
+        return true;
+    }
+    case Kind::Colour:
+        if (!colour || !mConvert::IsNumeric(value)) return false;
+        setColourValue(int(mConvert::LeadingNumber(value)));
+        return true;
+    case Kind::Plot:
+        // A pattern goes in through its text alone; the read-out is no input.
+        if (!text) return false;
+        static_cast<AntennaPlot*>(row.Control)->setText(value);
+        return true;
+    }
+    return false;
+}
+
+void cRecordForm::PasteFields(const QString& text) {
+    for (const mFieldSnapshot::Line& line : mFieldSnapshot::Read(text)) {
+        const ControlRow* row = FindRow(line.name, line.index);
+        if (row && PasteLine(*row, line.property, line.value)) SetMark(row->Control, true);
+    }
+}
+
+void cRecordForm::HighlightChangedFields(const QString& text) {
+    if (text.isEmpty()) return;
+    for (const mFieldSnapshot::ControlId& id : mFieldSnapshot::ControlsToPaint(text, CopyFields(true))) {
+        QWidget* target = nullptr;
+        if (const ControlRow* row = FindRow(id.name, id.index)) target = row->Control;
+        if (!target)
+            for (QFrame* marker : {picPicColour, picDtEntry, picDtInUse})
+                if (marker->objectName().compare(id.name, Qt::CaseInsensitive) == 0) target = marker;
+        if (!target) continue;
+        if (auto* plot = qobject_cast<AntennaPlot*>(target)) {
+            plot->setBackColor(kYellow);
+            continue;
+        }
+        SetBase(target, kYellow);
+        if (qobject_cast<QCheckBox*>(target) || qobject_cast<QRadioButton*>(target))
+            target->setAutoFillBackground(true);
+    }
 }

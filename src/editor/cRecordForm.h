@@ -5,6 +5,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class AntennaPlot;
@@ -123,6 +124,25 @@ public:
     // Paints the seven display boxes in the button-face colour.
     void PaintDisplayBoxes();
 
+    // --- edit marks and the field snapshot ---
+    // The edit mark of a control ("Tag" = "True").
+    static void SetEdited(QWidget* control);
+    static bool IsEdited(const QWidget* control);
+    // The table's control that holds a widget (itself or an ancestor); null
+    // for a widget of no row (buttons, labels, frames).
+    QWidget* ControlOf(QWidget* widget) const;
+    // The snapshot text of every control, or of the controls marked edited,
+    // in the snapshot's control order.
+    QString CopyFields(bool all) const;
+    // Applies a snapshot as program changes of the controls, so their change
+    // and click handling runs; every control given a value is marked edited.
+    void PasteFields(const QString& text);
+    // Paints yellow the controls that differ from a snapshot.
+    void HighlightChangedFields(const QString& text);
+
+    // A plan reference entered since the load: written with the form.
+    std::optional<QString> PlanReferenceEntry;
+
     bool Blank = false;     // the blank form, no record loaded
     bool BatchMode = false; // a batch update is under way
 
@@ -170,10 +190,14 @@ private:
     void WriteCoordinatedCountries(cBCStation& station) const;
     void SetOptionSelected(QRadioButton* const* options, int count, int index);
     void Stamp(cBCStation& station);
+    const ControlRow* FindRow(const QString& name, int index) const;
+    bool PasteLine(const ControlRow& row, const QString& property, const QString& value);
     double PowerOffset() const;
 
     QWidget* m_Owner;
     std::vector<ControlRow> m_Rows;
+    // Row numbers in the snapshot's control order.
+    std::vector<std::size_t> m_SnapshotOrder;
     QList<ControlValue> m_Loaded;
     bool m_LoadComplete = false;
     QString m_Caption;

@@ -3,6 +3,9 @@
 #include "controls/antenna_plot/AntennaPlot.h"
 #include "editor/cRecordForm.h"
 #include "editor/ctlDatePicker.h"
+#include "editor/mFormNumbers.h"
+#include "editor/mLinkedFields.h"
+#include "editor/mRecordNavigation.h"
 #include "model/IAssignmentList.h"
 #include "model/IMainServices.h"
 #include "model/cBCStation.h"
@@ -11,14 +14,18 @@
 #include "platform/AppError.h"
 #include "platform/IUserInterface.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -30,6 +37,25 @@ namespace {
 frmRecord::DisplayRunner& Runner() {
     static frmRecord::DisplayRunner runner;
     return runner;
+}
+
+frmRecord::ColourChooser& Chooser() {
+    static frmRecord::ColourChooser chooser;
+    return chooser;
+}
+
+void PaintWhite(QWidget* w) {
+    QPalette p = w->palette();
+    p.setColor(QPalette::Base, Qt::white);
+    w->setPalette(p);
+}
+
+QColor FromBgr(int bgr) {
+    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
+}
+
+int ToBgr(const QColor& colour) {
+    return colour.red() | (colour.green() << 8) | (colour.blue() << 16);
 }
 
 // A caption beside a control; it keeps its whole text.
@@ -59,6 +85,10 @@ frmRecord::~frmRecord() = default;
 
 void frmRecord::SetDisplayRunner(DisplayRunner runner) {
     Runner() = std::move(runner);
+}
+
+void frmRecord::SetColourChooser(ColourChooser chooser) {
+    Chooser() = std::move(chooser);
 }
 
 // --- layout ---
@@ -356,15 +386,7 @@ void frmRecord::Wire() {
         connect(box, &QLineEdit::textChanged, this, guard([this, box] { m_Form->PowerTextChanged(box); }));
     connect(f.cmbPolarisation, &QComboBox::currentIndexChanged, this,
             guard([this] { m_Form->PolarisationBehaviour(); }));
-    // A typed polarisation brings the picker, and with it the power boxes
-    // and plots, into step.
-    connect(f.txtPolarisation, &QLineEdit::editingFinished, this, guard([this] {
-                const int code = cBCStation::StringToPolarisation(m_Form->txtPolarisation->text());
-                if (m_Form->cmbPolarisation->currentIndex() != code)
-                    m_Form->cmbPolarisation->setCurrentIndex(code);
-                else
-                    m_Form->PolarisationBehaviour();
-            }));
+    WireLinkedFields();
     for (int i = 0; i < 4; ++i)
         connect(f.optType[i], &QRadioButton::clicked, this, guard([this, i] { m_Form->TypeClicked(i); }));
     for (int i = 0; i < 10; ++i)
@@ -387,17 +409,73 @@ void frmRecord::Guarded(const std::function<void()>& handler) {
 }
 
 bool frmRecord::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusOut) {
-        // Another window taking the focus (a message box, the map) moves
-        // nothing inside this one: no box is left.
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget) return QDialog::eventFilter(watched, event);
+    cRecordForm& f = *m_Form;
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        bool consumed = false;
+        Guarded([&] { consumed = KeyPressed(widget, *static_cast<QKeyEvent*>(event)); });
+        if (consumed) return true;
+        break;
+    }
+    case QEvent::FocusIn:
+        if (auto* box = qobject_cast<QLineEdit*>(widget); box && PickerOf(box))
+            Guarded([this, box] { OpenPicker(box); });
+        break;
+    case QEvent::FocusOut: {
+        // Another window taking the focus (a message box, the map, a
+        // drop-down list) moves nothing inside this one: no box is left.
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-            if (auto* box = qobject_cast<QLineEdit*>(watched)) Guarded([this, box] { LostFocus(box); });
-    } else if (event->type() == QEvent::MouseButtonDblClick && watched == m_Form->txtNGR) {
-        Guarded([this] { txtNGR_DblClick(); });
-        return true;
+            Guarded([this, widget] { FocusLeft(widget); });
+        break;
+    }
+    case QEvent::MouseButtonPress:
+        // A click or a double click on the channel box asks for a channel;
+        // the modal dialog takes the rest of a double click.
+        if (widget == f.txtChannel && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+            Guarded([this] { txtChannel_Click(); });
+            return true;
+        }
+        break;
+    case QEvent::MouseButtonRelease:
+        if (widget == f.txtChannel) return true;
+        if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton) break;
+        if (widget == f.picColour) {
+            Guarded([this] { picColour_Click(); });
+            return true;
+        }
+        break;
+    case QEvent::MouseButtonDblClick:
+        if (widget == f.txtNGR) {
+            Guarded([this] { txtNGR_DblClick(); });
+            return true;
+        }
+        if (widget == f.txtFrequencyPlanMasterRecord) {
+            Guarded([this] { txtFrequencyPlanMasterRecord_DblClick(); });
+            return true;
+        }
+        if (widget == f.txtChannel) {
+            Guarded([this] { txtChannel_Click(); });
+            return true;
+        }
+        break;
+    case QEvent::ContextMenu:
+    case QEvent::Drop:
+        // The context menu's paste and a drop edit the control as typing does.
+        cRecordForm::SetEdited(f.ControlOf(widget));
+        break;
+    default:
+        break;
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void frmRecord::mouseReleaseEvent(QMouseEvent* event) {
+    // A click on the window's own surface marks the focused control.
+    Guarded([this] { cRecordForm::SetEdited(m_Form->ControlOf(QApplication::focusWidget())); });
+    QDialog::mouseReleaseEvent(event);
 }
 
 void frmRecord::LostFocus(QLineEdit* box) {
@@ -415,10 +493,20 @@ void frmRecord::LostFocus(QLineEdit* box) {
 void frmRecord::txtNGR_DblClick() {
     const std::optional<QString> answer = UserInterface().InputBox(QStringLiteral("Enter grid reference"));
     if (!answer || answer->isEmpty()) return;
-    m_Form->txtNGR->setText(*answer);
-    m_Form->GridReferenceToPosition();
+    cRecordForm& f = *m_Form;
+    const std::array<QLineEdit*, 8> position{f.txtLatDeg, f.txtLatMin, f.txtLatSec, f.txtLatNS,
+                                             f.txtLonDeg, f.txtLonMin, f.txtLonSec, f.txtLonEW};
+    QStringList before;
+    for (QLineEdit* box : position)
+        before << box->text();
+    f.txtNGR->setText(*answer);
+    f.GridReferenceToPosition();
     // The box shows the reference as typed, not as recomputed.
-    m_Form->txtNGR->setText(*answer);
+    f.txtNGR->setText(*answer);
+    cRecordForm::SetEdited(f.txtNGR);
+    // The position the reference gave counts as typed.
+    for (std::size_t i = 0; i < position.size(); ++i)
+        if (position[i]->text() != before[int(i)]) cRecordForm::SetEdited(position[i]);
 }
 
 // --- opening and the commands ---
@@ -435,6 +523,10 @@ void frmRecord::ShowEdit(cBCStations& Stations, IAssignmentList* lvAssignments) 
 
 void frmRecord::LoadRecord(int listIndex) {
     if (!m_Station) return;
+    // A picker open on the record shown before goes without writing.
+    m_PickerBox = nullptr;
+    m_PickerChosen = false;
+    if (IsPicker(QApplication::focusWidget())) m_Form->cmdOK->setFocus(Qt::OtherFocusReason);
     m_Form->LoadRecord(*m_Station, listIndex);
     if (!m_Form->LoadComplete()) return;
     setWindowTitle(m_Form->Caption());
@@ -495,4 +587,335 @@ void frmRecord::cmdCancel_Click() {
 void frmRecord::reject() {
     // Esc and the close box: close without writing.
     Guarded([this] { cmdCancel_Click(); });
+}
+
+// --- linked fields ---
+
+void frmRecord::WireLinkedFields() {
+    cRecordForm& f = *m_Form;
+    const auto guard = [this](auto handler) { return [this, handler] { Guarded(handler); }; };
+    for (int i = 0; i < 2; ++i) {
+        connect(f.cmdNext[i], &QPushButton::clicked, this, guard([this, i] { cmdNext_Click(i); }));
+        connect(f.cmdPrevious[i], &QPushButton::clicked, this, guard([this, i] { cmdPrevious_Click(i); }));
+    }
+    for (AntennaPlot* plot : {f.plotHRPH, f.plotHRPV})
+        connect(plot, &AntennaPlot::LossChanged, this, guard([plot] {
+                    // The user's change of the edit list; redrawing by the program marks nothing.
+                    if (plot->isAncestorOf(QApplication::focusWidget())) cRecordForm::SetEdited(plot);
+                }));
+    connect(f.dtEntry, &ctlDatePicker::ValueChanged, this,
+            guard([this] { cRecordForm::SetEdited(m_Form->dtEntry); }));
+    connect(f.dtInUse, &ctlDatePicker::ValueChanged, this, guard([this] { dtInUse_Click(); }));
+    for (QComboBox* picker :
+         {f.cmbPolarisation, f.cmbLatNS, f.cmbLonEW, f.cmbAdminCountry, f.cmbCoordination})
+        connect(picker, &QComboBox::activated, this, [this, picker] {
+            if (m_PickerBox && PickerOf(m_PickerBox) == picker) m_PickerChosen = true;
+        });
+    // Typing, the context menu's paste and a drop mark a text box.
+    for (const cRecordForm::ControlRow& row : f.Rows())
+        if (auto* box = qobject_cast<QLineEdit*>(row.Control))
+            connect(box, &QLineEdit::textEdited, this, [box] { cRecordForm::SetEdited(box); });
+    // The window sees every key, focus move and click of its controls first.
+    installEventFilter(this);
+    for (QWidget* w : findChildren<QWidget*>())
+        w->installEventFilter(this);
+}
+
+bool frmRecord::KeyPressed(QWidget* watched, const QKeyEvent& event) {
+    // A key the focused control passed on to its parents was handled there.
+    QWidget* focus = QApplication::focusWidget();
+    if (focus && focus->window() == this && focus != watched) return false;
+    if (!focus || focus->window() != this) focus = watched;
+    cRecordForm& f = *m_Form;
+    cRecordForm::SetEdited(f.ControlOf(focus));
+    if (watched->window() != this) return false; // a drop-down list
+    const bool ctrl = event.modifiers().testFlag(Qt::ControlModifier);
+    if (auto* picker = qobject_cast<QComboBox*>(focus); picker && IsPicker(picker)) {
+        // Tab leaves a picker for the control beside its box.
+        if (!ctrl && (event.key() == Qt::Key_Tab || event.key() == Qt::Key_Backtab) && m_PickerBox) {
+            FocusBeside(m_PickerBox, event.key() == Qt::Key_Tab);
+            return true;
+        }
+        // Enter presses the default button without leaving the picker: the
+        // choice goes into its box first.
+        if (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter) WritePickerBack(picker);
+    }
+    // The blank form of the batch update takes no commands.
+    if (!m_lvAssignments || f.BatchMode) return false;
+    using mRecordNavigation::Command;
+    const Command command = mRecordNavigation::CommandForKey(event.key(), event.modifiers());
+    switch (command) {
+    case Command::None:
+        return false;
+    case Command::PreviousRecord:
+    case Command::NextRecord:
+        MoveRecord(command == Command::NextRecord);
+        break;
+    case Command::MarkForDeletion:
+        // The mark's colours without changing the mark.
+        f.UpdateDeleteColour();
+        cRecordForm::SetEdited(f.chkDelete);
+        break;
+    case Command::Help:
+        UserInterface().MessageBox(mRecordNavigation::HelpText(), IUserInterface::Buttons::Ok,
+                                   IUserInterface::Icon::Information,
+                                   QString::fromLatin1(mRecordNavigation::HelpTitle));
+        break;
+    case Command::CopyChangedFields:
+        m_CopiedFields = f.CopyFields(false);
+        break;
+    case Command::CopyAllFields:
+        m_CopiedFields = f.CopyFields(true);
+        break;
+    case Command::PasteFields:
+        f.PasteFields(m_CopiedFields);
+        break;
+    case Command::FindByIndex:
+        FindByIndex();
+        break;
+    }
+    return mRecordNavigation::ConsumesKey(command);
+}
+
+void frmRecord::FocusLeft(QWidget* widget) {
+    if (auto* picker = qobject_cast<QComboBox*>(widget); picker && IsPicker(picker)) {
+        WritePickerBack(picker);
+        m_PickerBox = nullptr;
+        picker->hide();
+        return;
+    }
+    cRecordForm& f = *m_Form;
+    QWidget* control = f.ControlOf(widget);
+    QWidget* next = QApplication::focusWidget();
+    // Leaving comes before losing the focus; moving inside one control
+    // (a date picker's parts) leaves nothing.
+    if (control && (!next || f.ControlOf(next) != control)) LeavingControl(control);
+    if (auto* box = qobject_cast<QLineEdit*>(widget)) LostFocus(box);
+}
+
+void frmRecord::LeavingControl(QWidget* control) {
+    cRecordForm& f = *m_Form;
+    if (control == f.txtFrequency) {
+        DefaultBandwidth();
+        return;
+    }
+    const QWidget* const marked[] = {f.chkClearedBroadcaster,
+                                     f.chkClearedAeronautical,
+                                     f.chkOperational,
+                                     f.cmbContent,
+                                     f.cmbSystem,
+                                     f.cmbSpectrumMask,
+                                     f.cmbRN,
+                                     f.cmbRPC,
+                                     f.cmbPlanEntry,
+                                     f.cmbAssignmentCode,
+                                     f.dtEntry,
+                                     f.dtInUse};
+    if (std::find(std::begin(marked), std::end(marked), control) != std::end(marked))
+        cRecordForm::SetEdited(control);
+}
+
+QComboBox* frmRecord::PickerOf(const QLineEdit* box) const {
+    cRecordForm& f = *m_Form;
+    if (!box) return nullptr;
+    if (box == f.txtPolarisation) return f.cmbPolarisation;
+    if (box == f.txtLatNS) return f.cmbLatNS;
+    if (box == f.txtLonEW) return f.cmbLonEW;
+    if (std::find(f.txtAdminCountry.begin(), f.txtAdminCountry.end(), box) != f.txtAdminCountry.end())
+        return f.cmbAdminCountry;
+    if (std::find(f.txtCoordination.begin(), f.txtCoordination.end(), box) != f.txtCoordination.end())
+        return f.cmbCoordination;
+    return nullptr;
+}
+
+bool frmRecord::IsPicker(const QWidget* widget) const {
+    const cRecordForm& f = *m_Form;
+    return widget && (widget == f.cmbPolarisation || widget == f.cmbLatNS || widget == f.cmbLonEW ||
+                      widget == f.cmbAdminCountry || widget == f.cmbCoordination);
+}
+
+namespace {
+
+mLinkedFields::PickerKind KindOf(const cRecordForm& f, const QComboBox* picker) {
+    if (picker == f.cmbAdminCountry) return mLinkedFields::PickerKind::CountryCode;
+    if (picker == f.cmbCoordination) return mLinkedFields::PickerKind::Coordination;
+    return mLinkedFields::PickerKind::WholeText;
+}
+
+} // namespace
+
+void frmRecord::OpenPicker(QLineEdit* box) {
+    QComboBox* picker = PickerOf(box);
+    if (!picker || !isVisible()) return;
+    m_PickerBox = box;
+    m_PickerChosen = false;
+    picker->move(box->mapTo(this, QPoint(0, 0)));
+    QStringList items;
+    for (int i = 0; i < picker->count(); ++i)
+        items << picker->itemText(i);
+    const int selected = mLinkedFields::PickerSelection(KindOf(*m_Form, picker), items, box->text());
+    if (selected >= 0) picker->setCurrentIndex(selected);
+    picker->show();
+    picker->raise();
+    picker->setFocus(Qt::OtherFocusReason);
+}
+
+void frmRecord::WritePickerBack(QComboBox* picker) {
+    QLineEdit* box = m_PickerBox;
+    const bool chosen = m_PickerChosen;
+    m_PickerChosen = false;
+    if (!box || PickerOf(box) != picker) return;
+    cRecordForm& f = *m_Form;
+    const mLinkedFields::PickerKind kind = KindOf(f, picker);
+    const std::optional<QString> text =
+        mLinkedFields::PickerWriteBack(kind, chosen, picker->currentText(), box->text());
+    if (!text) return;
+    const bool hemisphere = picker == f.cmbLatNS || picker == f.cmbLonEW;
+    if (!hemisphere) PaintWhite(box);
+    // A changed hemisphere moves the grid reference through the box's change.
+    box->setText(*text);
+    if (kind == mLinkedFields::PickerKind::Coordination) box->setToolTip(*text);
+    cRecordForm::SetEdited(box);
+    if (picker == f.cmbPolarisation) f.PolarisationBehaviour();
+}
+
+void frmRecord::FocusBeside(QWidget* box, bool forward) {
+    QWidget* w = box;
+    for (int step = 0; step < 1000; ++step) {
+        w = forward ? w->nextInFocusChain() : w->previousInFocusChain();
+        if (!w || w == box) return;
+        if (w->window() == this && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) &&
+            !IsPicker(w) && !w->focusProxy()) {
+            w->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return;
+        }
+    }
+}
+
+void frmRecord::DefaultBandwidth() {
+    cRecordForm& f = *m_Form;
+    const double recordBandwidth = m_Station ? m_Station->Bandwidth() : 0;
+    const std::optional<QString> text =
+        mLinkedFields::BandwidthAfterFrequency(mFormNumbers::Value(f.txtBandwidth->text()),
+                                               mFormNumbers::Value(f.txtFrequency->text()), recordBandwidth);
+    if (!text || *text == f.txtBandwidth->text()) return;
+    f.txtBandwidth->setText(*text);
+    cRecordForm::SetEdited(f.txtBandwidth);
+}
+
+void frmRecord::txtChannel_Click() {
+    const QString answer =
+        UserInterface().InputBox(QStringLiteral("Enter TV/DAB channel")).value_or(QString());
+    cRecordForm& f = *m_Form;
+    const std::optional<mLinkedFields::ChannelEntry> entry = mLinkedFields::EnterChannel(
+        answer, mFormNumbers::Value(f.txtFrequency->text()), mFormNumbers::Value(f.txtBandwidth->text()));
+    if (!entry) return;
+    if (entry->bandwidthText) {
+        f.txtBandwidth->setText(*entry->bandwidthText);
+        cRecordForm::SetEdited(f.txtBandwidth);
+    }
+    f.txtFrequency->setText(entry->frequencyText);
+    cRecordForm::SetEdited(f.txtFrequency);
+    f.txtChannel->setText(entry->channelText);
+}
+
+void frmRecord::txtFrequencyPlanMasterRecord_DblClick() {
+    const QString answer =
+        UserInterface().InputBox(QStringLiteral("Enter index of the target record")).value_or(QString());
+    if (!m_Stations) return;
+    const std::optional<QString> reference = mLinkedFields::PlanReference(answer, *m_Stations);
+    if (!reference) return;
+    cRecordForm& f = *m_Form;
+    f.PlanReferenceEntry = *reference;
+    QLineEdit* box = f.txtFrequencyPlanMasterRecord;
+    box->setText(*reference);
+    QPalette p = box->palette();
+    p.setColor(QPalette::Text, Qt::black);
+    box->setPalette(p);
+    box->setToolTip(QString::fromLatin1(mLinkedFields::UserDefinedCompatibility));
+    cRecordForm::SetEdited(box);
+}
+
+void frmRecord::picColour_Click() {
+    cRecordForm& f = *m_Form;
+    const QColor initial = FromBgr(f.ColourValue());
+    std::optional<QColor> chosen;
+    if (Chooser()) {
+        chosen = Chooser()(initial);
+    } else {
+        const QColor picked = QColorDialog::getColor(initial, this);
+        if (picked.isValid()) chosen = picked;
+    }
+    if (!chosen || !chosen->isValid()) return;
+    f.setColourValue(ToBgr(*chosen));
+    cRecordForm::SetEdited(f.picColour);
+}
+
+void frmRecord::dtInUse_Click() {
+    cRecordForm& f = *m_Form;
+    cRecordForm::SetEdited(f.dtInUse);
+    const bool hasDate = f.dtInUse->Value().has_value();
+    f.chkOperational->setCheckState(mLinkedFields::OperationalForInUseDate(hasDate) ? Qt::Checked
+                                                                                    : Qt::Unchecked);
+}
+
+// --- moves ---
+
+void frmRecord::cmdNext_Click(int index) {
+    if (index == 0)
+        MoveRecord(true);
+    else
+        MoveDuplicate(true);
+}
+
+void frmRecord::cmdPrevious_Click(int index) {
+    if (index == 0)
+        MoveRecord(false);
+    else
+        MoveDuplicate(false);
+}
+
+bool frmRecord::ShowRow(int row, bool highlight) {
+    if (!m_lvAssignments || !m_Stations || row < 0 || row >= m_lvAssignments->RowCount()) return false;
+    const QString key = m_lvAssignments->Key(row);
+    if (!m_Stations->InCollection(key)) return false;
+    m_lvAssignments->SelectRow(row);
+    m_Station = m_Stations->ItemPointer(key);
+    LoadRecord(row + 1);
+    if (highlight) m_Form->HighlightChangedFields(m_PreviousFields);
+    m_Form->PaintDisplayBoxes();
+    return true;
+}
+
+void frmRecord::MoveRecord(bool next) {
+    if (!m_lvAssignments || !m_Stations) return;
+    const int current = m_lvAssignments->CurrentRow();
+    const int count = m_lvAssignments->RowCount();
+    const std::optional<int> row =
+        next ? mRecordNavigation::NextRow(current, count) : mRecordNavigation::PreviousRow(current, count);
+    if (!row) return;
+    m_PreviousFields.clear();
+    ShowRow(*row, false);
+}
+
+void frmRecord::MoveDuplicate(bool next) {
+    if (!m_lvAssignments || !m_Stations || !m_Station) return;
+    const int current = m_lvAssignments->CurrentRow();
+    if (current < 0 || mRecordNavigation::DuplicateIndexes(*m_Station).isEmpty()) return;
+    m_PreviousFields = m_Form->CopyFields(true);
+    // Without a target the shown record is loaded again.
+    const std::optional<int> row =
+        mRecordNavigation::DuplicateRow(*m_Station, next, *m_Stations, *m_lvAssignments);
+    ShowRow(row.value_or(current), true);
+}
+
+void frmRecord::FindByIndex() {
+    if (!m_lvAssignments || !m_Stations) return;
+    m_PreviousFields = m_Form->CopyFields(true);
+    const QString answer = UserInterface()
+                               .InputBox(QString::fromLatin1(mRecordNavigation::FindPrompt),
+                                         QString::fromLatin1(mRecordNavigation::FindTitle))
+                               .value_or(QString());
+    const std::optional<int> row = mRecordNavigation::JumpRow(answer, *m_Stations, *m_lvAssignments);
+    if (row) ShowRow(*row, true);
 }

@@ -1,14 +1,19 @@
 #pragma once
 
+#include <QColor>
 #include <QDialog>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class IAssignmentList;
 class cBCStation;
 class cBCStations;
 class cRecordForm;
+class QComboBox;
+class QKeyEvent;
+class QMouseEvent;
 class QLineEdit;
 
 // The record editor: one modal window that edits one record of the list in
@@ -44,10 +49,23 @@ public:
     using DisplayRunner = std::function<void(frmRecord&)>;
     static void SetDisplayRunner(DisplayRunner runner);
 
+    // The move buttons: member 0 moves by record, member 1 by duplicate.
+    void cmdNext_Click(int index);
+    void cmdPrevious_Click(int index);
+    // Asks for a station index and shows that record (Ctrl+F).
+    void FindByIndex();
+    // The special-copy buffer (Ctrl+J, Ctrl+K); empty before the first copy.
+    const QString& CopiedFields() const { return m_CopiedFields; }
+    // The colour dialog of the swatch: by default QColorDialog; nothing
+    // when the user cancels. Tests install a chooser; nullptr restores it.
+    using ColourChooser = std::function<std::optional<QColor>(const QColor& initial)>;
+    static void SetColourChooser(ColourChooser chooser);
+
 protected:
     void reject() override;
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     void BuildLayout();
@@ -59,9 +77,35 @@ private:
     void Guarded(const std::function<void()>& handler);
     void LostFocus(QLineEdit* box);
 
+    // Linked fields, pickers and keys.
+    void WireLinkedFields();
+    // True when the key ran an editor command and is consumed.
+    bool KeyPressed(QWidget* watched, const QKeyEvent& event);
+    void FocusLeft(QWidget* widget);
+    void LeavingControl(QWidget* control);
+    QComboBox* PickerOf(const QLineEdit* box) const;
+    bool IsPicker(const QWidget* widget) const;
+    void OpenPicker(QLineEdit* box);
+    void WritePickerBack(QComboBox* picker);
+    void FocusBeside(QWidget* box, bool forward);
+    void DefaultBandwidth();
+    void txtChannel_Click();
+    void txtFrequencyPlanMasterRecord_DblClick();
+    void picColour_Click();
+    void dtInUse_Click();
+    void MoveRecord(bool next);
+    void MoveDuplicate(bool next);
+    // Selects the row, shows its record and, after a duplicate move or a
+    // find, paints what differs from the record shown before.
+    bool ShowRow(int row, bool highlight);
+
     std::unique_ptr<cRecordForm> m_Form;
     std::shared_ptr<cBCStation> m_Station;
     cBCStations* m_Stations = nullptr;
     IAssignmentList* m_lvAssignments = nullptr;
     QString m_PreviousFields;
+    QString m_CopiedFields;
+    // The box a shown picker serves, and whether the user chose an item.
+    QLineEdit* m_PickerBox = nullptr;
+    bool m_PickerChosen = false;
 };

@@ -52,6 +52,12 @@ public:
     virtual int CurrentRow() const = 0;
     // Scrolls the list so that the row shows.
     virtual void EnsureVisible(int row) { (void)row; }
+    // Makes the row the only highlighted one and the current one, in view.
+    virtual void SelectRow(int row) {
+        SetAllHighlighted(false);
+        SetHighlighted(row, true);
+        EnsureVisible(row);
+    }
 
     // --- sorting ---
     virtual bool Sorted() const = 0;

@@ -84,6 +84,12 @@ public:
     }
     int CurrentRow() const override { return CurrentRowValue; }
     void EnsureVisible(int row) override { VisibleRow = row; }
+    void SelectRow(int row) override {
+        SetAllHighlighted(false);
+        SetHighlighted(row, true);
+        CurrentRowValue = row;
+        VisibleRow = row;
+    }
 
     bool Sorted() const override { return SortedOn; }
     void SetSorted(bool sorted) override {
