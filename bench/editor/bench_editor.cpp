@@ -160,18 +160,25 @@ BENCHMARK(BM_ReopenAfterCancel)->Unit(benchmark::kMillisecond)->Iterations(50);
 void BM_PageDown(benchmark::State& state) {
     EditorFixture& f = Fixture();
     f.Open(kRecords - 500);
-    QWidget* target = f.window.Form().cmdOK;
-    double slowest = 0;
+    // The key goes where the user's key would: to the focused control.
+    QWidget* target = QApplication::focusWidget();
+    if (!target) target = f.window.Form().cmdOK;
+    std::vector<double> took;
+    took.reserve(1000);
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         QKeyEvent press(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
         QApplication::sendEvent(target, &press);
-        const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
-        slowest = std::max(slowest, took.count());
+        took.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
+    std::sort(took.begin(), took.end());
     // The moves wrapped past the last row.
     state.counters["row"] = double(f.list.Current);
-    state.counters["max_ms"] = slowest;
+    state.counters["max_ms"] = took.back();
+    state.counters["p99_ms"] = took[took.size() * 99 / 100];
+    state.counters["over_20ms"] =
+        double(std::count_if(took.begin(), took.end(), [](double t) { return t >= 20; }));
     state.counters["moves_per_s"] =
         benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     f.window.cmdCancel_Click();

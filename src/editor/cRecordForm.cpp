@@ -121,7 +121,8 @@ QString MemoText(const QPlainTextEdit* box) {
 }
 
 void SetMark(QWidget* w, bool edited) {
-    w->setProperty("Tag", edited ? QStringLiteral("True") : QStringLiteral("False"));
+    const QString mark = edited ? QStringLiteral("True") : QStringLiteral("False");
+    if (w->property("Tag").toString() != mark) w->setProperty("Tag", mark);
 }
 
 } // namespace
@@ -1349,15 +1350,18 @@ void cRecordForm::StatusClicked(int index) {
 void cRecordForm::UpdateDeleteColour() {
     const QColor colour = chkDelete->checkState() != Qt::Unchecked ? kRed : ButtonFace();
     const int swatch = ColourValue();
-    QPalette p = m_Owner->palette();
-    p.setColor(QPalette::Window, colour);
-    m_Owner->setPalette(p);
+    if (m_Owner->palette().color(QPalette::Window) != colour) {
+        QPalette p = m_Owner->palette();
+        p.setColor(QPalette::Window, colour);
+        m_Owner->setPalette(p);
+    }
     m_Owner->setAutoFillBackground(true);
     for (QWidget* frame : m_Owner->findChildren<QWidget*>()) {
         const QString name = frame->objectName();
         if (frame == picColour ||
             !(name.startsWith(QLatin1String("fra")) || name.startsWith(QLatin1String("pic"))))
             continue;
+        if (frame->palette().color(QPalette::Window) == colour) continue;
         QPalette fp = frame->palette();
         fp.setColor(QPalette::Window, colour);
         frame->setPalette(fp);

@@ -256,8 +256,13 @@ void frmRecord::BuildLayout() {
     new QVBoxLayout(f.fraService[2]);
     // The three service frames share one place.
     auto* serviceSlot = new QGridLayout;
-    for (QGroupBox* frame : f.fraService)
+    for (QGroupBox* frame : f.fraService) {
+        // The place keeps its size whichever frame the frequency shows.
+        QSizePolicy policy = frame->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        frame->setSizePolicy(policy);
         serviceSlot->addWidget(frame, 0, 0);
+    }
     farRight->addLayout(serviceSlot);
     auto* flags = new QVBoxLayout(f.fraCustomFlags);
     flags->addWidget(f.chkClearedBroadcaster);

@@ -1,0 +1,124 @@
+#include "app/AssignmentListModel.h"
+#include "app/frmMain.h"
+#include "editor/cRecordForm.h"
+#include "editor/frmRecord.h"
+#include "model/IAssignmentList.h"
+#include "model/cBCStation.h"
+#include "model/cBCStations.h"
+#include "model/cDuplicateItem.h"
+#include "model/mCountries.h"
+#include "model/mGlobals.h"
+
+#include "ScriptedUserInterface.h"
+#include "TestSupport.h"
+#include "WindowFixture.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+// A station file of four FM records; 1, 2 and 3 form a duplicate group whose
+// member 2 differs in site name and frequency.
+QString WriteGroupFile(const QString& folder) {
+    cBCStations stations;
+    for (int i = 0; i < 4; ++i) {
+        auto s = std::make_shared<cBCStation>();
+        s->setSiteName(i == 2 ? QStringLiteral("Hilltop B") : QStringLiteral("Hilltop"));
+        s->setFrequency(i == 2 ? 99.1 : 98.5);
+        s->setBandwidth(300);
+        s->setPolarisation(bcpHorizontal);
+        s->setERPH(3);
+        s->setTotalERP(3);
+        s->setAntennaHeight(50);
+        s->setLatitude(51.5);
+        s->setLongitude(-1.25);
+        s->setCountry(QStringLiteral("G"));
+        stations.Add(s, QStringLiteral("ID:%1").arg(i));
+    }
+    for (int i = 1; i <= 3; ++i)
+        for (int j = 1; j <= 3; ++j)
+            if (i != j) stations.Item(QStringLiteral("ID:%1").arg(i)).DuplicateReferences().AddID(j);
+    const QString path = folder + QStringLiteral("/group.cvr");
+    stations.SaveStations(path);
+    return path;
+}
+
+QByteArray SavedList(const QString& path) {
+    g_BCStations->SaveStations(path);
+    return TestSupport::ReadBytes(path);
+}
+
+// Screenshots for a person to look at, when CORVADINE_SHOTS names a folder.
+void Shot(QWidget& w, const QString& name) {
+    const QString folder = qEnvironmentVariable("CORVADINE_SHOTS");
+    if (folder.isEmpty()) return;
+    QDir().mkpath(folder);
+    w.grab().save(folder + u'/' + name + QStringLiteral(".png"));
+}
+
+} // namespace
+
+class TestEditorUse : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() {
+        TestSupport::InitTestEnvironment();
+        mCountries::FillCountries();
+    }
+    void duplicateGroupThenCancelledChannel();
+};
+
+// As a user would: open a file holding a duplicate group, Enter on a member,
+// Next Duplicate shows the differing fields yellow; a channel typed into the
+// channel box and Cancel leave the record as the file has it.
+void TestEditorUse::duplicateGroupThenCancelledChannel() {
+    QTemporaryDir dir;
+    const QString file = WriteGroupFile(dir.path());
+    ScriptedUserInterface ui;
+    WindowFixture window({file});
+    QCOMPARE(g_BCStations->Count(), 4);
+    const QByteArray before = SavedList(dir.filePath(QStringLiteral("before.cvr")));
+    QTableView* list = window->lvAssignments();
+    window->resize(1000, 500);
+    window->show();
+    Shot(*window, QStringLiteral("1-main-window"));
+
+    QStringList seen;
+    frmRecord::SetDisplayRunner([&](frmRecord& w) {
+        w.show();
+        QApplication::setActiveWindow(&w);
+        cRecordForm& f = w.Form();
+        seen << w.Station()->Key();
+        Shot(w, QStringLiteral("2-editor-on-member"));
+        QTest::mouseClick(f.cmdNext[1], Qt::LeftButton);
+        seen << w.Station()->Key() << f.txtNumDuplicates->text();
+        const QColor yellow(255, 255, 0);
+        seen << QString::number(f.txtSiteName->palette().color(QPalette::Base) == yellow)
+             << QString::number(f.txtFrequency->palette().color(QPalette::Base) == yellow)
+             << QString::number(f.txtAntennaHeight->palette().color(QPalette::Base) == yellow);
+        Shot(w, QStringLiteral("3-next-duplicate-highlighted"));
+        ui.Inputs << QStringLiteral("40");
+        QTest::mouseClick(f.txtChannel, Qt::LeftButton);
+        seen << f.txtFrequency->text() << f.txtChannel->text() << f.txtBandwidth->text();
+        Shot(w, QStringLiteral("4-channel-40-entered"));
+        QTest::mouseClick(f.cmdCancel, Qt::LeftButton);
+    });
+    list->selectionModel()->setCurrentIndex(window->ListModel()->index(1, 0),
+                                            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    QTest::keyClick(list, Qt::Key_Return);
+    frmRecord::SetDisplayRunner(nullptr);
+
+    QCOMPARE(seen, (QStringList{"ID:1", "ID:2", "2 of 3", "1", "1", "0", "626", "40", "8000"}));
+    QCOMPARE(window->List().CurrentRow(), 2);
+    Shot(*window, QStringLiteral("5-main-window-after-cancel"));
+    QCOMPARE(SavedList(dir.filePath(QStringLiteral("after.cvr"))), before);
+    QCOMPARE(g_BCStations->Item(QStringLiteral("ID:2")).Frequency(), 99.1);
+}
+
+QTEST_MAIN(TestEditorUse)
+#include "tst_editoruse.moc"
