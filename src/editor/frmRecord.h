@@ -4,11 +4,13 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class IAssignmentList;
 class cBCStation;
 class cBCStations;
 class cRecordForm;
+class frmMap;
 class QLineEdit;
 
 // The record editor: one modal window that edits one record of the list in
@@ -44,6 +46,20 @@ public:
     using DisplayRunner = std::function<void(frmRecord&)>;
     static void SetDisplayRunner(DisplayRunner runner);
 
+    // --- Batch update, effective heights and map position ---
+    // Shows the blank form "Edit fields to be updated"; after OK writes every
+    // control whose value differs from the blank form into each record whose
+    // list row is highlighted, in collection order. Gives the number of
+    // records written: 0 after Cancel, the close box or an unchanged form.
+    int BatchUpdate(cBCStations& Stations, IAssignmentList* lvAssignments);
+    // "Get ITU heights": the 36 effective heights of the form's position.
+    void cmdHeff_Click();
+    // "Show Map...": the form as a record on the map; a picked point goes
+    // into the position boxes.
+    void cmdMap_Click();
+    // The map window Show Map uses; without one the editor keeps its own.
+    std::function<frmMap*()> MapWindowProvider;
+
 protected:
     void reject() override;
     void showEvent(QShowEvent* event) override;
@@ -58,6 +74,17 @@ private:
     bool SaveRecord();
     void Guarded(const std::function<void()>& handler);
     void LostFocus(QLineEdit* box);
+    // Shows the window modally (or through the test runner).
+    void RunModal();
+
+    struct BatchBlank;
+    struct BatchCopy;
+    void ShowBlankBatchForm();
+    std::optional<BatchCopy> EditedBatchCopy() const;
+    frmMap* MapWindow();
+    // The value of each control of the blank batch form, by table row.
+    std::shared_ptr<BatchBlank> m_BatchBlank;
+    frmMap* m_OwnMap = nullptr;
 
     std::unique_ptr<cRecordForm> m_Form;
     std::shared_ptr<cBCStation> m_Station;
