@@ -67,6 +67,9 @@ void frmRecord::ShowBlankBatchForm() {
             static_cast<QLineEdit*>(row.Control)->setText(QString());
     for (QPlainTextEdit* box : {f.txtComments, f.txtImportSource})
         box->setPlainText(QString());
+    // The frequency's behaviour runs even when its box was empty already
+    // (the first opening of the window): the service frames follow it.
+    f.FrequencyChanged();
     setWindowTitle(QStringLiteral("Edit fields to be updated"));
     m_Station = std::make_shared<cBCStation>();
     f.PolarisationBehaviour();

@@ -13,6 +13,7 @@
 #include "TestSupport.h"
 
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -133,6 +134,7 @@ private slots:
     void cancelAndCloseBoxWriteNothing_data();
     void cancelAndCloseBoxWriteNothing();
     void windowGoneWhileShownReadsNothing();
+    void firstBatchFormShowsTheNeutralServiceFrame();
 };
 
 void TestBatchForm::blankForm() {
@@ -313,6 +315,20 @@ void TestBatchForm::windowGoneWhileShownReadsNothing() {
     QCOMPARE(window->BatchUpdate(b.stations, b.list.get()), 0);
     for (int i = 0; i < 5; ++i)
         QVERIFY(b.Untouched(i));
+}
+
+void TestBatchForm::firstBatchFormShowsTheNeutralServiceFrame() {
+    // A window that never showed a record: the empty frequency still
+    // chooses the service frame.
+    Batch b;
+    QList<bool> hidden;
+    b.user = [&hidden](frmRecord& w) {
+        for (QWidget* frame : w.Form().fraService)
+            hidden << frame->isHidden();
+        w.cmdCancel_Click();
+    };
+    b.window.BatchUpdate(b.stations, b.list.get());
+    QCOMPARE(hidden, (QList<bool>{true, true, false}));
 }
 
 QTEST_MAIN(TestBatchForm)
