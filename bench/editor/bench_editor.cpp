@@ -7,8 +7,10 @@
 #include "model/mGlobals.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
 #include <benchmark/benchmark.h>
@@ -19,9 +21,10 @@
 #include <vector>
 
 // The record editor on a list of 100,000 records (offscreen): opening it on
-// a row, writing an edit, opening it again after Cancel, and moving to the
-// next record with PgDn (max_ms: the slowest single move). The first
-// opening, which lays the window out, runs before the timing.
+// a row, writing an edit, opening it again after Cancel, moving to the
+// next record with PgDn (max_ms: the slowest single move) and a batch
+// update of 10,000 highlighted rows. The first opening, which lays the
+// window out, runs before the timing.
 // Run: build/bench/bench_editor
 
 namespace {
@@ -57,7 +60,7 @@ public:
     QString Text(int, int) const override { return QString(); }
     bool Checked(int row) const override { return Station(row).Selected(); }
     void SetChecked(int row, bool checked) override { Station(row).setSelected(checked); }
-    std::vector<int> HighlightedRows() const override { return {}; }
+    std::vector<int> HighlightedRows() const override { return Highlighted; }
     void SetHighlighted(int, bool) override {}
     void SetAllHighlighted(bool) override {}
     int CurrentRow() const override { return Current; }
@@ -72,6 +75,7 @@ public:
 
     int Current = 0;
     int Refreshes = 0;
+    std::vector<int> Highlighted;
 
 private:
     cBCStations& m_Stations;
@@ -154,6 +158,34 @@ void BM_ReopenAfterCancel(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ReopenAfterCancel)->Unit(benchmark::kMillisecond)->Iterations(50);
+
+// Ctrl+B over every tenth row: the blank form, four edited fields, OK and
+// the copy into 10,000 records.
+void BM_BatchUpdate(benchmark::State& state) {
+    EditorFixture& f = Fixture();
+    f.list.Highlighted.clear();
+    for (int row = 0; row < kRecords; row += 10)
+        f.list.Highlighted.push_back(row);
+    int n = 0;
+    frmRecord::SetDisplayRunner([&n](frmRecord& w) {
+        cRecordForm& form = w.Form();
+        form.txtFrequency->setText(QString::number(90 + (++n % 10)));
+        form.txtERPH->setText(QStringLiteral("4.5"));
+        form.txtComments->setPlainText(QStringLiteral("batch %1").arg(n));
+        form.chkDelete->click();
+        w.cmdOK_Click();
+    });
+    int written = 0;
+    for (auto _ : state)
+        written = f.window.BatchUpdate(f.stations, &f.list);
+    frmRecord::SetDisplayRunner([](frmRecord& w) { w.show(); });
+    f.list.Highlighted.clear();
+    state.counters["records_written"] = double(written);
+    state.counters["records_per_second"] =
+        benchmark::Counter(double(written) * double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["peak_memory_MB"] = double(PeakMemoryBytes()) / (1024.0 * 1024.0);
+}
+BENCHMARK(BM_BatchUpdate)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace
 

@@ -241,7 +241,10 @@ void frmMain::Form_Activate() {
 }
 
 frmRecord* frmMain::RecordEditor() {
-    if (!m_RecordEditor) m_RecordEditor = new frmRecord(this);
+    if (!m_RecordEditor) {
+        m_RecordEditor = new frmRecord(this);
+        m_RecordEditor->MapWindowProvider = [this] { return MapWindow(); };
+    }
     return m_RecordEditor;
 }
 
@@ -709,8 +712,13 @@ void frmMain::lvAssignments_KeyDown(int KeyCode, int Shift) {
         mBulkCommand::RunBulkCommand(List(), [this] { mListCommands::Hide(List()); });
         break;
     case Qt::Key_B:
-        // With more than one highlighted row the batch editor opens here once
-        // it exists, then "Updated N record(s)".
+        // Only a confirmed batch that wrote records reports them.
+        if (List().HighlightedRows().size() > 1) {
+            const int updated = RecordEditor()->BatchUpdate(*g_BCStations, &List());
+            if (updated > 0)
+                SetStatusText(QStringLiteral("Updated ") + QString::number(updated) +
+                              QStringLiteral(" record(s)"));
+        }
         break;
     case Qt::Key_M:
         if (!List().HighlightedRows().empty() && !SplashVisible())

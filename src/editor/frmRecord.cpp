@@ -383,6 +383,8 @@ void frmRecord::Wire() {
     connect(f.cmdOK, &QPushButton::clicked, this, guard([this] { cmdOK_Click(); }));
     connect(f.cmdUndo, &QPushButton::clicked, this, guard([this] { cmdUndo_Click(); }));
     connect(f.cmdCancel, &QPushButton::clicked, this, guard([this] { cmdCancel_Click(); }));
+    connect(f.cmdHeff, &QPushButton::clicked, this, guard([this] { cmdHeff_Click(); }));
+    connect(f.cmdMap, &QPushButton::clicked, this, guard([this] { cmdMap_Click(); }));
     connect(f.txtFrequency, &QLineEdit::textChanged, this, guard([this] { m_Form->FrequencyChanged(); }));
     for (QLineEdit* box : {f.txtLatDeg, f.txtLatMin, f.txtLatSec, f.txtLatNS, f.txtLonDeg, f.txtLonMin,
                            f.txtLonSec, f.txtLonEW})
@@ -539,6 +541,10 @@ void frmRecord::LoadRecord(int listIndex) {
     // Each opening starts on the first page with the focus on OK.
     m_Form->TabStrip->setCurrentIndex(0);
     m_Form->TabSwitch(1);
+    RunModal();
+}
+
+void frmRecord::RunModal() {
     if (Runner())
         Runner()(*this);
     else

@@ -14,6 +14,7 @@ class cRecordForm;
 class QComboBox;
 class QKeyEvent;
 class QMouseEvent;
+class frmMap;
 class QLineEdit;
 
 // The record editor: one modal window that edits one record of the list in
@@ -61,6 +62,20 @@ public:
     using ColourChooser = std::function<std::optional<QColor>(const QColor& initial)>;
     static void SetColourChooser(ColourChooser chooser);
 
+    // --- Batch update, effective heights and map position ---
+    // Shows the blank form "Edit fields to be updated"; after OK writes every
+    // control whose value differs from the blank form into each record whose
+    // list row is highlighted, in collection order. Gives the number of
+    // records written: 0 after Cancel, the close box or an unchanged form.
+    int BatchUpdate(cBCStations& Stations, IAssignmentList* lvAssignments);
+    // "Get ITU heights": the 36 effective heights of the form's position.
+    void cmdHeff_Click();
+    // "Show Map...": the form as a record on the map; a picked point goes
+    // into the position boxes.
+    void cmdMap_Click();
+    // The map window Show Map uses; without one the editor keeps its own.
+    std::function<frmMap*()> MapWindowProvider;
+
 protected:
     void reject() override;
     void showEvent(QShowEvent* event) override;
@@ -76,6 +91,17 @@ private:
     bool SaveRecord();
     void Guarded(const std::function<void()>& handler);
     void LostFocus(QLineEdit* box);
+    // Shows the window modally (or through the test runner).
+    void RunModal();
+
+    struct BatchBlank;
+    struct BatchCopy;
+    void ShowBlankBatchForm();
+    std::optional<BatchCopy> EditedBatchCopy() const;
+    frmMap* MapWindow();
+    // The value of each control of the blank batch form, by table row.
+    std::shared_ptr<BatchBlank> m_BatchBlank;
+    frmMap* m_OwnMap = nullptr;
 
     // Linked fields, pickers and keys.
     void WireLinkedFields();

@@ -366,9 +366,15 @@ void frmMap::ShowPosition(const QString& sMarker, qint32 Zoom) {
 }
 
 void frmMap::ShowStation(const std::shared_ptr<cBCStation>& Station) {
-    // A collection of the window's own, never one that a caller lent.
+    // A collection of the window's own, never one that a caller lent. A
+    // record without a key (an unsaved copy) is shown through a copy held
+    // under a blank key of the window's own, so the caller's record keeps
+    // its empty key.
     cBCStations own;
-    own.Add(Station, Station->Key());
+    if (Station->Key().isEmpty())
+        own.Add(std::shared_ptr<cBCStation>(Station->Clone()), QStringLiteral(" "));
+    else
+        own.Add(Station, Station->Key());
     ShowStations(own, nullptr);
 }
 

@@ -43,7 +43,8 @@ public:
     // A marker text ("latitude,longitude") at a zoom level; the label list is
     // hidden meanwhile and a double click moves the marker to the pick.
     void ShowPosition(const QString& sMarker, qint32 Zoom);
-    // One record (not copied) in a collection of the window's own.
+    // One record (not copied) in a collection of the window's own; a record
+    // without a key is shown too.
     void ShowStation(const std::shared_ptr<cBCStation>& Station);
     // The records of the caller's collection that are not hidden and, with a
     // list, whose rows are highlighted. Nothing is kept after the display.

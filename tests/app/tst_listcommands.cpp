@@ -8,6 +8,7 @@
 #include "app/frmColumns.h"
 #include "app/frmMain.h"
 #include "app/mListCommands.h"
+#include "editor/frmRecord.h"
 #include "model/IAssignmentList.h"
 #include "model/cBCStations.h"
 #include "model/mBulkCommand.h"
@@ -18,6 +19,7 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTableView>
 #include <QtTest>
@@ -278,6 +280,9 @@ private slots:
         QFETCH(QList<int>, rows);
         QFETCH(QString, panel);
         ListFixture f(3);
+        // A batch form is cancelled: it reports nothing.
+        frmRecord::SetDisplayRunner([](frmRecord& w) { w.cmdCancel_Click(); });
+        const auto restore = qScopeGuard([] { frmRecord::SetDisplayRunner(nullptr); });
         f.window->SetListSorted(false);
         f.window->SetStatusText(QStringLiteral("before"));
         f.list()->clearSelection();

@@ -1,0 +1,93 @@
+#include "editor/frmRecord.h"
+
+#include "editor/cRecordForm.h"
+#include "editor/mEditorHeights.h"
+#include "editor/mMapPick.h"
+#include "map/frmMap.h"
+#include "model/cBCStation.h"
+#include "platform/HttpDownloader.h"
+#include "platform/IUserInterface.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QSet>
+
+namespace {
+
+// A box written by a tool counts as edited, as if typed.
+void WriteEdited(QLineEdit* box, const QString& text) {
+    box->setText(text);
+    cRecordForm::SetEdited(box);
+}
+
+// The wait pointer for as long as the request runs.
+struct WaitPointer {
+    WaitPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitPointer() { QApplication::restoreOverrideCursor(); }
+};
+
+} // namespace
+
+void frmRecord::cmdHeff_Click() {
+    const cRecordForm& f = *m_Form;
+    mEditorHeights::HeightsForm form;
+    form.latDeg = f.txtLatDeg->text();
+    form.latMin = f.txtLatMin->text();
+    form.latSec = f.txtLatSec->text();
+    form.latNS = f.txtLatNS->text();
+    form.lonDeg = f.txtLonDeg->text();
+    form.lonMin = f.txtLonMin->text();
+    form.lonSec = f.txtLonSec->text();
+    form.lonEW = f.txtLonEW->text();
+    form.antennaHeight = f.txtAntennaHeight->text();
+    form.administration = f.txtAdminCountry[0]->text();
+    mEditorHeights::Outcome outcome;
+    {
+        const WaitPointer wait;
+        outcome = mEditorHeights::Fetch(form, HttpDownloader::DefaultTimeoutMs);
+    }
+    if (outcome.kind != mEditorHeights::Outcome::Kind::Heights) {
+        UserInterface().MessageBox(outcome.Message(), IUserInterface::Buttons::Ok,
+                                   IUserInterface::Icon::Warning,
+                                   QLatin1String(mEditorHeights::MessageTitle));
+        return;
+    }
+    if (const auto altitude = mEditorHeights::SiteAltitudeText(outcome, f.txtSiteAltitude->text()))
+        WriteEdited(f.txtSiteAltitude, *altitude);
+    for (int i = 0; i < 36 && i < outcome.heightTexts.size(); ++i)
+        WriteEdited(f.txtEffHgt[std::size_t(i)], outcome.heightTexts[i]);
+}
+
+frmMap* frmRecord::MapWindow() {
+    if (MapWindowProvider)
+        if (frmMap* map = MapWindowProvider()) return map;
+    if (!m_OwnMap) m_OwnMap = new frmMap(this);
+    return m_OwnMap;
+}
+
+void frmRecord::cmdMap_Click() {
+    const cRecordForm& f = *m_Form;
+    // A copy carries the form; the record and the form's stamp stay as they are.
+    std::shared_ptr<cBCStation> copy =
+        m_Station ? std::shared_ptr<cBCStation>(m_Station->Clone()) : std::make_shared<cBCStation>();
+    QSet<QString> written;
+    for (const cRecordForm::ControlRow& row : f.Rows()) {
+        if (!row.Write || row.Field.isEmpty() || written.contains(row.Field)) continue;
+        written.insert(row.Field);
+        try {
+            row.Write(*copy);
+        } catch (...) {
+            // A field the copy cannot take keeps the record's value on the map.
+        }
+    }
+    frmMap* map = MapWindow();
+    map->ShowStation(copy);
+    if (!map->UpdatedPosition) return;
+    const mMapPick::PickedBoxes picked = mMapPick::BoxesFor(map->UpdatedLatitude, map->UpdatedLongitude);
+    const std::pair<QLineEdit*, QString> boxes[] = {
+        {f.txtLatDeg, picked.latDeg}, {f.txtLatMin, picked.latMin}, {f.txtLatSec, picked.latSec},
+        {f.txtLatNS, picked.latNS},   {f.txtLonDeg, picked.lonDeg}, {f.txtLonMin, picked.lonMin},
+        {f.txtLonSec, picked.lonSec}, {f.txtLonEW, picked.lonEW}};
+    for (const auto& [box, text] : boxes)
+        WriteEdited(box, text);
+}

@@ -1,0 +1,278 @@
+#include "editor/cRecordForm.h"
+#include "editor/frmRecord.h"
+#include "map/frmMap.h"
+#include "model/cBCStation.h"
+#include "model/cBCStations.h"
+#include "model/mCountries.h"
+#include "model/mGlobals.h"
+
+#include "LoopbackHttpServer.h"
+#include "RecordingAssignmentList.h"
+#include "ScriptedUserInterface.h"
+#include "TestSupport.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QUrlQuery>
+#include <QtTest>
+
+// "Get ITU heights" against a loopback stand-in of the ITU service, and
+// "Show Map..." with a scripted map window.
+
+namespace {
+
+const QString kPath = QStringLiteral("/online/SRTM3/eff.hgt.srtm3");
+
+// One line per azimuth, the height 100 + azimuth / 10.
+QByteArray HeightLines(int first, int last, int step) {
+    QByteArray body;
+    for (int a = first; a <= last; a += step)
+        body += "t_eff_hgt@azm" + QByteArray::number(a) + "=" + QByteArray::number(100 + a / 10.0) + "\n";
+    return body;
+}
+
+// The editor open on one record at 51 30 00 N, 1 15 30 W, antenna height 45.
+struct Editor {
+    Editor() {
+        frmRecord::SetDisplayRunner([](frmRecord& w) { w.show(); });
+        frmMap::SetDisplayRunner([this](frmMap& map) {
+            ++mapDisplays;
+            markers = map.StationMarkers();
+            if (pick) map.wmpMap_DoubleClick(pick->first, pick->second);
+            map.cmdOK_Click();
+        });
+        station = std::make_shared<cBCStation>();
+        station->setSiteName(QStringLiteral("Hilltop"));
+        station->setFrequency(98.5);
+        station->setBandwidth(300);
+        station->setPolarisation(bcpHorizontal);
+        station->setERPH(3);
+        station->setAntennaHeight(45);
+        station->setLatitude(51.5);
+        station->setLongitude(-(1 + 15.0 / 60 + 30.0 / 3600));
+        station->setAdministration(QStringLiteral("G"));
+        station->setLastModifiedBy(QStringLiteral("HOST\\before"));
+        stations.Add(station, QStringLiteral("ID:7"));
+        before = station->StationToString(false);
+        list = std::make_unique<RecordingAssignmentList>(stations);
+        list->CurrentRowValue = 0;
+        window.ShowEdit(stations, list.get());
+    }
+    ~Editor() {
+        frmRecord::SetDisplayRunner(nullptr);
+        frmMap::SetDisplayRunner(nullptr);
+    }
+    cRecordForm& form() { return window.Form(); }
+    QStringList Heights() {
+        QStringList texts;
+        for (QLineEdit* box : form().txtEffHgt)
+            texts << box->text();
+        return texts;
+    }
+
+    ScriptedUserInterface ui;
+    cBCStations stations;
+    std::shared_ptr<cBCStation> station;
+    QString before;
+    std::unique_ptr<RecordingAssignmentList> list;
+    frmRecord window;
+    std::optional<std::pair<double, double>> pick;
+    int mapDisplays = 0;
+    QString markers;
+};
+
+} // namespace
+
+class TestEditorLocation : public QObject {
+    Q_OBJECT
+    LoopbackHttpServer m_Server;
+
+private slots:
+    void initTestCase() {
+        TestSupport::InitTestEnvironment();
+        mCountries::FillCountries();
+        g_CurrentUser = QStringLiteral("HOST\\editor");
+        QVERIFY(m_Server.Listen());
+        QSettings settings;
+        settings.beginGroup(QLatin1String(cBCStation::ItuServerSettingsGroup));
+        settings.setValue(QLatin1String(cBCStation::ItuServerSettingsKey), m_Server.BaseUrl().toString());
+        settings.endGroup();
+        // The map's own fetches go to the stand-in too.
+        settings.beginGroup(QStringLiteral("WebMap"));
+        for (const char* name :
+             {"GoogleAddress", "MicrosoftAddress", "MapquestAddress", "StreetViewAddress", "GeocodeAddress"})
+            settings.setValue(QLatin1String(name), m_Server.BaseUrl().toString(QUrl::StripTrailingSlash));
+    }
+    void init() { m_Server.ClearRequests(); }
+    void cleanupTestCase() { QSettings().clear(); }
+
+    void heightsFillTheBoxes_data();
+    void heightsFillTheBoxes();
+    void badRepliesChangeNothing_data();
+    void badRepliesChangeNothing();
+    void emptyAntennaHeightWarns();
+    void mapPickWritesThePositionBoxes_data();
+    void mapPickWritesThePositionBoxes();
+    void mapWithoutPickChangesNothing();
+    void mapShowsTheUnkeyedBatchRecord();
+};
+
+void TestEditorLocation::heightsFillTheBoxes_data() {
+    QTest::addColumn<QString>("siteAltitude");
+    QTest::addColumn<QString>("expectedAltitude");
+    QTest::newRow("empty site altitude is filled") << ""
+                                                   << "123.4";
+    QTest::newRow("a site altitude is kept") << "80"
+                                             << "80";
+}
+
+void TestEditorLocation::heightsFillTheBoxes() {
+    QFETCH(QString, siteAltitude);
+    QFETCH(QString, expectedAltitude);
+    Editor e;
+    e.form().txtSiteAltitude->setText(siteAltitude);
+    m_Server.SetReply(kPath, {200, "<pre>\nt_site_alt= 123.4\n" + HeightLines(0, 350, 10) + "</pre>\n"});
+    e.form().cmdHeff->click();
+    QVERIFY(e.ui.Messages.isEmpty());
+    QCOMPARE(m_Server.Requests().size(), 1);
+    const QUrlQuery query(m_Server.Requests().first().url);
+    QCOMPARE(query.queryItemValue(QStringLiteral("LON")), QStringLiteral("-0011530"));
+    QCOMPARE(query.queryItemValue(QStringLiteral("LAT")), QStringLiteral("513000"));
+    QCOMPARE(query.queryItemValue(QStringLiteral("HGT")), QStringLiteral("45"));
+    QCOMPARE(query.queryItemValue(QStringLiteral("ADM")), QStringLiteral("G"));
+    const QStringList heights = e.Heights();
+    QCOMPARE(heights.size(), 36);
+    QCOMPARE(heights.first(), QStringLiteral("100"));
+    QCOMPARE(heights[17], QStringLiteral("117"));
+    QCOMPARE(heights.last(), QStringLiteral("135"));
+    QCOMPARE(e.form().txtEffHgt[5]->property("Tag").toString(), QStringLiteral("True"));
+    QCOMPARE(e.form().txtSiteAltitude->text(), expectedAltitude);
+    // The boxes, not the record, hold the heights until Update.
+    QCOMPARE(e.station->StationToString(false), e.before);
+    e.window.cmdSave_Click();
+    QCOMPARE(e.station->EffHgt(17), 117.0);
+    QCOMPARE(e.station->EffHgtMax(), 135.0);
+}
+
+void TestEditorLocation::badRepliesChangeNothing_data() {
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("message");
+    const QByteArray site = "t_site_alt=123\n";
+    const QString invalid = QStringLiteral("Invalid format from ITU website");
+    QTest::newRow("35 lines") << site + HeightLines(0, 340, 10) << 200 << invalid;
+    QTest::newRow("37 lines") << site + HeightLines(0, 350, 10) + "t_eff_hgt@azm355=1\n" << 200 << invalid;
+    QTest::newRow("two values for one slot") << site + HeightLines(0, 340, 10) + "t_eff_hgt@azm345=1\n"
+                                             << 200 << invalid;
+    QTest::newRow("azimuth 360") << site + HeightLines(0, 340, 10) + "t_eff_hgt@azm360=1\n" << 200 << invalid;
+    QTest::newRow("negative azimuth") << site + HeightLines(0, 340, 10) + "t_eff_hgt@azm-10=1\n"
+                                      << 200 << invalid;
+    QTest::newRow("service error") << site + HeightLines(0, 350, 10) << 500
+                                   << QStringLiteral("Problem contacting ITU website");
+}
+
+void TestEditorLocation::badRepliesChangeNothing() {
+    QFETCH(QByteArray, body);
+    QFETCH(int, status);
+    QFETCH(QString, message);
+    Editor e;
+    e.form().txtSiteAltitude->setText(QString());
+    const QStringList heights = e.Heights();
+    m_Server.SetReply(kPath, {status, body});
+    e.form().cmdHeff->click();
+    QCOMPARE(e.ui.Messages, QStringList{message});
+    QCOMPARE(e.ui.Titles, QStringList{QStringLiteral("Effective heights")});
+    QCOMPARE(e.ui.Icons.first(), IUserInterface::Icon::Warning);
+    QCOMPARE(e.Heights(), heights);
+    QCOMPARE(e.form().txtSiteAltitude->text(), QString());
+}
+
+void TestEditorLocation::emptyAntennaHeightWarns() {
+    Editor e;
+    e.form().txtAntennaHeight->setText(QString());
+    const QStringList heights = e.Heights();
+    e.form().cmdHeff->click();
+    QCOMPARE(e.ui.Messages, QStringList{QStringLiteral("Please add an antenna height")});
+    QCOMPARE(e.ui.Titles, QStringList{QStringLiteral("Effective heights")});
+    QCOMPARE(e.ui.Icons.first(), IUserInterface::Icon::Warning);
+    QVERIFY(m_Server.Requests().isEmpty());
+    QCOMPARE(e.Heights(), heights);
+}
+
+void TestEditorLocation::mapPickWritesThePositionBoxes_data() {
+    QTest::addColumn<double>("latitude");
+    QTest::addColumn<double>("longitude");
+    QTest::addColumn<QStringList>("boxes");
+    QTest::newRow("0 gives N and E") << 0.0 << 0.0
+                                     << QStringList{"00", "00", "00", "N", "000", "00", "00", "E"};
+    QTest::newRow("half a second rounds up") << 51.5 + 29.5 / 3600 << -(2 + 0.5 / 3600)
+                                             << QStringList{"51", "30", "30", "N", "002", "00", "01", "W"};
+    QTest::newRow("south and west") << -33.75 << -151.25
+                                    << QStringList{"33", "45", "00", "S", "151", "15", "00", "W"};
+}
+
+void TestEditorLocation::mapPickWritesThePositionBoxes() {
+    QFETCH(double, latitude);
+    QFETCH(double, longitude);
+    QFETCH(QStringList, boxes);
+    Editor e;
+    const QString stamp = e.form().txtLastModified->text();
+    e.pick = std::make_pair(latitude, longitude);
+    e.form().cmdMap->click();
+    QCOMPARE(e.mapDisplays, 1);
+    cRecordForm& f = e.form();
+    const QList<QLineEdit*> written{f.txtLatDeg, f.txtLatMin, f.txtLatSec, f.txtLatNS,
+                                    f.txtLonDeg, f.txtLonMin, f.txtLonSec, f.txtLonEW};
+    QStringList texts;
+    for (QLineEdit* box : written) {
+        texts << box->text();
+        QCOMPARE(box->property("Tag").toString(), QStringLiteral("True"));
+    }
+    QCOMPARE(texts, boxes);
+    QCOMPARE(f.txtLastModified->text(), stamp);
+    // The pick counts as an edit: Update writes it.
+    QVERIFY(f.Changed());
+    e.window.cmdSave_Click();
+    QCOMPARE(e.station->GetLatitudeString(false).mid(0, 2), boxes[0]);
+    QCOMPARE(e.station->Latitude() >= 0, boxes[3] == QLatin1String("N"));
+}
+
+void TestEditorLocation::mapWithoutPickChangesNothing() {
+    Editor e;
+    e.form().txtLatDeg->setText(QStringLiteral("52"));
+    const QString stamp = e.form().txtLastModified->text();
+    const QList<cRecordForm::ControlValue> snapshot = e.form().Snapshot();
+    e.form().cmdMap->click();
+    QCOMPARE(e.mapDisplays, 1);
+    // The map shows the form as edited, under the record's key.
+    QVERIFY2(e.markers.startsWith(QStringLiteral("52.5")), qPrintable(e.markers));
+    QCOMPARE(e.form().Snapshot(), snapshot);
+    QCOMPARE(e.form().txtLastModified->text(), stamp);
+    QCOMPARE(e.station->StationToString(false), e.before);
+    QCOMPARE(e.station->Key(), QStringLiteral("ID:7"));
+}
+
+void TestEditorLocation::mapShowsTheUnkeyedBatchRecord() {
+    Editor e;
+    e.window.cmdCancel_Click();
+    e.list->Highlight({0});
+    frmRecord::SetDisplayRunner([&e](frmRecord& w) {
+        cRecordForm& f = w.Form();
+        f.txtLatDeg->setText(QStringLiteral("10"));
+        f.txtLonDeg->setText(QStringLiteral("20"));
+        e.pick = std::make_pair(11.0, 21.0);
+        f.cmdMap->click();
+        w.cmdOK_Click();
+    });
+    QCOMPARE(e.window.BatchUpdate(e.stations, e.list.get()), 1);
+    QCOMPARE(e.mapDisplays, 1);
+    QVERIFY(e.ui.Messages.isEmpty());
+    QVERIFY(e.markers.startsWith(QStringLiteral("10.")));
+    QCOMPARE(e.station->Latitude(), 11.0);
+    QCOMPARE(e.station->Longitude(), 21.0);
+    QCOMPARE(e.station->SiteName(), QStringLiteral("Hilltop"));
+}
+
+QTEST_MAIN(TestEditorLocation)
+#include "tst_editorlocation.moc"
