@@ -92,7 +92,7 @@ bool cDuplicatePairs::Accepts(const Entry& a, const Entry& b) const {
 
 void cDuplicatePairs::Search(const std::vector<char>& listed, const std::vector<char>& asked,
                              bool byFrequency,
-                             const std::function<void(int, const std::vector<int>&)>& found) const {
+                             const std::function<void(int, const std::vector<qint32>&)>& found) const {
     const double cellSize = m_Reach;
     const auto frequencyKey = [&](const Entry& e) -> std::optional<std::uint32_t> {
         if (!byFrequency) return 0u;
@@ -118,17 +118,21 @@ void cDuplicatePairs::Search(const std::vector<char>& listed, const std::vector<
     const auto keyedOrder = [](const Keyed& a, const Keyed& b) {
         return a.Cell < b.Cell || (a.Cell == b.Cell && a.Position < b.Position);
     };
-    std::vector<Keyed> order;
-    std::vector<Keyed> asking;
+    // Asking and listed records in one order; the listed ones in it make
+    // the cells.
+    std::vector<Keyed> all;
+    all.reserve(m_Entries.size());
     for (const Entry& e : m_Entries) {
+        if (!listed[std::size_t(e.Position)] && !asked[std::size_t(e.Position)]) continue;
         const std::optional<std::uint32_t> frequency = frequencyKey(e);
         if (!frequency) continue;
-        const CellKey cell = cellOf(e, *frequency);
-        if (listed[std::size_t(e.Position)]) order.push_back({cell, e.Position});
-        if (asked[std::size_t(e.Position)]) asking.push_back({cell, e.Position});
+        all.push_back({cellOf(e, *frequency), e.Position});
     }
-    std::sort(order.begin(), order.end(), keyedOrder);
-    std::sort(asking.begin(), asking.end(), keyedOrder);
+    std::sort(all.begin(), all.end(), keyedOrder);
+    std::vector<Keyed> order;
+    order.reserve(all.size());
+    for (const Keyed& k : all)
+        if (listed[std::size_t(k.Position)]) order.push_back(k);
 
     // The records' entries in that order, and the cells: their keys
     // ascending, each with its range of entries; a bucket's cells follow
@@ -160,8 +164,12 @@ void cDuplicatePairs::Search(const std::vector<char>& listed, const std::vector<
     std::size_t cursors[9] = {};
     std::vector<Range> ranges;
     std::optional<CellKey> rangesFor;
-    std::vector<int> hits;
-    for (const Keyed& query : asking) {
+    // A hit: its position in the high half, its index in the low half, so
+    // that sorting orders hits by position.
+    std::vector<std::uint64_t> hits;
+    std::vector<qint32> indexes;
+    for (const Keyed& query : all) {
+        if (!asked[std::size_t(query.Position)]) continue;
         const Entry& a = m_Entries[std::size_t(query.Position)];
         if (!rangesFor || !(*rangesFor == query.Cell)) {
             rangesFor = query.Cell;
@@ -195,9 +203,13 @@ void cDuplicatePairs::Search(const std::vector<char>& listed, const std::vector<
         for (const Range& range : ranges)
             for (std::uint32_t i = range.Begin; i < range.End; ++i) {
                 const Entry& b = sorted[i];
-                if (b.Position != a.Position && Accepts(a, b)) hits.push_back(b.Position);
+                if (b.Position != a.Position && Accepts(a, b))
+                    hits.push_back(std::uint64_t(std::uint32_t(b.Position)) << 32 | std::uint32_t(b.Index));
             }
         std::sort(hits.begin(), hits.end());
-        found(a.Position, hits);
+        indexes.resize(hits.size());
+        for (std::size_t k = 0; k < hits.size(); ++k)
+            indexes[k] = qint32(std::uint32_t(hits[k]));
+        found(a.Position, indexes);
     }
 }
