@@ -30,7 +30,7 @@ std::uint32_t AsciiFoldedHash(QStringView text) {
 // The key of a cell: frequency bucket, then the three cell numbers.
 struct CellKey {
     std::uint32_t Frequency;
-    std::int64_t X, Y, Z;
+    std::int32_t X, Y, Z;
     bool operator==(const CellKey&) const = default;
     bool operator<(const CellKey& o) const {
         if (Frequency != o.Frequency) return Frequency < o.Frequency;
@@ -104,10 +104,16 @@ void cDuplicatePairs::Search(const std::vector<char>& listed, const std::vector<
         return std::isfinite(e.X) && std::isfinite(e.Y) && std::isfinite(e.Z);
     };
     const auto cellOf = [&](const Entry& e, std::uint32_t frequency) {
-        // Positions that are not finite go first in their bucket, in a cell of their own.
-        if (!finite(e)) return CellKey{frequency, INT64_MIN, INT64_MIN, INT64_MIN};
-        return CellKey{frequency, std::int64_t(std::floor(e.X / cellSize)),
-                       std::int64_t(std::floor(e.Y / cellSize)), std::int64_t(std::floor(e.Z / cellSize))};
+        // Positions that are not finite go first in their bucket, in a cell of
+        // their own, as do cell numbers too large for the key (which no
+        // position on the Earth gives).
+        const CellKey stray{frequency, INT32_MIN, INT32_MIN, INT32_MIN};
+        if (!finite(e)) return stray;
+        const double x = std::floor(e.X / cellSize), y = std::floor(e.Y / cellSize),
+                     z = std::floor(e.Z / cellSize);
+        constexpr double kLargest = 1 << 30;
+        if (!(std::fabs(x) < kLargest && std::fabs(y) < kLargest && std::fabs(z) < kLargest)) return stray;
+        return CellKey{frequency, std::int32_t(x), std::int32_t(y), std::int32_t(z)};
     };
 
     // Every record in cell order, the cells' records side by side.
@@ -151,7 +157,7 @@ void cDuplicatePairs::Search(const std::vector<char>& listed, const std::vector<
             cellRanges.push_back({n, n});
         }
         ++cellRanges.back().End;
-        if (cell.X == INT64_MIN) strays[cell.Frequency] = cellRanges.back();
+        if (cell.X == INT32_MIN) strays[cell.Frequency] = cellRanges.back();
         Range& bucket = buckets.try_emplace(cell.Frequency, Range{n, n}).first->second;
         bucket.End = n + 1;
     }
@@ -175,7 +181,7 @@ void cDuplicatePairs::Search(const std::vector<char>& listed, const std::vector<
             rangesFor = query.Cell;
             ranges.clear();
             const CellKey& q = query.Cell;
-            if (q.X == INT64_MIN) {
+            if (q.X == INT32_MIN) {
                 // Nothing can be placed near it: every record of the bucket.
                 if (const auto bucket = buckets.find(q.Frequency); bucket != buckets.end())
                     ranges.push_back(bucket->second);
@@ -183,8 +189,8 @@ void cDuplicatePairs::Search(const std::vector<char>& listed, const std::vector<
                 if (const auto it = strays.find(q.Frequency); it != strays.end())
                     ranges.push_back(it->second);
                 int column = 0;
-                for (std::int64_t dx = -1; dx <= 1; ++dx)
-                    for (std::int64_t dy = -1; dy <= 1; ++dy, ++column) {
+                for (std::int32_t dx = -1; dx <= 1; ++dx)
+                    for (std::int32_t dy = -1; dy <= 1; ++dy, ++column) {
                         const CellKey first{q.Frequency, q.X + dx, q.Y + dy, q.Z - 1};
                         std::size_t& c = cursors[column];
                         while (c < cellKeys.size() && cellKeys[c] < first)
