@@ -30,7 +30,7 @@ std::uint32_t AsciiFoldedHash(QStringView text) {
 // The key of a cell: frequency bucket, then the three cell numbers.
 struct CellKey {
     std::uint32_t Frequency;
-    std::int64_t X, Y, Z;
+    std::int32_t X, Y, Z;
     bool operator==(const CellKey&) const = default;
     bool operator<(const CellKey& o) const {
         if (Frequency != o.Frequency) return Frequency < o.Frequency;
@@ -92,7 +92,7 @@ bool cDuplicatePairs::Accepts(const Entry& a, const Entry& b) const {
 
 void cDuplicatePairs::Search(const std::vector<char>& listed, const std::vector<char>& asked,
                              bool byFrequency,
-                             const std::function<void(int, const std::vector<int>&)>& found) const {
+                             const std::function<void(int, const std::vector<qint32>&)>& found) const {
     const double cellSize = m_Reach;
     const auto frequencyKey = [&](const Entry& e) -> std::optional<std::uint32_t> {
         if (!byFrequency) return 0u;
@@ -104,10 +104,16 @@ void cDuplicatePairs::Search(const std::vector<char>& listed, const std::vector<
         return std::isfinite(e.X) && std::isfinite(e.Y) && std::isfinite(e.Z);
     };
     const auto cellOf = [&](const Entry& e, std::uint32_t frequency) {
-        // Positions that are not finite go first in their bucket, in a cell of their own.
-        if (!finite(e)) return CellKey{frequency, INT64_MIN, INT64_MIN, INT64_MIN};
-        return CellKey{frequency, std::int64_t(std::floor(e.X / cellSize)),
-                       std::int64_t(std::floor(e.Y / cellSize)), std::int64_t(std::floor(e.Z / cellSize))};
+        // Positions that are not finite go first in their bucket, in a cell of
+        // their own, as do cell numbers too large for the key (which no
+        // position on the Earth gives).
+        const CellKey stray{frequency, INT32_MIN, INT32_MIN, INT32_MIN};
+        if (!finite(e)) return stray;
+        const double x = std::floor(e.X / cellSize), y = std::floor(e.Y / cellSize),
+                     z = std::floor(e.Z / cellSize);
+        constexpr double kLargest = 1 << 30;
+        if (!(std::fabs(x) < kLargest && std::fabs(y) < kLargest && std::fabs(z) < kLargest)) return stray;
+        return CellKey{frequency, std::int32_t(x), std::int32_t(y), std::int32_t(z)};
     };
 
     // Every record in cell order, the cells' records side by side.
@@ -118,17 +124,21 @@ void cDuplicatePairs::Search(const std::vector<char>& listed, const std::vector<
     const auto keyedOrder = [](const Keyed& a, const Keyed& b) {
         return a.Cell < b.Cell || (a.Cell == b.Cell && a.Position < b.Position);
     };
-    std::vector<Keyed> order;
-    std::vector<Keyed> asking;
+    // Asking and listed records in one order; the listed ones in it make
+    // the cells.
+    std::vector<Keyed> all;
+    all.reserve(m_Entries.size());
     for (const Entry& e : m_Entries) {
+        if (!listed[std::size_t(e.Position)] && !asked[std::size_t(e.Position)]) continue;
         const std::optional<std::uint32_t> frequency = frequencyKey(e);
         if (!frequency) continue;
-        const CellKey cell = cellOf(e, *frequency);
-        if (listed[std::size_t(e.Position)]) order.push_back({cell, e.Position});
-        if (asked[std::size_t(e.Position)]) asking.push_back({cell, e.Position});
+        all.push_back({cellOf(e, *frequency), e.Position});
     }
-    std::sort(order.begin(), order.end(), keyedOrder);
-    std::sort(asking.begin(), asking.end(), keyedOrder);
+    std::sort(all.begin(), all.end(), keyedOrder);
+    std::vector<Keyed> order;
+    order.reserve(all.size());
+    for (const Keyed& k : all)
+        if (listed[std::size_t(k.Position)]) order.push_back(k);
 
     // The records' entries in that order, and the cells: their keys
     // ascending, each with its range of entries; a bucket's cells follow
@@ -147,7 +157,7 @@ void cDuplicatePairs::Search(const std::vector<char>& listed, const std::vector<
             cellRanges.push_back({n, n});
         }
         ++cellRanges.back().End;
-        if (cell.X == INT64_MIN) strays[cell.Frequency] = cellRanges.back();
+        if (cell.X == INT32_MIN) strays[cell.Frequency] = cellRanges.back();
         Range& bucket = buckets.try_emplace(cell.Frequency, Range{n, n}).first->second;
         bucket.End = n + 1;
     }
@@ -160,14 +170,18 @@ void cDuplicatePairs::Search(const std::vector<char>& listed, const std::vector<
     std::size_t cursors[9] = {};
     std::vector<Range> ranges;
     std::optional<CellKey> rangesFor;
-    std::vector<int> hits;
-    for (const Keyed& query : asking) {
+    // A hit: its position in the high half, its index in the low half, so
+    // that sorting orders hits by position.
+    std::vector<std::uint64_t> hits;
+    std::vector<qint32> indexes;
+    for (const Keyed& query : all) {
+        if (!asked[std::size_t(query.Position)]) continue;
         const Entry& a = m_Entries[std::size_t(query.Position)];
         if (!rangesFor || !(*rangesFor == query.Cell)) {
             rangesFor = query.Cell;
             ranges.clear();
             const CellKey& q = query.Cell;
-            if (q.X == INT64_MIN) {
+            if (q.X == INT32_MIN) {
                 // Nothing can be placed near it: every record of the bucket.
                 if (const auto bucket = buckets.find(q.Frequency); bucket != buckets.end())
                     ranges.push_back(bucket->second);
@@ -175,8 +189,8 @@ void cDuplicatePairs::Search(const std::vector<char>& listed, const std::vector<
                 if (const auto it = strays.find(q.Frequency); it != strays.end())
                     ranges.push_back(it->second);
                 int column = 0;
-                for (std::int64_t dx = -1; dx <= 1; ++dx)
-                    for (std::int64_t dy = -1; dy <= 1; ++dy, ++column) {
+                for (std::int32_t dx = -1; dx <= 1; ++dx)
+                    for (std::int32_t dy = -1; dy <= 1; ++dy, ++column) {
                         const CellKey first{q.Frequency, q.X + dx, q.Y + dy, q.Z - 1};
                         std::size_t& c = cursors[column];
                         while (c < cellKeys.size() && cellKeys[c] < first)
@@ -195,9 +209,13 @@ void cDuplicatePairs::Search(const std::vector<char>& listed, const std::vector<
         for (const Range& range : ranges)
             for (std::uint32_t i = range.Begin; i < range.End; ++i) {
                 const Entry& b = sorted[i];
-                if (b.Position != a.Position && Accepts(a, b)) hits.push_back(b.Position);
+                if (b.Position != a.Position && Accepts(a, b))
+                    hits.push_back(std::uint64_t(std::uint32_t(b.Position)) << 32 | std::uint32_t(b.Index));
             }
         std::sort(hits.begin(), hits.end());
-        found(a.Position, hits);
+        indexes.resize(hits.size());
+        for (std::size_t k = 0; k < hits.size(); ++k)
+            indexes[k] = qint32(std::uint32_t(hits[k]));
+        found(a.Position, indexes);
     }
 }

@@ -28,11 +28,11 @@ public:
     // For each record that `asked` marks, the records that `listed` marks
     // (itself excepted), of the same single-precision frequency unless
     // `byFrequency` is false, that duplicate it: `found` gets the asking
-    // record and their positions, ascending. Asking records come in an
-    // order of good locality, not in collection order; a record with no
-    // frequency finds nothing.
+    // record and their indexes (as Index gives them) in the order of their
+    // positions. Asking records come in an order of good locality, not in
+    // collection order; a record with no frequency finds nothing.
     void Search(const std::vector<char>& listed, const std::vector<char>& asked, bool byFrequency,
-                const std::function<void(int a, const std::vector<int>& found)>& found) const;
+                const std::function<void(int a, const std::vector<qint32>& indexes)>& found) const;
 
 private:
     struct Entry {

@@ -17,6 +17,8 @@ constexpr double kEarthRadius = 6371000;
 
 cStationLookup::cStationLookup(const cBCStations& stations) {
     m_Stations.reserve(std::size_t(stations.Count()));
+    m_Numbers.reserve(std::size_t(stations.Count()));
+    m_Positions.reserve(stations.Count());
     for (cBCStation& station : stations) {
         const int position = int(m_Stations.size());
         m_Stations.push_back(&station);

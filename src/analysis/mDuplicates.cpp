@@ -30,11 +30,13 @@ qint32 FindDuplicates(cBCStations& stations, IAssignmentList& list, DuplicateSco
 
     const std::size_t count = std::size_t(lookup.Count());
     std::vector<cBCStation*> records(count);
+    std::vector<cDuplicateItem*> lists(count);
     std::vector<char> asked(count), listed(count);
     for (std::size_t position = 0; position < count; ++position) {
         cBCStation& station = lookup.At(int(position));
         records[position] = &station;
-        station.DuplicateReferences().Clear();
+        lists[position] = &station.DuplicateReferences();
+        lists[position]->Clear();
         asked[position] = !(skipSuppressed && suppressed(station));
         listed[position] = asked[position] && lookup.Number(int(position)).has_value();
     }
@@ -42,15 +44,15 @@ qint32 FindDuplicates(cBCStations& stations, IAssignmentList& list, DuplicateSco
 
     qint32 references = 0;
     QElapsedTimer shown;
-    pairs.Search(listed, asked, !sites, [&](int a, const std::vector<int>& found) {
+    pairs.Search(listed, asked, !sites, [&](int a, const std::vector<qint32>& indexes) {
         if (!shown.isValid() || shown.elapsed() >= 250) {
             list.SetStatusText(QStringLiteral("Analysing record with Index: ") + IndexText(lookup, a));
             shown.start();
         }
-        cDuplicateItem& duplicates = records[std::size_t(a)]->DuplicateReferences();
-        for (int b : found)
-            duplicates.AddID(pairs.Index(b));
-        references += qint32(found.size());
+        cDuplicateItem& duplicates = *lists[std::size_t(a)];
+        for (const qint32 index : indexes)
+            duplicates.AddID(index);
+        references += qint32(indexes.size());
     });
     for (cBCStation* station : records)
         list.RefreshLvAssignmentsItem(*station);

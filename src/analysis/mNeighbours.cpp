@@ -231,7 +231,13 @@ int UpdateNeighbourAuxiliary(cBCStations& stations, IAssignmentList& list, doubl
             }
             channels += labels[std::size_t(position)];
         }
-        station.setAuxiliaryString(sites + u'\\' + channels);
+        // The summary in one allocation.
+        QString summary;
+        summary.reserve(sites.size() + 1 + channels.size());
+        summary += sites;
+        summary += u'\\';
+        summary += channels;
+        station.setAuxiliaryString(summary);
     }
     for (cBCStation& station : stations)
         list.RefreshLvAssignmentsItem(station);

@@ -6,6 +6,7 @@
 #include <QSet>
 #include <QStringList>
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <unordered_map>
@@ -14,8 +15,30 @@ namespace {
 
 // A number field: "." as decimal sign, blanks around it allowed.
 double ReadNumber(QStringView field) {
+    field = field.trimmed();
+    // Plain decimals ("-12.345") directly: correctly rounded, as the general
+    // reading below is.
+    if (field.size() > 0 && field.size() < 32) {
+        char digits[32];
+        bool plain = true, point = false, digit = false;
+        for (qsizetype i = 0; i < field.size() && plain; ++i) {
+            const char16_t u = field[i].unicode();
+            if (u >= u'0' && u <= u'9')
+                digit = true;
+            else if (u == u'.' && !point)
+                point = true;
+            else if (!(u == u'-' && i == 0))
+                plain = false;
+            digits[i] = char(u);
+        }
+        double value = 0;
+        if (plain && digit) {
+            const auto [end, error] = std::from_chars(digits, digits + field.size(), value);
+            if (error == std::errc() && end == digits + field.size()) return value;
+        }
+    }
     bool ok = false;
-    const double value = field.trimmed().toDouble(&ok);
+    const double value = field.toDouble(&ok);
     if (!ok || !std::isfinite(value)) throw AppError::TypeMismatch();
     return value;
 }

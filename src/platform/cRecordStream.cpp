@@ -14,6 +14,7 @@
 
 #include <sqlite3.h>
 
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -74,6 +75,14 @@ struct cRecordStream::State {
     // SQLite and Access files.
     sqlite3_stmt* stmt = nullptr;
     std::vector<SQLiteValues::ColumnKind> kinds;
+    // Per column, the last text read and its value: a text that repeats
+    // from row to row is neither decoded nor converted again.
+    struct LastText {
+        QByteArray Bytes;
+        QVariant Value;
+        bool Set = false;
+    };
+    std::vector<LastText> lastTexts;
     // ODBC.
     std::optional<QSqlQuery> query;
 
@@ -138,6 +147,7 @@ void cRecordStream::Open(const QString& statement, cConnection& connection, cons
             state->columns.append(QString::fromUtf8(sqlite3_column_name(state->stmt, c)));
             state->kinds.push_back(SQLiteValues::KindOfDeclaredType(sqlite3_column_decltype(state->stmt, c)));
         }
+        state->lastTexts.resize(std::size_t(columnCount));
     }
     // A later column of the same name wins; a name as written finds what its
     // folded form finds.
@@ -200,10 +210,19 @@ QVariant cRecordStream::Value(int index) const {
         return QVariant(sqlite3_column_double(stmt, index));
     case SQLITE_TEXT: {
         const char* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, index));
-        const QVariant v(QString::fromUtf8(text, sqlite3_column_bytes(stmt, index)));
-        return d->kinds[index] == SQLiteValues::ColumnKind::Plain
-                   ? v
-                   : SQLiteValues::ConvertSQLiteValue(v, d->kinds[index]);
+        const int bytes = sqlite3_column_bytes(stmt, index);
+        State::LastText& last = d->lastTexts[std::size_t(index)];
+        if (last.Set && text && last.Bytes.size() == bytes &&
+            std::memcmp(last.Bytes.constData(), text, std::size_t(bytes)) == 0)
+            return last.Value;
+        const QVariant v(QString::fromUtf8(text, bytes));
+        last.Bytes.resize(bytes); // keeps its room
+        if (bytes > 0) std::memcpy(last.Bytes.data(), text, std::size_t(bytes));
+        last.Value = d->kinds[index] == SQLiteValues::ColumnKind::Plain
+                         ? v
+                         : SQLiteValues::ConvertSQLiteValue(v, d->kinds[index]);
+        last.Set = true;
+        return last.Value;
     }
     case SQLITE_BLOB: {
         const char* data = static_cast<const char*>(sqlite3_column_blob(stmt, index));

@@ -95,6 +95,29 @@ private slots:
         QVERIFY(rs.Eof());
     }
 
+    // Texts that repeat from row to row, and texts that change, read as
+    // each row holds them; dates too.
+    void repeatedTexts() {
+        cConnection cn;
+        OpenDb(cn, false);
+        cRecordStream rs;
+        rs.Open(QStringLiteral("SELECT i.code, j.d_rcv, i.d_rcv AS own FROM items i, items j WHERE j.id = 1 "
+                               "ORDER BY i.id"),
+                cn);
+        QStringList codes;
+        QVariantList own;
+        for (; !rs.Eof(); rs.MoveNext()) {
+            codes << rs.Value(0).toString();
+            QCOMPARE(rs.Value(1), QVariant(QDateTime(QDate(2021, 12, 2), QTime(0, 0))));
+            own << rs.Value(2);
+        }
+        QCOMPARE(codes, (QStringList{"GE84", "GE84", "ge06d", "GE84", "NTFD_RR"}));
+        QCOMPARE(own, (QVariantList{QDateTime(QDate(2021, 12, 2), QTime(0, 0)),
+                                    QDateTime(QDate(1999, 1, 31), QTime(13, 45, 10)), QVariant(),
+                                    QDateTime(QDate(2000, 2, 29), QTime(0, 0)),
+                                    QDateTime(QDate(2010, 6, 15), QTime(0, 0))}));
+    }
+
     void failures() {
         cConnection cn;
         OpenDb(cn, false);

@@ -150,6 +150,22 @@ bool IsWholeNumber(const QVariant& v, qint64& number) {
     }
 }
 
+// A column of one stream found by its name once, at its first reading; a
+// name the stream lacks fails as reading it by name does.
+class Column {
+public:
+    explicit Column(QString name) : m_Name(std::move(name)) {}
+    QVariant Of(const cRecordStream& rs) {
+        if (m_Index == kUnknown) m_Index = rs.FieldIndex(m_Name);
+        return m_Index < 0 ? rs.Value(m_Name) : rs.Value(m_Index);
+    }
+
+private:
+    static constexpr int kUnknown = -2;
+    QString m_Name;
+    int m_Index = kUnknown;
+};
+
 // A record of the result between its enumeration and its addition, with the
 // warnings about its detail rows.
 struct Pending {
@@ -536,22 +552,24 @@ bool ImportBrificFmTvDatabase(const QString& FileName, double LowMHz, double Hig
         reader.ReadCircular();
         if (reader.EnumerateKeys(selection) < 1) return;
 
-        reader.ReadDetails(selection, QStringLiteral("fmtv_ant_diag"),
-                           QStringLiteral("Reading antenna masks"), 0,
-                           [](const cRecordStream& rs, Pending& record) {
-                               const int index = BearingIndex(Number(rs.Value(QStringLiteral("azm"))));
-                               if (index < 0) return;
-                               const QVariant polar = rs.Value(QStringLiteral("polar"));
-                               if (Is(polar, QLatin1StringView("H")))
-                                   record.Station->setHRPH(index, Number(rs.Value(QStringLiteral("attn"))));
-                               else if (Is(polar, QLatin1StringView("V")))
-                                   record.Station->setHRPV(index, Number(rs.Value(QStringLiteral("attn"))));
-                           });
+        reader.ReadDetails(
+            selection, QStringLiteral("fmtv_ant_diag"), QStringLiteral("Reading antenna masks"), 0,
+            [azm = Column(QStringLiteral("azm")), polarColumn = Column(QStringLiteral("polar")),
+             attn = Column(QStringLiteral("attn"))](const cRecordStream& rs, Pending& record) mutable {
+                const int index = BearingIndex(Number(azm.Of(rs)));
+                if (index < 0) return;
+                const QVariant polar = polarColumn.Of(rs);
+                if (Is(polar, QLatin1StringView("H")))
+                    record.Station->setHRPH(index, Number(attn.Of(rs)));
+                else if (Is(polar, QLatin1StringView("V")))
+                    record.Station->setHRPV(index, Number(attn.Of(rs)));
+            });
         reader.ReadDetails(
             selection, QStringLiteral("fmtv_ant_hgt"), QStringLiteral("Reading antenna heights"), 0,
-            [](const cRecordStream& rs, Pending& record) {
-                const double azimuth = Number(rs.Value(QStringLiteral("azm")));
-                const double height = Number(rs.Value(QStringLiteral("eff_hgt")));
+            [azm = Column(QStringLiteral("azm")),
+             effHgt = Column(QStringLiteral("eff_hgt"))](const cRecordStream& rs, Pending& record) mutable {
+                const double azimuth = Number(azm.Of(rs));
+                const double height = Number(effHgt.Of(rs));
                 const int index = BearingIndex(azimuth);
                 if (index < 0) {
                     record.Warnings << QStringLiteral("Effective antenna height at bearing %1 skipped "
