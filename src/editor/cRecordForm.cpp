@@ -93,16 +93,6 @@ QColor FromBgr(int bgr) {
     return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
 }
 
-int TriStateOf(const QCheckBox* box) {
-    switch (box->checkState()) {
-    case Qt::Unchecked:
-        return 0;
-    case Qt::Checked:
-        return 1;
-    default:
-        return 2;
-    }
-}
 
 void SetTriState(QCheckBox* box, int value) {
     box->setCheckState(value == 0 ? Qt::Unchecked : value == 1 ? Qt::Checked : Qt::PartiallyChecked);
@@ -447,7 +437,7 @@ void cRecordForm::BuildRows() {
             SetTriState(chkOperational, s.Operational() == 0 ? 0 : s.Operational() == 1 ? 1 : 2);
         },
         [this](W s) {
-            const int state = TriStateOf(chkOperational);
+            const int state = cRecordForm::TriState(chkOperational);
             s.setOperational(state == 2 ? -1 : state);
         });
     numberRow(
@@ -521,12 +511,12 @@ void cRecordForm::BuildRows() {
         QStringLiteral("chkClearedBroadcaster"), -1, Kind::Check, chkClearedBroadcaster,
         QStringLiteral("ClearedBroadcaster"),
         [this](S s) { SetTriState(chkClearedBroadcaster, s.ClearedBroadcaster()); },
-        [this](W s) { s.setClearedBroadcaster(TriStateOf(chkClearedBroadcaster)); });
+        [this](W s) { s.setClearedBroadcaster(cRecordForm::TriState(chkClearedBroadcaster)); });
     AddRow(
         QStringLiteral("chkClearedAeronautical"), -1, Kind::Check, chkClearedAeronautical,
         QStringLiteral("ClearedAeronautical"),
         [this](S s) { SetTriState(chkClearedAeronautical, s.ClearedAeronautical()); },
-        [this](W s) { s.setClearedAeronautical(TriStateOf(chkClearedAeronautical)); });
+        [this](W s) { s.setClearedAeronautical(cRecordForm::TriState(chkClearedAeronautical)); });
     const auto planeRow = [this](QLineEdit* box, const QString& field, double (cBCStation::*get)() const,
                                  void (cBCStation::*set)(double)) {
         AddRow(
@@ -726,7 +716,7 @@ QList<cRecordForm::ControlValue> cRecordForm::Values(const ControlRow& row) {
         return one(QStringLiteral("Text"), static_cast<QComboBox*>(row.Control)->currentText());
     case Kind::Check:
         return one(QStringLiteral("Value"),
-                   QString::number(TriStateOf(static_cast<QCheckBox*>(row.Control))));
+                   QString::number(cRecordForm::TriState(static_cast<QCheckBox*>(row.Control))));
     case Kind::Option:
         return one(QStringLiteral("Value"),
                    mConvert::BoolText(static_cast<QRadioButton*>(row.Control)->isChecked()));
@@ -827,6 +817,17 @@ void cRecordForm::ClearForm() {
         else if (qobject_cast<QLineEdit*>(w) || qobject_cast<QPlainTextEdit*>(w) ||
                  qobject_cast<QComboBox*>(w))
             SetBase(w, Qt::white);
+    }
+}
+
+int cRecordForm::TriState(const QCheckBox* box) {
+    switch (box->checkState()) {
+    case Qt::Unchecked:
+        return 0;
+    case Qt::Checked:
+        return 1;
+    default:
+        return 2;
     }
 }
 

@@ -127,6 +127,8 @@ public:
     // --- edit marks and the field snapshot ---
     // The edit mark of a control ("Tag" = "True").
     static void SetEdited(QWidget* control);
+    // A check box's value: 0 unticked, 1 ticked, 2 undecided.
+    static int TriState(const QCheckBox* box);
     static bool IsEdited(const QWidget* control);
     // The table's control that holds a widget (itself or an ancestor); null
     // for a widget of no row (buttons, labels, frames).

@@ -34,17 +34,6 @@ template <typename F> void Attempt(F&& write) {
     }
 }
 
-int CheckValue(const QCheckBox* box) {
-    switch (box->checkState()) {
-    case Qt::Unchecked:
-        return 0;
-    case Qt::Checked:
-        return 1;
-    default:
-        return 2;
-    }
-}
-
 } // namespace
 
 struct frmRecord::BatchBlank {
@@ -115,7 +104,7 @@ std::optional<frmRecord::BatchCopy> frmRecord::EditedBatchCopy() const {
     };
     const auto triState = [&](QCheckBox* box, void (cBCStation::*set)(qint32)) {
         if (edited.contains(box))
-            w.push_back([set, value = CheckValue(box)](cBCStation& s) { (s.*set)(value); });
+            w.push_back([set, value = cRecordForm::TriState(box)](cBCStation& s) { (s.*set)(value); });
     };
 
     if (edited.contains(f.picColour))
