@@ -1,7 +1,8 @@
+#include "StationTestPeer.h"
 #include "TestSupport.h"
-#include "platform/AppError.h"
 #include "model/cBCStation.h"
 #include "model/cDuplicateItems.h"
+#include "platform/AppError.h"
 
 #include <QRandomGenerator>
 #include <QtTest>
@@ -11,10 +12,6 @@
 // The duplicate test, the duplicate list and the chord separation. Distances
 // are chords on a sphere of 6371000 m: two points on the equator a degrees
 // apart are 2 R sin(a / 2) apart.
-
-struct cBCStationTestPeer {
-    static void setKey(cBCStation& station, const QString& key) { station.setKey(key); }
-};
 
 namespace {
 

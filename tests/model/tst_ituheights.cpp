@@ -1,4 +1,5 @@
 #include "LoopbackHttpServer.h"
+#include "StationTestPeer.h"
 #include "TestSupport.h"
 #include "model/cBCStation.h"
 
@@ -9,10 +10,6 @@
 
 // The ITU effective-height query against a loopback stand-in of the
 // service. Replies are written here in the service's line form.
-
-struct cBCStationTestPeer {
-    static void setTimeout(int ms) { cBCStation::s_DownloadTimeoutMs = ms; }
-};
 
 namespace {
 

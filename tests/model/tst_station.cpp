@@ -1,4 +1,5 @@
 #include "StationBuilder.h"
+#include "StationTestPeer.h"
 #include "TestSupport.h"
 #include "model/cBCStation.h"
 #include "model/cCoordinatedCountry.h"
@@ -11,10 +12,6 @@
 // Fields, initial values and the accessors that do more than store.
 // Expected values follow the record's rules; power sums are
 // 10 log10(10^(H/10) + 10^(V/10)) rounded to 0.1 dB.
-
-struct cBCStationTestPeer {
-    static void setKey(cBCStation& station, const QString& key) { station.setKey(key); }
-};
 
 // One stored field of a record, as text.
 using FieldGetter = std::function<QString(const cBCStation&)>;

@@ -1,4 +1,5 @@
 #include "RecordingMainServices.h"
+#include "StationTestPeer.h"
 #include "TestSupport.h"
 #include "model/cBCStation.h"
 
@@ -6,10 +7,6 @@
 
 // Validation, clone and compare of whole records. Expected values follow the
 // record's rules; power sums are 10 log10(10^(H/10) + 10^(V/10)) to 0.1 dB.
-
-struct cBCStationTestPeer {
-    static void setKey(cBCStation& station, const QString& key) { station.setKey(key); }
-};
 
 namespace {
 
