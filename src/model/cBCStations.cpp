@@ -143,6 +143,13 @@ void AppendQuoted(QString& out, QStringView text) {
     out += u'"';
 }
 
+// True when the powers of both planes, in dBkW, have a total. Within
+// +-3000 dBkW neither power overflows or vanishes, so the sum always exists.
+bool PowersSum(double h, double v) {
+    if (std::fabs(h) <= 3000 && std::fabs(v) <= 3000) return true;
+    return mMaths::PowerSum(h, v).has_value();
+}
+
 QString Unescaped(QStringView view) {
     QString text = view.toString();
     if (text.contains(u'\v')) text.replace(u'\v', u'\n');
@@ -1233,7 +1240,7 @@ qint32 cBCStations::LoadStations(const QString& sFile, bool MergeRecords, qint32
                 // Powers of both planes that cannot be summed leave no usable total.
                 valid = station->Validate(false) &&
                         !(station->m_ERPH > UnsetValue && station->m_ERPV > UnsetValue &&
-                          !mMaths::PowerSum(station->m_ERPH, station->m_ERPV));
+                          !PowersSum(station->m_ERPH, station->m_ERPV));
             } catch (const AppError&) {
                 // A field that cannot be read makes the row invalid, not the file.
             }

@@ -422,6 +422,12 @@ private slots:
         QTest::newRow("powers too small to be summed")
             << "Corvadine V1.05\r\nKEY,NME,FRQ,RPH,RPV\r\n" + a + "\"ID:3\",\"Faint\",92,-9000,-9000\r\n" + b
             << 2 << 1 << "Faint 92.0 MHz - Invalid record skipped at line 4";
+        QTest::newRow("powers at 3000 dBkW summed")
+            << "Corvadine V1.05\r\nKEY,NME,FRQ,RPH,RPV\r\n" + a + "\"ID:3\",\"Edge\",92,3000,-3000\r\n" + b
+            << 3 << 0 << "";
+        QTest::newRow("powers beyond 3000 dBkW summed")
+            << "Corvadine V1.05\r\nKEY,NME,FRQ,RPH,RPV\r\n" + a + "\"ID:3\",\"Far\",92,3080.5,-3080.5\r\n" + b
+            << 3 << 0 << "";
     }
     void fileBodies() {
         QFETCH(QByteArray, content);
