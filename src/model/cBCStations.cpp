@@ -15,6 +15,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -1168,21 +1169,42 @@ qint32 cBCStations::LoadStations(const QString& sFile, bool MergeRecords, qint32
     if (!file.open(QIODevice::ReadOnly)) throw StationFileError(QStringLiteral("Incompatible file format"));
 
     qint64 lineNumber = 0;
-    QByteArray buffer(4096, Qt::Uninitialized); // reused for every line
+    // The file is read in large blocks and split at line feeds here.
+    constexpr qsizetype kBlock = 1 << 20;
+    QByteArray buffer(kBlock, Qt::Uninitialized);
+    qsizetype begin = 0, end = 0; // unread bytes of the buffer
+    bool endOfFile = false;
     auto readLine = [&](QString& out) -> bool {
-        if (file.atEnd()) return false;
-        qint64 length = 0;
+        qsizetype length = -1; // of the line in the buffer, without its line feed
         for (;;) {
-            const qint64 got = file.readLine(buffer.data() + length, buffer.size() - length);
-            if (got <= 0) break;
-            length += got;
-            if (buffer[length - 1] == '\n' || file.atEnd()) break;
-            buffer.resize(buffer.size() * 2);
+            if (const void* lf = std::memchr(buffer.constData() + begin, '\n', std::size_t(end - begin))) {
+                length = static_cast<const char*>(lf) - (buffer.constData() + begin);
+                break;
+            }
+            if (endOfFile) break;
+            // Keep the start of the line and fill the buffer behind it.
+            if (begin > 0) {
+                std::memmove(buffer.data(), buffer.constData() + begin, std::size_t(end - begin));
+                end -= begin;
+                begin = 0;
+            }
+            if (end == buffer.size()) buffer.resize(buffer.size() * 2);
+            const qint64 got = file.read(buffer.data() + end, buffer.size() - end);
+            if (got < 0) throw StationFileError(QStringLiteral("Incompatible file format"));
+            if (got == 0) endOfFile = true;
+            end += qsizetype(got);
+        }
+        if (length < 0 && begin == end) return false;
+        const char* line = buffer.constData() + begin;
+        if (length < 0) {
+            length = end - begin; // the last line has no line feed
+            begin = end;
+        } else {
+            begin += length + 1;
         }
         ++lineNumber;
-        if (length > 0 && buffer[length - 1] == '\n') --length;
-        if (length > 0 && buffer[length - 1] == '\r') --length;
-        mConvert::AssignFromWindows1252(out, QByteArrayView(buffer.constData(), length));
+        if (length > 0 && line[length - 1] == '\r') --length;
+        mConvert::AssignFromWindows1252(out, QByteArrayView(line, length));
         return true;
     };
 

@@ -454,6 +454,34 @@ private slots:
         }
     }
 
+    // Rows across the reader's block borders, a row longer than a block and a
+    // last row without a line end all arrive whole.
+    void rowsAcrossBlocksArriveWhole() {
+        QByteArray content = "Corvadine V1.05\r\nKEY,NME,FRQ\r\n";
+        const QByteArray padding(40, 'x');
+        for (int i = 1; i <= 30000; ++i)
+            content += "\"ID:" + QByteArray::number(i) + "\",\"Site " + QByteArray::number(i) + padding +
+                       "\",90\r\n";
+        const QByteArray longName(3 << 20, 'L');
+        content += "\"ID:30001\",\"" + longName + "\",90.5\r\n";
+        content += "\"ID:30002\",\"Last\",91";
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("long.cvr"));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(content);
+        f.close();
+        Loaded l;
+        QCOMPARE(l.stations.LoadStations(path, false), 30002);
+        for (int i : {1, 12345, 26000, 30000})
+            QCOMPARE(l.stations.Item(i).SiteName(),
+                     QStringLiteral("Site %1").arg(i) + QString::fromLatin1(padding));
+        QCOMPARE(l.stations.Item(30001).SiteName().size(), longName.size());
+        QCOMPARE(l.stations.Item(30001).Frequency(), 90.5);
+        QCOMPARE(l.stations.Item(30002).SiteName(), QStringLiteral("Last"));
+        QCOMPARE(l.stations.Item(30002).Frequency(), 91.0);
+    }
+
     // A file of a newer major version is refused with a reason, not read as
     // an empty file.
     void newerMajorVersionSaysSo_data() {
