@@ -350,11 +350,15 @@ void SplitRow(const QString& row, std::vector<QStringView>& fields, std::vector<
     storage.clear();
     bool inQuotes = false;
     qsizetype start = 0;
+    qsizetype quotes = 0; // in the current field
     const qsizetype n = row.size();
     auto add = [&](qsizetype from, qsizetype length) {
         QStringView f = QStringView(row).mid(from, length);
-        if (f.size() >= 2 && f.front() == u'"' && f.back() == u'"') f = f.mid(1, f.size() - 2);
-        if (f.contains(u'"')) {
+        if (f.size() >= 2 && f.front() == u'"' && f.back() == u'"') {
+            f = f.mid(1, f.size() - 2);
+            quotes -= 2;
+        }
+        if (quotes > 0) {
             QString copy = f.toString();
             copy.remove(u'"');
             storage.push_back(std::move(copy));
@@ -365,10 +369,14 @@ void SplitRow(const QString& row, std::vector<QStringView>& fields, std::vector<
     const QChar* data = row.constData();
     for (qsizetype i = 0; i < n; ++i) {
         const QChar c = data[i];
-        if (c == u'"') inQuotes = !inQuotes;
+        if (c == u'"') {
+            inQuotes = !inQuotes;
+            ++quotes;
+        }
         if (c == u',' && !inQuotes) {
             add(start, i - start);
             start = i + 1;
+            quotes = 0;
         } else if (i == n - 1) {
             add(start, n - start);
         }

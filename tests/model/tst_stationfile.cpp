@@ -565,6 +565,12 @@ private slots:
         QTest::newRow("comma inside quotes") << "KEY,NME,FRQ"
                                              << "\"ID:1\",\"A, B\",90"
                                              << "name=A, B|freq=90";
+        QTest::newRow("quotes inside a quoted field removed") << "KEY,NME,FRQ"
+                                                              << "\"ID:1\",\"A \"\"B\"\" C\",90"
+                                                              << "name=A B C|freq=90";
+        QTest::newRow("quotes inside a bare field removed") << "KEY,NME,FRQ"
+                                                            << "\"ID:1\",\"A\"B,90"
+                                                            << "name=AB|freq=90";
         QTest::newRow("trailing comma adds no field") << "KEY,FRQ"
                                                       << "\"ID:1\",90,"
                                                       << "freq=90";
