@@ -430,7 +430,7 @@ public:
     // The text, shared with an equal recent one.
     QString Text(QStringView text) {
         if (m_Texts.empty() || text.isEmpty()) return text.toString();
-        QString& slot = m_Texts[qHash(text) & (kTextSlots - 1)];
+        QString& slot = m_Texts[SlotOf(text)];
         if (slot.isNull() || slot != text) slot = text.toString();
         return slot;
     }
@@ -486,6 +486,14 @@ public:
 
 private:
     static constexpr std::size_t kTextSlots = 16384;
+    // The slot of a text; short texts take a hash worked out inline.
+    static std::size_t SlotOf(QStringView text) {
+        if (text.size() > 32) return qHash(text) & (kTextSlots - 1);
+        std::size_t h = std::size_t(text.size());
+        for (const QChar c : text)
+            h = h * 31 + c.unicode();
+        return (h ^ (h >> 14)) & (kTextSlots - 1);
+    }
     // Answers kept per kind before they are dropped and gathered anew.
     static constexpr std::size_t kAnswers = 65536;
     static constexpr std::size_t kValueSets = 4096;
