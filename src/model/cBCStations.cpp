@@ -15,6 +15,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -141,6 +142,13 @@ void AppendQuoted(QString& out, QStringView text) {
         }
     }
     out += u'"';
+}
+
+// True when the powers of both planes, in dBkW, have a total. Within
+// +-3000 dBkW neither power overflows or vanishes, so the sum always exists.
+bool PowersSum(double h, double v) {
+    if (std::fabs(h) <= 3000 && std::fabs(v) <= 3000) return true;
+    return mMaths::PowerSum(h, v).has_value();
 }
 
 QString Unescaped(QStringView view) {
@@ -342,11 +350,15 @@ void SplitRow(const QString& row, std::vector<QStringView>& fields, std::vector<
     storage.clear();
     bool inQuotes = false;
     qsizetype start = 0;
+    qsizetype quotes = 0; // in the current field
     const qsizetype n = row.size();
     auto add = [&](qsizetype from, qsizetype length) {
         QStringView f = QStringView(row).mid(from, length);
-        if (f.size() >= 2 && f.front() == u'"' && f.back() == u'"') f = f.mid(1, f.size() - 2);
-        if (f.contains(u'"')) {
+        if (f.size() >= 2 && f.front() == u'"' && f.back() == u'"') {
+            f = f.mid(1, f.size() - 2);
+            quotes -= 2;
+        }
+        if (quotes > 0) {
             QString copy = f.toString();
             copy.remove(u'"');
             storage.push_back(std::move(copy));
@@ -357,10 +369,14 @@ void SplitRow(const QString& row, std::vector<QStringView>& fields, std::vector<
     const QChar* data = row.constData();
     for (qsizetype i = 0; i < n; ++i) {
         const QChar c = data[i];
-        if (c == u'"') inQuotes = !inQuotes;
+        if (c == u'"') {
+            inQuotes = !inQuotes;
+            ++quotes;
+        }
         if (c == u',' && !inQuotes) {
             add(start, i - start);
             start = i + 1;
+            quotes = 0;
         } else if (i == n - 1) {
             add(start, n - start);
         }
@@ -414,7 +430,7 @@ public:
     // The text, shared with an equal recent one.
     QString Text(QStringView text) {
         if (m_Texts.empty() || text.isEmpty()) return text.toString();
-        QString& slot = m_Texts[qHash(text) & (kTextSlots - 1)];
+        QString& slot = m_Texts[SlotOf(text)];
         if (slot.isNull() || slot != text) slot = text.toString();
         return slot;
     }
@@ -470,6 +486,14 @@ public:
 
 private:
     static constexpr std::size_t kTextSlots = 16384;
+    // The slot of a text; short texts take a hash worked out inline.
+    static std::size_t SlotOf(QStringView text) {
+        if (text.size() > 32) return qHash(text) & (kTextSlots - 1);
+        std::size_t h = std::size_t(text.size());
+        for (const QChar c : text)
+            h = h * 31 + c.unicode();
+        return (h ^ (h >> 14)) & (kTextSlots - 1);
+    }
     // Answers kept per kind before they are dropped and gathered anew.
     static constexpr std::size_t kAnswers = 65536;
     static constexpr std::size_t kValueSets = 4096;
@@ -1161,21 +1185,42 @@ qint32 cBCStations::LoadStations(const QString& sFile, bool MergeRecords, qint32
     if (!file.open(QIODevice::ReadOnly)) throw StationFileError(QStringLiteral("Incompatible file format"));
 
     qint64 lineNumber = 0;
-    QByteArray buffer(4096, Qt::Uninitialized); // reused for every line
+    // The file is read in large blocks and split at line feeds here.
+    constexpr qsizetype kBlock = 1 << 20;
+    QByteArray buffer(kBlock, Qt::Uninitialized);
+    qsizetype begin = 0, end = 0; // unread bytes of the buffer
+    bool endOfFile = false;
     auto readLine = [&](QString& out) -> bool {
-        if (file.atEnd()) return false;
-        qint64 length = 0;
+        qsizetype length = -1; // of the line in the buffer, without its line feed
         for (;;) {
-            const qint64 got = file.readLine(buffer.data() + length, buffer.size() - length);
-            if (got <= 0) break;
-            length += got;
-            if (buffer[length - 1] == '\n' || file.atEnd()) break;
-            buffer.resize(buffer.size() * 2);
+            if (const void* lf = std::memchr(buffer.constData() + begin, '\n', std::size_t(end - begin))) {
+                length = static_cast<const char*>(lf) - (buffer.constData() + begin);
+                break;
+            }
+            if (endOfFile) break;
+            // Keep the start of the line and fill the buffer behind it.
+            if (begin > 0) {
+                std::memmove(buffer.data(), buffer.constData() + begin, std::size_t(end - begin));
+                end -= begin;
+                begin = 0;
+            }
+            if (end == buffer.size()) buffer.resize(buffer.size() * 2);
+            const qint64 got = file.read(buffer.data() + end, buffer.size() - end);
+            if (got < 0) throw StationFileError(QStringLiteral("Incompatible file format"));
+            if (got == 0) endOfFile = true;
+            end += qsizetype(got);
+        }
+        if (length < 0 && begin == end) return false;
+        const char* line = buffer.constData() + begin;
+        if (length < 0) {
+            length = end - begin; // the last line has no line feed
+            begin = end;
+        } else {
+            begin += length + 1;
         }
         ++lineNumber;
-        if (length > 0 && buffer[length - 1] == '\n') --length;
-        if (length > 0 && buffer[length - 1] == '\r') --length;
-        mConvert::AssignFromWindows1252(out, QByteArrayView(buffer.constData(), length));
+        if (length > 0 && line[length - 1] == '\r') --length;
+        mConvert::AssignFromWindows1252(out, QByteArrayView(line, length));
         return true;
     };
 
@@ -1233,7 +1278,7 @@ qint32 cBCStations::LoadStations(const QString& sFile, bool MergeRecords, qint32
                 // Powers of both planes that cannot be summed leave no usable total.
                 valid = station->Validate(false) &&
                         !(station->m_ERPH > UnsetValue && station->m_ERPV > UnsetValue &&
-                          !mMaths::PowerSum(station->m_ERPH, station->m_ERPV));
+                          !PowersSum(station->m_ERPH, station->m_ERPV));
             } catch (const AppError&) {
                 // A field that cannot be read makes the row invalid, not the file.
             }

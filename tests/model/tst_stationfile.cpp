@@ -422,6 +422,12 @@ private slots:
         QTest::newRow("powers too small to be summed")
             << "Corvadine V1.05\r\nKEY,NME,FRQ,RPH,RPV\r\n" + a + "\"ID:3\",\"Faint\",92,-9000,-9000\r\n" + b
             << 2 << 1 << "Faint 92.0 MHz - Invalid record skipped at line 4";
+        QTest::newRow("powers at 3000 dBkW summed")
+            << "Corvadine V1.05\r\nKEY,NME,FRQ,RPH,RPV\r\n" + a + "\"ID:3\",\"Edge\",92,3000,-3000\r\n" + b
+            << 3 << 0 << "";
+        QTest::newRow("powers beyond 3000 dBkW summed")
+            << "Corvadine V1.05\r\nKEY,NME,FRQ,RPH,RPV\r\n" + a + "\"ID:3\",\"Far\",92,3080.5,-3080.5\r\n" + b
+            << 3 << 0 << "";
     }
     void fileBodies() {
         QFETCH(QByteArray, content);
@@ -446,6 +452,34 @@ private slots:
             QCOMPARE(services.Errors.size(), 1);
             QVERIFY2(services.Errors[0].startsWith(error), qPrintable(services.Errors[0]));
         }
+    }
+
+    // Rows across the reader's block borders, a row longer than a block and a
+    // last row without a line end all arrive whole.
+    void rowsAcrossBlocksArriveWhole() {
+        QByteArray content = "Corvadine V1.05\r\nKEY,NME,FRQ\r\n";
+        const QByteArray padding(40, 'x');
+        for (int i = 1; i <= 30000; ++i)
+            content += "\"ID:" + QByteArray::number(i) + "\",\"Site " + QByteArray::number(i) + padding +
+                       "\",90\r\n";
+        const QByteArray longName(3 << 20, 'L');
+        content += "\"ID:30001\",\"" + longName + "\",90.5\r\n";
+        content += "\"ID:30002\",\"Last\",91";
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("long.cvr"));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(content);
+        f.close();
+        Loaded l;
+        QCOMPARE(l.stations.LoadStations(path, false), 30002);
+        for (int i : {1, 12345, 26000, 30000})
+            QCOMPARE(l.stations.Item(i).SiteName(),
+                     QStringLiteral("Site %1").arg(i) + QString::fromLatin1(padding));
+        QCOMPARE(l.stations.Item(30001).SiteName().size(), longName.size());
+        QCOMPARE(l.stations.Item(30001).Frequency(), 90.5);
+        QCOMPARE(l.stations.Item(30002).SiteName(), QStringLiteral("Last"));
+        QCOMPARE(l.stations.Item(30002).Frequency(), 91.0);
     }
 
     // A file of a newer major version is refused with a reason, not read as
@@ -531,6 +565,12 @@ private slots:
         QTest::newRow("comma inside quotes") << "KEY,NME,FRQ"
                                              << "\"ID:1\",\"A, B\",90"
                                              << "name=A, B|freq=90";
+        QTest::newRow("quotes inside a quoted field removed") << "KEY,NME,FRQ"
+                                                              << "\"ID:1\",\"A \"\"B\"\" C\",90"
+                                                              << "name=A B C|freq=90";
+        QTest::newRow("quotes inside a bare field removed") << "KEY,NME,FRQ"
+                                                            << "\"ID:1\",\"A\"B,90"
+                                                            << "name=AB|freq=90";
         QTest::newRow("trailing comma adds no field") << "KEY,FRQ"
                                                       << "\"ID:1\",90,"
                                                       << "freq=90";
