@@ -154,4 +154,4 @@ void TestSpecialCopy::highlightingAfterADuplicateMove() {
 }
 
 QTEST_MAIN(TestSpecialCopy)
-#include "tst_specialcopy.moc"
+#include "tst_fieldcopy.moc"
