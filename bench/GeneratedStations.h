@@ -45,7 +45,16 @@ inline std::unique_ptr<cBCStations> Generate(int records, unsigned seed, Density
     std::normal_distribution<double> spread(0, 0.12); // about 13 km
 
     // The copies, per source, before they are added.
-    std::array<std::vector<std::shared_ptr<cBCStation>>, kSources.size()> bySource;
+    struct Copy {
+        int Source;
+        QString SiteName;
+        double Latitude, Longitude, Altitude;
+        int Height;
+        double Frequency, ERP;
+        int Number;    // of the assignment ID
+        int IdVariant; // 0 empty, 1 lower case, 2 trailing blank, else as made
+    };
+    std::array<std::vector<Copy>, kSources.size()> bySource;
     int made = 0;
     int site = 0;
     while (made < records) {
@@ -65,7 +74,7 @@ inline std::unique_ptr<cBCStations> Generate(int records, unsigned seed, Density
             } else { // UHF channel 21-60
                 frequency = 474 + 8 * below(40);
             }
-            const QString id = QStringLiteral("ADM%1").arg(made, 6, 10, QLatin1Char('0'));
+            const int number = made; // the copies share their service's ID
             const double erp = 30 * unit(random) - 10;
             const int height = 20 + below(280);
             // Distinct sources for the copies.
@@ -73,33 +82,46 @@ inline std::unique_ptr<cBCStations> Generate(int records, unsigned seed, Density
             std::shuffle(order.begin(), order.end(), random);
             const int copies = 1 + below(4);
             for (int copy = 0; copy < copies && made < records; ++copy, ++made) {
-                auto station = std::make_shared<cBCStation>();
-                const int source = kSources[std::size_t(order[std::size_t(copy)])];
-                station->setSource(source);
-                station->setSiteName(copy % 2 ? siteName.toLower() : siteName);
-                station->setLatitude(latitude + (unit(random) - 0.5) * 0.0005);
-                station->setLongitude(longitude + (unit(random) - 0.5) * 0.0008);
-                station->setSiteAltitude(altitude);
-                station->setAntennaHeight(height);
-                station->setFrequency(frequency);
-                station->setERPH(erp);
-                station->setPolarisation(bcpHorizontal);
-                station->setAssignmentStatus(source == sdsBRIFIC ? basRecorded : basOnAir);
-                const int variant = below(8);
-                station->setAssignmentID(variant == 0   ? QString()
-                                         : variant == 1 ? id.toLower()
-                                         : variant == 2 ? id + QLatin1Char(' ')
-                                                        : id);
-                bySource[std::size_t(order[std::size_t(copy)])].push_back(std::move(station));
+                Copy c;
+                c.Source = kSources[std::size_t(order[std::size_t(copy)])];
+                c.SiteName = copy % 2 ? siteName.toLower() : siteName;
+                c.Latitude = latitude + (unit(random) - 0.5) * 0.0005;
+                c.Longitude = longitude + (unit(random) - 0.5) * 0.0008;
+                c.Altitude = altitude;
+                c.Height = height;
+                c.Frequency = frequency;
+                c.ERP = erp;
+                c.Number = number;
+                c.IdVariant = below(8);
+                bySource[std::size_t(order[std::size_t(copy)])].push_back(std::move(c));
             }
         }
     }
 
+    // The records are made in collection order, as a file load or an import
+    // lays them out in memory.
     auto stations = std::make_unique<cBCStations>();
     int index = 0;
-    for (auto& group : bySource)
-        for (auto& station : group)
+    for (const auto& group : bySource)
+        for (const Copy& c : group) {
+            auto station = std::make_shared<cBCStation>();
+            station->setSource(c.Source);
+            station->setSiteName(c.SiteName);
+            station->setLatitude(c.Latitude);
+            station->setLongitude(c.Longitude);
+            station->setSiteAltitude(c.Altitude);
+            station->setAntennaHeight(c.Height);
+            station->setFrequency(c.Frequency);
+            station->setERPH(c.ERP);
+            station->setPolarisation(bcpHorizontal);
+            station->setAssignmentStatus(c.Source == sdsBRIFIC ? basRecorded : basOnAir);
+            const QString id = QStringLiteral("ADM%1").arg(c.Number, 6, 10, QLatin1Char('0'));
+            station->setAssignmentID(c.IdVariant == 0   ? QString()
+                                     : c.IdVariant == 1 ? id.toLower()
+                                     : c.IdVariant == 2 ? id + QLatin1Char(' ')
+                                                        : id);
             stations->Add(std::move(station), QStringLiteral("ID:%1").arg(index++));
+        }
     return stations;
 }
 

@@ -1,8 +1,8 @@
 // The list commands on generated lists of 10,000 and 100,000 records shaped
 // like real ones (GeneratedStations.h): sites-only duplicates with the 10 km,
 // GE84 and GE06 limits as sites get denser, same-frequency duplicates at a
-// constant density, and the neighbour summary at 50, 12 and 150 km. Goals at
-// 100,000 records: under 1 s each, same-frequency duplicates under 0.5 s.
+// constant density (with cold and warm caches), and the neighbour summary at
+// 50, 12 and 150 km. Goals at 100,000 records: under 1 s each, same-frequency duplicates under 0.5 s.
 // Run: build/bench/bench_analysis --benchmark_filter=Generated
 #include "BenchSupport.h"
 #include "GeneratedStations.h"
@@ -50,19 +50,27 @@ BENCHMARK(BM_GeneratedDuplicatesSites)
     ->Iterations(3)
     ->UseRealTime();
 
-// Arguments: records.
+// Arguments: records; 1 to start each run with the list out of the caches,
+// as a command run now and then finds it, 0 to leave the last run's data in
+// them (10,000 records fit, 100,000 do not).
 void BM_GeneratedDuplicatesSameFrequency(benchmark::State& state) {
     cBCStations& stations = List(int(state.range(0)), Density::Constant);
+    const bool cold = state.range(1) != 0;
     NullAssignmentList list;
     qint32 references = 0;
-    for (auto _ : state)
+    for (auto _ : state) {
+        if (cold) {
+            state.PauseTiming();
+            EvictCaches();
+            state.ResumeTiming();
+        }
         references = mDuplicates::FindDuplicates(
             stations, list, mDuplicates::DuplicateScope::IncludingSuppressed, {false, -4});
+    }
     Count(state, stations, references);
 }
 BENCHMARK(BM_GeneratedDuplicatesSameFrequency)
-    ->Arg(10000)
-    ->Arg(100000)
+    ->ArgsProduct({{10000, 100000}, {1, 0}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5)
     ->UseRealTime();

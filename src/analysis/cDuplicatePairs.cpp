@@ -2,13 +2,16 @@
 
 #include "analysis/cFrequencyGrid.h"
 #include "model/cBCStation.h"
+#include "model/cBCStations.h"
 #include "model/mConvert.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 
 namespace {
 
@@ -25,6 +28,24 @@ std::uint32_t AsciiFoldedHash(QStringView text) {
         h = (h ^ u) * 16777619u;
     }
     return h == 0 ? 1 : h;
+}
+
+// Asks for what the constructor reads of a record ahead of reading it: the
+// numbers at the start of the object, the last fields, and where its key and
+// ID texts are held; then, a few records later, those texts.
+void PrefetchRecord(const cBCStation& s) {
+    const char* p = reinterpret_cast<const char*>(&s);
+    __builtin_prefetch(p);
+    __builtin_prefetch(p + 64);
+    __builtin_prefetch(p + 128);
+    __builtin_prefetch(p + sizeof(cBCStation) - 1);
+    __builtin_prefetch(&s.Key());
+    __builtin_prefetch(&s.AssignmentID());
+}
+
+void PrefetchTexts(const cBCStation& s) {
+    __builtin_prefetch(s.Key().constData());
+    __builtin_prefetch(s.AssignmentID().constData());
 }
 
 // The key of a cell: frequency bucket, then the three cell numbers.
@@ -53,7 +74,12 @@ cDuplicatePairs::cDuplicatePairs(const std::vector<cBCStation*>& stations, bool 
     m_Reach = std::max(reach, 1.0) * (1 + 1e-9) + 0.001;
     m_Entries.reserve(stations.size());
     m_Ids.reserve(stations.size());
+    m_Numbers.reserve(stations.size());
+    m_Suppressed.reserve(stations.size());
+    constexpr std::size_t kAhead = 8;
     for (std::size_t i = 0; i < stations.size(); ++i) {
+        if (i + 2 * kAhead < stations.size()) PrefetchRecord(*stations[i + 2 * kAhead]);
+        if (i + kAhead < stations.size()) PrefetchTexts(*stations[i + kAhead]);
         cBCStation& s = *stations[i];
         const double totalErp = s.TotalERP(); // the stored total that the GE84 limit reads
         s.ComputeCartesianCoordinates(kEarthRadius);
@@ -64,12 +90,20 @@ cDuplicatePairs::cDuplicatePairs(const std::vector<cBCStation*>& stations, bool 
             limit = 20000;
         else
             limit = std::pow(10.0, -double(ProximityCode));
-        QStringView index(s.Key());
-        if (index.startsWith(u"ID:")) index = index.mid(3);
-        m_Ids.push_back(s.AssignmentID().trimmed());
-        const QString& id = m_Ids.back();
-        m_Entries.push_back({s.x(), s.Y(), s.Z(), limit, int(i), s.Source(),
-                             mConvert::ToLong(mConvert::LeadingNumber(index)), AsciiFoldedHash(id),
+        const std::optional<qint32> number = KeyIndexNumber(s.Key());
+        m_Numbers.push_back(number.value_or(kNoNumber));
+        m_Suppressed.push_back(s.AssignmentStatus() == basSuppressed);
+        qint32 index;
+        if (number) {
+            index = *number; // the same leading number of what follows "ID:"
+        } else {
+            QStringView key(s.Key());
+            if (key.startsWith(u"ID:")) key = key.mid(3);
+            index = mConvert::ToLong(mConvert::LeadingNumber(key));
+        }
+        const QStringView id = QStringView(s.AssignmentID()).trimmed();
+        m_Ids.push_back(id);
+        m_Entries.push_back({s.x(), s.Y(), s.Z(), limit, int(i), s.Source(), index, AsciiFoldedHash(id),
                              id.isEmpty(), float(s.Frequency())});
     }
 }
@@ -86,13 +120,12 @@ bool cDuplicatePairs::Accepts(const Entry& a, const Entry& b) const {
     if (a.Source != b.Source || m_IgnoreAssignmentID) return true;
     if (a.EmptyId || b.EmptyId) return true; // both blank are equal, one blank is enough
     if (a.IdHash != kNoHash && b.IdHash != kNoHash && a.IdHash != b.IdHash) return false;
-    return QString::compare(m_Ids[std::size_t(a.Position)], m_Ids[std::size_t(b.Position)],
-                            Qt::CaseInsensitive) == 0;
+    return m_Ids[std::size_t(a.Position)].compare(m_Ids[std::size_t(b.Position)], Qt::CaseInsensitive) == 0;
 }
 
-void cDuplicatePairs::Search(const std::vector<char>& listed, const std::vector<char>& asked,
-                             bool byFrequency,
-                             const std::function<void(int, const std::vector<qint32>&)>& found) const {
+cDuplicatePairs::Matches cDuplicatePairs::Search(const std::vector<char>& listed,
+                                                 const std::vector<char>& asked, bool byFrequency,
+                                                 const std::function<void(int)>& visiting) const {
     const double cellSize = m_Reach;
     const auto frequencyKey = [&](const Entry& e) -> std::optional<std::uint32_t> {
         if (!byFrequency) return 0u;
@@ -121,9 +154,6 @@ void cDuplicatePairs::Search(const std::vector<char>& listed, const std::vector<
         CellKey Cell;
         int Position;
     };
-    const auto keyedOrder = [](const Keyed& a, const Keyed& b) {
-        return a.Cell < b.Cell || (a.Cell == b.Cell && a.Position < b.Position);
-    };
     // Asking and listed records in one order; the listed ones in it make
     // the cells.
     std::vector<Keyed> all;
@@ -134,33 +164,79 @@ void cDuplicatePairs::Search(const std::vector<char>& listed, const std::vector<
         if (!frequency) continue;
         all.push_back({cellOf(e, *frequency), e.Position});
     }
-    std::sort(all.begin(), all.end(), keyedOrder);
-    std::vector<Keyed> order;
-    order.reserve(all.size());
-    for (const Keyed& k : all)
-        if (listed[std::size_t(k.Position)]) order.push_back(k);
+    // In cell order, equal cells in position order as added: a stable radix
+    // sort over the bytes of the key, least significant first, passing over
+    // the bytes that every key shares.
+    {
+        const auto field = [](const Keyed& k, int f) -> std::uint32_t {
+            switch (f) {
+            case 0:
+                return k.Cell.Frequency;
+            case 1:
+                return std::uint32_t(k.Cell.X) ^ 0x80000000u; // signed order as unsigned
+            case 2:
+                return std::uint32_t(k.Cell.Y) ^ 0x80000000u;
+            default:
+                return std::uint32_t(k.Cell.Z) ^ 0x80000000u;
+            }
+        };
+        std::vector<Keyed> buffer(all.size());
+        for (int f = 3; f >= 0 && !all.empty(); --f)
+            for (int shift = 0; shift < 32; shift += 8) {
+                std::array<std::size_t, 256> count{};
+                for (const Keyed& k : all)
+                    ++count[(field(k, f) >> shift) & 0xFF];
+                if (count[(field(all.front(), f) >> shift) & 0xFF] == all.size()) continue;
+                std::size_t start = 0;
+                for (std::size_t& c : count)
+                    start += std::exchange(c, start);
+                for (const Keyed& k : all)
+                    buffer[count[(field(k, f) >> shift) & 0xFF]++] = k;
+                all.swap(buffer);
+            }
+    }
 
-    // The records' entries in that order, and the cells: their keys
-    // ascending, each with its range of entries; a bucket's cells follow
-    // each other, its strays first.
-    std::vector<Entry> sorted;
+    // The entries in that order, gathered once so that the queries below
+    // read them in sequence.
+    std::vector<Entry> allEntries;
+    allEntries.reserve(all.size());
+    constexpr std::size_t kAhead = 8;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        if (i + kAhead < all.size()) __builtin_prefetch(&m_Entries[std::size_t(all[i + kAhead].Position)]);
+        allEntries.push_back(m_Entries[std::size_t(all[i].Position)]);
+    }
+
+    // The listed records' entries in the same order (all of them, unless
+    // some only ask), and the cells: their keys ascending, each with its
+    // range of entries; a bucket's cells follow each other, its strays first.
+    const bool everyoneListed = std::all_of(
+        all.begin(), all.end(), [&](const Keyed& k) { return listed[std::size_t(k.Position)] != 0; });
+    std::vector<Entry> listedEntries;
     std::vector<CellKey> cellKeys;
     std::vector<Range> cellRanges;
     std::unordered_map<std::uint32_t, Range> buckets, strays;
-    sorted.reserve(order.size());
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        sorted.push_back(m_Entries[std::size_t(order[i].Position)]);
-        const std::uint32_t n = std::uint32_t(i);
-        const CellKey& cell = order[i].Cell;
+    std::uint32_t n = 0;
+    Range* frequencyRange = nullptr;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        if (!everyoneListed) {
+            if (!listed[std::size_t(all[i].Position)]) continue;
+            listedEntries.push_back(allEntries[i]);
+        }
+        const CellKey& cell = all[i].Cell;
         if (cellKeys.empty() || !(cellKeys.back() == cell)) {
+            if (cellKeys.empty() || cellKeys.back().Frequency != cell.Frequency) {
+                frequencyRange = &buckets[cell.Frequency];
+                *frequencyRange = {n, n};
+            }
             cellKeys.push_back(cell);
             cellRanges.push_back({n, n});
         }
         ++cellRanges.back().End;
-        if (cell.X == INT32_MIN) strays[cell.Frequency] = cellRanges.back();
-        Range& bucket = buckets.try_emplace(cell.Frequency, Range{n, n}).first->second;
-        bucket.End = n + 1;
+        frequencyRange->End = ++n;
     }
+    for (std::size_t k = 0; k < cellKeys.size(); ++k)
+        if (cellKeys[k].X == INT32_MIN) strays[cellKeys[k].Frequency] = cellRanges[k];
+    const std::vector<Entry>& sorted = everyoneListed ? allEntries : listedEntries;
 
     // Cells as wide as the reach: from anywhere in its cell a point reaches
     // no further than the next cell on each axis. For each of the nine
@@ -173,10 +249,14 @@ void cDuplicatePairs::Search(const std::vector<char>& listed, const std::vector<
     // A hit: its position in the high half, its index in the low half, so
     // that sorting orders hits by position.
     std::vector<std::uint64_t> hits;
-    std::vector<qint32> indexes;
-    for (const Keyed& query : all) {
+    Matches matches;
+    matches.m_Begin.assign(m_Entries.size(), 0);
+    matches.m_Length.assign(m_Entries.size(), 0);
+    for (std::size_t at = 0; at < all.size(); ++at) {
+        const Keyed& query = all[at];
         if (!asked[std::size_t(query.Position)]) continue;
-        const Entry& a = m_Entries[std::size_t(query.Position)];
+        const Entry& a = allEntries[at];
+        visiting(a.Position);
         if (!rangesFor || !(*rangesFor == query.Cell)) {
             rangesFor = query.Cell;
             ranges.clear();
@@ -213,9 +293,10 @@ void cDuplicatePairs::Search(const std::vector<char>& listed, const std::vector<
                     hits.push_back(std::uint64_t(std::uint32_t(b.Position)) << 32 | std::uint32_t(b.Index));
             }
         std::sort(hits.begin(), hits.end());
-        indexes.resize(hits.size());
-        for (std::size_t k = 0; k < hits.size(); ++k)
-            indexes[k] = qint32(std::uint32_t(hits[k]));
-        found(a.Position, indexes);
+        matches.m_Begin[std::size_t(a.Position)] = std::uint32_t(matches.m_Indexes.size());
+        matches.m_Length[std::size_t(a.Position)] = std::uint32_t(hits.size());
+        for (const std::uint64_t hit : hits)
+            matches.m_Indexes.push_back(qint32(std::uint32_t(hit)));
     }
+    return matches;
 }

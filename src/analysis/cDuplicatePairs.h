@@ -1,9 +1,12 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <span>
 #include <vector>
 
 class cBCStation;
@@ -13,6 +16,8 @@ class cBCStation;
 // and assignment ID, the ID trimmed once. Accepts(a, b) answers as
 // a.CheckDuplicate(b, ...) does, without touching a duplicate list; Search
 // visits the pairs through a grid whose cells lie contiguous in memory.
+// The records are read once, in the order given, and must not change while
+// the search lives.
 class cDuplicatePairs {
 public:
     // Derives each record's total ERP and Earth-centred position, as the
@@ -24,15 +29,35 @@ public:
     bool Accepts(int a, int b) const { return Accepts(m_Entries[std::size_t(a)], m_Entries[std::size_t(b)]); }
     // The index that the duplicate test appends for record b.
     qint32 Index(int b) const { return m_Entries[std::size_t(b)].Index; }
+    // The number of the record's key, or none.
+    std::optional<qint32> Number(int position) const {
+        const qint32 n = m_Numbers[std::size_t(position)];
+        return n == kNoNumber ? std::nullopt : std::optional<qint32>(n);
+    }
+    bool Suppressed(int position) const { return m_Suppressed[std::size_t(position)] != 0; }
+
+    // What Search found: for each position, the indexes of its duplicates.
+    class Matches {
+    public:
+        std::span<const qint32> Of(int position) const {
+            const std::size_t p = std::size_t(position);
+            return {m_Indexes.data() + m_Begin[p], m_Length[p]};
+        }
+
+    private:
+        friend class cDuplicatePairs;
+        std::vector<std::uint32_t> m_Begin, m_Length;
+        std::vector<qint32> m_Indexes;
+    };
 
     // For each record that `asked` marks, the records that `listed` marks
     // (itself excepted), of the same single-precision frequency unless
-    // `byFrequency` is false, that duplicate it: `found` gets the asking
-    // record and their indexes (as Index gives them) in the order of their
-    // positions. Asking records come in an order of good locality, not in
-    // collection order; a record with no frequency finds nothing.
-    void Search(const std::vector<char>& listed, const std::vector<char>& asked, bool byFrequency,
-                const std::function<void(int a, const std::vector<qint32>& indexes)>& found) const;
+    // `byFrequency` is false, that duplicate it: their indexes (as Index
+    // gives them) in the order of their positions. Records not asked find
+    // nothing, nor does a record with no frequency. `visiting` hears of each
+    // asking record as its turn comes, in an order of good locality.
+    Matches Search(const std::vector<char>& listed, const std::vector<char>& asked, bool byFrequency,
+                   const std::function<void(int a)>& visiting) const;
 
 private:
     struct Entry {
@@ -46,11 +71,15 @@ private:
         float Frequency;
     };
     static constexpr std::uint32_t kNoHash = 0;
+    // Key numbers lie strictly within the 32-bit range.
+    static constexpr qint32 kNoNumber = INT32_MIN;
 
     bool Accepts(const Entry& a, const Entry& b) const;
 
     std::vector<Entry> m_Entries;
-    std::vector<QString> m_Ids; // trimmed assignment IDs by position
+    std::vector<QStringView> m_Ids; // trimmed assignment IDs by position, into the records
+    std::vector<qint32> m_Numbers;
+    std::vector<char> m_Suppressed;
     bool m_IgnoreAssignmentID;
     double m_Reach;
 };

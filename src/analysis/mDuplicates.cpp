@@ -12,50 +12,46 @@
 
 namespace mDuplicates {
 
-namespace {
-
-QString IndexText(const cStationLookup& lookup, int position) {
-    const std::optional<qint32> number = lookup.Number(position);
-    return number ? QString::number(*number) : lookup.At(position).Key();
-}
-
-} // namespace
-
 qint32 FindDuplicates(cBCStations& stations, IAssignmentList& list, DuplicateScope scope,
                       const DuplicateCriteria& criteria) {
-    const cStationLookup lookup(stations);
     const bool sites = scope == DuplicateScope::Sites;
     const bool skipSuppressed = scope == DuplicateScope::ExcludingSuppressed;
-    const auto suppressed = [](const cBCStation& s) { return s.AssignmentStatus() == basSuppressed; };
 
-    const std::size_t count = std::size_t(lookup.Count());
-    std::vector<cBCStation*> records(count);
-    std::vector<cDuplicateItem*> lists(count);
+    std::vector<cBCStation*> records;
+    records.reserve(std::size_t(stations.Count()));
+    for (cBCStation& station : stations)
+        records.push_back(&station);
+    const std::size_t count = records.size();
+    const cDuplicatePairs pairs(records, criteria.IgnoreAssignmentID, criteria.ProximityCode);
     std::vector<char> asked(count), listed(count);
     for (std::size_t position = 0; position < count; ++position) {
-        cBCStation& station = lookup.At(int(position));
-        records[position] = &station;
-        lists[position] = &station.DuplicateReferences();
-        lists[position]->Clear();
-        asked[position] = !(skipSuppressed && suppressed(station));
-        listed[position] = asked[position] && lookup.Number(int(position)).has_value();
+        asked[position] = !(skipSuppressed && pairs.Suppressed(int(position)));
+        listed[position] = asked[position] && pairs.Number(int(position)).has_value();
     }
-    const cDuplicatePairs pairs(records, criteria.IgnoreAssignmentID, criteria.ProximityCode);
 
-    qint32 references = 0;
     QElapsedTimer shown;
-    pairs.Search(listed, asked, !sites, [&](int a, const std::vector<qint32>& indexes) {
+    int visited = 0;
+    const cDuplicatePairs::Matches matches = pairs.Search(listed, asked, !sites, [&](int a) {
+        if (visited++ % 256 != 0) return;
         if (!shown.isValid() || shown.elapsed() >= 250) {
-            list.SetStatusText(QStringLiteral("Analysing record with Index: ") + IndexText(lookup, a));
+            const std::optional<qint32> number = pairs.Number(a);
+            list.SetStatusText(QStringLiteral("Analysing record with Index: ") +
+                               (number ? QString::number(*number) : records[std::size_t(a)]->Key()));
             shown.start();
         }
-        cDuplicateItem& duplicates = *lists[std::size_t(a)];
-        for (const qint32 index : indexes)
-            duplicates.AddID(index);
-        references += qint32(indexes.size());
     });
-    for (cBCStation* station : records)
-        list.RefreshLvAssignmentsItem(*station);
+
+    // Written in collection order, which walks the records through memory.
+    qint32 references = 0;
+    for (std::size_t position = 0; position < count; ++position) {
+        cBCStation& station = *records[position];
+        cDuplicateItem& duplicates = station.DuplicateReferences();
+        duplicates.Clear();
+        for (const qint32 index : matches.Of(int(position)))
+            duplicates.AddID(index);
+        references += qint32(matches.Of(int(position)).size());
+        list.RefreshLvAssignmentsItem(station);
+    }
     list.SetStatusText(QStringLiteral("Found %1 duplicate references").arg(references));
     return references;
 }
