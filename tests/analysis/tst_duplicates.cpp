@@ -147,11 +147,15 @@ void tst_duplicates::gridEqualsPlainLoop_data() {
     QTest::addColumn<int>("scope");
     QTest::addColumn<int>("code");
     QTest::addColumn<bool>("ignoreID");
-    QTest::newRow("2000, 10 km") << 2000 << int(DuplicateScope::IncludingSuppressed) << -4 << false;
+    QTest::addColumn<bool>("lost"); // every 40th record without a position
+    QTest::newRow("2000, 10 km") << 2000 << int(DuplicateScope::IncludingSuppressed) << -4 << false << false;
     QTest::newRow("3000, GE84, no suppressed")
-        << 3000 << int(DuplicateScope::ExcludingSuppressed) << -999 << true;
-    QTest::newRow("4000, GE06") << 4000 << int(DuplicateScope::IncludingSuppressed) << -9999 << false;
-    QTest::newRow("5000, sites, 1 km") << 5000 << int(DuplicateScope::Sites) << -3 << true;
+        << 3000 << int(DuplicateScope::ExcludingSuppressed) << -999 << true << false;
+    QTest::newRow("4000, GE06") << 4000 << int(DuplicateScope::IncludingSuppressed) << -9999 << false << false;
+    QTest::newRow("5000, sites, 1 km") << 5000 << int(DuplicateScope::Sites) << -3 << true << false;
+    QTest::newRow("2000, 10 km, lost positions")
+        << 2000 << int(DuplicateScope::ExcludingSuppressed) << -4 << false << true;
+    QTest::newRow("2000, sites, lost positions") << 2000 << int(DuplicateScope::Sites) << -2 << true << true;
 }
 
 void tst_duplicates::gridEqualsPlainLoop() {
@@ -159,8 +163,14 @@ void tst_duplicates::gridEqualsPlainLoop() {
     QFETCH(int, scope);
     QFETCH(int, code);
     QFETCH(bool, ignoreID);
+    QFETCH(bool, lost);
     cBCStations stations;
     FillRandom(stations, count, quint32(count + code));
+    if (lost) {
+        int i = 0;
+        for (cBCStation& s : stations)
+            if (i++ % 40 == 3) s.setLatitude(qQNaN());
+    }
     const DuplicateCriteria criteria{ignoreID, code};
     const QString expected = PlainLoopLists(stations, DuplicateScope(scope), criteria);
     QVERIFY(expected.count(u';') > count / 10); // the lists are not trivially empty
