@@ -151,7 +151,8 @@ void tst_duplicates::gridEqualsPlainLoop_data() {
     QTest::newRow("2000, 10 km") << 2000 << int(DuplicateScope::IncludingSuppressed) << -4 << false << false;
     QTest::newRow("3000, GE84, no suppressed")
         << 3000 << int(DuplicateScope::ExcludingSuppressed) << -999 << true << false;
-    QTest::newRow("4000, GE06") << 4000 << int(DuplicateScope::IncludingSuppressed) << -9999 << false << false;
+    QTest::newRow("4000, GE06") << 4000 << int(DuplicateScope::IncludingSuppressed) << -9999 << false
+                                << false;
     QTest::newRow("5000, sites, 1 km") << 5000 << int(DuplicateScope::Sites) << -3 << true << false;
     QTest::newRow("2000, 10 km, lost positions")
         << 2000 << int(DuplicateScope::ExcludingSuppressed) << -4 << false << true;
