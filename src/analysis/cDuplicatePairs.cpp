@@ -123,6 +123,20 @@ bool cDuplicatePairs::Accepts(const Entry& a, const Entry& b) const {
     return m_Ids[std::size_t(a.Position)].compare(m_Ids[std::size_t(b.Position)], Qt::CaseInsensitive) == 0;
 }
 
+void cDuplicatePairs::Matches::Add(int position, const std::vector<std::uint64_t>& hits) {
+    if (hits.empty()) return;
+    constexpr std::size_t kBlock = std::size_t(1) << 18; // 1 MB of indexes
+    if (m_Blocks.empty() || m_Blocks.back().size() + hits.size() > m_Blocks.back().capacity()) {
+        m_Blocks.emplace_back();
+        m_Blocks.back().reserve(std::max(kBlock, hits.size()));
+    }
+    std::vector<qint32>& block = m_Blocks.back();
+    m_Slots[std::size_t(position)] = {std::uint32_t(m_Blocks.size() - 1), std::uint32_t(block.size()),
+                                      std::uint32_t(hits.size())};
+    for (const std::uint64_t hit : hits)
+        block.push_back(qint32(std::uint32_t(hit)));
+}
+
 cDuplicatePairs::Matches cDuplicatePairs::Search(const std::vector<char>& listed,
                                                  const std::vector<char>& asked, bool byFrequency,
                                                  const std::function<void(int)>& visiting) const {
@@ -250,8 +264,7 @@ cDuplicatePairs::Matches cDuplicatePairs::Search(const std::vector<char>& listed
     // that sorting orders hits by position.
     std::vector<std::uint64_t> hits;
     Matches matches;
-    matches.m_Begin.assign(m_Entries.size(), 0);
-    matches.m_Length.assign(m_Entries.size(), 0);
+    matches.m_Slots.resize(m_Entries.size());
     for (std::size_t at = 0; at < all.size(); ++at) {
         const Keyed& query = all[at];
         if (!asked[std::size_t(query.Position)]) continue;
@@ -293,10 +306,7 @@ cDuplicatePairs::Matches cDuplicatePairs::Search(const std::vector<char>& listed
                     hits.push_back(std::uint64_t(std::uint32_t(b.Position)) << 32 | std::uint32_t(b.Index));
             }
         std::sort(hits.begin(), hits.end());
-        matches.m_Begin[std::size_t(a.Position)] = std::uint32_t(matches.m_Indexes.size());
-        matches.m_Length[std::size_t(a.Position)] = std::uint32_t(hits.size());
-        for (const std::uint64_t hit : hits)
-            matches.m_Indexes.push_back(qint32(std::uint32_t(hit)));
+        matches.Add(a.Position, hits);
     }
     return matches;
 }

@@ -40,14 +40,23 @@ public:
     class Matches {
     public:
         std::span<const qint32> Of(int position) const {
-            const std::size_t p = std::size_t(position);
-            return {m_Indexes.data() + m_Begin[p], m_Length[p]};
+            const Slot& slot = m_Slots[std::size_t(position)];
+            if (slot.Length == 0) return {};
+            return {m_Blocks[slot.Block].data() + slot.Offset, slot.Length};
         }
 
     private:
         friend class cDuplicatePairs;
-        std::vector<std::uint32_t> m_Begin, m_Length;
-        std::vector<qint32> m_Indexes;
+        // Appends one record's indexes, the low halves of the hits, keeping
+        // them in one block. Blocks never move once filled, and are small
+        // enough to come from memory that earlier commands freed.
+        void Add(int position, const std::vector<std::uint64_t>& hits);
+
+        struct Slot {
+            std::uint32_t Block = 0, Offset = 0, Length = 0;
+        };
+        std::vector<Slot> m_Slots;
+        std::vector<std::vector<qint32>> m_Blocks;
     };
 
     // For each record that `asked` marks, the records that `listed` marks
