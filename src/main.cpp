@@ -1,11 +1,9 @@
 #include "app/WidgetUserInterface.h"
 #include "app/mMain.h"
-#include "platform/ProcessMemory.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
-    KeepFreedMemoryForReuse();
     QApplication app(argc, argv);
     WidgetUserInterface ui;
     SetUserInterface(&ui);
