@@ -3,7 +3,6 @@
 #include "analysis/cFrequencyGrid.h"
 #include "model/cBCStation.h"
 #include "model/cBCStations.h"
-#include "model/mConvert.h"
 
 #include <algorithm>
 #include <array>
@@ -93,14 +92,10 @@ cDuplicatePairs::cDuplicatePairs(const std::vector<cBCStation*>& stations, bool 
         const std::optional<qint32> number = KeyIndexNumber(s.Key());
         m_Numbers.push_back(number.value_or(kNoNumber));
         m_Suppressed.push_back(s.AssignmentStatus() == basSuppressed);
-        qint32 index;
-        if (number) {
-            index = *number; // the same leading number of what follows "ID:"
-        } else {
-            QStringView key(s.Key());
-            if (key.startsWith(u"ID:")) key = key.mid(3);
-            index = mConvert::ToLong(mConvert::LeadingNumber(key));
-        }
+        // A record whose key carries no number is never listed, so its index
+        // is never given; a key such as "ID:99999999999" must not stop the
+        // search.
+        const qint32 index = number.value_or(0);
         const QStringView id = QStringView(s.AssignmentID()).trimmed();
         m_Ids.push_back(id);
         m_Entries.push_back({s.x(), s.Y(), s.Z(), limit, int(i), s.Source(), index, AsciiFoldedHash(id),

@@ -27,7 +27,8 @@ public:
     int Count() const { return int(m_Entries.size()); }
     // Whether record b (a position into the records given) duplicates record a.
     bool Accepts(int a, int b) const { return Accepts(m_Entries[std::size_t(a)], m_Entries[std::size_t(b)]); }
-    // The index that the duplicate test appends for record b.
+    // The index that the duplicate test appends for record b; 0 when its key
+    // carries no number.
     qint32 Index(int b) const { return m_Entries[std::size_t(b)].Index; }
     // The number of the record's key, or none.
     std::optional<qint32> Number(int position) const {
@@ -74,7 +75,7 @@ private:
         double Limit; // distance limit when this record asks
         int Position; // into the records given
         int Source;
-        qint32 Index;         // the number of the record's key
+        qint32 Index;         // the number of the record's key, 0 when none
         std::uint32_t IdHash; // of the trimmed ID in lower case; kNoHash when not ASCII
         bool EmptyId;
         float Frequency;

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 
 // Small lists of records for the duplicate and matching tests.
@@ -46,8 +47,10 @@ inline QString Lists(const cBCStations& stations) {
 }
 
 // A random list of n records in a 1 x 1.5 degree square on few frequencies
-// (some a float step apart), of three sources and mixed statuses and powers.
-inline void FillRandom(cBCStations& stations, int n, quint32 seed) {
+// (some a float step apart), of three sources and mixed statuses and powers;
+// keys "ID:<i>" unless `key` makes them.
+inline void FillRandom(cBCStations& stations, int n, quint32 seed,
+                       const std::function<QString(int)>& key = {}) {
     QRandomGenerator random(seed);
     const double frequencies[] = {88.1, 89.3, 98.1, 98.100001, 98.10001, 100.0, 104.9};
     for (int i = 0; i < n; ++i) {
@@ -61,7 +64,7 @@ inline void FillRandom(cBCStations& stations, int n, quint32 seed) {
         station->setAssignmentStatus(statuses[random.bounded(5)]);
         station->setAssignmentID(QStringLiteral("A%1").arg(random.bounded(3)));
         if (random.bounded(4) != 0) station->setERPH(random.bounded(20.0) - 10);
-        stations.Add(std::move(station), QStringLiteral("ID:%1").arg(i));
+        stations.Add(std::move(station), key ? key(i) : QStringLiteral("ID:%1").arg(i));
     }
 }
 

@@ -28,6 +28,7 @@ QString PlainLoopLists(cBCStations& stations, DuplicateScope scope, const Duplic
             if (scope == DuplicateScope::ExcludingSuppressed && b.AssignmentStatus() == basSuppressed)
                 continue;
             if (a.Key() == b.Key()) continue;
+            if (!KeyIndexNumber(b.Key())) continue; // never listed
             if (scope != DuplicateScope::Sites && float(a.Frequency()) != float(b.Frequency())) continue;
             a.CheckDuplicate(b, criteria.IgnoreAssignmentID, criteria.ProximityCode);
         }
@@ -147,16 +148,23 @@ void tst_duplicates::gridEqualsPlainLoop_data() {
     QTest::addColumn<int>("scope");
     QTest::addColumn<int>("code");
     QTest::addColumn<bool>("ignoreID");
-    QTest::addColumn<bool>("lost"); // every 40th record without a position
-    QTest::newRow("2000, 10 km") << 2000 << int(DuplicateScope::IncludingSuppressed) << -4 << false << false;
+    QTest::addColumn<bool>("lost");    // every 40th record without a position
+    QTest::addColumn<bool>("oddKeys"); // every 9th key without a number, one out of range
+    QTest::newRow("2000, 10 km") << 2000 << int(DuplicateScope::IncludingSuppressed) << -4 << false << false
+                                 << false;
     QTest::newRow("3000, GE84, no suppressed")
-        << 3000 << int(DuplicateScope::ExcludingSuppressed) << -999 << true << false;
-    QTest::newRow("4000, GE06") << 4000 << int(DuplicateScope::IncludingSuppressed) << -9999 << false
+        << 3000 << int(DuplicateScope::ExcludingSuppressed) << -999 << true << false << false;
+    QTest::newRow("4000, GE06") << 4000 << int(DuplicateScope::IncludingSuppressed) << -9999 << false << false
                                 << false;
-    QTest::newRow("5000, sites, 1 km") << 5000 << int(DuplicateScope::Sites) << -3 << true << false;
+    QTest::newRow("5000, sites, 1 km") << 5000 << int(DuplicateScope::Sites) << -3 << true << false << false;
     QTest::newRow("2000, 10 km, lost positions")
-        << 2000 << int(DuplicateScope::ExcludingSuppressed) << -4 << false << true;
-    QTest::newRow("2000, sites, lost positions") << 2000 << int(DuplicateScope::Sites) << -2 << true << true;
+        << 2000 << int(DuplicateScope::ExcludingSuppressed) << -4 << false << true << false;
+    QTest::newRow("2000, sites, lost positions")
+        << 2000 << int(DuplicateScope::Sites) << -2 << true << true << false;
+    QTest::newRow("2000, 10 km, odd keys")
+        << 2000 << int(DuplicateScope::IncludingSuppressed) << -4 << false << false << true;
+    QTest::newRow("2000, sites, odd keys, lost positions")
+        << 2000 << int(DuplicateScope::Sites) << -3 << false << true << true;
 }
 
 void tst_duplicates::gridEqualsPlainLoop() {
@@ -165,8 +173,14 @@ void tst_duplicates::gridEqualsPlainLoop() {
     QFETCH(int, code);
     QFETCH(bool, ignoreID);
     QFETCH(bool, lost);
+    QFETCH(bool, oddKeys);
     cBCStations stations;
-    FillRandom(stations, count, quint32(count + code));
+    const auto key = [&](int i) {
+        if (oddKeys && i == 5) return QStringLiteral("ID:99999999999");
+        if (oddKeys && i % 9 == 4) return QStringLiteral("ID:x%1").arg(i);
+        return QStringLiteral("ID:%1").arg(i);
+    };
+    FillRandom(stations, count, quint32(count + code), key);
     if (lost) {
         int i = 0;
         for (cBCStation& s : stations)
