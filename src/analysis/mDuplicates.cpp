@@ -34,9 +34,8 @@ qint32 FindDuplicates(cBCStations& stations, IAssignmentList& list, DuplicateSco
     const cDuplicatePairs::Matches matches = pairs.Search(listed, asked, !sites, [&](int a) {
         if (visited++ % 256 != 0) return;
         if (!shown.isValid() || shown.elapsed() >= 250) {
-            const std::optional<qint32> number = pairs.Number(a);
             list.SetStatusText(QStringLiteral("Analysing record with Index: ") +
-                               (number ? QString::number(*number) : records[std::size_t(a)]->Key()));
+                               KeyIndexText(records[std::size_t(a)]->Key()));
             shown.start();
         }
     });
@@ -47,9 +46,10 @@ qint32 FindDuplicates(cBCStations& stations, IAssignmentList& list, DuplicateSco
         cBCStation& station = *records[position];
         cDuplicateItem& duplicates = station.DuplicateReferences();
         duplicates.Clear();
-        for (const qint32 index : matches.Of(int(position)))
+        const std::span<const qint32> found = matches.Of(int(position));
+        for (const qint32 index : found)
             duplicates.AddID(index);
-        references += qint32(matches.Of(int(position)).size());
+        references += qint32(found.size());
         list.RefreshLvAssignmentsItem(station);
     }
     list.SetStatusText(QStringLiteral("Found %1 duplicate references").arg(references));
