@@ -89,11 +89,6 @@ QString PowerSumText(double h, double v) {
     return mFormNumbers::Format(10 * std::log10(std::pow(10, h / 10) + std::pow(10, v / 10)), u"0.0");
 }
 
-QColor FromBgr(int bgr) {
-    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
-}
-
-
 void SetTriState(QCheckBox* box, int value) {
     box->setCheckState(value == 0 ? Qt::Unchecked : value == 1 ? Qt::Checked : Qt::PartiallyChecked);
 }
@@ -749,8 +744,16 @@ int cRecordForm::ColourValue() const {
 
 void cRecordForm::setColourValue(int bgr) {
     picColour->setProperty("BackColor", bgr);
-    SetBase(picColour, FromBgr(bgr));
+    SetBase(picColour, BgrColour(bgr));
     picColour->update();
+}
+
+QColor cRecordForm::BgrColour(int bgr) {
+    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
+}
+
+int cRecordForm::BgrValue(const QColor& colour) {
+    return colour.red() | (colour.green() << 8) | (colour.blue() << 16);
 }
 
 double cRecordForm::PowerOffset() const {
@@ -1313,7 +1316,9 @@ void cRecordForm::PolarisationBehaviour() {
     if (item == bcpVertical) plotHRPH->ResetPlot();
     for (AntennaPlot* plot : {plotHRPV, plotHRPH}) {
         if (!plot->Enabled()) continue;
-        if (plot->NumberElements() == 0)
+        // The batch form's plots stay empty until a pattern is drawn: an
+        // empty plot writes nothing there.
+        if (plot->NumberElements() == 0 && !BatchMode)
             for (int i = 0; i < 36; ++i)
                 plot->AddElement(i * 10, 0);
         plot->AutoScale();

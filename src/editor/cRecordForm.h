@@ -177,6 +177,9 @@ public:
     // The colour swatch's colour (BGR).
     int ColourValue() const;
     void setColourValue(int bgr);
+    // A colour as the record keeps it (BGR) and back.
+    static QColor BgrColour(int bgr);
+    static int BgrValue(const QColor& colour);
 
 private:
     void CreateControls(QWidget* owner);

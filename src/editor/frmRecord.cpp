@@ -50,14 +50,6 @@ void PaintWhite(QWidget* w) {
     w->setPalette(p);
 }
 
-QColor FromBgr(int bgr) {
-    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
-}
-
-int ToBgr(const QColor& colour) {
-    return colour.red() | (colour.green() << 8) | (colour.blue() << 16);
-}
-
 // A caption beside a control; it keeps its whole text.
 QLabel* Caption(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
@@ -404,11 +396,6 @@ void frmRecord::Wire() {
             }));
     connect(f.TabStrip, &QTabBar::currentChanged, this,
             guard([this] { m_Form->TabSwitch(m_Form->TabStrip->currentIndex() + 1); }));
-    for (QLineEdit* box :
-         {f.txtLatDeg, f.txtLatMin, f.txtLatSec, f.txtLonDeg, f.txtLonMin, f.txtLonSec, f.txtBandwidth,
-          f.txtAntennaHeight, f.txtFrequency, f.txtERPH, f.txtERPV, f.txtTotalERP, f.txtSiteName})
-        box->installEventFilter(this);
-    f.txtNGR->installEventFilter(this);
 }
 
 void frmRecord::Guarded(const std::function<void()>& handler) {
@@ -805,6 +792,8 @@ void frmRecord::FocusBeside(QWidget* box, bool forward) {
 
 void frmRecord::DefaultBandwidth() {
     cRecordForm& f = *m_Form;
+    // The batch form's record is blank: only a band's default is offered.
+    if (f.BatchMode && !mLinkedFields::DefaultBandwidth(mFormNumbers::Value(f.txtFrequency->text()))) return;
     const double recordBandwidth = m_Station ? m_Station->Bandwidth() : 0;
     const std::optional<QString> text =
         mLinkedFields::BandwidthAfterFrequency(mFormNumbers::Value(f.txtBandwidth->text()),
@@ -849,7 +838,7 @@ void frmRecord::txtFrequencyPlanMasterRecord_DblClick() {
 
 void frmRecord::picColour_Click() {
     cRecordForm& f = *m_Form;
-    const QColor initial = FromBgr(f.ColourValue());
+    const QColor initial = cRecordForm::BgrColour(f.ColourValue());
     std::optional<QColor> chosen;
     if (Chooser()) {
         chosen = Chooser()(initial);
@@ -858,7 +847,7 @@ void frmRecord::picColour_Click() {
         if (picked.isValid()) chosen = picked;
     }
     if (!chosen || !chosen->isValid()) return;
-    f.setColourValue(ToBgr(*chosen));
+    f.setColourValue(cRecordForm::BgrValue(*chosen));
     cRecordForm::SetEdited(f.picColour);
 }
 

@@ -81,10 +81,12 @@ std::optional<frmRecord::BatchCopy> frmRecord::EditedBatchCopy() const {
     const auto& rows = f.Rows();
     if (!m_BatchBlank) return std::nullopt;
     const auto& blank = m_BatchBlank->Values;
-    // A control counts as edited when its value differs from the blank form.
+    // A control counts as edited when its value differs from the blank form;
+    // controls of no field (a picker's display list) never do.
     QSet<const QWidget*> edited;
     for (std::size_t i = 0; i < rows.size() && i < blank.size(); ++i)
-        if (cRecordForm::Values(rows[i]) != blank[i]) edited.insert(rows[i].Control);
+        if (!rows[i].Field.isEmpty() && cRecordForm::Values(rows[i]) != blank[i])
+            edited.insert(rows[i].Control);
     if (edited.isEmpty()) return std::nullopt;
     const auto any = [&edited](std::initializer_list<const QWidget*> controls) {
         for (const QWidget* w : controls)

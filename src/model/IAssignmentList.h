@@ -52,7 +52,8 @@ public:
     virtual int CurrentRow() const = 0;
     // Scrolls the list so that the row shows.
     virtual void EnsureVisible(int row) { (void)row; }
-    // Makes the row the only highlighted one and the current one, in view.
+    // Makes the row the only highlighted one and brings it into view; lists
+    // that keep a current row make it the current one too.
     virtual void SelectRow(int row) {
         SetAllHighlighted(false);
         SetHighlighted(row, true);

@@ -268,6 +268,18 @@ void TestBatchForm::nothingEditedWritesNothing_data() {
                            static_cast<QWidget*>(f.plotHRPH)})
             w->setProperty("Tag", QStringLiteral("True"));
     });
+    // Tab passing through a box runs its linked behaviour: the empty frequency
+    // offers no bandwidth, the polarisation picker changes only its own list.
+    for (const char* box : {"txtFrequency", "txtPolarisation"})
+        QTest::newRow(qPrintable(QStringLiteral("focus through ") + QLatin1String(box)))
+            << Edit([name = QString::fromLatin1(box)](cRecordForm& f) {
+                   QWidget* window = f.txtSiteName->window();
+                   window->show();
+                   window->activateWindow();
+                   QApplication::setActiveWindow(window);
+                   window->findChild<QWidget*>(name)->setFocus(Qt::TabFocusReason);
+                   f.txtSiteName->setFocus(Qt::TabFocusReason);
+               });
 }
 
 void TestBatchForm::nothingEditedWritesNothing() {
