@@ -96,13 +96,14 @@ private slots:
     }
 
     // Texts that repeat from row to row, and texts that change, read as
-    // each row holds them; dates too.
+    // each row holds them; dates too. The same text in a date column and in
+    // a text column reads as a date and as a text.
     void repeatedTexts() {
         cConnection cn;
         OpenDb(cn, false);
         cRecordStream rs;
-        rs.Open(QStringLiteral("SELECT i.code, j.d_rcv, i.d_rcv AS own FROM items i, items j WHERE j.id = 1 "
-                               "ORDER BY i.id"),
+        rs.Open(QStringLiteral("SELECT i.code, j.d_rcv, i.d_rcv AS own, j.d_rcv || '' AS plain "
+                               "FROM items i, items j WHERE j.id = 1 ORDER BY i.id"),
                 cn);
         QStringList codes;
         QVariantList own;
@@ -110,6 +111,8 @@ private slots:
             codes << rs.Value(0).toString();
             QCOMPARE(rs.Value(1), QVariant(QDateTime(QDate(2021, 12, 2), QTime(0, 0))));
             own << rs.Value(2);
+            QCOMPARE(rs.Value(3).typeId(), int(QMetaType::QString));
+            QVERIFY(rs.Value(3).toString().startsWith(QStringLiteral("2021")));
         }
         QCOMPARE(codes, (QStringList{"GE84", "GE84", "ge06d", "GE84", "NTFD_RR"}));
         QCOMPARE(own, (QVariantList{QDateTime(QDate(2021, 12, 2), QTime(0, 0)),

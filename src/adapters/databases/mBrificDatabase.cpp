@@ -156,14 +156,13 @@ class Column {
 public:
     explicit Column(QString name) : m_Name(std::move(name)) {}
     QVariant Of(const cRecordStream& rs) {
-        if (m_Index == kUnknown) m_Index = rs.FieldIndex(m_Name);
-        return m_Index < 0 ? rs.Value(m_Name) : rs.Value(m_Index);
+        if (m_Index < 0) m_Index = rs.RequireField(m_Name);
+        return rs.Value(m_Index);
     }
 
 private:
-    static constexpr int kUnknown = -2;
     QString m_Name;
-    int m_Index = kUnknown;
+    int m_Index = -1;
 };
 
 // A record of the result between its enumeration and its addition, with the
