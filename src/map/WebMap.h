@@ -127,6 +127,9 @@ public:
         QRectF Box;
     };
     LabelPlace FindLabelPlace(const QImage& occupancy, float x, float y, float c, float TW, float TH) const;
+    // Whether FindLabelPlace surely finds no place for a label of the height,
+    // whatever its width: true only where that holds.
+    bool LabelSurelyBlocked(const QImage& occupancy, float x, float y, float c, float TH) const;
     bool ChangeZoomToMarkers(const QString& sMarkers, qint32 Zoom);
     bool ChangeMapType(const QString& MapType);
     bool ChangeMapSource(const QString& sMapSource, const QString& sMapType);
@@ -252,6 +255,7 @@ private:
     static bool CheckLabelOverlap(const OccupancyGrid& grid, float ulcx, float ulcy, float lrcx, float lrcy,
                                   float stride, float Buffer, float iconRadius);
     LabelPlace FindLabelPlace(const OccupancyGrid& grid, float x, float y, float c, float TW, float TH) const;
+    static bool LabelSurelyBlocked(const OccupancyGrid& grid, float x, float y, float c, float TH);
     OccupancyGrid m_Occupancy;
     // Mercator metres per screen pixel of the current view.
     double ScreenMetresPerPixel() const;

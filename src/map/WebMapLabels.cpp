@@ -16,6 +16,11 @@ template <typename Visit> bool Sweep(float from, float to, float step, Visit vis
     }
 }
 
+// The label search's step in pixels, and how far from its start place it
+// looks, in clearances.
+constexpr float kStep = 3;
+constexpr float kReach = 3;
+
 } // namespace
 
 void WebMap::OccupancyGrid::Load(const QImage& picture, QRect area) {
@@ -81,9 +86,9 @@ WebMap::LabelPlace WebMap::FindLabelPlace(const OccupancyGrid& occupancy, float 
                                           float TH) const {
     enum { UpperLeft, UpperRight, LowerRight, LowerLeft };
     const float w = float(occupancy.width), h = float(occupancy.height);
-    const float s = 3;
+    const float s = kStep;
     const float r = 8 * m_IconScaleFactor;
-    const float limit = 3 * c;
+    const float limit = kReach * c;
     const float startX[4] = {x - c - TW, x + c, x + c, x - c - TW};
     const float startY[4] = {y - c - TH, y - c - TH, y + c, y + c};
     const int dirX[4] = {-1, 1, 1, -1};
@@ -165,4 +170,57 @@ void WebMap::PlaceLabel(QPainter& map, QPainter& test, const QString& label, flo
     const QRectF filled(ulcx - 1, ulcy - 1, TW + 2, TH + 2);
     test.fillRect(filled, Qt::black);
     m_Occupancy.Load(m_picMapLabelTest, filled.toAlignedRect().adjusted(-1, -1, 1, 1));
+}
+
+bool WebMap::LabelSurelyBlocked(const QImage& occupancy, float x, float y, float c, float TH) const {
+    OccupancyGrid grid;
+    grid.Load(occupancy);
+    return LabelSurelyBlocked(grid, x, y, c, TH);
+}
+
+// Every box that FindLabelPlace tries has its edge next to the marker
+// blocked, and that edge does not depend on the width. The edge of a box
+// left of the marker is found by way of the width, so it counts as blocked
+// only when the pixels a small tolerance to either side of it are.
+bool WebMap::LabelSurelyBlocked(const OccupancyGrid& grid, float x, float y, float c, float TH) {
+    const float gw = float(grid.width), gh = float(grid.height);
+    const float s = kStep;
+    const float limit = kReach * c;
+    if (!(gw > limit && gh > limit) || !std::isfinite(x) || !std::isfinite(y)) return false;
+    constexpr float tolerance = 0.05f;
+    // The edge's samples as CheckLabelOverlap takes them, from the top less
+    // the buffer to the bottom plus the buffer.
+    const auto edgeBlocked = [&](float edge, bool exact, float t) {
+        return Sweep(t - s, (t + TH) + s, s, [&](float v) {
+            return exact ? grid.At(edge, v) : grid.At(edge - tolerance, v) && grid.At(edge + tolerance, v);
+        });
+    };
+    for (int corner = 0; corner < 4; ++corner) {
+        const bool right = corner == 1 || corner == 2; // upper right, lower right
+        const float startY = corner < 2 ? y - c - TH : y + c;
+        const int dirY = corner < 2 ? -1 : 1;
+        // Along x: the near edge moves with the box.
+        for (int k = 0;; ++k) {
+            const float step = float(k) * s;
+            if (step > limit) break;
+            if (right) {
+                const float u = (x + c) + step;
+                if (!(u <= gw)) break;
+                if (!edgeBlocked(u, true, startY)) return false;
+            } else {
+                const float edge = (x - c) - step;
+                if (edge < -tolerance) break;
+                if (!edgeBlocked(edge, false, startY)) return false;
+            }
+        }
+        // Along y: the near edge stays.
+        for (int k = 0;; ++k) {
+            const float step = float(k) * s;
+            const float v = startY + float(dirY) * step;
+            if (dirY < 0 ? !(v >= 0) : !(v <= gh)) break;
+            if (step > limit) break;
+            if (!(right ? edgeBlocked(x + c, true, v) : edgeBlocked(x - c, false, v))) return false;
+        }
+    }
+    return true;
 }

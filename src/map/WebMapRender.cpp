@@ -285,58 +285,6 @@ void WebMap::DrawMarkers(double mpp) {
     }
 
     const float clearance = m_SimpleIcon ? 8.0f : float(std::max(m_picIcon.width(), m_picIcon.height()) / 4);
-    // Whether a label of the height finds no place whatever its width: every
-    // box that the placement tries has its edge next to the marker blocked,
-    // and that edge does not depend on the width. The edge of a box left of
-    // the marker is found by way of the width, so it counts as blocked only
-    // when the pixels a small tolerance to either side of it are.
-    const auto surelyBlocked = [this](float x, float y, float c, float TH) {
-        const OccupancyGrid& grid = m_Occupancy;
-        const float gw = float(grid.width), gh = float(grid.height);
-        const float s = 3;
-        const float limit = 3 * c;
-        if (!(gw > limit && gh > limit) || !std::isfinite(x) || !std::isfinite(y)) return false;
-        constexpr float tolerance = 0.05f;
-        // The edge's samples as CheckLabelOverlap takes them, from the top
-        // less the buffer to the bottom plus the buffer.
-        const auto edgeBlocked = [&](float edge, bool exact, float t) {
-            const float from = t - s, to = (t + TH) + s;
-            for (int k = 0;; ++k) {
-                const float v = from + float(k) * s;
-                if (v > to) return false;
-                if (exact ? grid.At(edge, v) : grid.At(edge - tolerance, v) && grid.At(edge + tolerance, v))
-                    return true;
-            }
-        };
-        for (int corner = 0; corner < 4; ++corner) {
-            const bool right = corner == 1 || corner == 2; // upper right, lower right
-            const float startY = corner < 2 ? y - c - TH : y + c;
-            const int dirY = corner < 2 ? -1 : 1;
-            // Along x: the near edge moves with the box.
-            for (int k = 0;; ++k) {
-                const float step = float(k) * s;
-                if (step > limit) break;
-                if (right) {
-                    const float u = (x + c) + step;
-                    if (!(u <= gw)) break;
-                    if (!edgeBlocked(u, true, startY)) return false;
-                } else {
-                    const float edge = (x - c) - step;
-                    if (edge < -tolerance) break;
-                    if (!edgeBlocked(edge, false, startY)) return false;
-                }
-            }
-            // Along y: the near edge stays.
-            for (int k = 0;; ++k) {
-                const float step = float(k) * s;
-                const float v = startY + float(dirY) * step;
-                if (dirY < 0 ? !(v >= 0) : !(v <= gh)) break;
-                if (step > limit) break;
-                if (!(right ? edgeBlocked(x + c, true, v) : edgeBlocked(x - c, false, v))) return false;
-            }
-        }
-        return true;
-    };
     const QFontMetricsF metrics(m_MapFont, &m_picMap);
     map.setCompositionMode(QPainter::CompositionMode_SourceOver);
     const double lineHeight = metrics.height();
@@ -353,7 +301,7 @@ void WebMap::DrawMarkers(double mpp) {
         const double nearX = 4 * clearance + 2;
         const bool reachesX = at.x() >= -nearX && at.x() <= w + nearX; // whatever the width
         if (m_LabelAutoPlacement && reachesX &&
-            surelyBlocked(float(at.x()), float(at.y()), clearance, float(th))) {
+            LabelSurelyBlocked(m_Occupancy, float(at.x()), float(at.y()), clearance, float(th))) {
             m_LabelsLeftOut = true;
             continue;
         }

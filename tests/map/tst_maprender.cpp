@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <random>
+
 namespace {
 
 constexpr int kZoom = 12;
@@ -158,6 +160,33 @@ private slots:
             QCOMPARE(place.Box.topLeft(), corner);
             QCOMPARE(place.Box.size(), QSizeF(tw, th));
         }
+    }
+
+    // The redraw leaves a label out without measuring it only where the
+    // placement could not have placed it at any width: on random pictures,
+    // "surely blocked" never meets a label that finds a place.
+    void surelyBlockedLabelsFindNoPlace() {
+        std::mt19937 random(46);
+        WebMap map;
+        const float c = 8, th = 12;
+        int blocked = 0;
+        for (int round = 0; round < 300; ++round) {
+            QImage occupancy(64, 64, QImage::Format_RGB32);
+            occupancy.fill(Qt::white);
+            QPainter paint(&occupancy);
+            const int boxes = 2 + int(random() % 40);
+            for (int i = 0; i < boxes; ++i)
+                paint.fillRect(int(random() % 64), int(random() % 64), 1 + int(random() % 30),
+                               1 + int(random() % 30), Qt::black);
+            paint.end();
+            const float x = float(random() % 6400) / 100, y = float(random() % 6400) / 100;
+            if (!map.LabelSurelyBlocked(occupancy, x, y, c, th)) continue;
+            ++blocked;
+            for (const float tw : {1.0f, 7.5f, 20.0f, 33.3f, 64.0f})
+                QVERIFY2(!map.FindLabelPlace(occupancy, x, y, c, tw, th).Placed,
+                         qPrintable(QStringLiteral("round %1, width %2").arg(round).arg(tw)));
+        }
+        QVERIFY(blocked > 10); // the pictures do block some labels
     }
 
     // A simple icon tints the map with its colour; the tick points along
