@@ -1102,14 +1102,26 @@ bool cRecordForm::FormToStation(cBCStation& station) {
                 if (row.Name == now[i].Name && row.Index == now[i].Index && !row.Field.isEmpty())
                     changed.insert(row.Field);
         }
-    QSet<QString> written;
-    for (const ControlRow& row : m_Rows) {
-        if (!row.Write || !changed.contains(row.Field) || written.contains(row.Field)) continue;
-        row.Write(station);
-        written.insert(row.Field);
-    }
+    WriteFields(station, &changed, false);
     Stamp(station);
     return true;
+}
+
+void cRecordForm::WriteFields(cBCStation& station, const QSet<QString>* only, bool keepGoing) const {
+    QSet<QString> written;
+    for (const ControlRow& row : m_Rows) {
+        if (!row.Write || row.Field.isEmpty() || written.contains(row.Field)) continue;
+        if (only && !only->contains(row.Field)) continue;
+        written.insert(row.Field);
+        if (!keepGoing) {
+            row.Write(station);
+            continue;
+        }
+        try {
+            row.Write(station);
+        } catch (...) {
+        }
+    }
 }
 
 // --- checks ---

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <array>
@@ -87,6 +88,10 @@ public:
     // when nothing changed or the last load stopped part-way. True when it
     // wrote.
     bool FormToStation(cBCStation& station);
+    // Writes each field of the form once, in table order: those in `only`,
+    // or every field when it is null. A write that fails ends the writing,
+    // unless `keepGoing`, when that field keeps the record's value.
+    void WriteFields(cBCStation& station, const QSet<QString>* only, bool keepGoing) const;
     // The load snapshot becomes the present form.
     void TakeLoadedSnapshot();
 

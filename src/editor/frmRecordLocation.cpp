@@ -70,16 +70,8 @@ void frmRecord::cmdMap_Click() {
     // A copy carries the form; the record and the form's stamp stay as they are.
     std::shared_ptr<cBCStation> copy =
         m_Station ? std::shared_ptr<cBCStation>(m_Station->Clone()) : std::make_shared<cBCStation>();
-    QSet<QString> written;
-    for (const cRecordForm::ControlRow& row : f.Rows()) {
-        if (!row.Write || row.Field.isEmpty() || written.contains(row.Field)) continue;
-        written.insert(row.Field);
-        try {
-            row.Write(*copy);
-        } catch (...) {
-            // A field the copy cannot take keeps the record's value on the map.
-        }
-    }
+    // A field the copy cannot take keeps the record's value on the map.
+    f.WriteFields(*copy, nullptr, true);
     frmMap* map = MapWindow();
     map->ShowStation(copy);
     if (!map->UpdatedPosition) return;
