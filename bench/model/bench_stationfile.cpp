@@ -2,7 +2,8 @@
 // records, typical ones and rich ones with every field set, and for comparison
 // the sqlite3 shell importing the same file as CSV into an in-memory table
 // (skipped when the sqlite3 program is absent). Load reports the peak memory
-// above the memory held before loading, per record.
+// above the memory held before loading, and the heap the records hold, per
+// record.
 // Run: build/bench/bench_model --benchmark_filter=StationFile
 #include "BenchSupport.h"
 #include "model/cBCStations.h"
@@ -202,19 +203,19 @@ std::shared_ptr<cBCStation> RichRecord(int i) {
     return s;
 }
 
-std::unique_ptr<cBCStations> RichCollection(int n) {
+std::unique_ptr<cBCStations> RichCollection(int n, int first) {
     auto stations = std::make_unique<cBCStations>();
-    for (int i = 0; i < n; ++i)
+    for (int i = first; i < first + n; ++i)
         stations->Add(RichRecord(i), QStringLiteral("ID:%1").arg(i));
     return stations;
 }
 
-std::unique_ptr<cBCStations> TypicalCollection(int n) {
+std::unique_ptr<cBCStations> TypicalCollection(int n, int first) {
     const QString importSource = QStringLiteral(
         "BRIFIC: 'C:\\Data\\brific.mdb'  dated: 01/01/2020 imported by: PLAN01\\planner on: 02/01/2020");
     const QString user = QStringLiteral("PLAN01\\planner");
     auto stations = std::make_unique<cBCStations>();
-    for (int i = 0; i < n; ++i)
+    for (int i = first; i < first + n; ++i)
         stations->Add(TypicalRecord(i, importSource, user), QStringLiteral("ID:%1").arg(i));
     return stations;
 }
@@ -222,8 +223,9 @@ std::unique_ptr<cBCStations> TypicalCollection(int n) {
 // The record kinds of the benchmarks' second argument.
 enum Kind { kTypical = 0, kRich = 1 };
 
-std::unique_ptr<cBCStations> Collection(int n, int kind) {
-    return kind == kRich ? RichCollection(n) : TypicalCollection(n);
+// n records of a kind, numbered from `first`.
+std::unique_ptr<cBCStations> Collection(int n, int kind, int first = 0) {
+    return kind == kRich ? RichCollection(n, first) : TypicalCollection(n, first);
 }
 
 void Label(benchmark::State& state) {
@@ -235,13 +237,28 @@ QTemporaryDir& Folder() {
     return folder;
 }
 
-// A station file of n records of a kind, written once.
+// A station file of n records of a kind, written once. It is written in
+// parts, so that a load starts from a heap that never held all the records,
+// as in a process that has just started.
 QString StationFile(int n, int kind) {
     static std::map<std::pair<int, int>, QString> files;
     auto it = files.find({n, kind});
     if (it != files.end()) return it->second;
     const QString path = Folder().filePath(QStringLiteral("stations_%1_%2.csv").arg(n).arg(kind));
-    Collection(n, kind)->SaveStations(path);
+    const QString part = Folder().filePath(QStringLiteral("part.csv"));
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly)) return path;
+    constexpr int kPart = 10000;
+    for (int first = 0; first < n; first += kPart) {
+        Collection(std::min(kPart, n - first), kind, first)->SaveStations(part);
+        QFile in(part);
+        if (!in.open(QIODevice::ReadOnly)) return path;
+        if (first > 0) {
+            in.readLine(); // title
+            in.readLine(); // column tags
+        }
+        out.write(in.readAll());
+    }
     return files[{n, kind}] = path;
 }
 
@@ -273,9 +290,12 @@ void BM_StationFileLoad(benchmark::State& state) {
         auto stations = std::make_unique<cBCStations>();
         QObject::connect(stations.get(), &cBCStations::StationAdded,
                          [](cBCStation* s) { AdvanceNextIndex(s->Key()); });
+        const std::size_t heapBefore = mallinfo2().uordblks;
         const qint32 added = stations->LoadStations(path, false);
         if (added != n) state.SkipWithError("not every record was loaded");
         state.PauseTiming();
+        // What the loaded records hold, without what the load let go again.
+        state.counters["heap_bytes_per_record"] = double(mallinfo2().uordblks - heapBefore) / n;
         stations.reset();
         state.ResumeTiming();
     }

@@ -18,15 +18,29 @@ constexpr double kEarthRadius = 6371000;
 
 // FNV-1a of the text in ASCII lower case; 0 (no hash) when it holds any
 // other character, whose case folding the hash cannot follow.
-std::uint32_t AsciiFoldedHash(QStringView text) {
-    std::uint32_t h = 2166136261u;
-    for (const QChar c : text) {
-        char16_t u = c.unicode();
-        if (u >= 0x80) return 0;
-        if (u >= u'A' && u <= u'Z') u = char16_t(u + 32);
-        h = (h ^ u) * 16777619u;
-    }
-    return h == 0 ? 1 : h;
+std::uint32_t AsciiFoldedHash(QAnyStringView text) {
+    return text.visit([](auto chars) {
+        std::uint32_t h = 2166136261u;
+        for (qsizetype i = 0; i < chars.size(); ++i) {
+            char16_t u = QChar(chars[i]).unicode();
+            if (u >= 0x80) return std::uint32_t(0);
+            if (u >= u'A' && u <= u'Z') u = char16_t(u + 32);
+            h = (h ^ u) * 16777619u;
+        }
+        return h == 0 ? 1u : h;
+    });
+}
+
+// The text without leading and trailing white space, as QString::trimmed.
+QAnyStringView Trimmed(QAnyStringView text) {
+    return text.visit([](auto chars) {
+        qsizetype begin = 0, end = chars.size();
+        while (begin < end && QChar(chars[begin]).isSpace())
+            ++begin;
+        while (end > begin && QChar(chars[end - 1]).isSpace())
+            --end;
+        return QAnyStringView(chars.sliced(begin, end - begin));
+    });
 }
 
 // Asks for what the constructor reads of a record ahead of reading it: the
@@ -39,12 +53,11 @@ void PrefetchRecord(const cBCStation& s) {
     __builtin_prefetch(p + 128);
     __builtin_prefetch(p + sizeof(cBCStation) - 1);
     __builtin_prefetch(&s.Key());
-    __builtin_prefetch(&s.AssignmentID());
 }
 
 void PrefetchTexts(const cBCStation& s) {
     __builtin_prefetch(s.Key().constData());
-    __builtin_prefetch(s.AssignmentID().constData());
+    __builtin_prefetch(s.AssignmentIDView().data());
 }
 
 // The key of a cell: frequency bucket, then the three cell numbers.
@@ -96,7 +109,7 @@ cDuplicatePairs::cDuplicatePairs(const std::vector<cBCStation*>& stations, bool 
         // is never given; a key such as "ID:99999999999" must not stop the
         // search.
         const qint32 index = number.value_or(0);
-        const QStringView id = QStringView(s.AssignmentID()).trimmed();
+        const QAnyStringView id = Trimmed(s.AssignmentIDView());
         m_Ids.push_back(id);
         m_Entries.push_back({s.x(), s.Y(), s.Z(), limit, int(i), s.Source(), index, AsciiFoldedHash(id),
                              id.isEmpty(), float(s.Frequency())});
@@ -115,7 +128,8 @@ bool cDuplicatePairs::Accepts(const Entry& a, const Entry& b) const {
     if (a.Source != b.Source || m_IgnoreAssignmentID) return true;
     if (a.EmptyId || b.EmptyId) return true; // both blank are equal, one blank is enough
     if (a.IdHash != kNoHash && b.IdHash != kNoHash && a.IdHash != b.IdHash) return false;
-    return m_Ids[std::size_t(a.Position)].compare(m_Ids[std::size_t(b.Position)], Qt::CaseInsensitive) == 0;
+    return QAnyStringView::compare(m_Ids[std::size_t(a.Position)], m_Ids[std::size_t(b.Position)],
+                                   Qt::CaseInsensitive) == 0;
 }
 
 void cDuplicatePairs::Matches::Add(int position, const std::vector<std::uint64_t>& hits) {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QString>
-#include <QStringView>
+#include <QAnyStringView>
 
 #include <cstdint>
 #include <functional>
@@ -87,7 +87,7 @@ private:
     bool Accepts(const Entry& a, const Entry& b) const;
 
     std::vector<Entry> m_Entries;
-    std::vector<QStringView> m_Ids; // trimmed assignment IDs by position, into the records
+    std::vector<QAnyStringView> m_Ids; // trimmed assignment IDs by position, into the records
     std::vector<qint32> m_Numbers;
     std::vector<char> m_Suppressed;
     bool m_IgnoreAssignmentID;

@@ -382,7 +382,7 @@ void cRecordForm::BuildRows() {
     using S = const cBCStation&;
     using W = cBCStation&;
     const auto refTextRow = [this](QLineEdit* box, const QString& field,
-                                   const QString& (cBCStation::*get)() const,
+                                   QString (cBCStation::*get)() const,
                                    void (cBCStation::*set)(const QString&)) {
         AddRow(
             box->objectName(), box->property("Index").isValid() ? box->property("Index").toInt() : -1,
@@ -667,7 +667,7 @@ void cRecordForm::BuildRows() {
         },
         [this](W s) { s.setContent(cmbContent->currentIndex()); });
     const auto codedRow = [this](QComboBox* box, const QString& field,
-                                 const QString& (cBCStation::*get)() const,
+                                 QString (cBCStation::*get)() const,
                                  void (cBCStation::*set)(const QString&)) {
         AddRow(
             box->objectName(), -1, Kind::Combo, box, field,

@@ -88,6 +88,12 @@ public:
         RemoveSlot(position - 1);
     }
 
+    // Makes room for `count` items in all, so that adding up to them grows nothing.
+    void Reserve(std::size_t count) {
+        m_Entries.reserve(count);
+        if (!m_Index.isEmpty()) m_Index.reserve(qsizetype(count));
+    }
+
     void Clear() {
         m_Entries.clear();
         m_Index.clear();

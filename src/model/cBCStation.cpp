@@ -125,7 +125,7 @@ QString cBCStation::StatusToChar(int index) const {
 void cBCStation::NameToContent() {
     m_Content = -1;
     for (int i = 0; i < int(kContentTexts.size()); ++i) {
-        if (SameText(m_StationName, QLatin1String(kContentTexts[std::size_t(i)]))) {
+        if (SameText(m_StationName.toString(), QLatin1String(kContentTexts[std::size_t(i)]))) {
             m_Content = i;
             return;
         }
@@ -210,7 +210,7 @@ std::optional<double> PositiveNumber(const QVariant& value) {
 }
 
 // The element of a lazily held 36-element set; unset while the set is absent.
-template <typename Values> double Element(const std::shared_ptr<Values>& values, int index) {
+template <typename Ref> double Element(const Ref& values, int index) {
     return values ? (*values)[std::size_t(index)] : UnsetValue;
 }
 
@@ -301,13 +301,13 @@ void cBCStation::Values36::set(std::size_t index, double value) {
     (*m_Exact)[index] = value;
 }
 
-void cBCStation::SetElement(std::shared_ptr<Values36>& values, int index, double value) {
+void cBCStation::SetElement(ValuesRef& values, int index, double value) {
     CheckIndex(index);
     if (!values) {
         if (value == UnsetValue) return;
-        values = std::make_shared<Values36>();
+        values = ValuesRef::Make();
     } else if (values.use_count() > 1) {
-        values = std::make_shared<Values36>(*values);
+        values = ValuesRef::Make(*values);
     }
     values->set(std::size_t(index), value);
 }
@@ -341,11 +341,13 @@ int cBCStation::Colour() const {
 }
 
 QString cBCStation::EntryDate() const {
-    return IsDateText(m_EntryDate) ? m_EntryDate : QString();
+    const QString text = m_EntryDate.toString();
+    return IsDateText(text) ? text : QString();
 }
 
 QString cBCStation::InUseDate() const {
-    return IsDateText(m_InUseDate) ? m_InUseDate : QString();
+    const QString text = m_InUseDate.toString();
+    return IsDateText(text) ? text : QString();
 }
 
 cCoordinatedCountries& cBCStation::CoordinatedCountries() {
@@ -361,13 +363,13 @@ const cCoordinatedCountries& cBCStation::CoordinatedCountries() const {
 }
 
 void cBCStation::setCoordinatedCountries(std::unique_ptr<cCoordinatedCountries> value) {
-    m_CountryList = QString();
+    m_CountryList = cRecordText();
     m_CoordinatedCountries = std::move(value);
 }
 
 void cBCStation::ReadCountryList() const {
     if (m_CountryList.isNull()) return;
-    const QString list = std::exchange(m_CountryList, QString());
+    const QString list = std::exchange(m_CountryList, cRecordText()).toString();
     if (!m_CoordinatedCountries) m_CoordinatedCountries = std::make_unique<cCoordinatedCountries>();
     // "[" + code "=" status, joined by ";" + "]"; the file reader keeps only
     // lists of distinct codes in this form.
@@ -459,18 +461,18 @@ double cBCStation::DefaultA1Suppression(double ERP) {
 
 QVariant cBCStation::Apertures() const {
     if (!InFMBand()) return QVariant();
-    return PositiveNumber(m_Apertures).value_or(DefaultApertures(m_TotalERP));
+    return PositiveNumber(m_Apertures.toVariant()).value_or(DefaultApertures(m_TotalERP));
 }
 
 QVariant cBCStation::VrpMax() const {
     if (!InFMBand()) return QVariant();
-    if (const auto stored = PositiveNumber(m_VrpMax)) return *stored;
+    if (const auto stored = PositiveNumber(m_VrpMax.toVariant())) return *stored;
     return DefaultVrpMax(Apertures().toDouble());
 }
 
 QVariant cBCStation::A1Suppression() const {
     if (!InFMBand()) return QVariant();
-    return PositiveNumber(m_A1Suppression).value_or(DefaultA1Suppression(m_TotalERP));
+    return PositiveNumber(m_A1Suppression.toVariant()).value_or(DefaultA1Suppression(m_TotalERP));
 }
 
 int cBCStation::ClearedAeronautical() const {
@@ -569,7 +571,7 @@ bool cBCStation::Validate(bool bStrict) const {
     }
     if (!power && Known(m_ERPH) && Known(m_ERPV) && !PowerSum(m_ERPH, m_ERPV))
         MainServices().AddRecordMessage(true, -1, QStringLiteral("ERP of the two planes cannot be summed"),
-                                        m_SiteName, m_Frequency);
+                                        m_SiteName.toString(), m_Frequency);
     const bool latitude = m_Latitude > -90 && m_Latitude < 90;
     const bool longitude = m_Longitude > -180 && m_Longitude < 180;
     const bool bandwidth = m_Bandwidth > 8 && m_Bandwidth <= 8000;
@@ -586,10 +588,10 @@ std::unique_ptr<cBCStation> cBCStation::Clone() const {
     c.setHidden(m_Hidden);
     c.setDelete(m_Delete);
     c.setColour(m_Colour);
-    c.setAdministration(m_Administration);
-    c.setCountry(m_Country);
-    c.setSiteName(m_SiteName);
-    c.setStationName(m_StationName);
+    c.m_Administration = m_Administration;
+    c.m_Country = m_Country;
+    c.m_SiteName = m_SiteName;
+    c.m_StationName = m_StationName;
     c.setSiteAltitude(m_SiteAltitude);
     c.setAntennaHeight(m_AntennaHeight);
     c.setPolarisation(m_Polarisation);
@@ -602,63 +604,63 @@ std::unique_ptr<cBCStation> cBCStation::Clone() const {
     c.setX(m_X);
     c.setY(m_Y);
     c.setZ(m_Z);
-    c.setVrpMax(m_VrpMax);
-    c.setApertures(m_Apertures);
+    c.m_VrpMax = m_VrpMax;
+    c.m_Apertures = m_Apertures;
     c.setEffHgtMax(m_EffHgtMax);
     for (int i = 0; i < 36; ++i) {
         c.setHRPH(i, Element(m_HRPH, i));
         c.setHRPV(i, Element(m_HRPV, i));
         c.setEffHgt(i, Element(m_EffHgt, i));
     }
-    c.setA1Suppression(m_A1Suppression);
+    c.m_A1Suppression = m_A1Suppression;
     c.setBandwidth(m_Bandwidth);
     c.setOperational(m_Operational);
-    c.setImportSource(m_ImportSource);
-    c.setComments(m_Comments);
-    c.setUUID(m_UUID);
+    c.m_ImportSource = m_ImportSource;
+    c.m_Comments = m_Comments;
+    c.m_UUID = m_UUID;
     c.setSource(m_Source);
     c.setItuNumber(ItuNumber());
     c.setState(state());
     c.setUpdateCode(UpdateCode());
-    c.setEntryDate(m_EntryDate);
+    c.m_EntryDate = m_EntryDate;
     c.setST61MIFR(ST61MIFR());
     c.setPLANAPDX(PLANAPDX());
     c.setContent(m_Content);
-    c.setAdministrationReference(m_AdministrationReference);
+    c.m_AdministrationReference = m_AdministrationReference;
     c.setRestrictions(Restrictions());
     if (m_CoordinatedCountries) c.setCoordinatedCountries(m_CoordinatedCountries->Clone());
     c.m_CountryList = m_CountryList;
     if (m_DuplicateReferences && m_DuplicateReferences->Count() > 0)
         c.DuplicateReferences().String2List(m_DuplicateReferences->ListToString(-1));
     c.setLastModifiedDate(m_LastModifiedDate);
-    c.setLastModifiedBy(m_LastModifiedBy);
+    c.m_LastModifiedBy = m_LastModifiedBy;
     c.setGridReference(GridReference());
     c.setRecordType(m_RecordType);
-    c.setAssignmentID(m_AssignmentID);
-    c.setAllotmentID(m_AllotmentID);
-    c.setSFNID(m_SFNID);
+    c.m_AssignmentID = m_AssignmentID;
+    c.m_AllotmentID = m_AllotmentID;
+    c.m_SFNID = m_SFNID;
     c.setAssignmentStatus(m_AssignmentStatus);
-    c.setLicenceNumber(m_LicenceNumber);
-    c.setEmissionDesignator(m_EmissionDesignator);
+    c.m_LicenceNumber = m_LicenceNumber;
+    c.m_EmissionDesignator = m_EmissionDesignator;
     c.setClearedBroadcaster(m_ClearedBroadcaster);
     c.setClearedAeronautical(m_ClearedAeronautical);
-    c.setInUseDate(m_InUseDate);
-    c.setFrequencyPlanMasterCompatibility(m_FrequencyPlanMasterCompatibility);
-    c.setFrequencyPlanMasterRecord(m_FrequencyPlanMasterRecord);
-    c.setAuxiliaryString(m_AuxiliaryString);
-    c.setAntennaPatternFile(m_AntennaPatternFile);
+    c.m_InUseDate = m_InUseDate;
+    c.m_FrequencyPlanMasterCompatibility = m_FrequencyPlanMasterCompatibility;
+    c.m_FrequencyPlanMasterRecord = m_FrequencyPlanMasterRecord;
+    c.m_AuxiliaryString = m_AuxiliaryString;
+    c.m_AntennaPatternFile = m_AntennaPatternFile;
     c.setLaunchDelay(m_LaunchDelay);
     c.setAntennaAzimuth(m_AntennaAzimuth);
     c.setAntennaElevation(m_AntennaElevation);
     c.setAntennaBeamWidth(m_AntennaBeamWidth);
     c.setAntennaGain(m_AntennaGain);
-    c.setStationClass(m_StationClass);
-    c.setModulationSystem(m_ModulationSystem);
-    c.setSpectrumMask(m_SpectrumMask);
-    c.setReferenceNetwork(m_ReferenceNetwork);
-    c.setReferenceConfiguration(m_ReferenceConfiguration);
-    c.setPlanEntry(m_PlanEntry);
-    c.setAssignmentCode(m_AssignmentCode);
+    c.m_StationClass = m_StationClass;
+    c.m_ModulationSystem = m_ModulationSystem;
+    c.m_SpectrumMask = m_SpectrumMask;
+    c.m_ReferenceNetwork = m_ReferenceNetwork;
+    c.m_ReferenceConfiguration = m_ReferenceConfiguration;
+    c.m_PlanEntry = m_PlanEntry;
+    c.m_AssignmentCode = m_AssignmentCode;
     c.CleanupAntennaPatterns();
     // Same position and coordinates: the copy's coordinates are as current as ours.
     c.m_CartesianRadius = m_CartesianRadius;
@@ -696,17 +698,17 @@ bool cBCStation::Compare(const cBCStation& Station, bool StrictCompare) const {
     equal &= same(Apertures().toDouble(), s.Apertures().toDouble());
     equal &= same(A1Suppression().toDouble(), s.A1Suppression().toDouble());
     equal &= same(m_EffHgtMax, s.EffHgtMax());
-    equal &= SameText(m_Administration, s.Administration());
-    equal &= SameText(m_Country, s.Country());
-    equal &= SameText(m_SiteName, s.SiteName());
-    equal &= SameText(m_StationName, s.StationName());
-    equal &= SameText(m_Comments, s.Comments());
-    equal &= SameText(m_AdministrationReference, s.AdministrationReference());
-    equal &= SameText(m_AssignmentID, s.AssignmentID());
-    equal &= SameText(m_AllotmentID, s.AllotmentID());
-    equal &= SameText(m_SFNID, s.SFNID());
-    equal &= SameText(m_LicenceNumber, s.LicenceNumber());
-    equal &= SameText(m_EmissionDesignator, s.EmissionDesignator());
+    equal &= SameText(m_Administration.toString(), s.Administration());
+    equal &= SameText(m_Country.toString(), s.Country());
+    equal &= SameText(m_SiteName.toString(), s.SiteName());
+    equal &= SameText(m_StationName.toString(), s.StationName());
+    equal &= SameText(m_Comments.toString(), s.Comments());
+    equal &= SameText(m_AdministrationReference.toString(), s.AdministrationReference());
+    equal &= SameText(m_AssignmentID.toString(), s.AssignmentID());
+    equal &= SameText(m_AllotmentID.toString(), s.AllotmentID());
+    equal &= SameText(m_SFNID.toString(), s.SFNID());
+    equal &= SameText(m_LicenceNumber.toString(), s.LicenceNumber());
+    equal &= SameText(m_EmissionDesignator.toString(), s.EmissionDesignator());
     equal &= SameText(CoordinatedCountriesToString(QStringLiteral(";"), true),
                       s.CoordinatedCountriesToString(QStringLiteral(";"), true));
     equal &= m_Operational == s.Operational();
@@ -724,7 +726,7 @@ bool cBCStation::Compare(const cBCStation& Station, bool StrictCompare) const {
 bool cBCStation::UpdateBandwidthFromEmissionDesignator() {
     // The bandwidth element is digits, the unit letter in place of the decimal
     // point, and more digits: "200K", "2K70", "100H", "8M00".
-    const QString text = m_EmissionDesignator.trimmed().toUpper();
+    const QString text = m_EmissionDesignator.toString().trimmed().toUpper();
     const auto isDigit = [&](qsizetype i) { return text[i] >= u'0' && text[i] <= u'9'; };
     qsizetype i = 0;
     while (i < text.size() && isDigit(i))
@@ -781,14 +783,14 @@ double cBCStation::ComputeEffHgtMax() {
 
 namespace {
 // True when any element for 10 to 350 degrees differs from the one for 0.
-template <typename Values> bool Varies(const std::shared_ptr<Values>& values) {
+template <typename Ref> bool Varies(const Ref& values) {
     for (int k = 1; k < 36; ++k)
         if (Element(values, k) != Element(values, 0)) return true;
     return false;
 }
 
 // True when any element is not 0; an unset element (or an absent set) counts.
-template <typename Values> bool AnyNonZero(const std::shared_ptr<Values>& values) {
+template <typename Ref> bool AnyNonZero(const Ref& values) {
     for (int k = 0; k < 36; ++k)
         if (Element(values, k) != 0) return true;
     return false;
@@ -811,15 +813,15 @@ bool cBCStation::CleanupAntennaPatterns() {
     const int p = m_Polarisation;
     const bool horizontal = (p == bcpNone || p == bcpHorizontal || p == bcpMixed) && AnyNonZero(m_HRPH);
     const bool vertical = (p == bcpNone || p == bcpVertical || p == bcpMixed) && AnyNonZero(m_HRPV);
-    if (!horizontal) m_HRPH.reset();
-    if (!vertical) m_HRPV.reset();
+    if (!horizontal) m_HRPH = nullptr;
+    if (!vertical) m_HRPV = nullptr;
     return horizontal || vertical;
 }
 
 namespace {
 
-template <typename Values>
-QString PatternToString(const std::shared_ptr<Values>& values, const QString& separator) {
+template <typename Ref>
+QString PatternToString(const Ref& values, const QString& separator) {
     QString text;
     text.reserve(36 * (3 + separator.size()) + 2);
     text += u'[';
@@ -911,8 +913,8 @@ bool cBCStation::CheckDuplicate(cBCStation& OtherStation, bool IgnoreAssignmentI
         threshold = std::pow(10.0, -double(DecimalPlaces));
     if (distance > threshold) return false;
 
-    const QString mine = m_AssignmentID.trimmed();
-    const QString theirs = OtherStation.m_AssignmentID.trimmed();
+    const QString mine = m_AssignmentID.toString().trimmed();
+    const QString theirs = OtherStation.m_AssignmentID.toString().trimmed();
     const bool duplicate = m_Source != OtherStation.m_Source || IgnoreAssignmentID ||
                            QString::compare(mine, theirs, Qt::CaseInsensitive) == 0 ||
                            mine.isEmpty() != theirs.isEmpty();
@@ -1193,18 +1195,18 @@ QString cBCStation::AssignmentLabel() const {
     const bool site = !m_SiteName.isEmpty();
     if (m_Frequency > 0) {
         const QString channel = GetChannel();
-        QString text = site ? m_SiteName + QStringLiteral(" (") : QString();
+        QString text = site ? m_SiteName.toString() + QStringLiteral(" (") : QString();
         text += channel.isEmpty() ? Format(m_Frequency, u"0.000") + QStringLiteral(" MHz") : channel;
         if (site) text += u')';
         return text;
     }
-    return site ? m_SiteName + QStringLiteral(" (") + m_AuxiliaryString + u')' : m_AuxiliaryString;
+    return site ? m_SiteName.toString() + QStringLiteral(" (") + m_AuxiliaryString.toString() + u')' : m_AuxiliaryString.toString();
 }
 
 QString cBCStation::AssignmentInfoToString(bool ShowAsdBW, bool SuppressSource) const {
-    if (!(m_Frequency > 0)) return m_SiteName;
+    if (!(m_Frequency > 0)) return m_SiteName.toString();
     const QString channel = GetChannel();
-    QString text = m_SiteName + u' ' + Format(m_Frequency, u"0.000") + QStringLiteral(" MHz ");
+    QString text = m_SiteName.toString() + u' ' + Format(m_Frequency, u"0.000") + QStringLiteral(" MHz ");
     if (!channel.isEmpty()) text += u'(' + channel + u')';
     if (Known(m_TotalERP)) text += u' ' + RadiationGroup(*this, m_TotalERP, ShowAsdBW);
     if (!SuppressSource) text += QStringLiteral(" from ") + GetDataSourceString(-1);
@@ -1231,15 +1233,15 @@ QString cBCStation::AssignmentDescription(bool ShowAsdBW) const {
         }
         text += QStringLiteral(" Database: ") + GetDataSourceString(-1);
     }
-    if (!m_AuxiliaryString.isEmpty()) text += QStringLiteral(" Auxiliary: ") + m_AuxiliaryString;
+    if (!m_AuxiliaryString.isEmpty()) text += QStringLiteral(" Auxiliary: ") + m_AuxiliaryString.toString();
     return text;
 }
 
 QString cBCStation::KmlExtendedData() const {
     // File data: numbers with "." whatever the locale, texts with their letters.
     QString text;
-    if (!m_SiteName.isEmpty()) text += KmlData("NME", mString::XmlEscapeText(m_SiteName));
-    if (!m_StationName.isEmpty()) text += KmlData("SNM", mString::XmlEscapeText(m_StationName));
+    if (!m_SiteName.isEmpty()) text += KmlData("NME", mString::XmlEscapeText(m_SiteName.toString()));
+    if (!m_StationName.isEmpty()) text += KmlData("SNM", mString::XmlEscapeText(m_StationName.toString()));
     if (m_Frequency > 0) text += KmlData("FRQ_MHZ", mConvert::FormatNumber(m_Frequency, u"0.000"));
     const QString channel = GetChannel();
     if (!channel.isEmpty()) text += KmlData("FRQ_CN", channel);
@@ -1251,7 +1253,7 @@ QString cBCStation::KmlExtendedData() const {
         if (IsDirectional()) text += KmlData("DIR", QStringLiteral("DIR"));
         if (Known(m_AntennaHeight)) text += KmlData("HAE_M", mConvert::FormatNumber(m_AntennaHeight, u"0"));
     }
-    if (!m_AuxiliaryString.isEmpty()) text += KmlData("AUX", mString::XmlEscapeText(m_AuxiliaryString));
+    if (!m_AuxiliaryString.isEmpty()) text += KmlData("AUX", mString::XmlEscapeText(m_AuxiliaryString.toString()));
     return text;
 }
 
@@ -1387,7 +1389,7 @@ bool cBCStation::ReadItuHeightsReply(const QByteArray& reply) {
     // Every slot exactly once: a reply at other steps would leave gaps.
     if (!std::all_of(received.begin(), received.end(), [](int n) { return n == 1; })) return false;
 
-    m_EffHgt = std::make_shared<Values36>();
+    m_EffHgt = ValuesRef::Make();
     for (std::size_t k = 0; k < 36; ++k)
         m_EffHgt->set(k, heights[k]);
     if (m_SiteAltitude <= UnsetValue && siteAltitude) m_SiteAltitude = *siteAltitude;

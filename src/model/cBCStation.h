@@ -2,6 +2,8 @@
 
 #include "model/cCoordinatedCountries.h"
 #include "model/cDuplicateItem.h"
+#include "model/cRecordText.h"
+#include "model/cSharedRef.h"
 
 #include <QDateTime>
 #include <QString>
@@ -93,28 +95,28 @@ public:
     // The stored colour, or the colour of the data source when it is unset.
     int Colour() const;
     void setColour(int value) { m_Colour = value; }
-    const QString& Administration() const { return m_Administration; }
+    QString Administration() const { return m_Administration.toString(); }
     void setAdministration(const QString& value) { m_Administration = value; }
-    const QString& Country() const { return m_Country; }
+    QString Country() const { return m_Country.toString(); }
     void setCountry(const QString& value) { m_Country = value; }
-    const QString& ItuNumber() const { return OtherText(&OtherTexts::ItuNumber); }
+    QString ItuNumber() const { return OtherText(&OtherTexts::ItuNumber); }
     void setItuNumber(const QString& value) { setOtherText(&OtherTexts::ItuNumber, value); }
-    const QString& state() const { return OtherText(&OtherTexts::state); }
+    QString state() const { return OtherText(&OtherTexts::state); }
     void setState(const QString& value) { setOtherText(&OtherTexts::state, value); }
-    const QString& UpdateCode() const { return OtherText(&OtherTexts::UpdateCode); }
+    QString UpdateCode() const { return OtherText(&OtherTexts::UpdateCode); }
     void setUpdateCode(const QString& value) { setOtherText(&OtherTexts::UpdateCode, value); }
     // The stored text when it reads as a date with its year in full, else empty.
     QString EntryDate() const;
     void setEntryDate(const QString& value) { m_EntryDate = value; }
-    const QString& ST61MIFR() const { return OtherText(&OtherTexts::ST61MIFR); }
+    QString ST61MIFR() const { return OtherText(&OtherTexts::ST61MIFR); }
     void setST61MIFR(const QString& value) { setOtherText(&OtherTexts::ST61MIFR, value); }
-    const QString& PLANAPDX() const { return OtherText(&OtherTexts::PLANAPDX); }
+    QString PLANAPDX() const { return OtherText(&OtherTexts::PLANAPDX); }
     void setPLANAPDX(const QString& value) { setOtherText(&OtherTexts::PLANAPDX, value); }
     int Content() const { return m_Content; }
     void setContent(int value) { m_Content = value; }
-    const QString& AdministrationReference() const { return m_AdministrationReference; }
+    QString AdministrationReference() const { return m_AdministrationReference.toString(); }
     void setAdministrationReference(const QString& value) { m_AdministrationReference = value; }
-    const QString& Restrictions() const { return OtherText(&OtherTexts::Restrictions); }
+    QString Restrictions() const { return OtherText(&OtherTexts::Restrictions); }
     void setRestrictions(const QString& value) { setOtherText(&OtherTexts::Restrictions, value); }
     // The record's coordinated countries; created when first asked for.
     cCoordinatedCountries& CoordinatedCountries();
@@ -126,11 +128,11 @@ public:
     void setDuplicateReferences(std::unique_ptr<cDuplicateItem> value);
     const QDateTime& LastModifiedDate() const { return m_LastModifiedDate; }
     void setLastModifiedDate(const QDateTime& value) { m_LastModifiedDate = value; }
-    const QString& LastModifiedBy() const { return m_LastModifiedBy; }
+    QString LastModifiedBy() const { return m_LastModifiedBy.toString(); }
     void setLastModifiedBy(const QString& value) { m_LastModifiedBy = value; }
-    const QString& SiteName() const { return m_SiteName; }
+    QString SiteName() const { return m_SiteName.toString(); }
     void setSiteName(const QString& value) { m_SiteName = value; }
-    const QString& StationName() const { return m_StationName; }
+    QString StationName() const { return m_StationName.toString(); }
     void setStationName(const QString& value) { m_StationName = value; }
     double SiteAltitude() const { return m_SiteAltitude; }
     void setSiteAltitude(double value) { m_SiteAltitude = value; }
@@ -149,7 +151,7 @@ public:
     double Frequency() const { return m_Frequency; }
     // Stores the frequency (MHz) and fills a bandwidth not above 0 from its band.
     void setFrequency(double value);
-    const QString& GridReference() const { return OtherText(&OtherTexts::GridReference); }
+    QString GridReference() const { return OtherText(&OtherTexts::GridReference); }
     void setGridReference(const QString& value) { setOtherText(&OtherTexts::GridReference, value); }
     double Latitude() const { return m_Latitude; }
     void setLatitude(double value);
@@ -204,54 +206,56 @@ public:
     void setAntennaBeamWidth(double value) { m_AntennaBeamWidth = value; }
     double AntennaGain() const { return m_AntennaGain; }
     void setAntennaGain(double value) { m_AntennaGain = value; }
-    const QString& StationClass() const { return m_StationClass; }
+    QString StationClass() const { return m_StationClass.toString(); }
     void setStationClass(const QString& value) { m_StationClass = value; }
-    const QString& ModulationSystem() const { return m_ModulationSystem; }
+    QString ModulationSystem() const { return m_ModulationSystem.toString(); }
     void setModulationSystem(const QString& value) { m_ModulationSystem = value; }
-    const QString& SpectrumMask() const { return m_SpectrumMask; }
+    QString SpectrumMask() const { return m_SpectrumMask.toString(); }
     void setSpectrumMask(const QString& value) { m_SpectrumMask = value; }
-    const QString& ReferenceNetwork() const { return m_ReferenceNetwork; }
+    QString ReferenceNetwork() const { return m_ReferenceNetwork.toString(); }
     void setReferenceNetwork(const QString& value) { m_ReferenceNetwork = value; }
-    const QString& ReferenceConfiguration() const { return m_ReferenceConfiguration; }
+    QString ReferenceConfiguration() const { return m_ReferenceConfiguration.toString(); }
     void setReferenceConfiguration(const QString& value) { m_ReferenceConfiguration = value; }
-    const QString& PlanEntry() const { return m_PlanEntry; }
+    QString PlanEntry() const { return m_PlanEntry.toString(); }
     void setPlanEntry(const QString& value) { m_PlanEntry = value; }
-    const QString& AssignmentCode() const { return m_AssignmentCode; }
+    QString AssignmentCode() const { return m_AssignmentCode.toString(); }
     void setAssignmentCode(const QString& value) { m_AssignmentCode = value; }
-    const QString& AuxiliaryString() const { return m_AuxiliaryString; }
+    QString AuxiliaryString() const { return m_AuxiliaryString.toString(); }
     void setAuxiliaryString(const QString& value) { m_AuxiliaryString = value; }
-    const QString& AntennaPatternFile() const { return m_AntennaPatternFile; }
+    QString AntennaPatternFile() const { return m_AntennaPatternFile.toString(); }
     void setAntennaPatternFile(const QString& value) { m_AntennaPatternFile = value; }
     double ReferenceDistance() const { return m_ReferenceDistance; }
     void setReferenceDistance(double value) { m_ReferenceDistance = value; }
     bool Directional() const { return IsDirectional(); }
-    const QString& ImportSource() const { return m_ImportSource; }
+    QString ImportSource() const { return m_ImportSource.toString(); }
     void setImportSource(const QString& value) { m_ImportSource = value; }
     int Source() const { return m_Source; }
     void setSource(int value) { m_Source = value; }
     int RecordType() const { return m_RecordType; }
     void setRecordType(int value) { m_RecordType = value; }
-    const QString& AssignmentID() const { return m_AssignmentID; }
+    QString AssignmentID() const { return m_AssignmentID.toString(); }
+    // Its characters without a copy, valid while the ID is unchanged.
+    QAnyStringView AssignmentIDView() const { return m_AssignmentID.view(); }
     void setAssignmentID(const QString& value) { m_AssignmentID = value; }
-    const QString& AllotmentID() const { return m_AllotmentID; }
+    QString AllotmentID() const { return m_AllotmentID.toString(); }
     void setAllotmentID(const QString& value) { m_AllotmentID = value; }
-    const QString& SFNID() const { return m_SFNID; }
+    QString SFNID() const { return m_SFNID.toString(); }
     void setSFNID(const QString& value) { m_SFNID = value; }
     int AssignmentStatus() const { return m_AssignmentStatus; }
     void setAssignmentStatus(int value) { m_AssignmentStatus = value; }
-    const QString& Comments() const { return m_Comments; }
+    QString Comments() const { return m_Comments.toString(); }
     void setComments(const QString& value) { m_Comments = value; }
-    const QString& UUID() const { return m_UUID; }
+    QString UUID() const { return m_UUID.toString(); }
     void setUUID(const QString& value) { m_UUID = value; }
-    const QString& FrequencyPlanMasterCompatibility() const { return m_FrequencyPlanMasterCompatibility; }
+    QString FrequencyPlanMasterCompatibility() const { return m_FrequencyPlanMasterCompatibility.toString(); }
     void setFrequencyPlanMasterCompatibility(const QString& value) {
         m_FrequencyPlanMasterCompatibility = value;
     }
-    const QString& FrequencyPlanMasterRecord() const { return m_FrequencyPlanMasterRecord; }
+    QString FrequencyPlanMasterRecord() const { return m_FrequencyPlanMasterRecord.toString(); }
     void setFrequencyPlanMasterRecord(const QString& value) { m_FrequencyPlanMasterRecord = value; }
-    const QString& LicenceNumber() const { return m_LicenceNumber; }
+    QString LicenceNumber() const { return m_LicenceNumber.toString(); }
     void setLicenceNumber(const QString& value) { m_LicenceNumber = value; }
-    const QString& EmissionDesignator() const { return m_EmissionDesignator; }
+    QString EmissionDesignator() const { return m_EmissionDesignator.toString(); }
     void setEmissionDesignator(const QString& value) { m_EmissionDesignator = value; }
 
     // Patterns, heights and list texts. List texts are "[" + elements joined by
@@ -428,6 +432,8 @@ private:
         std::unique_ptr<std::array<double, 36>> m_Exact; // every value, once one is not short and whole
     };
 
+    using ValuesRef = cSharedRef<Values36>;
+
     // Open to the model only: the collection, the station file and Clone.
     void setKey(const QString& value) { m_Key = value; }
     void setX(double value);
@@ -440,7 +446,7 @@ private:
     static void CheckIndex(int index);
     void ReadCountryList() const;
     // Sets an element, first copying a set that other records share.
-    static void SetElement(std::shared_ptr<Values36>& values, int index, double value);
+    static void SetElement(ValuesRef& values, int index, double value);
 
     static double DefaultApertures(double ERP);
     static double DefaultVrpMax(double Apertures);
@@ -473,49 +479,49 @@ private:
     double m_AntennaGain = 0;
     // The 36-element sets; null while every element is unset. Records read
     // from the same lists share them until one is changed.
-    std::shared_ptr<Values36> m_HRPH;
-    std::shared_ptr<Values36> m_HRPV;
-    std::shared_ptr<Values36> m_EffHgt;
+    ValuesRef m_HRPH;
+    ValuesRef m_HRPV;
+    ValuesRef m_EffHgt;
     // Owned collections; null until first used.
     mutable std::unique_ptr<cCoordinatedCountries> m_CoordinatedCountries;
     // Coordinated countries from a station file in their written form
     // ("[F=P;D=A]"), shared by the records of equal lists; read into
     // m_CoordinatedCountries when first asked for.
-    mutable QString m_CountryList;
+    mutable cRecordText m_CountryList;
     std::unique_ptr<OtherTexts> m_OtherTexts;
     std::unique_ptr<cDuplicateItem> m_DuplicateReferences;
-    QVariant m_VrpMax;
-    QVariant m_Apertures = 1.0;
-    QVariant m_A1Suppression;
+    cRecordValue m_VrpMax;
+    cRecordValue m_Apertures{QVariant(1.0)};
+    cRecordValue m_A1Suppression;
     QDateTime m_LastModifiedDate;
     QString m_Key;
-    QString m_Administration;
-    QString m_Country;
-    QString m_SiteName;
-    QString m_StationName;
-    QString m_ModulationSystem;
-    QString m_SpectrumMask;
-    QString m_ReferenceNetwork;
-    QString m_ReferenceConfiguration;
-    QString m_PlanEntry;
-    QString m_AssignmentCode;
-    QString m_ImportSource;
-    QString m_Comments;
-    QString m_UUID;
-    QString m_FrequencyPlanMasterRecord;
-    QString m_FrequencyPlanMasterCompatibility;
-    QString m_EmissionDesignator;
-    QString m_LicenceNumber;
-    QString m_InUseDate;
-    QString m_AuxiliaryString;
-    QString m_AntennaPatternFile;
-    QString m_StationClass;
-    QString m_AssignmentID;
-    QString m_AllotmentID;
-    QString m_SFNID;
-    QString m_AdministrationReference;
-    QString m_EntryDate;
-    QString m_LastModifiedBy;
+    cRecordText m_Administration;
+    cRecordText m_Country;
+    cRecordText m_SiteName;
+    cRecordText m_StationName;
+    cRecordText m_ModulationSystem;
+    cRecordText m_SpectrumMask;
+    cRecordText m_ReferenceNetwork;
+    cRecordText m_ReferenceConfiguration;
+    cRecordText m_PlanEntry;
+    cRecordText m_AssignmentCode;
+    cRecordText m_ImportSource;
+    cRecordText m_Comments;
+    cRecordText m_UUID;
+    cRecordText m_FrequencyPlanMasterRecord;
+    cRecordText m_FrequencyPlanMasterCompatibility;
+    cRecordText m_EmissionDesignator;
+    cRecordText m_LicenceNumber;
+    cRecordText m_InUseDate;
+    cRecordText m_AuxiliaryString;
+    cRecordText m_AntennaPatternFile;
+    cRecordText m_StationClass;
+    cRecordText m_AssignmentID;
+    cRecordText m_AllotmentID;
+    cRecordText m_SFNID;
+    cRecordText m_AdministrationReference;
+    cRecordText m_EntryDate;
+    cRecordText m_LastModifiedBy;
     int m_Polarisation = 0;
     int m_Operational = 2;
     int m_Source = 0;

@@ -126,7 +126,7 @@ AppError StationFileError(const QString& text) {
 
 // Text values stay on one line with balanced quotes: a double quote becomes
 // two apostrophes, a line break a vertical tab (read back as a line feed).
-void AppendQuoted(QString& out, QStringView text) {
+template <typename Chars> void AppendQuotedChars(QString& out, Chars text) {
     out += u'"';
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
@@ -134,7 +134,7 @@ void AppendQuoted(QString& out, QStringView text) {
             out += QStringLiteral("''");
         } else if (c == u'\r') {
             out += QChar(u'\v');
-            if (i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+            if (i + 1 < text.size() && QChar(text[i + 1]) == u'\n') ++i;
         } else if (c == u'\n') {
             out += QChar(u'\v');
         } else {
@@ -142,6 +142,14 @@ void AppendQuoted(QString& out, QStringView text) {
         }
     }
     out += u'"';
+}
+
+void AppendQuoted(QString& out, const QString& text) {
+    AppendQuotedChars(out, QStringView(text));
+}
+
+void AppendQuoted(QString& out, const cRecordText& text) {
+    text.visit([&out](auto chars) { AppendQuotedChars(out, chars); });
 }
 
 // True when the powers of both planes, in dBkW, have a total. Within
@@ -428,19 +436,20 @@ public:
     }
 
     // The text, shared with an equal recent one.
-    QString Text(QStringView text) {
-        if (m_Texts.empty() || text.isEmpty()) return text.toString();
-        QString& slot = m_Texts[SlotOf(text)];
-        if (slot.isNull() || slot != text) slot = text.toString();
+    cRecordText Text(QStringView text) {
+        if (m_Texts.empty() || text.isEmpty()) return cRecordText(text);
+        cRecordText& slot = m_Texts[SlotOf(text)];
+        if (slot.isNull() || !QAnyStringView::equal(slot.view(), text)) slot = cRecordText(text);
         return slot;
     }
     // The same after a vertical tab becomes a line feed.
-    QString Unescaped(QStringView text) {
+    cRecordText Unescaped(QStringView text) {
         return text.contains(u'\v') ? Text(::Unescaped(text)) : Text(text);
     }
-    QString DateField(QStringView text) {
-        if (!m_Shared) return ReadDateFieldUncached(text);
-        return Remembered(m_Dates, text, [](QStringView t) { return ReadDateFieldUncached(t); });
+    cRecordText DateField(QStringView text) {
+        if (!m_Shared) return cRecordText(QStringView(ReadDateFieldUncached(text)));
+        return Remembered(m_Dates, text,
+                          [](QStringView t) { return cRecordText(QStringView(ReadDateFieldUncached(t))); });
     }
     // A local date-time costs a time-zone lookup: one per distinct text.
     QDateTime DateTime(QStringView text) {
@@ -452,15 +461,15 @@ public:
     // A list of coordinated countries in its written form, or a null text
     // where reading it could fail (a blank or repeated code) or where it is
     // empty; one answer per distinct text.
-    QString CountryList(QStringView text) {
-        if (!m_Shared) return QString();
-        return Remembered(m_Lists, text, [](QStringView t) { return WrittenCountryList(t); });
+    cRecordText CountryList(QStringView text) {
+        if (!m_Shared) return cRecordText();
+        return Remembered(m_Lists, text, [](QStringView t) { return cRecordText(QStringView(WrittenCountryList(t))); });
     }
 
     // The values of a 36-element list text as SetElement leaves them from no
     // set, shared with the records of the same text; false when an element
     // is not a number.
-    bool Values(QStringView text, std::shared_ptr<cBCStation::Values36>& values) {
+    bool Values(QStringView text, cBCStation::ValuesRef& values) {
         if (!m_Shared) return false;
         if (const auto it = m_ValueSets.find(text); it != m_ValueSets.end()) {
             values = it->second;
@@ -468,7 +477,7 @@ public:
         }
         std::vector<QString> storage;
         ListElements elements(text, storage);
-        std::shared_ptr<cBCStation::Values36> read;
+        cBCStation::ValuesRef read;
         for (int k = 0; k < 36 && !elements.AtEnd(); ++k) {
             const QStringView element = elements.Next();
             if (!mConvert::IsNumeric(element)) return false;
@@ -542,11 +551,11 @@ private:
         return list;
     }
     bool m_Shared;
-    std::vector<QString> m_Texts; // direct-mapped by hash
-    Answers<QString> m_Dates;
+    std::vector<cRecordText> m_Texts; // direct-mapped by hash
+    Answers<cRecordText> m_Dates;
     Answers<QDateTime> m_DateTimes;
-    Answers<QString> m_Lists;
-    Answers<std::shared_ptr<cBCStation::Values36>> m_ValueSets;
+    Answers<cRecordText> m_Lists;
+    Answers<cBCStation::ValuesRef> m_ValueSets;
 };
 
 cBCStations::cBCStations(QObject* parent)
@@ -684,13 +693,13 @@ void cBCStations::AppendStationRow(QString& row, const cBCStation& s, bool bRetu
             mConvert::AppendGeneralNumber(row, s.m_EffHgtMax);
             break;
         case tVRS:
-            row += OptionalValue(s.m_VrpMax);
+            row += OptionalValue(s.m_VrpMax.toVariant());
             break;
         case tAAP:
-            row += OptionalValue(s.m_Apertures);
+            row += OptionalValue(s.m_Apertures.toVariant());
             break;
         case tA1S:
-            row += OptionalValue(s.m_A1Suppression);
+            row += OptionalValue(s.m_A1Suppression.toVariant());
             break;
         case tDAT:
             AppendQuoted(row, s.m_EntryDate);
@@ -821,7 +830,7 @@ void cBCStations::ReadRow(cBCStation& s, const QString& sStation, const std::vec
     std::vector<QStringView>& fields = cache.fields;
     SplitRow(sStation, fields, storage);
     if (s.m_CoordinatedCountries) s.m_CoordinatedCountries->Clear();
-    s.m_CountryList = QString();
+    s.m_CountryList = cRecordText();
     if (s.m_DuplicateReferences) s.m_DuplicateReferences->Clear();
     double latLAT = UnsetValue, lonLON = UnsetValue, latLAM = UnsetValue, lonPHI = UnsetValue;
     ListElements hhp, vhp, hta, ccy;
@@ -837,10 +846,10 @@ void cBCStations::ReadRow(cBCStation& s, const QString& sStation, const std::vec
                 s.m_Key = f.toString();
                 break;
             case tUID:
-                s.m_UUID = f.toString();
+                s.m_UUID = f;
                 break;
             case tAUI:
-                s.m_AssignmentID = f.toString();
+                s.m_AssignmentID = f;
                 break;
             case tALI:
                 s.m_AllotmentID = cache.Text(f);
@@ -849,13 +858,13 @@ void cBCStations::ReadRow(cBCStation& s, const QString& sStation, const std::vec
                 s.m_SFNID = cache.Text(f);
                 break;
             case tARI:
-                s.m_AdministrationReference = f.toString();
+                s.m_AdministrationReference = f;
                 break;
             case tLIC:
-                s.m_LicenceNumber = f.toString();
+                s.m_LicenceNumber = f;
                 break;
             case tNME:
-                s.m_SiteName = Unescaped(f);
+                s.m_SiteName = f.contains(u'\v') ? cRecordText(QStringView(Unescaped(f))) : cRecordText(f);
                 break;
             case tSNM:
                 s.m_StationName = cache.Unescaped(f);
@@ -1058,7 +1067,7 @@ void cBCStations::ReadRow(cBCStation& s, const QString& sStation, const std::vec
         // A new record holds -9999 everywhere, so a missing column needs no store.
         // Lists read before give their shared values; where one does not read
         // in full, the lists are read element by element as far as they go.
-        std::shared_ptr<cBCStation::Values36> hrph, hrpv, effHgt;
+        cBCStation::ValuesRef hrph, hrpv, effHgt;
         const bool whole = (!hasHHP || (!s.m_HRPH && cache.Values(hhpText, hrph))) &&
                            (!hasVHP || (!s.m_HRPV && cache.Values(vhpText, hrpv))) &&
                            (!hasHTA || (!s.m_EffHgt && cache.Values(htaText, effHgt)));
@@ -1081,8 +1090,8 @@ void cBCStations::ReadRow(cBCStation& s, const QString& sStation, const std::vec
             // The code as setCountry keeps it, shared with the other records.
             const QStringView code = element.left(3);
             const qsizetype equals = code.indexOf(u'=');
-            country->setCountry(cache.Text(equals > 0 ? code.left(equals) : code));
-            country->SetStatus(element.contains(u'=') ? cache.Text(element.right(1)) : QStringLiteral("A"));
+            country->setCountry(cache.Text(equals > 0 ? code.left(equals) : code).toString());
+            country->SetStatus(element.contains(u'=') ? cache.Text(element.right(1)).toString() : QStringLiteral("A"));
             const QString key = country->Country();
             if (key.isEmpty()) {
                 try {
@@ -1190,6 +1199,8 @@ qint32 cBCStations::LoadStations(const QString& sFile, bool MergeRecords, qint32
     QByteArray buffer(kBlock, Qt::Uninitialized);
     qsizetype begin = 0, end = 0; // unread bytes of the buffer
     bool endOfFile = false;
+    // Bytes of the file read as lines so far.
+    const auto consumed = [&] { return file.pos() - qint64(end - begin); };
     auto readLine = [&](QString& out) -> bool {
         qsizetype length = -1; // of the line in the buffer, without its line feed
         for (;;) {
@@ -1263,7 +1274,21 @@ qint32 cBCStations::LoadStations(const QString& sFile, bool MergeRecords, qint32
             for (cBCStation* s : merged)
                 RenumberReferences(*s, renumbered);
         };
+        // Once the first rows tell how long a row is, room for the rest is
+        // made at once: each step of growing would leave the old room behind.
+        constexpr qint64 kSampleRows = 1024;
+        const qint64 dataStart = consumed();
+        qint64 rowsRead = 0;
         while (readLine(row)) {
+            if (++rowsRead == kSampleRows) {
+                const qint64 rowBytes = std::max<qint64>(1, (consumed() - dataStart) / kSampleRows);
+                const qint64 rest = std::max<qint64>(0, file.size() - consumed()) / rowBytes;
+                try {
+                    m_Items.Reserve(std::size_t(Count()) + std::size_t(rest + rest / 16 + 64));
+                } catch (const std::bad_alloc&) {
+                    // Then it grows as it goes.
+                }
+            }
             if (QStringView(row).trimmed().isEmpty()) continue;
             auto station = std::make_shared<cBCStation>();
             bool valid = false;

@@ -10,13 +10,13 @@ void cSharedSets::setEffHgt(cBCStation& station, const Values& values) {
         if (value > station.m_EffHgtMax) station.m_EffHgtMax = value;
 }
 
-std::shared_ptr<cBCStation::Values36> cSharedSets::Shared(const Values& values) {
+cBCStation::ValuesRef cSharedSets::Shared(const Values& values) {
     bool anySet = false;
     for (const double value : values)
         anySet = anySet || value != UnsetValue;
     if (!anySet) return nullptr;
     if (const auto it = m_Sets.find(values); it != m_Sets.end()) return it->second;
-    auto set = std::make_shared<cBCStation::Values36>();
+    auto set = cBCStation::ValuesRef::Make();
     for (std::size_t k = 0; k < values.size(); ++k)
         set->set(k, values[k]);
     if (m_Sets.size() >= kMaxSets) m_Sets.clear();

@@ -20,7 +20,7 @@ public:
 
 private:
     // Null when every value is unset, as SetElement leaves a set.
-    std::shared_ptr<cBCStation::Values36> Shared(const Values& values);
+    cBCStation::ValuesRef Shared(const Values& values);
 
     struct Hash {
         std::size_t operator()(const Values& values) const noexcept;
@@ -29,5 +29,5 @@ private:
         bool operator()(const Values& a, const Values& b) const noexcept;
     };
     static constexpr std::size_t kMaxSets = 4096;
-    std::unordered_map<Values, std::shared_ptr<cBCStation::Values36>, Hash, BitwiseEqual> m_Sets;
+    std::unordered_map<Values, cBCStation::ValuesRef, Hash, BitwiseEqual> m_Sets;
 };
