@@ -1276,12 +1276,16 @@ qint32 cBCStations::LoadStations(const QString& sFile, bool MergeRecords, qint32
         };
         // Once the first rows tell how long a row is, room for the rest is
         // made at once: each step of growing would leave the old room behind.
+        // No row is taken as shorter than a byte a column, which bounds what
+        // a file of short first rows can ask for.
         constexpr qint64 kSampleRows = 1024;
         const qint64 dataStart = consumed();
+        const qint64 shortestRow = std::max<qint64>(2, headers.size());
         qint64 rowsRead = 0;
         while (readLine(row)) {
+            if (QStringView(row).trimmed().isEmpty()) continue;
             if (++rowsRead == kSampleRows) {
-                const qint64 rowBytes = std::max<qint64>(1, (consumed() - dataStart) / kSampleRows);
+                const qint64 rowBytes = std::max(shortestRow, (consumed() - dataStart) / kSampleRows);
                 const qint64 rest = std::max<qint64>(0, file.size() - consumed()) / rowBytes;
                 try {
                     m_Items.Reserve(std::size_t(Count()) + std::size_t(rest + rest / 16 + 64));
@@ -1289,7 +1293,6 @@ qint32 cBCStations::LoadStations(const QString& sFile, bool MergeRecords, qint32
                     // Then it grows as it goes.
                 }
             }
-            if (QStringView(row).trimmed().isEmpty()) continue;
             auto station = std::make_shared<cBCStation>();
             bool valid = false;
             try {
