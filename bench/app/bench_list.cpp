@@ -20,14 +20,15 @@ namespace {
 
 constexpr int kRecords = AssignmentListModel::RowLimit;
 
+// The application lives for the process: destroyed among the statics at
+// exit, it would go after widgets it still counts.
 void EnsureApplication() {
-    static std::unique_ptr<QApplication> app;
-    if (app) return;
+    if (QCoreApplication::instance()) return;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     static int argc = 1;
     static char name[] = "bench_app";
     static char* argv[] = {name, nullptr};
-    app = std::make_unique<QApplication>(argc, argv);
+    new QApplication(argc, argv);
 }
 
 std::vector<cBCStations::Pointer> Records() {

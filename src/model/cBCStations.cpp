@@ -863,8 +863,8 @@ void cBCStations::ReadRow(cBCStation& s, const QString& sStation, const std::vec
             case tLIC:
                 s.m_LicenceNumber = f;
                 break;
-            case tNME:
-                s.m_SiteName = f.contains(u'\v') ? cRecordText(QStringView(Unescaped(f))) : cRecordText(f);
+            case tNME: // a site's assignments often follow one another
+                s.m_SiteName = cache.Unescaped(f);
                 break;
             case tSNM:
                 s.m_StationName = cache.Unescaped(f);
