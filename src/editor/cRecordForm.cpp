@@ -381,8 +381,7 @@ void cRecordForm::AddRow(const QString& name, int index, Kind kind, QWidget* con
 void cRecordForm::BuildRows() {
     using S = const cBCStation&;
     using W = cBCStation&;
-    const auto refTextRow = [this](QLineEdit* box, const QString& field,
-                                   QString (cBCStation::*get)() const,
+    const auto refTextRow = [this](QLineEdit* box, const QString& field, QString (cBCStation::*get)() const,
                                    void (cBCStation::*set)(const QString&)) {
         AddRow(
             box->objectName(), box->property("Index").isValid() ? box->property("Index").toInt() : -1,
@@ -666,8 +665,7 @@ void cRecordForm::BuildRows() {
                                                                                               : -1);
         },
         [this](W s) { s.setContent(cmbContent->currentIndex()); });
-    const auto codedRow = [this](QComboBox* box, const QString& field,
-                                 QString (cBCStation::*get)() const,
+    const auto codedRow = [this](QComboBox* box, const QString& field, QString (cBCStation::*get)() const,
                                  void (cBCStation::*set)(const QString&)) {
         AddRow(
             box->objectName(), -1, Kind::Combo, box, field,

@@ -820,8 +820,7 @@ bool cBCStation::CleanupAntennaPatterns() {
 
 namespace {
 
-template <typename Ref>
-QString PatternToString(const Ref& values, const QString& separator) {
+template <typename Ref> QString PatternToString(const Ref& values, const QString& separator) {
     QString text;
     text.reserve(36 * (3 + separator.size()) + 2);
     text += u'[';
@@ -1200,7 +1199,8 @@ QString cBCStation::AssignmentLabel() const {
         if (site) text += u')';
         return text;
     }
-    return site ? m_SiteName.toString() + QStringLiteral(" (") + m_AuxiliaryString.toString() + u')' : m_AuxiliaryString.toString();
+    return site ? m_SiteName.toString() + QStringLiteral(" (") + m_AuxiliaryString.toString() + u')'
+                : m_AuxiliaryString.toString();
 }
 
 QString cBCStation::AssignmentInfoToString(bool ShowAsdBW, bool SuppressSource) const {
@@ -1253,7 +1253,8 @@ QString cBCStation::KmlExtendedData() const {
         if (IsDirectional()) text += KmlData("DIR", QStringLiteral("DIR"));
         if (Known(m_AntennaHeight)) text += KmlData("HAE_M", mConvert::FormatNumber(m_AntennaHeight, u"0"));
     }
-    if (!m_AuxiliaryString.isEmpty()) text += KmlData("AUX", mString::XmlEscapeText(m_AuxiliaryString.toString()));
+    if (!m_AuxiliaryString.isEmpty())
+        text += KmlData("AUX", mString::XmlEscapeText(m_AuxiliaryString.toString()));
     return text;
 }
 

@@ -463,7 +463,8 @@ public:
     // empty; one answer per distinct text.
     cRecordText CountryList(QStringView text) {
         if (!m_Shared) return cRecordText();
-        return Remembered(m_Lists, text, [](QStringView t) { return cRecordText(QStringView(WrittenCountryList(t))); });
+        return Remembered(m_Lists, text,
+                          [](QStringView t) { return cRecordText(QStringView(WrittenCountryList(t))); });
     }
 
     // The values of a 36-element list text as SetElement leaves them from no
@@ -1091,7 +1092,8 @@ void cBCStations::ReadRow(cBCStation& s, const QString& sStation, const std::vec
             const QStringView code = element.left(3);
             const qsizetype equals = code.indexOf(u'=');
             country->setCountry(cache.Text(equals > 0 ? code.left(equals) : code).toString());
-            country->SetStatus(element.contains(u'=') ? cache.Text(element.right(1)).toString() : QStringLiteral("A"));
+            country->SetStatus(element.contains(u'=') ? cache.Text(element.right(1)).toString()
+                                                      : QStringLiteral("A"));
             const QString key = country->Country();
             if (key.isEmpty()) {
                 try {
@@ -1174,13 +1176,15 @@ void RenumberReferences(cBCStation& station, const QHash<qint32, qint32>& renumb
     const QString master = station.FrequencyPlanMasterRecord().trimmed();
     if (master.isEmpty()) return;
     const bool negative = master.startsWith(u'-');
-    const std::optional<qint32> number = KeyIndexNumber(QStringLiteral("ID:") + (negative ? master.mid(1) : master));
+    const std::optional<qint32> number =
+        KeyIndexNumber(QStringLiteral("ID:") + (negative ? master.mid(1) : master));
     const auto it = number ? renumbered.constFind(*number) : renumbered.cend();
     if (it == renumbered.cend()) {
         station.setFrequencyPlanMasterRecord(QString());
         station.setFrequencyPlanMasterCompatibility(QString());
     } else {
-        station.setFrequencyPlanMasterRecord((negative ? QStringLiteral("-") : QString()) + QString::number(*it));
+        station.setFrequencyPlanMasterRecord((negative ? QStringLiteral("-") : QString()) +
+                                             QString::number(*it));
     }
 }
 

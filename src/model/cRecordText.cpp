@@ -147,7 +147,8 @@ std::uintptr_t cRecordText::Make(QStringView text) {
 std::uintptr_t cRecordText::Make(const QString& text) {
     // Only texts of their own heap memory are known by address; longer ones
     // are seldom set twice.
-    if (text.size() <= 7 || text.size() > 4096 || !text.data_ptr().isMutable()) return Make(QStringView(text));
+    if (text.size() <= 7 || text.size() > 4096 || !text.data_ptr().isMutable())
+        return Make(QStringView(text));
     return cRecordTextCache::Instance().Made(text);
 }
 

@@ -58,7 +58,8 @@ public:
     }
 
     friend bool operator==(const cRecordText& a, const cRecordText& b) {
-        return a.m_Bits == b.m_Bits || (a.isNull() == b.isNull() && QAnyStringView::equal(a.view(), b.view()));
+        return a.m_Bits == b.m_Bits ||
+               (a.isNull() == b.isNull() && QAnyStringView::equal(a.view(), b.view()));
     }
 
 private:
@@ -88,7 +89,9 @@ public:
 private:
     static constexpr std::uint64_t kInvalidBits = 0x7FF4'0000'DEAD'0001ull; // a NaN no number is stored as
     static double InvalidMarker() { return std::bit_cast<double>(kInvalidBits); }
-    static bool IsInvalidMarker(double number) { return std::bit_cast<std::uint64_t>(number) == kInvalidBits; }
+    static bool IsInvalidMarker(double number) {
+        return std::bit_cast<std::uint64_t>(number) == kInvalidBits;
+    }
     cRecordText m_Text;                // the text, when the value is one
     double m_Number = InvalidMarker(); // the number otherwise
 };

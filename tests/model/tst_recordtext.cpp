@@ -26,8 +26,10 @@ private slots:
         QTest::newRow("latin1 short") << QString::fromUtf8("K\xC3\xB6ln\xC3\xBF");
         QTest::newRow("latin1 long") << QString::fromUtf8("Z\xC3\xBCrich \xC2\xA0 Uetliberg \xC3\xB1");
         QTest::newRow("nul inside") << QStringView(u"a\0b", 3).toString();
-        QTest::newRow("wide short") << QString::fromUtf8("\xC5\x81\xC3\xB3""d\xC5\xBA");
-        QTest::newRow("wide long") << QString::fromUtf8("\xCE\x91\xCE\xB8\xCE\xAE\xCE\xBD\xCE\xB1 Thessaloniki");
+        QTest::newRow("wide short") << QString::fromUtf8("\xC5\x81\xC3\xB3"
+                                                         "d\xC5\xBA");
+        QTest::newRow("wide long") << QString::fromUtf8(
+            "\xCE\x91\xCE\xB8\xCE\xAE\xCE\xBD\xCE\xB1 Thessaloniki");
         QTest::newRow("first above latin1") << QString(QChar(0x100));
         QTest::newRow("surrogates") << QString::fromUtf8("Radio \xF0\x9F\x93\xBB FM");
         QTest::newRow("long") << QString(5000, u'x');
@@ -106,7 +108,8 @@ private slots:
                 for (int round = 0; round < 2000; ++round) {
                     const int i = (round * 7 + t) % 64;
                     const cRecordText copy = texts[std::size_t(i)];
-                    if (copy.toString() != QStringLiteral("Shared text %1 of the import").arg(i)) ++failures[std::size_t(t)];
+                    if (copy.toString() != QStringLiteral("Shared text %1 of the import").arg(i))
+                        ++failures[std::size_t(t)];
                 }
             });
         }
