@@ -87,6 +87,8 @@ public:
     }
 
     QString Get(std::uintptr_t bits) {
+        // Long texts are not kept: the cache would hold them after their records.
+        if (cRecordText::IsBlock(bits) && BlockOf(bits)->size() > kLongest) return Materialise(bits);
         Read& r = m_Read[Slot(bits, kReadBits)];
         if (r.bits != bits) {
             QString text = Materialise(bits);
@@ -122,6 +124,8 @@ public:
         return QString::fromLatin1(block->Latin1(), block->size());
     }
 
+    static constexpr qsizetype kLongest = 4096;
+
 private:
     static constexpr int kReadBits = 10;
     static constexpr int kSetBits = 6;
@@ -145,9 +149,9 @@ std::uintptr_t cRecordText::Make(QStringView text) {
 }
 
 std::uintptr_t cRecordText::Make(const QString& text) {
-    // Only texts of their own heap memory are known by address; longer ones
+    // Only texts in heap memory of their own are known by address; long ones
     // are seldom set twice.
-    if (text.size() <= 7 || text.size() > 4096 || !text.data_ptr().isMutable())
+    if (text.size() <= 7 || text.size() > cRecordTextCache::kLongest || !text.data_ptr().isMutable())
         return Make(QStringView(text));
     return cRecordTextCache::Instance().Made(text);
 }
