@@ -156,12 +156,11 @@ std::uintptr_t cRecordText::Make(const QString& text) {
     return cRecordTextCache::Instance().Made(text);
 }
 
-void cRecordText::AddRef(std::uintptr_t bits) noexcept {
-    if (IsBlock(bits)) BlockOf(bits)->ref.fetch_add(1, std::memory_order_relaxed);
+void cRecordText::AddBlockRef(std::uintptr_t bits) noexcept {
+    BlockOf(bits)->ref.fetch_add(1, std::memory_order_relaxed);
 }
 
-void cRecordText::Release(std::uintptr_t bits) noexcept {
-    if (!IsBlock(bits)) return;
+void cRecordText::ReleaseBlock(std::uintptr_t bits) noexcept {
     Block* block = BlockOf(bits);
     if (block->ref.fetch_sub(1, std::memory_order_acq_rel) == 1) {
         block->~Block();

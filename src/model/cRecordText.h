@@ -68,8 +68,14 @@ private:
     static bool IsBlock(std::uintptr_t bits) { return bits != 0 && (bits & kInline) == 0; }
     static std::uintptr_t Make(const QString& text);
     static std::uintptr_t Make(QStringView text);
-    static void AddRef(std::uintptr_t bits) noexcept;
-    static void Release(std::uintptr_t bits) noexcept;
+    static void AddRef(std::uintptr_t bits) noexcept {
+        if (IsBlock(bits)) AddBlockRef(bits);
+    }
+    static void Release(std::uintptr_t bits) noexcept {
+        if (IsBlock(bits)) ReleaseBlock(bits);
+    }
+    static void AddBlockRef(std::uintptr_t bits) noexcept;
+    static void ReleaseBlock(std::uintptr_t bits) noexcept;
 
     std::uintptr_t m_Bits = 0;
 };
