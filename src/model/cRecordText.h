@@ -53,9 +53,6 @@ public:
                 return f(chars);
         });
     }
-    void appendTo(QString& out) const {
-        visit([&out](auto chars) { out += chars; });
-    }
 
     friend bool operator==(const cRecordText& a, const cRecordText& b) {
         return a.m_Bits == b.m_Bits ||
@@ -90,7 +87,6 @@ public:
     cRecordValue(const cRecordText& text) : m_Text(text.isNull() ? cRecordText(QStringView(u"")) : text) {}
     cRecordValue& operator=(const QVariant& value);
     QVariant toVariant() const;
-    bool isValid() const { return !m_Text.isNull() || !IsInvalidMarker(m_Number); }
 
 private:
     static constexpr std::uint64_t kInvalidBits = 0x7FF4'0000'DEAD'0001ull; // a NaN no number is stored as

@@ -45,7 +45,7 @@ private slots:
             QCOMPARE(held.size(), text.size());
             QVERIFY(QAnyStringView::equal(held.view(), text));
             QString appended = QStringLiteral(">");
-            held.appendTo(appended);
+            held.visit([&appended](auto chars) { appended += chars; });
             QCOMPARE(appended, QStringLiteral(">") + text);
             const cRecordText copy = held;
             QVERIFY(copy == held);
@@ -138,7 +138,6 @@ private slots:
         const cRecordValue stored(value);
         const QVariant back = stored.toVariant();
         QCOMPARE(back.isValid(), expected.isValid());
-        QCOMPARE(stored.isValid(), expected.isValid());
         if (!expected.isValid()) return;
         QCOMPARE(back.typeId(), expected.typeId());
         QCOMPARE(back, expected);
@@ -149,7 +148,7 @@ private slots:
     // Not a number stays one, and never reads as an unset value.
     void valueNotANumber() {
         const cRecordValue stored(QVariant(std::nan("")));
-        QVERIFY(stored.isValid());
+        QVERIFY(stored.toVariant().isValid());
         QVERIFY(std::isnan(stored.toVariant().toDouble()));
     }
 };
