@@ -470,19 +470,25 @@ void cRecordForm::BuildRows() {
                                                                           {txtLatMin, latPart(3, 2)},
                                                                           {txtLatSec, latPart(5, 2)},
                                                                           {txtLatNS, latPart(2, 1)}};
-    for (const auto& [box, part] : latBoxes)
+    for (const auto& entry : latBoxes) {
+        QLineEdit* const box = std::get<0>(entry);
+        const auto part = std::get<1>(entry);
         AddRow(
             box->objectName(), -1, Kind::Text, box, QStringLiteral("Latitude"),
             [box, part](S s) { box->setText(part(s)); }, writeLatitude);
+    }
     AddRow(QStringLiteral("cmbLatNS"), -1, Kind::Combo, cmbLatNS, QString(), nullptr, nullptr);
     const std::tuple<QLineEdit*, std::function<QString(S)>> lonBoxes[] = {{txtLonDeg, lonPart(0, 3)},
                                                                           {txtLonMin, lonPart(4, 2)},
                                                                           {txtLonSec, lonPart(6, 2)},
                                                                           {txtLonEW, lonPart(3, 1)}};
-    for (const auto& [box, part] : lonBoxes)
+    for (const auto& entry : lonBoxes) {
+        QLineEdit* const box = std::get<0>(entry);
+        const auto part = std::get<1>(entry);
         AddRow(
             box->objectName(), -1, Kind::Text, box, QStringLiteral("Longitude"),
             [box, part](S s) { box->setText(part(s)); }, writeLongitude);
+    }
     AddRow(QStringLiteral("cmbLonEW"), -1, Kind::Combo, cmbLonEW, QString(), nullptr, nullptr);
     AddRow(
         QStringLiteral("txtNGR"), -1, Kind::Text, txtNGR, QString(),
