@@ -31,6 +31,7 @@
 
 #include <cmath>
 #include <optional>
+#include <tuple>
 
 namespace {
 
@@ -116,13 +117,6 @@ cRecordForm::cRecordForm(QWidget* owner) : m_Owner(owner) {
     CreateControls(owner);
     FillPickLists();
     BuildRows();
-    // The snapshot lists a control after those whose handling sets it.
-    m_SnapshotOrder.resize(m_Rows.size());
-    for (std::size_t i = 0; i < m_Rows.size(); ++i)
-        m_SnapshotOrder[i] = i;
-    std::stable_sort(m_SnapshotOrder.begin(), m_SnapshotOrder.end(), [this](std::size_t a, std::size_t b) {
-        return mFieldSnapshot::OrderRank(m_Rows[a].Name) < mFieldSnapshot::OrderRank(m_Rows[b].Name);
-    });
 }
 
 cRecordForm::~cRecordForm() = default;
@@ -1285,51 +1279,35 @@ void cRecordForm::FrequencyChanged() {
 }
 
 void cRecordForm::UpdateServiceFrames() {
-    const double f = mFormNumbers::Value(txtFrequency->text());
-    const bool fm = f >= 87.5 && f <= 108;
-    const bool ge06 = (f >= 174 && f <= 240) || (f >= 470 && f <= 862);
-    fraService[0]->setVisible(ge06);
-    fraService[1]->setVisible(fm);
-    fraService[2]->setVisible(!fm && !ge06);
-    if (fm || ge06)
+    const mLinkedFields::ServiceFrameChoice choice =
+        mLinkedFields::ServiceFrameFor(mFormNumbers::Value(txtFrequency->text()));
+    for (std::size_t i = 0; i < fraService.size(); ++i)
+        fraService[i]->setVisible(int(choice.frame) == int(i));
+    if (choice.legbacBoxesEnabled)
         for (QLineEdit* box : {txtApertures, txtVRPMax, txtA1Suppression}) {
-            box->setEnabled(fm);
-            SetBase(box, fm ? QColor(Qt::white) : ButtonFace());
+            box->setEnabled(*choice.legbacBoxesEnabled);
+            SetBase(box, *choice.legbacBoxesEnabled ? QColor(Qt::white) : ButtonFace());
         }
 }
 
 void cRecordForm::PolarisationBehaviour() {
     SetBase(cmbPolarisation, Qt::white);
-    switch (cBCStation::StringToPolarisation(txtPolarisation->text())) {
-    case bcpHorizontal:
-        txtERPH->setEnabled(true);
-        txtERPV->setEnabled(false);
-        SetBase(txtERPV, ButtonFace());
-        SetBase(txtERPH, Qt::white);
-        txtERPV->setText(QString());
-        break;
-    case bcpVertical:
-        txtERPV->setEnabled(true);
-        txtERPH->setEnabled(false);
-        SetBase(txtERPH, ButtonFace());
-        SetBase(txtERPV, Qt::white);
-        txtERPH->setText(QString());
-        break;
-    default:
-        txtERPH->setEnabled(true);
-        txtERPV->setEnabled(true);
-        SetBase(txtERPH, Qt::white);
-        SetBase(txtERPV, Qt::white);
-        break;
+    const mLinkedFields::PowerBoxes boxes =
+        mLinkedFields::PowerBoxesFor(cBCStation::StringToPolarisation(txtPolarisation->text()));
+    for (const auto& [box, enabled, clear] : {std::tuple{txtERPH, boxes.erphEnabled, boxes.clearErph},
+                                              std::tuple{txtERPV, boxes.erpvEnabled, boxes.clearErpv}}) {
+        box->setEnabled(enabled);
+        SetBase(box, enabled ? QColor(Qt::white) : ButtonFace());
+        if (clear) box->setText(QString());
     }
     ValidateERP();
     plotHRPH->setLineColour(QColor(Qt::red));
     plotHRPV->setLineColour(QColor(Qt::blue));
-    const int item = cmbPolarisation->currentIndex();
-    plotHRPH->setEnabled(item != bcpVertical);
-    plotHRPV->setEnabled(item != bcpHorizontal);
-    if (item == bcpHorizontal) plotHRPV->ResetPlot();
-    if (item == bcpVertical) plotHRPH->ResetPlot();
+    const mLinkedFields::PatternPlots plots = mLinkedFields::PatternPlotsFor(cmbPolarisation->currentIndex());
+    plotHRPH->setEnabled(plots.hrphEnabled);
+    plotHRPV->setEnabled(plots.hrpvEnabled);
+    if (plots.resetHrpv) plotHRPV->ResetPlot();
+    if (plots.resetHrph) plotHRPH->ResetPlot();
     for (AntennaPlot* plot : {plotHRPV, plotHRPH}) {
         if (!plot->Enabled()) continue;
         // The batch form's plots stay empty until a pattern is drawn: an
@@ -1345,13 +1323,15 @@ void cRecordForm::PolarisationBehaviour() {
 
 void cRecordForm::UpdateStatusOptions() {
     int type = -1;
-    for (int i = 0; i < 4; ++i)
-        if (optType[i]->isChecked()) type = i;
-    const bool restricted = type == srtInUse || type == srtLicensed;
-    for (int i = 0; i < 10; ++i) {
-        const bool enable = !restricted || !(i == 2 || i == 5 || i == 6 || i == 7);
-        if (enable && !optStatus[i]->isEnabled() && type >= 0 && type <= 2) SetMark(optStatus[i], true);
-        optStatus[i]->setEnabled(enable);
+    for (std::size_t i = 0; i < optType.size(); ++i)
+        if (optType[i]->isChecked()) type = int(i);
+    std::array<bool, mLinkedFields::StatusCount> enabledBefore{};
+    for (std::size_t i = 0; i < optStatus.size(); ++i)
+        enabledBefore[i] = optStatus[i]->isEnabled();
+    const mLinkedFields::StatusOptions options = mLinkedFields::StatusOptionsFor(type, enabledBefore);
+    for (std::size_t i = 0; i < optStatus.size(); ++i) {
+        if (options.marked[i]) SetMark(optStatus[i], true);
+        optStatus[i]->setEnabled(options.enabled[i]);
     }
 }
 
@@ -1359,14 +1339,14 @@ void cRecordForm::TypeClicked(int index) {
     SetOptionSelected(optType.data(), 4, index);
     UpdateStatusOptions();
     SetMark(optType[index], true);
-    SetMark(optStatus[basUnknown], true);
-    StatusClicked(basUnknown);
+    SetMark(optStatus[mLinkedFields::StatusAfterTypeClick], true);
+    StatusClicked(mLinkedFields::StatusAfterTypeClick);
 }
 
 void cRecordForm::StatusClicked(int index) {
     SetOptionSelected(optStatus.data(), 10, index);
     SetMark(optStatus[index], true);
-    chkOperational->setCheckState(index == basOnAir ? Qt::Checked : Qt::Unchecked);
+    chkOperational->setCheckState(mLinkedFields::OperationalForStatus(index) ? Qt::Checked : Qt::Unchecked);
 }
 
 void cRecordForm::UpdateDeleteColour() {
@@ -1456,12 +1436,13 @@ QWidget* cRecordForm::ControlOf(QWidget* widget) const {
 
 QString cRecordForm::CopyFields(bool all) const {
     QList<mFieldSnapshot::Line> lines;
-    for (std::size_t i : m_SnapshotOrder) {
-        const ControlRow& row = m_Rows[i];
+    for (const ControlRow& row : m_Rows) {
         if (!all && !IsEdited(row.Control)) continue;
         for (const ControlValue& v : Values(row))
             lines.append({v.Name, v.Index, v.Property, v.Value});
     }
+    // A control comes after those whose handling sets it.
+    mFieldSnapshot::SortByControlOrder(lines);
     return mFieldSnapshot::Write(lines);
 }
 

@@ -206,8 +206,6 @@ private:
 
     QWidget* m_Owner;
     std::vector<ControlRow> m_Rows;
-    // Row numbers in the snapshot's control order.
-    std::vector<std::size_t> m_SnapshotOrder;
     QList<ControlValue> m_Loaded;
     bool m_LoadComplete = false;
     QString m_Caption;

@@ -44,6 +44,7 @@ private slots:
     void polarisation();
     void typeAndStatus_data();
     void typeAndStatus();
+    void reenabledStatusMarked();
     void operationalLink_data();
     void operationalLink();
     void serviceFrames_data();
@@ -150,6 +151,21 @@ void TestLinkedEditing::typeAndStatus() {
     QVERIFY(EditorFixture::Marked(f.optType[type]));
     QVERIFY(EditorFixture::Marked(f.optStatus[9]));
     QVERIFY(!EditorFixture::Marked(f.chkOperational));
+}
+
+// Options that a type click enables again carry the edit mark; the others do not.
+void TestLinkedEditing::reenabledStatusMarked() {
+    EditorFixture e;
+    auto station = e.Add(1, QStringLiteral("Hilltop"));
+    station->setRecordType(srtInUse);
+    e.Open(0);
+    cRecordForm& f = e.form();
+    QVERIFY(!f.optStatus[5]->isEnabled());
+    f.optType[srtInternational]->click();
+    QString marks;
+    for (QRadioButton* option : f.optStatus)
+        marks += QString::number(EditorFixture::Marked(option));
+    QCOMPARE(marks, QStringLiteral("0010011101")); // 2, 5, 6, 7 enabled again; 9 selected by the click
 }
 
 void TestLinkedEditing::operationalLink_data() {
