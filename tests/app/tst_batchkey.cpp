@@ -12,6 +12,7 @@
 #include "WindowFixture.h"
 
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QTableView>
 #include <QtTest>
 
@@ -101,6 +102,43 @@ private slots:
         for (int i = 0; i < 4; ++i)
             QCOMPARE(f.deleted(i), deleted[i]);
         QVERIFY(f.window->ListModel()->Sorted());
+    }
+
+    // The status text counts the records that received the edit; a refused
+    // form, left with Cancel, counts none and stamps none.
+    void countReported_data() {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("panel");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("auxiliary") << "txtAuxiliary"
+                                   << "NEW"
+                                   << "Updated 3 record(s)" << true;
+        QTest::newRow("latitude minutes alone, refused") << "txtLatMin"
+                                                         << "30"
+                                                         << "before" << false;
+    }
+    void countReported() {
+        QFETCH(QString, box);
+        QFETCH(QString, text);
+        QFETCH(QString, panel);
+        QFETCH(bool, written);
+        BatchFixture f;
+        f.user = [&](frmRecord& w) {
+            w.findChild<QLineEdit*>(box)->setText(text);
+            w.cmdOK_Click();
+            if (!f.ui.Messages.isEmpty()) w.cmdCancel_Click();
+        };
+        f.highlight({0, 1, 3});
+        f.window->SetStatusText(QStringLiteral("before"));
+        QTest::keyClick(f.window->lvAssignments(), Qt::Key_B, Qt::ControlModifier);
+        QCOMPARE(f.window->PanelText(1), panel);
+        QCOMPARE(f.ui.Messages.size(), written ? 0 : 1);
+        for (int i : {0, 1, 3}) {
+            const cBCStation& s = g_BCStations->Item(QStringLiteral("ID:%1").arg(i));
+            QCOMPARE(s.AuxiliaryString(), written ? text : QString());
+            QCOMPARE(s.LastModifiedDate().isValid(), written);
+        }
     }
 };
 
