@@ -129,16 +129,22 @@ private slots:
             w.cmdOK_Click();
             if (!f.ui.Messages.isEmpty()) w.cmdCancel_Click();
         };
+        const auto station = [](int i) -> cBCStation& {
+            return g_BCStations->Item(QStringLiteral("ID:%1").arg(i));
+        };
+        const QDateTime stamp(QDate(2020, 1, 2), QTime(3, 4, 5));
+        for (int i = 0; i < 4; ++i)
+            station(i).setLastModifiedDate(stamp);
         f.highlight({0, 1, 3});
         f.window->SetStatusText(QStringLiteral("before"));
         QTest::keyClick(f.window->lvAssignments(), Qt::Key_B, Qt::ControlModifier);
         QCOMPARE(f.window->PanelText(1), panel);
         QCOMPARE(f.ui.Messages.size(), written ? 0 : 1);
         for (int i : {0, 1, 3}) {
-            const cBCStation& s = g_BCStations->Item(QStringLiteral("ID:%1").arg(i));
-            QCOMPARE(s.AuxiliaryString(), written ? text : QString());
-            QCOMPARE(s.LastModifiedDate().isValid(), written);
+            QCOMPARE(station(i).AuxiliaryString(), written ? text : QString());
+            QCOMPARE(station(i).LastModifiedDate() != stamp, written);
         }
+        QCOMPARE(station(2).LastModifiedDate(), stamp);
     }
 };
 
