@@ -1339,6 +1339,9 @@ void cRecordForm::TypeClicked(int index) {
     SetOptionSelected(optType.data(), 4, index);
     UpdateStatusOptions();
     SetMark(optType[index], true);
+    // The batch form changes the type alone: each record keeps its status
+    // and its operational flag.
+    if (BatchMode) return;
     SetMark(optStatus[mLinkedFields::StatusAfterTypeClick], true);
     StatusClicked(mLinkedFields::StatusAfterTypeClick);
 }

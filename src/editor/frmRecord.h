@@ -66,7 +66,8 @@ public:
     // Shows the blank form "Edit fields to be updated"; after OK writes every
     // control whose value differs from the blank form into each record whose
     // list row is highlighted, in collection order. Gives the number of
-    // records written: 0 after Cancel, the close box or an unchanged form.
+    // records that received a field: 0 after Cancel, the close box or an
+    // unchanged form.
     int BatchUpdate(cBCStations& Stations, IAssignmentList* lvAssignments);
     // "Get ITU heights": the 36 effective heights of the form's position.
     void cmdHeff_Click();
@@ -78,6 +79,9 @@ public:
 
 protected:
     void reject() override;
+    // OK on the batch form closes it only when every filled field can be
+    // written; otherwise the user is told which and the form stays open.
+    void done(int r) override;
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -98,6 +102,7 @@ private:
     struct BatchCopy;
     void ShowBlankBatchForm();
     std::optional<BatchCopy> EditedBatchCopy() const;
+    bool AcceptBatchForm();
     frmMap* MapWindow();
     // The value of each control of the blank batch form, by table row.
     std::shared_ptr<BatchBlank> m_BatchBlank;

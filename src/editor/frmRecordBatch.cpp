@@ -5,10 +5,13 @@
 #include "editor/ctlDatePicker.h"
 #include "editor/mBatchUpdate.h"
 #include "editor/mFormNumbers.h"
+#include "editor/mLinkedFields.h"
+#include "editor/mPickLists.h"
 #include "model/IAssignmentList.h"
 #include "model/cBCStation.h"
 #include "model/cBCStations.h"
 #include "model/mGlobals.h"
+#include "platform/IUserInterface.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -20,24 +23,165 @@
 #include <QRadioButton>
 #include <QSet>
 
+#include <cmath>
 #include <optional>
 
 namespace {
 
 constexpr double kEarthRadius = 6371000; // m, the sphere of the Cartesian position
 
-// A write that fails leaves that field of that record as it was.
-template <typename F> void Attempt(F&& write) {
+const QString kCaption = QStringLiteral("Edit fields to be updated");
+
+// A write that fails leaves that field of that record as it was; false then.
+template <typename F> bool Attempt(F&& write) {
     try {
         write();
+        return true;
     } catch (...) {
+        return false;
     }
+}
+
+using BlankValues = std::vector<QList<cRecordForm::ControlValue>>;
+
+// The controls whose value differs from the blank form; controls of no
+// field (a picker's display list, the grid reference) never count.
+QSet<const QWidget*> EditedControls(const cRecordForm& f, const BlankValues& blank) {
+    QSet<const QWidget*> edited;
+    const auto& rows = f.Rows();
+    for (std::size_t i = 0; i < rows.size() && i < blank.size(); ++i)
+        if (!rows[i].Field.isEmpty() && cRecordForm::Values(rows[i]) != blank[i])
+            edited.insert(rows[i].Control);
+    return edited;
+}
+
+// A box the user filled: edited and holding more than blanks.
+bool Filled(const QSet<const QWidget*>& edited, const QLineEdit* box) {
+    return edited.contains(box) && !box->text().trimmed().isEmpty();
+}
+
+void PaintFailed(QLineEdit* box, bool failed) {
+    QPalette p = box->palette();
+    p.setColor(QPalette::Base, failed ? QColor(255, 0, 0) : QColor(Qt::white));
+    box->setPalette(p);
+}
+
+// While the form is checked it counts as a record's form: the range checks
+// judge instead of passing.
+class NotBlank {
+public:
+    explicit NotBlank(cRecordForm& f) : m_Form(f), m_Blank(f.Blank) { f.Blank = false; }
+    ~NotBlank() { m_Form.Blank = m_Blank; }
+    NotBlank(const NotBlank&) = delete;
+    NotBlank& operator=(const NotBlank&) = delete;
+
+private:
+    cRecordForm& m_Form;
+    bool m_Blank;
+};
+
+// Why the filled fields cannot be written, one line a field; empty when
+// they can. Failing boxes are painted as the record's form paints them.
+QStringList BatchFormProblems(cRecordForm& f, const QSet<const QWidget*>& edited, bool bandwidthWritten) {
+    QStringList problems;
+    const auto filled = [&edited](const QLineEdit* box) { return Filled(edited, box); };
+
+    // A position is written whole: its degrees are needed.
+    const auto position = [&](const QString& name, QLineEdit* deg, std::initializer_list<QLineEdit*> rest) {
+        bool others = false;
+        for (QLineEdit* box : rest)
+            others = others || filled(box);
+        if (filled(deg) || !others) return;
+        PaintFailed(deg, true);
+        problems << name +
+                        QStringLiteral(": a position is written only with its degrees. Fill the degrees box, "
+                                       "or empty the minutes, seconds and hemisphere boxes.");
+    };
+    position(QStringLiteral("Latitude"), f.txtLatDeg, {f.txtLatMin, f.txtLatSec, f.txtLatNS});
+    position(QStringLiteral("Longitude"), f.txtLonDeg, {f.txtLonMin, f.txtLonSec, f.txtLonEW});
+
+    // The boxes of the range table, checked as the record's form checks them.
+    const QString unit = g_PowerUnitIndex > 0 ? QStringLiteral(" (dBW)") : QStringLiteral(" (dBkW)");
+    const std::pair<QLineEdit*, QString> ranged[] = {
+        {f.txtLatDeg, QStringLiteral("Latitude degrees")},
+        {f.txtLatMin, QStringLiteral("Latitude minutes")},
+        {f.txtLatSec, QStringLiteral("Latitude seconds")},
+        {f.txtLonDeg, QStringLiteral("Longitude degrees")},
+        {f.txtLonMin, QStringLiteral("Longitude minutes")},
+        {f.txtLonSec, QStringLiteral("Longitude seconds")},
+        {f.txtFrequency, QStringLiteral("Frequency (MHz)")},
+        {f.txtBandwidth, QStringLiteral("Bandwidth (kHz)")},
+        {f.txtAntennaHeight, QStringLiteral("Antenna height (m)")},
+        {f.txtERPH, QStringLiteral("H ERP") + unit},
+        {f.txtERPV, QStringLiteral("V ERP") + unit},
+        {f.txtTotalERP, QStringLiteral("Total ERP") + unit}};
+    {
+        const NotBlank judged(f);
+        for (const auto& [box, caption] : ranged) {
+            if (!filled(box) || (box == f.txtBandwidth && !bandwidthWritten)) continue;
+            double minimum = 0, maximum = 0;
+            QString format;
+            f.RangeOf(box, minimum, maximum, format);
+            if (!f.CheckRange(box, minimum, maximum, format))
+                problems << caption + QStringLiteral(": ") + box->toolTip();
+        }
+    }
+
+    // Other number boxes take a number and nothing after it.
+    std::vector<std::pair<QLineEdit*, QString>> numbers{
+        {f.txtSiteAltitude, QStringLiteral("Site altitude (m)")},
+        {f.txtVRPMax, QStringLiteral("VRP loss (dB)")},
+        {f.txtApertures, QStringLiteral("Apertures (#)")},
+        {f.txtA1Suppression, QStringLiteral("A1 suppression (dB)")}};
+    for (int i = 0; i < 36; ++i)
+        numbers.emplace_back(f.txtEffHgt[std::size_t(i)],
+                             QStringLiteral("Effective height at %1°").arg(i * 10));
+    for (const auto& [box, caption] : numbers) {
+        if (!filled(box)) continue;
+        const mFormNumbers::Reading r = mFormNumbers::Read(box->text());
+        const bool failed = !r.HasNumber || r.Trailing;
+        PaintFailed(box, failed);
+        if (failed) problems << caption + QStringLiteral(": the value should be a number");
+    }
+
+    // A total goes with plane powers only as their sum; alone it moves the
+    // planes of each record.
+    if (filled(f.txtTotalERP) && (filled(f.txtERPH) || filled(f.txtERPV))) {
+        bool sum = false;
+        if (filled(f.txtERPH) && filled(f.txtERPV)) {
+            const double h = mFormNumbers::Value(f.txtERPH->text());
+            const double v = mFormNumbers::Value(f.txtERPV->text());
+            sum = mFormNumbers::Format(10 * std::log10(std::pow(10, h / 10) + std::pow(10, v / 10)),
+                                       u"0.0") == f.txtTotalERP->text();
+        }
+        if (!sum) {
+            PaintFailed(f.txtTotalERP, true);
+            problems << QStringLiteral("Total ERP") + unit +
+                            QStringLiteral(
+                                ": enter the total alone, or the plane powers alone (with both planes "
+                                "the total may be entered as their sum).");
+        }
+    }
+    return problems;
 }
 
 } // namespace
 
 struct frmRecord::BatchBlank {
-    std::vector<QList<cRecordForm::ControlValue>> Values;
+    BlankValues Values;
+    // The form's own blank record, and the references the OK command drops,
+    // given back when OK is refused.
+    std::shared_ptr<cBCStation> Station;
+    cBCStations* Stations = nullptr;
+    IAssignmentList* List = nullptr;
+    // The bandwidth text the user last typed: the default the frequency box
+    // puts in is not the user's edit.
+    QString TypedBandwidth;
+    QMetaObject::Connection BandwidthTyping;
+    // OK closed the form.
+    bool Accepted = false;
+
+    ~BatchBlank() { QObject::disconnect(BandwidthTyping); }
 };
 
 // The copy of one batch: the values of the edited controls, read once, and
@@ -59,10 +203,20 @@ void frmRecord::ShowBlankBatchForm() {
     // The frequency's behaviour runs even when its box was empty already
     // (the first opening of the window): the service frames follow it.
     f.FrequencyChanged();
-    setWindowTitle(QStringLiteral("Edit fields to be updated"));
+    setWindowTitle(kCaption);
     m_Station = std::make_shared<cBCStation>();
     f.PolarisationBehaviour();
     f.ClearForm();
+    // Nothing of an earlier form stays: the colours of a mark for deletion
+    // and of failed checks go.
+    f.UpdateDeleteColour();
+    for (QLineEdit* box :
+         {f.txtLatDeg, f.txtLatMin, f.txtLatSec, f.txtLonDeg, f.txtLonMin, f.txtLonSec, f.txtFrequency,
+          f.txtBandwidth, f.txtAntennaHeight, f.txtERPH, f.txtERPV, f.txtTotalERP}) {
+        double minimum = 0, maximum = 0;
+        QString format;
+        if (f.RangeOf(box, minimum, maximum, format)) f.CheckRange(box, minimum, maximum, format);
+    }
     // The plots start empty, so that only a pattern drawn here is copied.
     for (AntennaPlot* plot : {f.plotHRPH, f.plotHRPV})
         plot->ResetPlot();
@@ -72,25 +226,54 @@ void frmRecord::ShowBlankBatchForm() {
     for (QLineEdit* box : {f.txtNGR, f.txtChannel})
         box->setText(QString());
     m_BatchBlank = std::make_shared<BatchBlank>();
+    m_BatchBlank->Station = m_Station;
+    m_BatchBlank->Stations = m_Stations;
+    m_BatchBlank->List = m_lvAssignments;
+    m_BatchBlank->BandwidthTyping =
+        connect(f.txtBandwidth, &QLineEdit::textEdited, this,
+                [blank = m_BatchBlank.get()](const QString& text) { blank->TypedBandwidth = text; });
     for (const cRecordForm::ControlRow& row : f.Rows())
         m_BatchBlank->Values.push_back(cRecordForm::Values(row));
 }
 
+void frmRecord::done(int r) {
+    if (r == QDialog::Accepted && m_BatchBlank && m_Form->BatchMode && m_Form->Blank) {
+        if (!AcceptBatchForm()) {
+            // The form stays open on its own record.
+            m_Station = m_BatchBlank->Station;
+            m_Stations = m_BatchBlank->Stations;
+            m_lvAssignments = m_BatchBlank->List;
+            return;
+        }
+        m_BatchBlank->Accepted = true;
+    }
+    QDialog::done(r);
+}
+
+bool frmRecord::AcceptBatchForm() {
+    cRecordForm& f = *m_Form;
+    const QSet<const QWidget*> edited = EditedControls(f, m_BatchBlank->Values);
+    const bool bandwidthWritten =
+        edited.contains(f.txtBandwidth) && f.txtBandwidth->text() == m_BatchBlank->TypedBandwidth;
+    const QStringList problems = BatchFormProblems(f, edited, bandwidthWritten);
+    // The check may rewrite the typed bandwidth ("200.0" shows 200): still typed.
+    if (bandwidthWritten) m_BatchBlank->TypedBandwidth = f.txtBandwidth->text();
+    if (problems.isEmpty()) return true;
+    UserInterface().MessageBox(QStringLiteral("These fields cannot be written to the records:\n\n") +
+                                   problems.join(u'\n'),
+                               IUserInterface::Buttons::Ok, IUserInterface::Icon::Warning, kCaption);
+    return false;
+}
+
 std::optional<frmRecord::BatchCopy> frmRecord::EditedBatchCopy() const {
     const cRecordForm& f = *m_Form;
-    const auto& rows = f.Rows();
     if (!m_BatchBlank) return std::nullopt;
-    const auto& blank = m_BatchBlank->Values;
-    // A control counts as edited when its value differs from the blank form;
-    // controls of no field (a picker's display list) never do.
-    QSet<const QWidget*> edited;
-    for (std::size_t i = 0; i < rows.size() && i < blank.size(); ++i)
-        if (!rows[i].Field.isEmpty() && cRecordForm::Values(rows[i]) != blank[i])
-            edited.insert(rows[i].Control);
+    const QSet<const QWidget*> edited = EditedControls(f, m_BatchBlank->Values);
     if (edited.isEmpty()) return std::nullopt;
-    const auto any = [&edited](std::initializer_list<const QWidget*> controls) {
-        for (const QWidget* w : controls)
-            if (edited.contains(w)) return true;
+    const auto filled = [&edited](const QLineEdit* box) { return Filled(edited, box); };
+    const auto any = [&filled](std::initializer_list<const QLineEdit*> boxes) {
+        for (const QLineEdit* box : boxes)
+            if (filled(box)) return true;
         return false;
     };
     const double offset = g_PowerUnitIndex > 0 ? 30 : 0;
@@ -99,8 +282,13 @@ std::optional<frmRecord::BatchCopy> frmRecord::EditedBatchCopy() const {
     const auto text = [&](QLineEdit* box, void (cBCStation::*set)(const QString&)) {
         if (edited.contains(box)) w.push_back([set, value = box->text()](cBCStation& s) { (s.*set)(value); });
     };
+    // Country codes are stored without the blanks that fill them to three characters.
+    const auto code = [&](QLineEdit* box, void (cBCStation::*set)(const QString&)) {
+        if (filled(box))
+            w.push_back([set, value = box->text().trimmed()](cBCStation& s) { (s.*set)(value); });
+    };
     const auto number = [&](QLineEdit* box, auto set, double minus = 0) {
-        if (edited.contains(box))
+        if (filled(box))
             w.push_back(
                 [set, value = mFormNumbers::Value(box->text()) - minus](cBCStation& s) { set(s, value); });
     };
@@ -114,8 +302,8 @@ std::optional<frmRecord::BatchCopy> frmRecord::EditedBatchCopy() const {
     if (edited.contains(f.chkDelete))
         w.push_back(
             [value = f.chkDelete->checkState() != Qt::Unchecked](cBCStation& s) { s.setDelete(value); });
-    text(f.txtAdminCountry[0], &cBCStation::setAdministration);
-    text(f.txtAdminCountry[1], &cBCStation::setCountry);
+    code(f.txtAdminCountry[0], &cBCStation::setAdministration);
+    code(f.txtAdminCountry[1], &cBCStation::setCountry);
     text(f.txtSiteName, &cBCStation::setSiteName);
     text(f.txtStationName, &cBCStation::setStationName);
     if (edited.contains(f.txtPolarisation))
@@ -124,7 +312,10 @@ std::optional<frmRecord::BatchCopy> frmRecord::EditedBatchCopy() const {
         });
     triState(f.chkOperational, &cBCStation::setOperational);
     number(f.txtFrequency, [](cBCStation& s, double v) { s.setFrequency(v); });
-    number(f.txtBandwidth, [](cBCStation& s, double v) { s.setBandwidth(v); });
+    // Only a bandwidth the user typed: the default that leaving the
+    // frequency box fills in would overwrite every record's own.
+    if (f.txtBandwidth->text() == m_BatchBlank->TypedBandwidth)
+        number(f.txtBandwidth, [](cBCStation& s, double v) { s.setBandwidth(v); });
     // A position is written whole, and only with its degree box filled.
     if (any({f.txtLatDeg, f.txtLatMin, f.txtLatSec, f.txtLatNS}))
         if (const auto lat = mBatchUpdate::BatchPosition(f.txtLatDeg->text(), f.txtLatMin->text(),
@@ -134,18 +325,24 @@ std::optional<frmRecord::BatchCopy> frmRecord::EditedBatchCopy() const {
         if (const auto lon = mBatchUpdate::BatchPosition(f.txtLonDeg->text(), f.txtLonMin->text(),
                                                          f.txtLonSec->text(), f.txtLonEW->text()))
             w.push_back([value = *lon](cBCStation& s) { s.setLongitude(value); });
-    w.push_back([](cBCStation& s) { s.ComputeCartesianCoordinates(kEarthRadius); });
-    number(
-        f.txtTotalERP, [](cBCStation& s, double v) { s.setTotalERP(v); }, offset);
+    // A total alone moves each record's planes with it; with plane powers it
+    // is their sum, which follows from the planes written below.
+    const bool planes = any({f.txtERPH, f.txtERPV});
+    if (!planes)
+        number(
+            f.txtTotalERP, [](cBCStation& s, double v) { mBatchUpdate::SetTotalERP(s, v); }, offset);
     triState(f.chkClearedBroadcaster, &cBCStation::setClearedBroadcaster);
     triState(f.chkClearedAeronautical, &cBCStation::setClearedAeronautical);
     number(
         f.txtERPH, [](cBCStation& s, double v) { s.setERPH(v); }, offset);
     number(
         f.txtERPV, [](cBCStation& s, double v) { s.setERPV(v); }, offset);
-    // A written plane gives the record a total of its planes.
-    if (any({f.txtERPH, f.txtERPV})) w.push_back([](cBCStation& s) { mBatchUpdate::UpdateTotalERP(s); });
-    w.push_back([](cBCStation& s) { mBatchUpdate::UpdateEffHgtMax(s); });
+    if (planes) w.push_back([](cBCStation& s) { mBatchUpdate::UpdateTotalERP(s); });
+    std::vector<std::pair<int, double>> heights;
+    for (int i = 0; i < 36; ++i)
+        if (filled(f.txtEffHgt[std::size_t(i)]))
+            heights.emplace_back(i, mFormNumbers::Value(f.txtEffHgt[std::size_t(i)]->text()));
+    if (!heights.empty()) w.push_back([heights](cBCStation& s) { mBatchUpdate::SetEffHgts(s, heights); });
     number(f.txtSiteAltitude, [](cBCStation& s, double v) { s.setSiteAltitude(v); });
     number(f.txtAntennaHeight, [](cBCStation& s, double v) { s.setAntennaHeight(v); });
     number(f.txtVRPMax, [](cBCStation& s, double v) { s.setVrpMax(v); });
@@ -156,22 +353,16 @@ std::optional<frmRecord::BatchCopy> frmRecord::EditedBatchCopy() const {
         comments.replace(u'\n', QStringLiteral("\r\n"));
         w.push_back([comments](cBCStation& s) { s.setComments(comments); });
     }
+    text(f.txtAuxiliary, &cBCStation::setAuxiliaryString);
     if (edited.contains(f.dtInUse))
         w.push_back([value = f.dtInUse->DateText()](cBCStation& s) { s.setInUseDate(value); });
     if (edited.contains(f.dtEntry))
         w.push_back([value = f.dtEntry->DateText()](cBCStation& s) { s.setEntryDate(value); });
-    bool coordination = false;
     QStringList codes;
-    for (QLineEdit* box : f.txtCoordination) {
-        coordination = coordination || edited.contains(box);
-        codes << box->text();
-    }
-    if (coordination)
+    for (QLineEdit* box : f.txtCoordination)
+        if (filled(box)) codes << box->text();
+    if (!codes.isEmpty())
         w.push_back([codes](cBCStation& s) { mBatchUpdate::SetCoordinatedCountries(s, codes); });
-    w.push_back([user = g_CurrentUser](cBCStation& s) {
-        s.setLastModifiedDate(QDateTime::currentDateTime());
-        s.setLastModifiedBy(user);
-    });
     text(f.txtAssignmentID, &cBCStation::setAssignmentID);
     text(f.txtAllotmentID, &cBCStation::setAllotmentID);
     text(f.txtSFNID, &cBCStation::setSFNID);
@@ -199,11 +390,33 @@ std::optional<frmRecord::BatchCopy> frmRecord::EditedBatchCopy() const {
     option(f.optType, &cBCStation::setRecordType);
     if (edited.contains(f.cmbContent))
         w.push_back([value = f.cmbContent->currentIndex()](cBCStation& s) { s.setContent(value); });
+    // The plan-specific codes: the code of the chosen item (an empty item
+    // is the blank state and writes nothing).
+    const std::pair<QComboBox*, void (cBCStation::*)(const QString&)> coded[] = {
+        {f.cmbSystem, &cBCStation::setModulationSystem},
+        {f.cmbRN, &cBCStation::setReferenceNetwork},
+        {f.cmbRPC, &cBCStation::setReferenceConfiguration},
+        {f.cmbPlanEntry, &cBCStation::setPlanEntry},
+        {f.cmbAssignmentCode, &cBCStation::setAssignmentCode},
+        {f.cmbSpectrumMask, &cBCStation::setSpectrumMask}};
+    for (const auto& [box, set] : coded) {
+        const QString value = mPickLists::GetComboCode(box);
+        if (edited.contains(box) && !value.isEmpty())
+            w.push_back([set = set, value](cBCStation& s) { (s.*set)(value); });
+    }
+    if (f.PlanReferenceEntry)
+        w.push_back([value = *f.PlanReferenceEntry](cBCStation& s) {
+            s.setFrequencyPlanMasterRecord(value);
+            s.setFrequencyPlanMasterCompatibility(
+                QString::fromLatin1(mLinkedFields::UserDefinedCompatibility));
+        });
+    if (w.empty()) return std::nullopt;
     return copy;
 }
 
 int frmRecord::BatchUpdate(cBCStations& Stations, IAssignmentList* lvAssignments) {
     ShowBlankBatchForm();
+    const std::shared_ptr<BatchBlank> blank = m_BatchBlank;
     if (!isVisible()) {
         // The window may go while it shows (the main window closing): then
         // nothing is read from it.
@@ -212,7 +425,8 @@ int frmRecord::BatchUpdate(cBCStations& Stations, IAssignmentList* lvAssignments
         if (!self) return 0;
     }
     if (!lvAssignments) return 0;
-    const std::optional<BatchCopy> copy = m_Form->BatchMode ? EditedBatchCopy() : std::nullopt;
+    const std::optional<BatchCopy> copy =
+        blank->Accepted && m_Form->BatchMode && m_BatchBlank == blank ? EditedBatchCopy() : std::nullopt;
 
     lvAssignments->SetWaitPointer(true);
     lvAssignments->SetSorted(false);
@@ -222,12 +436,22 @@ int frmRecord::BatchUpdate(cBCStations& Stations, IAssignmentList* lvAssignments
         QSet<QString> keys;
         for (int row : lvAssignments->HighlightedRows())
             keys.insert(lvAssignments->Key(row));
+        const QString user = g_CurrentUser;
         for (auto it = Stations.begin(); it != Stations.end(); ++it) {
             cBCStation& station = *it;
             // A hidden record has no row, even when a row of its key was left.
             if (station.Hidden() || !keys.contains(station.Key())) continue;
+            bool received = false;
             for (const auto& write : copy->Writes)
-                Attempt([&] { write(station); });
+                received = Attempt([&] { write(station); }) || received;
+            // A record that received no field is neither stamped nor counted.
+            if (!received) continue;
+            Attempt([&] { station.ComputeCartesianCoordinates(kEarthRadius); });
+            Attempt([&] { mBatchUpdate::UpdateEffHgtMax(station); });
+            Attempt([&] {
+                station.setLastModifiedDate(QDateTime::currentDateTime());
+                station.setLastModifiedBy(user);
+            });
             Attempt([&] { lvAssignments->RefreshLvAssignmentsItem(station); });
             ++written;
         }

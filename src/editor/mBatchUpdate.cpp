@@ -3,9 +3,9 @@
 #include "model/cBCStation.h"
 #include "model/cCoordinatedCountry.h"
 #include "model/mConvert.h"
+#include "model/mMaths.h"
 
-#include <QHash>
-#include <QSet>
+#include <memory>
 
 namespace mBatchUpdate {
 
@@ -19,34 +19,98 @@ std::optional<double> BatchPosition(const QString& degrees, const QString& minut
 }
 
 void SetCoordinatedCountries(cBCStation& station, const QStringList& boxTexts) {
-    cCoordinatedCountries& countries = station.CoordinatedCountries();
     // Codes compared trimmed and without regard to case: "F" and "F  " are one country.
-    auto codeOf = [](const QString& text) { return text.trimmed().toUpper(); };
-    QHash<QString, std::pair<bool, bool>> states; // pending, rejected
-    for (const cCoordinatedCountry& country : countries)
-        states.insert(codeOf(country.Country()),
-                      {country.CoordinationPending(), country.CoordinationRejected()});
-    countries.Clear();
-    QSet<QString> added;
+    const auto same = [](const QString& a, const QString& b) {
+        return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
+    };
+    QStringList entered;
     for (const QString& text : boxTexts) {
-        const QString key = text.left(3);
-        const QString code = codeOf(key);
-        if (code.isEmpty() || added.contains(code)) continue;
-        added.insert(code);
-        auto country = std::make_shared<cCoordinatedCountry>();
-        country->setCountry(key);
-        const auto state = states.constFind(code);
-        if (state != states.constEnd()) {
-            country->setCoordinationPending(state->first);
-            country->setCoordinationRejected(state->second);
-        }
-        countries.Add(country, key);
+        const QString code = text.left(3).trimmed();
+        if (code.isEmpty()) continue;
+        bool twice = false;
+        for (const QString& e : entered)
+            twice = twice || same(e, code);
+        if (!twice) entered << code;
     }
+    if (entered.isEmpty()) return;
+
+    cCoordinatedCountries& countries = station.CoordinatedCountries();
+    std::vector<std::shared_ptr<cCoordinatedCountry>> before;
+    for (const cCoordinatedCountry& country : countries)
+        before.push_back(country.Clone());
+    countries.Clear();
+    std::vector<bool> placed(std::size_t(entered.size()), false);
+    const auto add = [&countries](std::shared_ptr<cCoordinatedCountry> country, const QString& key) {
+        // A key already present (the same country twice in the record) is
+        // kept once.
+        if (countries.InCollection(key)) return;
+        countries.Add(std::move(country), key);
+    };
+    for (std::shared_ptr<cCoordinatedCountry>& country : before) {
+        qsizetype match = -1;
+        for (qsizetype e = 0; e < entered.size() && match < 0; ++e)
+            if (same(entered[e], country->Country())) match = e;
+        if (match < 0) {
+            const QString key = country->Key();
+            add(std::move(country), key);
+            continue;
+        }
+        // An entered country the record has: stored unpadded, with its state.
+        country->setCountry(entered[match]);
+        placed[std::size_t(match)] = true;
+        add(std::move(country), entered[match]);
+    }
+    for (qsizetype e = 0; e < entered.size(); ++e) {
+        if (placed[std::size_t(e)]) continue;
+        auto country = std::make_shared<cCoordinatedCountry>();
+        country->setCountry(entered[e]);
+        add(std::move(country), entered[e]);
+    }
+}
+
+void SetTotalERP(cBCStation& station, double total) {
+    const double h = station.ERPH();
+    const double v = station.ERPV();
+    const bool hasH = h > UnsetValue;
+    const bool hasV = v > UnsetValue;
+    switch (station.Polarisation()) {
+    case bcpHorizontal:
+        station.setERPH(total);
+        break;
+    case bcpVertical:
+        station.setERPV(total);
+        break;
+    default:
+        if (hasH && hasV) {
+            // Both planes move by the same amount: their ratio stays.
+            if (const std::optional<double> sum = mMaths::PowerSum(h, v)) {
+                station.setERPH(h + total - *sum);
+                station.setERPV(v + total - *sum);
+            }
+        } else if (hasH) {
+            station.setERPH(total);
+        } else if (hasV) {
+            station.setERPV(total);
+        }
+        break;
+    }
+    station.setTotalERP(total);
 }
 
 void UpdateTotalERP(cBCStation& station) {
     station.setTotalERP(UnsetValue);
     station.TotalERP();
+}
+
+void SetEffHgts(cBCStation& station, const std::vector<std::pair<int, double>>& heights) {
+    if (heights.empty()) return;
+    const double maximum = station.EffHgtMax();
+    if (!station.ContainsEffHgtArray() && maximum > UnsetValue)
+        for (int i = 0; i < 36; ++i)
+            station.setEffHgt(i, maximum);
+    for (const auto& [index, height] : heights)
+        station.setEffHgt(index, height);
+    station.ComputeEffHgtMax();
 }
 
 void UpdateEffHgtMax(cBCStation& station) {

@@ -4,14 +4,17 @@
 #include <QStringList>
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 class cBCStation;
 
 // Rules of the batch update that need no control table. The window's write
 // of one highlighted record calls BatchPosition for each edited position,
-// SetCoordinatedCountries when a coordination box was edited, and, after its
-// field writes, UpdateTotalERP when a plane power was written and
-// UpdateEffHgtMax for every record.
+// SetCoordinatedCountries when a coordination box was edited, SetTotalERP
+// when only the total was edited, UpdateTotalERP when a plane power was
+// written, SetEffHgts when height boxes were edited, and UpdateEffHgtMax
+// after the field writes.
 namespace mBatchUpdate {
 
 // A latitude or longitude from its four boxes (degrees + minutes / 60 +
@@ -20,15 +23,28 @@ namespace mBatchUpdate {
 std::optional<double> BatchPosition(const QString& degrees, const QString& minutes, const QString& seconds,
                                     const QString& hemisphere);
 
-// Replaces the record's coordinated countries by the codes of the boxes
-// (first three characters, passed over when blank; a code entered twice is
-// added once). A country the record already had keeps its pending or
-// rejected state.
+// Adds the countries of the boxes (first three characters, trimmed; passed
+// over when blank; a code entered twice counts once) to the record's
+// coordinated countries. The record's other countries stay as they are; a
+// country it already had keeps its place and its pending or rejected state,
+// and every entered country is stored under its code without blanks.
 void SetCoordinatedCountries(cBCStation& station, const QStringList& boxTexts);
+
+// Writes a total ERP (dBkW) and keeps the planes in step with it, as the
+// editor's total box does: the plane of a horizontal or vertical record, or
+// the one plane a record holds, takes the total; a record with both planes
+// has both moved by the same number of dB so that they add up to the total;
+// a record with no plane keeps the total alone.
+void SetTotalERP(cBCStation& station, double total);
 
 // The total ERP derived anew from the record's planes after a plane power
 // was written (unset when neither plane is set).
 void UpdateTotalERP(cBCStation& station);
+
+// Writes effective heights at the given azimuth indexes (0 to 35). A record
+// that holds only a maximum first takes it at all 36 azimuths, so that the
+// heights not given keep what the record showed; the maximum follows.
+void SetEffHgts(cBCStation& station, const std::vector<std::pair<int, double>>& heights);
 
 // The maximum effective height taken from the 36 heights, only when the
 // record holds them; a record that holds only a maximum keeps it.

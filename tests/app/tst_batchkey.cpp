@@ -12,6 +12,7 @@
 #include "WindowFixture.h"
 
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QTableView>
 #include <QtTest>
 
@@ -101,6 +102,49 @@ private slots:
         for (int i = 0; i < 4; ++i)
             QCOMPARE(f.deleted(i), deleted[i]);
         QVERIFY(f.window->ListModel()->Sorted());
+    }
+
+    // The status text counts the records that received the edit; a refused
+    // form, left with Cancel, counts none and stamps none.
+    void countReported_data() {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("panel");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("auxiliary") << "txtAuxiliary"
+                                   << "NEW"
+                                   << "Updated 3 record(s)" << true;
+        QTest::newRow("latitude minutes alone, refused") << "txtLatMin"
+                                                         << "30"
+                                                         << "before" << false;
+    }
+    void countReported() {
+        QFETCH(QString, box);
+        QFETCH(QString, text);
+        QFETCH(QString, panel);
+        QFETCH(bool, written);
+        BatchFixture f;
+        f.user = [&](frmRecord& w) {
+            w.findChild<QLineEdit*>(box)->setText(text);
+            w.cmdOK_Click();
+            if (!f.ui.Messages.isEmpty()) w.cmdCancel_Click();
+        };
+        const auto station = [](int i) -> cBCStation& {
+            return g_BCStations->Item(QStringLiteral("ID:%1").arg(i));
+        };
+        const QDateTime stamp(QDate(2020, 1, 2), QTime(3, 4, 5));
+        for (int i = 0; i < 4; ++i)
+            station(i).setLastModifiedDate(stamp);
+        f.highlight({0, 1, 3});
+        f.window->SetStatusText(QStringLiteral("before"));
+        QTest::keyClick(f.window->lvAssignments(), Qt::Key_B, Qt::ControlModifier);
+        QCOMPARE(f.window->PanelText(1), panel);
+        QCOMPARE(f.ui.Messages.size(), written ? 0 : 1);
+        for (int i : {0, 1, 3}) {
+            QCOMPARE(station(i).AuxiliaryString(), written ? text : QString());
+            QCOMPARE(station(i).LastModifiedDate() != stamp, written);
+        }
+        QCOMPARE(station(2).LastModifiedDate(), stamp);
     }
 };
 

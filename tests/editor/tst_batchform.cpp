@@ -13,6 +13,7 @@
 #include "TestSupport.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -35,7 +36,7 @@ std::shared_ptr<cBCStation> Record(int i) {
     auto s = std::make_shared<cBCStation>();
     s->setSiteName(QStringLiteral("Site %1").arg(i));
     s->setFrequency(88.1 + i);
-    s->setBandwidth(300);
+    s->setBandwidth(180);
     s->setLatitude(51.5 + i * 0.01);
     s->setLongitude(-1.25 - i * 0.01);
     s->setPolarisation(bcpMixed);
@@ -43,7 +44,9 @@ std::shared_ptr<cBCStation> Record(int i) {
     s->setERPV(1);
     s->TotalERP();
     s->setAntennaHeight(40 + i);
-    s->setAssignmentStatus(basOnAir);
+    s->setAdministration(QStringLiteral("G"));
+    s->setRecordType(srtInternational);
+    s->setAssignmentStatus(1); // "Planned and coordinated"
     s->setOperational(1);
     s->setComments(QStringLiteral("note %1").arg(i));
     s->setAssignmentID(QStringLiteral("A%1").arg(i));
@@ -51,14 +54,12 @@ std::shared_ptr<cBCStation> Record(int i) {
         s->setHRPH(a, (a + i) % 7);
     // Only a maximum effective height, no per-azimuth heights.
     s->setEffHgtMax(150 + i);
-    auto pending = std::make_shared<cCoordinatedCountry>();
-    pending->setCountry(QStringLiteral("F"));
-    pending->SetStatus(QStringLiteral("P"));
-    s->CoordinatedCountries().Add(pending, QStringLiteral("F"));
-    auto rejected = std::make_shared<cCoordinatedCountry>();
-    rejected->setCountry(QStringLiteral("D"));
-    rejected->SetStatus(QStringLiteral("R"));
-    s->CoordinatedCountries().Add(rejected, QStringLiteral("D"));
+    for (const char* code : {"F", "G"}) {
+        auto rejected = std::make_shared<cCoordinatedCountry>();
+        rejected->setCountry(QLatin1String(code));
+        rejected->SetStatus(QStringLiteral("R"));
+        s->CoordinatedCountries().Add(rejected, QLatin1String(code));
+    }
     s->setLastModifiedBy(QStringLiteral("HOST\\before"));
     s->setLastModifiedDate(QDateTime(QDate(2020, 1, 2), QTime(3, 4, 5)));
     return s;
@@ -69,6 +70,26 @@ QStringList Countries(const cBCStation& s) {
     for (const cCoordinatedCountry& c : s.CoordinatedCountries())
         list << c.Key() + u':' + c.GetStatus();
     return list;
+}
+
+// The batch form shown and active, so that typing and focus moves reach it.
+void Show(cRecordForm& f) {
+    QWidget* window = f.txtSiteName->window();
+    window->show();
+    window->activateWindow();
+    QApplication::setActiveWindow(window);
+}
+
+// The user clicks into a box and types.
+void Type(QLineEdit* box, const QString& text) {
+    box->setFocus(Qt::MouseFocusReason);
+    box->selectAll();
+    QTest::keyClicks(box, text);
+}
+
+// The user presses Tab in the control that has the focus.
+void Tab() {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
 }
 
 struct Batch {
@@ -129,8 +150,13 @@ private slots:
     void blankForm();
     void copiesOnlyEditedFields_data();
     void copiesOnlyEditedFields();
+    void refusesWhatItCannotWrite_data();
+    void refusesWhatItCannotWrite();
+    void totalOnlyKeepsPlanesInStep_data();
+    void totalOnlyKeepsPlanesInStep();
     void nothingEditedWritesNothing_data();
     void nothingEditedWritesNothing();
+    void secondFormAfterADeletionBatchStartsClean();
     void cancelAndCloseBoxWriteNothing_data();
     void cancelAndCloseBoxWriteNothing();
     void windowGoneWhileShownReadsNothing();
@@ -186,13 +212,61 @@ void TestBatchForm::copiesOnlyEditedFields_data() {
         f.txtFrequency->setText(QStringLiteral("99.9"));
     }) << Expect([](cBCStation& s, const cRecordForm&) { s.setFrequency(99.9); })
                                     << 0;
+    // Leaving the frequency box fills in the band's default bandwidth; the
+    // records keep their own.
+    QTest::newRow("typed frequency keeps the bandwidths") << Edit([](cRecordForm& f) {
+        Show(f);
+        Type(f.txtFrequency, QStringLiteral("98.5"));
+        Tab();
+        QCOMPARE(f.txtBandwidth->text(), QStringLiteral("300"));
+    }) << Expect([](cBCStation& s, const cRecordForm&) { s.setFrequency(98.5); })
+                                                          << 0;
+    QTest::newRow("typed bandwidth and frequency") << Edit([](cRecordForm& f) {
+        Show(f);
+        Type(f.txtBandwidth, QStringLiteral("200.0"));
+        Type(f.txtFrequency, QStringLiteral("98.5"));
+        Tab();
+    }) << Expect([](cBCStation& s, const cRecordForm&) {
+        s.setFrequency(98.5);
+        s.setBandwidth(200);
+    }) << 0;
     QTest::newRow("mark for deletion only")
         << Edit([](cRecordForm& f) { f.chkDelete->click(); })
         << Expect([](cBCStation& s, const cRecordForm&) { s.setDelete(true); }) << 0;
-    QTest::newRow("one coordination box keeps the country's state") << Edit([](cRecordForm& f) {
-        f.txtCoordination[3]->setText(QStringLiteral("F  France"));
+    QTest::newRow("auxiliary") << Edit([](cRecordForm& f) {
+        f.txtAuxiliary->setText(QStringLiteral("NEW"));
+    }) << Expect([](cBCStation& s, const cRecordForm&) { s.setAuxiliaryString(QStringLiteral("NEW")); })
+                               << 0;
+    QTest::newRow("system variant") << Edit([](cRecordForm& f) {
+        f.cmbSystem->setCurrentIndex(f.cmbSystem->findText(QStringLiteral("DTT - DVB-T (see GE06D RPC)")));
+    }) << Expect([](cBCStation& s, const cRecordForm&) { s.setModulationSystem(QStringLiteral("DTT")); })
+                                    << 0;
+    // The records hold only a maximum: the other 35 azimuths keep it.
+    QTest::newRow("one effective height") << Edit([](cRecordForm& f) {
+        f.txtEffHgt[0]->setText(QStringLiteral("300"));
     }) << Expect([](cBCStation& s, const cRecordForm&) {
-        mBatchUpdate::SetCoordinatedCountries(s, {QStringLiteral("F  France")});
+        const double maximum = s.EffHgtMax();
+        for (int a = 0; a < 36; ++a)
+            s.setEffHgt(a, a == 0 ? 300 : maximum);
+        s.setEffHgtMax(300);
+    }) << 0;
+    QTest::newRow("record type keeps status and operational")
+        << Edit([](cRecordForm& f) { f.optType[srtLicensed]->click(); })
+        << Expect([](cBCStation& s, const cRecordForm&) { s.setRecordType(srtLicensed); }) << 0;
+    QTest::newRow("coordination keeps the other countries and their states") << Edit([](cRecordForm& f) {
+        f.txtCoordination[3]->setText(QStringLiteral("D   - Germany"));
+    }) << Expect([](cBCStation& s, const cRecordForm&) {
+        QCOMPARE(Countries(s), (QStringList{"F:R", "G:R"}));
+        auto added = std::make_shared<cCoordinatedCountry>();
+        added->setCountry(QStringLiteral("D"));
+        s.CoordinatedCountries().Add(added, QStringLiteral("D"));
+    }) << 0;
+    QTest::newRow("administration and country without blanks") << Edit([](cRecordForm& f) {
+        f.txtAdminCountry[0]->setText(QStringLiteral("F  "));
+        f.txtAdminCountry[1]->setText(QStringLiteral("D  "));
+    }) << Expect([](cBCStation& s, const cRecordForm&) {
+        s.setAdministration(QStringLiteral("F"));
+        s.setCountry(QStringLiteral("D"));
     }) << 0;
     QTest::newRow("a plane power gives a new total") << Edit([](cRecordForm& f) {
         f.txtERPH->setText(QStringLiteral("40"));
@@ -207,9 +281,6 @@ void TestBatchForm::copiesOnlyEditedFields_data() {
         for (int i = 0; i < 36; ++i)
             s.setHRPV(i, f.plotHRPV->GetLoss(i * 10));
     }) << 0;
-    QTest::newRow("hemisphere only writes no position")
-        << Edit([](cRecordForm& f) { f.txtLatNS->setText(QStringLiteral("S")); })
-        << Expect([](cBCStation&, const cRecordForm&) {}) << 0;
     QTest::newRow("a whole latitude") << Edit([](cRecordForm& f) {
         f.txtLatDeg->setText(QStringLiteral("10"));
         f.txtLatMin->setText(QStringLiteral("30"));
@@ -223,6 +294,13 @@ void TestBatchForm::copiesOnlyEditedFields_data() {
                                           s.setOperational(0);
                                       })
                                    << 0;
+    QTest::newRow("plan reference") << Edit([](cRecordForm& f) {
+        f.PlanReferenceEntry = QStringLiteral("3");
+        f.txtFrequencyPlanMasterRecord->setText(QStringLiteral("3"));
+    }) << Expect([](cBCStation& s, const cRecordForm&) {
+        s.setFrequencyPlanMasterRecord(QStringLiteral("3"));
+        s.setFrequencyPlanMasterCompatibility(QStringLiteral("User defined"));
+    }) << 0;
 }
 
 void TestBatchForm::copiesOnlyEditedFields() {
@@ -234,6 +312,7 @@ void TestBatchForm::copiesOnlyEditedFields() {
     const QDateTime start = QDateTime::currentDateTime().addSecs(-1);
     QCOMPARE(b.Run(edit), 3);
     QCOMPARE(b.openings, 1);
+    QVERIFY(b.ui.Messages.isEmpty());
     for (int i = 0; i < 3; ++i) {
         cBCStation& s = b.At(i);
         QCOMPARE(s.LastModifiedBy(), QStringLiteral("HOST\\batch"));
@@ -244,9 +323,6 @@ void TestBatchForm::copiesOnlyEditedFields() {
         expected->setLastModifiedBy(s.LastModifiedBy());
         expected->setLastModifiedDate(s.LastModifiedDate());
         QCOMPARE(s.StationToString(false), expected->StationToString(false));
-        QCOMPARE(s.EffHgtMax(), 150.0 + i);
-        if (QByteArray(QTest::currentDataTag()).contains("coordination"))
-            QCOMPARE(Countries(s), QStringList{QStringLiteral("F  :P")});
     }
     // The unhighlighted and the hidden record keep every field and their stamp.
     QVERIFY(b.Untouched(3));
@@ -256,6 +332,155 @@ void TestBatchForm::copiesOnlyEditedFields() {
     QCOMPARE(b.list->Calls.mid(1), (QStringList{"SetSorted(false)", "SetSorted(true)"}));
 }
 
+void TestBatchForm::refusesWhatItCannotWrite_data() {
+    QTest::addColumn<Edit>("edit");
+    QTest::addColumn<QString>("redBox"); // "name" or "name index"
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<Edit>("fix");
+    QTest::addColumn<Expect>("expect");
+    QTest::newRow("minutes without degrees")
+        << Edit([](cRecordForm& f) { f.txtLatMin->setText(QStringLiteral("30")); }) << "txtLatDeg"
+        << "Latitude: a position is written only with its degrees"
+        << Edit([](cRecordForm& f) { f.txtLatDeg->setText(QStringLiteral("10")); })
+        << Expect([](cBCStation& s, const cRecordForm&) { s.setLatitude(10.5); });
+    QTest::newRow("hemisphere without degrees")
+        << Edit([](cRecordForm& f) { f.txtLonEW->setText(QStringLiteral("W")); }) << "txtLonDeg"
+        << "Longitude: a position is written only with its degrees"
+        << Edit([](cRecordForm& f) { f.txtLonDeg->setText(QStringLiteral("2")); })
+        << Expect([](cBCStation& s, const cRecordForm&) { s.setLongitude(-2); });
+    QTest::newRow("abc in antenna height")
+        << Edit([](cRecordForm& f) { f.txtAntennaHeight->setText(QStringLiteral("abc")); })
+        << "txtAntennaHeight"
+        << "Antenna height (m): The value should be between 1 and 999"
+        << Edit([](cRecordForm& f) { f.txtAntennaHeight->setText(QStringLiteral("75")); })
+        << Expect([](cBCStation& s, const cRecordForm&) { s.setAntennaHeight(75); });
+    QTest::newRow("frequency out of range")
+        << Edit([](cRecordForm& f) { f.txtFrequency->setText(QStringLiteral("0.05")); }) << "txtFrequency"
+        << "Frequency (MHz): The value should be between 0.1 and 99999"
+        << Edit([](cRecordForm& f) { f.txtFrequency->setText(QStringLiteral("99.9")); })
+        << Expect([](cBCStation& s, const cRecordForm&) { s.setFrequency(99.9); });
+    QTest::newRow("text after a site altitude")
+        << Edit([](cRecordForm& f) { f.txtSiteAltitude->setText(QStringLiteral("120 m")); })
+        << "txtSiteAltitude"
+        << "Site altitude (m): the value should be a number"
+        << Edit([](cRecordForm& f) { f.txtSiteAltitude->setText(QStringLiteral("120")); })
+        << Expect([](cBCStation& s, const cRecordForm&) { s.setSiteAltitude(120); });
+    QTest::newRow("abc in a height box")
+        << Edit([](cRecordForm& f) { f.txtEffHgt[5]->setText(QStringLiteral("abc")); }) << "txtEffHgt 5"
+        << QString::fromUtf8("Effective height at 50°: the value should be a number")
+        << Edit([](cRecordForm& f) { f.txtEffHgt[5]->setText(QString()); })
+        << Expect([](cBCStation&, const cRecordForm&) {});
+    QTest::newRow("total with one plane")
+        << Edit([](cRecordForm& f) {
+               f.txtTotalERP->setText(QStringLiteral("13"));
+               f.txtERPH->setText(QStringLiteral("10"));
+           })
+        << "txtTotalERP"
+        << "Total ERP (dBkW): enter the total alone, or the plane powers alone"
+        << Edit([](cRecordForm& f) { f.txtTotalERP->setText(QString()); })
+        << Expect([](cBCStation& s, const cRecordForm&) {
+               s.setERPH(10);
+               s.setTotalERP(UnsetValue);
+               s.TotalERP();
+           });
+}
+
+void TestBatchForm::refusesWhatItCannotWrite() {
+    QFETCH(Edit, edit);
+    QFETCH(QString, redBox);
+    QFETCH(QString, message);
+    QFETCH(Edit, fix);
+    QFETCH(Expect, expect);
+    Batch b;
+    bool untouchedAfterRefusal = false;
+    QColor red;
+    // An edit beside the refused one: a site name.
+    b.user = [&](frmRecord& w) {
+        cRecordForm& f = w.Form();
+        f.txtStationName->setText(QStringLiteral("Radio"));
+        edit(f);
+        w.cmdOK_Click();
+        untouchedAfterRefusal = b.Untouched(0) && b.Untouched(1) && b.Untouched(2);
+        const QStringList box = redBox.split(u' ');
+        const QList<QLineEdit*> found = w.findChildren<QLineEdit*>(box[0]);
+        for (QLineEdit* candidate : found)
+            if (box.size() == 1 || candidate->property("Index").toInt() == box[1].toInt())
+                red = candidate->palette().color(QPalette::Base);
+        // The form stays open: the user corrects the box and presses OK again.
+        fix(f);
+        w.cmdOK_Click();
+    };
+    QCOMPARE(b.window.BatchUpdate(b.stations, b.list.get()), 3);
+    QCOMPARE(b.ui.Messages.size(), 1);
+    QVERIFY2(b.ui.Messages[0].contains(message), qPrintable(b.ui.Messages[0]));
+    QCOMPARE(b.ui.Titles[0], QStringLiteral("Edit fields to be updated"));
+    QVERIFY(untouchedAfterRefusal);
+    QCOMPARE(red, QColor(255, 0, 0));
+    for (int i = 0; i < 3; ++i) {
+        cBCStation& s = b.At(i);
+        std::unique_ptr<cBCStation> expected = b.before[i]->Clone();
+        expected->setStationName(QStringLiteral("Radio"));
+        expect(*expected, b.window.Form());
+        expected->setLastModifiedBy(s.LastModifiedBy());
+        expected->setLastModifiedDate(s.LastModifiedDate());
+        QCOMPARE(s.StationToString(false), expected->StationToString(false));
+        QCOMPARE(s.LastModifiedBy(), QStringLiteral("HOST\\batch"));
+    }
+    QVERIFY(b.Untouched(3));
+}
+
+void TestBatchForm::totalOnlyKeepsPlanesInStep_data() {
+    QTest::addColumn<int>("polarisation");
+    QTest::addColumn<double>("erph");
+    QTest::addColumn<double>("erpv");
+    QTest::addColumn<QString>("total");
+    QTest::addColumn<int>("powerUnit");
+    QTest::addColumn<double>("newErph");
+    QTest::addColumn<double>("newErpv");
+    QTest::addColumn<double>("newTotal");
+    const double unset = UnsetValue;
+    QTest::newRow("horizontal") << int(bcpHorizontal) << 3.0 << unset << "13" << 0 << 13.0 << unset << 13.0;
+    QTest::newRow("horizontal in dBW")
+        << int(bcpHorizontal) << 3.0 << unset << "43" << 1 << 13.0 << unset << 13.0;
+    QTest::newRow("vertical") << int(bcpVertical) << unset << 3.0 << "13" << 0 << unset << 13.0 << 13.0;
+    QTest::newRow("mixed, both planes move together")
+        << int(bcpMixed) << 10.0 << 10.0 << "16" << 0 << 13.0 << 13.0 << 16.0;
+    QTest::newRow("mixed, one plane") << int(bcpMixed) << unset << 5.0 << "7" << 0 << unset << 7.0 << 7.0;
+    QTest::newRow("mixed, a total alone")
+        << int(bcpMixed) << unset << unset << "7" << 0 << unset << unset << 7.0;
+}
+
+void TestBatchForm::totalOnlyKeepsPlanesInStep() {
+    QFETCH(int, polarisation);
+    QFETCH(double, erph);
+    QFETCH(double, erpv);
+    QFETCH(QString, total);
+    QFETCH(int, powerUnit);
+    QFETCH(double, newErph);
+    QFETCH(double, newErpv);
+    QFETCH(double, newTotal);
+    g_PowerUnitIndex = powerUnit;
+    Batch b;
+    for (int i = 0; i < 3; ++i) {
+        cBCStation& s = b.At(i);
+        s.setPolarisation(polarisation);
+        s.setERPH(erph);
+        s.setERPV(erpv);
+        s.setTotalERP(UnsetValue);
+        s.TotalERP();
+    }
+    QCOMPARE(b.Run([total](cRecordForm& f) { f.txtTotalERP->setText(total); }), 3);
+    for (int i = 0; i < 3; ++i) {
+        const cBCStation& s = b.At(i);
+        QCOMPARE(s.ERPH(), newErph);
+        QCOMPARE(s.ERPV(), newErpv);
+        QCOMPARE(s.TotalERP(), newTotal);
+        // Planes and total agree as the record's strict check wants them (a
+        // mixed record needs both planes for that).
+        if (polarisation != bcpMixed || (newErph > UnsetValue && newErpv > UnsetValue))
+            QVERIFY(s.Validate(true));
+    }
+}
 void TestBatchForm::nothingEditedWritesNothing_data() {
     QTest::addColumn<Edit>("edit");
     QTest::newRow("OK at once") << Edit([](cRecordForm&) {});
@@ -273,13 +498,24 @@ void TestBatchForm::nothingEditedWritesNothing_data() {
     for (const char* box : {"txtFrequency", "txtPolarisation"})
         QTest::newRow(qPrintable(QStringLiteral("focus through ") + QLatin1String(box)))
             << Edit([name = QString::fromLatin1(box)](cRecordForm& f) {
-                   QWidget* window = f.txtSiteName->window();
-                   window->show();
-                   window->activateWindow();
-                   QApplication::setActiveWindow(window);
-                   window->findChild<QWidget*>(name)->setFocus(Qt::TabFocusReason);
+                   Show(f);
+                   f.txtSiteName->window()->findChild<QWidget*>(name)->setFocus(Qt::TabFocusReason);
                    f.txtSiteName->setFocus(Qt::TabFocusReason);
                });
+    QTest::newRow("hemisphere typed, emptied and passed through its picker") << Edit([](cRecordForm& f) {
+        Show(f);
+        f.txtSiteName->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(f.txtLatNS, QStringLiteral("S"));
+        QTest::keyClick(f.txtLatNS, Qt::Key_Backspace);
+        QCOMPARE(f.txtLatNS->text(), QString());
+        // Its picker opens over it, takes the focus, and is left with Tab.
+        f.txtLatNS->setFocus(Qt::TabFocusReason);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f.cmbLatNS));
+        Tab();
+        QVERIFY(QApplication::focusWidget() != f.cmbLatNS);
+    });
+    QTest::newRow("the blank item of a country picker")
+        << Edit([](cRecordForm& f) { f.txtAdminCountry[0]->setText(QStringLiteral("   ")); });
 }
 
 void TestBatchForm::nothingEditedWritesNothing() {
@@ -288,8 +524,31 @@ void TestBatchForm::nothingEditedWritesNothing() {
     QCOMPARE(b.Run(edit), 0);
     for (int i = 0; i < 5; ++i)
         QVERIFY2(b.Untouched(i), qPrintable(QString::number(i)));
+    QVERIFY(b.ui.Messages.isEmpty());
     QVERIFY(b.list->Refreshed.isEmpty());
     QVERIFY(b.list->SortedOn);
+}
+
+void TestBatchForm::secondFormAfterADeletionBatchStartsClean() {
+    Batch b;
+    QCOMPARE(b.Run([](cRecordForm& f) { f.chkDelete->click(); }), 3);
+    QColor window, frame;
+    bool deleteTicked = true;
+    const Edit second = [&](cRecordForm& f) {
+        window = f.txtSiteName->window()->palette().color(QPalette::Window);
+        frame = f.fraType->palette().color(QPalette::Window);
+        deleteTicked = f.chkDelete->checkState() != Qt::Unchecked;
+        f.txtStationName->setText(QStringLiteral("Radio"));
+    };
+    QCOMPARE(b.Run(second), 3);
+    QVERIFY(window != QColor(255, 0, 0));
+    QVERIFY(frame != QColor(255, 0, 0));
+    QVERIFY(!deleteTicked);
+    for (int i = 0; i < 3; ++i) {
+        QVERIFY(b.At(i).Delete());
+        QCOMPARE(b.At(i).StationName(), QStringLiteral("Radio"));
+    }
+    QVERIFY(b.Untouched(3));
 }
 
 void TestBatchForm::cancelAndCloseBoxWriteNothing_data() {

@@ -74,25 +74,28 @@ private slots:
         if (written) QCOMPARE(*got, value);
     }
 
-    void coordinationKeepsStates_data() {
+    void coordinationKeepsOtherCountries_data() {
         QTest::addColumn<QStringList>("boxes");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("states kept, removed dropped, new added")
-            << QStringList{"BEL - Belgium", "F   - France", "", "   ", "D"}
-            << QStringList{"BEL:A", "F  :P", "D:R"};
+        QTest::newRow("others kept with their states, new added")
+            << QStringList{"BEL - Belgium", "", "   "} << QStringList{"F:P", "D  :R", "G:A", "BEL:A"};
+        QTest::newRow("an entered country keeps its place and state, unpadded")
+            << QStringList{"D   - Germany"} << QStringList{"F:P", "D:R", "G:A"};
         QTest::newRow("a code entered twice is added once")
-            << QStringList{"F", "F   - France", "f"} << QStringList{"F:P"};
-        QTest::newRow("all boxes empty") << QStringList{"", "   "} << QStringList{};
+            << QStringList{"I", "I   - Italy", "i"} << QStringList{"F:P", "D  :R", "G:A", "I:A"};
+        QTest::newRow("all boxes empty") << QStringList{"", "   "} << QStringList{"F:P", "D  :R", "G:A"};
     }
-    void coordinationKeepsStates() {
+    void coordinationKeepsOtherCountries() {
         QFETCH(QStringList, boxes);
         QFETCH(QStringList, expected);
         cBCStation s;
         AddCountry(s, QStringLiteral("F"), QStringLiteral("P"));
-        AddCountry(s, QStringLiteral("D"), QStringLiteral("R"));
+        AddCountry(s, QStringLiteral("D  "), QStringLiteral("R")); // stored padded by an earlier write
         AddCountry(s, QStringLiteral("G"), QStringLiteral("A"));
         mBatchUpdate::SetCoordinatedCountries(s, boxes);
         QCOMPARE(Countries(s), expected);
+        for (const cCoordinatedCountry& c : s.CoordinatedCountries())
+            QCOMPARE(c.Country(), c.Key());
     }
 
     void totalFollowsPlanes_data() {
@@ -129,6 +132,35 @@ private slots:
         heights.setEffHgtMax(300); // stale
         mBatchUpdate::UpdateEffHgtMax(heights);
         QCOMPARE(heights.EffHgtMax(), 120.0);
+    }
+
+    void effHgts_data() {
+        QTest::addColumn<double>("heldMaximum");
+        QTest::addColumn<QList<int>>("heldAzimuths"); // given 100 m each
+        QTest::addColumn<double>("expectedOthers");   // at the azimuths neither held nor written
+        QTest::addColumn<double>("expectedMaximum");
+        QTest::newRow("a record with only a maximum keeps it elsewhere")
+            << 250.0 << QList<int>{} << 250.0 << 300.0;
+        QTest::newRow("a record with heights keeps them")
+            << double(UnsetValue) << QList<int>{4, 9} << double(UnsetValue) << 300.0;
+        QTest::newRow("a record with no height")
+            << double(UnsetValue) << QList<int>{} << double(UnsetValue) << 300.0;
+    }
+    void effHgts() {
+        QFETCH(double, heldMaximum);
+        QFETCH(QList<int>, heldAzimuths);
+        QFETCH(double, expectedOthers);
+        QFETCH(double, expectedMaximum);
+        cBCStation s;
+        for (int a : heldAzimuths)
+            s.setEffHgt(a, 100);
+        if (heldMaximum > UnsetValue) s.setEffHgtMax(heldMaximum);
+        mBatchUpdate::SetEffHgts(s, {{0, 300}, {9, 50}});
+        QCOMPARE(s.EffHgt(0), 300.0);
+        QCOMPARE(s.EffHgt(9), 50.0);
+        for (int a = 1; a < 36; ++a)
+            if (a != 9) QCOMPARE(s.EffHgt(a), heldAzimuths.contains(a) ? 100.0 : expectedOthers);
+        QCOMPARE(s.EffHgtMax(), expectedMaximum);
     }
 };
 
