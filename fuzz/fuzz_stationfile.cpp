@@ -55,10 +55,13 @@ void RunListCommands(cBCStations& stations) {
         for (int i = 0; i < references.Count(); ++i)
             if (!numbers.contains(references.GetItem(i).toInt()))
                 FuzzInput::Fail("a duplicate reference names no record");
+        // A plan master names a record by its number, "-" before it when the
+        // record exceeds it; a text that is no number names none.
         QString master = station.FrequencyPlanMasterRecord().trimmed();
         if (master.startsWith(u'-')) master.remove(0, 1);
-        if (!master.isEmpty() && !numbers.contains(master.toInt()))
-            FuzzInput::Fail("a plan master names no record");
+        bool isNumber = false;
+        const int number = master.toInt(&isNumber);
+        if (isNumber && !numbers.contains(number)) FuzzInput::Fail("a plan master names no record");
     }
 }
 

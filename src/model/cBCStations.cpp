@@ -12,7 +12,9 @@
 #include <QHash>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -430,9 +432,11 @@ private:
 class cBCStations::RowCache {
 public:
     // With shareTexts, equal texts of the repeating fields become one shared
-    // text and dates are converted once per distinct text.
-    explicit RowCache(bool shareTexts) : m_Shared(shareTexts) {
-        if (shareTexts) m_Texts.resize(kTextSlots);
+    // text and dates are converted once per distinct text. The table of
+    // shared texts is sized for a file of fileBytes.
+    explicit RowCache(bool shareTexts, qint64 fileBytes = 0) : m_Shared(shareTexts) {
+        if (shareTexts) m_Texts.resize(TextSlotsFor(fileBytes));
+        m_SlotMask = m_Texts.empty() ? 0 : m_Texts.size() - 1;
     }
 
     // The text, shared with an equal recent one.
@@ -495,14 +499,23 @@ public:
     std::vector<QString> storage;
 
 private:
-    static constexpr std::size_t kTextSlots = 16384;
+    // A slot for every 16 bytes of the file, as a power of two: a small file
+    // does not pay for the table of a large one.
+    static constexpr qint64 kBytesPerSlot = 16;
+    static constexpr std::size_t kFewestTextSlots = 64;
+    static constexpr std::size_t kMostTextSlots = 16384;
+    static std::size_t TextSlotsFor(qint64 fileBytes) {
+        const qint64 wanted =
+            std::clamp<qint64>(fileBytes / kBytesPerSlot, qint64(kFewestTextSlots), qint64(kMostTextSlots));
+        return std::bit_ceil(std::size_t(wanted));
+    }
     // The slot of a text; short texts take a hash worked out inline.
-    static std::size_t SlotOf(QStringView text) {
-        if (text.size() > 32) return qHash(text) & (kTextSlots - 1);
+    std::size_t SlotOf(QStringView text) const {
+        if (text.size() > 32) return qHash(text) & m_SlotMask;
         std::size_t h = std::size_t(text.size());
         for (const QChar c : text)
             h = h * 31 + c.unicode();
-        return (h ^ (h >> 14)) & (kTextSlots - 1);
+        return (h ^ (h >> 14)) & m_SlotMask;
     }
     // Answers kept per kind before they are dropped and gathered anew.
     static constexpr std::size_t kAnswers = 65536;
@@ -553,6 +566,7 @@ private:
     }
     bool m_Shared;
     std::vector<cRecordText> m_Texts; // direct-mapped by hash
+    std::size_t m_SlotMask = 0;
     Answers<cRecordText> m_Dates;
     Answers<QDateTime> m_DateTimes;
     Answers<cRecordText> m_Lists;
@@ -1198,9 +1212,14 @@ qint32 cBCStations::LoadStations(const QString& sFile, bool MergeRecords, qint32
     if (!file.open(QIODevice::ReadOnly)) throw StationFileError(QStringLiteral("Incompatible file format"));
 
     qint64 lineNumber = 0;
-    // The file is read in large blocks and split at line feeds here.
-    constexpr qsizetype kBlock = 1 << 20;
-    QByteArray buffer(kBlock, Qt::Uninitialized);
+    // The file is read in blocks and split at line feeds here. A file smaller
+    // than the largest block is read whole into a buffer of its size; the
+    // buffer grows should a line not fit.
+    constexpr qsizetype kSmallestBlock = 4096;
+    constexpr qsizetype kLargestBlock = 1 << 20;
+    const qint64 fileBytes = file.size();
+    QByteArray buffer(qsizetype(std::clamp<qint64>(fileBytes + 1, kSmallestBlock, kLargestBlock)),
+                      Qt::Uninitialized);
     qsizetype begin = 0, end = 0; // unread bytes of the buffer
     bool endOfFile = false;
     // Bytes of the file read as lines so far.
@@ -1269,7 +1288,7 @@ qint32 cBCStations::LoadStations(const QString& sFile, bool MergeRecords, qint32
         const QStringList headers = line.split(u',');
         const std::vector<int> tags = TagsOf(headers);
 
-        RowCache cache(true);
+        RowCache cache(true, fileBytes);
         QString row;
         // Merged records get new keys; their references are renumbered below.
         QHash<qint32, qint32> renumbered;

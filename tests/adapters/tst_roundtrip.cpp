@@ -61,10 +61,11 @@ struct Traits {
 };
 
 // Stat List, EBU binary and ATDI hold one total power, one pattern and
-// integral heights; unset heights become 0 in the two binary files (no
-// field can say unset). TechReg reads a Null site height as 0 and keeps
-// one radiation set. Positions go to the second (LEGBAC, eNotice, Chester
-// 97, TechReg) or to single precision (EBU binary, Stat List, ATDI).
+// integral heights; unset heights become 0 in the EBU binary file, while
+// Stat List keeps the record's own unset value. TechReg reads a Null site
+// height as 0 and keeps one radiation set. Positions go to the second
+// (LEGBAC, eNotice, Chester 97, TechReg) or to single precision (EBU
+// binary, Stat List, ATDI).
 Traits TraitsOf(Format format) {
     switch (format) {
     case fStationFile:
@@ -82,7 +83,7 @@ Traits TraitsOf(Format format) {
     case fChester:
         return {"Chester 97", 474, 1.5e-4, 0.5, true, true, true, true, true, true};
     case fStatList:
-        return {"Stat List", 98.1, 1e-4, 0.5, false, false, false, true, false, true};
+        return {"Stat List", 98.1, 1e-4, 0.5, true, true, false, true, true, true};
     }
     return {};
 }

@@ -9,7 +9,10 @@
 #include "model/mGlobals.h"
 
 #include <QTemporaryDir>
+#include <QtMath>
 #include <QtTest>
+
+#include <cmath>
 
 using namespace DuplicateFixture;
 using mDuplicates::DuplicateCriteria;
@@ -52,6 +55,8 @@ private slots:
     void gridEqualsPlainLoop();
     void pairFilterEqualsDuplicateTest_data();
     void pairFilterEqualsDuplicateTest();
+    void pairFilterAcceptsAtTheLimit_data();
+    void pairFilterAcceptsAtTheLimit();
     void mark_data();
     void mark();
     void keyWithoutNumberIsNeverListed();
@@ -240,6 +245,65 @@ void tst_duplicates::pairFilterEqualsDuplicateTest() {
             }
         }
     QVERIFY(accepted > 1000 && accepted < 300 * 300 * 9 / 10); // neither trivial nor everything
+}
+
+void tst_duplicates::pairFilterAcceptsAtTheLimit_data() {
+    QTest::addColumn<double>("latitude");
+    QTest::addColumn<double>("longitude");
+    QTest::newRow("51N 1W") << 51.0 << -1.0;
+    QTest::newRow("equator by the date line") << 0.0 << 179.9;
+    QTest::newRow("near the pole") << 89.0 << 45.0;
+    QTest::newRow("southern hemisphere") << -33.9 << 151.2;
+}
+
+// Along each of 36 bearings, the second record at the largest distance that
+// the record's own test accepts with the 20 km limit (found by bisection):
+// the filter accepts the pair, and the search finds it; one step further
+// the filter refuses it.
+void tst_duplicates::pairFilterAcceptsAtTheLimit() {
+    QFETCH(double, latitude);
+    QFETCH(double, longitude);
+    constexpr qint32 kGe06 = -9999; // 20 km
+    for (int bearing = 0; bearing < 360; bearing += 10) {
+        const QString where = QStringLiteral("bearing %1").arg(bearing);
+        const double north = std::cos(qDegreesToRadians(double(bearing)));
+        const double east =
+            std::sin(qDegreesToRadians(double(bearing))) / std::cos(qDegreesToRadians(latitude));
+        cBCStations stations;
+        cBCStation& a = Add(stations, 1);
+        a.setLatitude(latitude);
+        a.setLongitude(longitude);
+        cBCStation& b = Add(stations, 2);
+        // The second record `step` degrees along the bearing.
+        const auto place = [&](double step) {
+            b.setLatitude(latitude + step * north);
+            b.setLongitude(longitude + step * east);
+        };
+        const auto ownTestAccepts = [&](double step) {
+            place(step);
+            return a.CheckDuplicate(b, false, kGe06);
+        };
+        double inside = 0, outside = 1; // 20 km is about 0.18 degrees
+        QVERIFY(ownTestAccepts(inside) && !ownTestAccepts(outside));
+        for (;;) {
+            const double middle = inside + (outside - inside) / 2;
+            if (middle <= inside || middle >= outside) break;
+            (ownTestAccepts(middle) ? inside : outside) = middle;
+        }
+        QVERIFY2(std::abs(a.ComputeSeparation(b) - 20000) < 1e-6, qPrintable(where));
+
+        place(inside);
+        const std::vector<cBCStation*> records{&a, &b};
+        const cDuplicatePairs atLimit(records, false, kGe06);
+        QVERIFY2(atLimit.Accepts(0, 1), qPrintable(where));
+        const std::vector<char> every(2, 1);
+        const cDuplicatePairs::Matches found = atLimit.Search(every, every, true, [](int) {});
+        QVERIFY2(found.Of(0).size() == 1 && found.Of(0)[0] == 2, qPrintable(where));
+
+        place(outside);
+        const cDuplicatePairs beyond(records, false, kGe06);
+        QVERIFY2(!beyond.Accepts(0, 1), qPrintable(where));
+    }
 }
 
 void tst_duplicates::mark_data() {

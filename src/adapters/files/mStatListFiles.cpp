@@ -60,16 +60,18 @@ struct SkippedRecord {
     QString Reason;
 };
 
-double KnownOrZero(double value) {
-    return value > UnsetValue ? value : 0;
-}
-
 qint16 Fit16(double value, const char* field) {
     try {
         return mDataAdapters::ToInteger16(value);
     } catch (const AppError&) {
         throw SkippedRecord{QString::fromLatin1(field) + QStringLiteral(" out of range")};
     }
+}
+
+// A height in whole metres; an unset one keeps the record's unset value,
+// which fits the field and reads back unset (0 m would read as a height).
+qint16 Height16(double value, const char* field) {
+    return value > UnsetValue ? Fit16(value, field) : qint16(UnsetValue);
 }
 
 char FitByte(double value, const char* field) {
@@ -96,15 +98,15 @@ void BuildRecord(char* r, cBCStation& s) {
     r[oVrpMax] = FitByte(s.VrpMax().toDouble(), "VRP");
     r[oPolarisation] = char(s.PolarisationToChar().at(0).toLatin1());
     qToLittleEndian<float>(float(s.Frequency()), r + oFrequency);
-    PutInteger16(r + oSiteAltitude, Fit16(KnownOrZero(s.SiteAltitude()), "Site altitude"));
-    PutInteger16(r + oAntennaHeight, Fit16(KnownOrZero(s.AntennaHeight()), "Antenna height"));
-    PutInteger16(r + oEffHgtMax, Fit16(KnownOrZero(s.EffHgtMax()), "Maximum effective height"));
+    PutInteger16(r + oSiteAltitude, Height16(s.SiteAltitude(), "Site altitude"));
+    PutInteger16(r + oAntennaHeight, Height16(s.AntennaHeight(), "Antenna height"));
+    PutInteger16(r + oEffHgtMax, Height16(s.EffHgtMax(), "Maximum effective height"));
     r[oDirectional] = char(s.Directional() ? 1 : 0);
     r[oEffHgtArray] = char(s.IsEffHgtOneValue() ? 0 : 1);
     r[oOnAir] = char(s.AssignmentStatus() == basOnAir ? 1 : 0);
     for (int i = 0; i < 36; ++i) {
         r[oPattern + i] = FitByte(-s.HrpMax(i), "Pattern value");
-        PutInteger16(r + oEffHgt + 2 * i, Fit16(KnownOrZero(s.EffHgt(i)), "Effective height"));
+        PutInteger16(r + oEffHgt + 2 * i, Height16(s.EffHgt(i), "Effective height"));
     }
 }
 

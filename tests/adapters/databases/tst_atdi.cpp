@@ -128,6 +128,7 @@ private slots:
     void failureHalfWay_data();
     void failureHalfWay();
     void roundTripKeepsTheStation();
+    void unsetGainCountsAsNone();
     void tableWithoutStringColumn();
 
     void connectionTextThroughOdbc();
@@ -551,6 +552,31 @@ void tst_Atdi::roundTripKeepsTheStation() {
     QCOMPARE(bare.AntennaAzimuth(), UnsetValue);
     QCOMPARE(bare.TotalERP(), UnsetValue);
     QVERIFY(!bare.ContainsEffHgtArray());
+    g_BCStations = m_Stations.get();
+}
+
+// 10 dBkW without an antenna gain is 10,000 W of nominal power, and back.
+void tst_Atdi::unsetGainCountsAsNone() {
+    const QString path = DbPath();
+    QCOMPARE(MakeDatabase(path, {"station2.sql"}), QString());
+    auto s = Add(QStringLiteral("Hilltop"), 98.1);
+    s->setPolarisation(bcpHorizontal);
+    s->setERPH(10);
+    s->setAntennaGain(UnsetValue);
+    s->setLatitude(51.5);
+    s->setLongitude(-0.25);
+    RecordingMainServices services;
+    QVERIFY(ExportAtdiDatabase(path, true));
+    const QList<QVariantList> rows = Query(path, "SELECT Nominal_Power, Gain FROM STATION2");
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows[0].value(0), QVariant(10000.0));
+    QVERIFY(!rows[0].value(1).isValid());
+
+    const std::unique_ptr<cBCStations> imported = TestSupport::NumberedStations();
+    QVERIFY(ImportAtdiDatabase(path));
+    QCOMPARE(imported->Count(), 1);
+    QCOMPARE(imported->Item(1).AntennaGain(), UnsetValue);
+    QVERIFY(qAbs(imported->Item(1).TotalERP() - 10) < 1e-9);
     g_BCStations = m_Stations.get();
 }
 

@@ -275,6 +275,10 @@ void TestChester::warningsAndFailures_data() {
         << Edits{{59, "5103000"}} << added << QStringList{"Suspect latitude string '5103000'"};
     QTest::newRow("longitude without letter")
         << Edits{{66, "00000739"}} << added << QStringList{"Suspect longitude string '00000739'"};
+    QTest::newRow("blank latitude") << Edits{{59, QByteArray(7, ' ')}} << added
+                                    << QStringList{"Suspect latitude string '       '"};
+    QTest::newRow("blank longitude") << Edits{{66, QByteArray(8, ' ')}} << added
+                                     << QStringList{"Suspect longitude string '        '"};
     QTest::newRow("pattern flagged non-directional")
         << Edits{{149, "n"}} << added
         << QStringList{
@@ -326,9 +330,12 @@ void TestChester::warningsAndFailures() {
         expected << IMainServices::RecordMessageText(0, warning, QStringLiteral("HILLTOP"), ok ? 474 : 0);
     if (!ok) expected << status;
     QCOMPARE(services.Errors, expected);
-    // A latitude without its letter leaves the record at latitude 0.
-    if (QByteArray(QTest::currentDataTag()) == "latitude without letter")
-        QCOMPARE(m_Stations->Item(1).Latitude(), 0.0);
+    // A latitude without its letter leaves the record at latitude 0; a blank
+    // field is unset, not 0 degrees.
+    const QByteArray tag = QTest::currentDataTag();
+    if (tag == "latitude without letter") QCOMPARE(m_Stations->Item(1).Latitude(), 0.0);
+    if (tag == "blank latitude") QCOMPARE(m_Stations->Item(1).Latitude(), UnsetValue);
+    if (tag == "blank longitude") QCOMPARE(m_Stations->Item(1).Longitude(), UnsetValue);
 }
 
 void TestChester::failureKeepsEarlierRecords() {

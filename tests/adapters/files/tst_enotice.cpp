@@ -44,6 +44,8 @@ private slots:
     void goldenFileUnderCommaLocale();
     void roundTripGivesSameBytes();
     void writerSkipsAndPlaceholders();
+    void halfAPositionWritesNoPosition_data();
+    void halfAPositionWritesNoPosition();
 
 private:
     QString WriteFile(const QString& name, const QByteArray& bytes);
@@ -664,6 +666,34 @@ void TestENotice::writerSkipsAndPlaceholders() {
     QVERIFY(WriteENoticeFile(path, "G", "", m_Now));
     QVERIFY(!TestSupport::ReadBytes(path).contains("<NOTICE>"));
     QCOMPARE(services.Status, QStringLiteral("Written 0 record(s) to file"));
+}
+
+void TestENotice::halfAPositionWritesNoPosition_data() {
+    QTest::addColumn<double>("latitude");
+    QTest::addColumn<double>("longitude");
+    QTest::newRow("latitude set, longitude unset") << 51.5 << UnsetValue;
+    QTest::newRow("longitude set, latitude unset") << UnsetValue << -1.25;
+}
+
+// A position needs both halves: one alone writes neither key.
+void TestENotice::halfAPositionWritesNoPosition() {
+    QFETCH(double, latitude);
+    QFETCH(double, longitude);
+    RecordingMainServices services;
+    auto s = std::make_shared<cBCStation>();
+    s->setFrequency(100);
+    s->setRecordType(srtInternational);
+    s->setSiteName("Half");
+    s->setLatitude(latitude);
+    s->setLongitude(longitude);
+    m_Stations->Add(s, "ID:7");
+    const QString path = m_Dir.filePath("half.txt");
+    QVERIFY(WriteENoticeFile(path, "G", "", m_Now));
+    const QString text = QString::fromLatin1(TestSupport::ReadBytes(path));
+    QVERIFY(text.contains("\r\nt_site_name = Half\r\n"));
+    QVERIFY(!text.contains("t_long"));
+    QVERIFY(!text.contains("t_lat"));
+    QCOMPARE(services.Status, QStringLiteral("Written 1 record(s) to file"));
 }
 
 QTEST_GUILESS_MAIN(TestENotice)

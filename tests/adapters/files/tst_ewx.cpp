@@ -148,6 +148,7 @@ void tst_Ewx::nominalPower_data() {
     QTest::addColumn<double>("gain");
     QTest::addColumn<std::optional<double>>("watts");
     QTest::newRow("10 dBkW, no gain") << 10.0 << UnsetValue << 0.0 << std::optional<double>(10000);
+    QTest::newRow("10 dBkW, gain unset") << 10.0 << UnsetValue << UnsetValue << std::optional<double>(10000);
     QTest::newRow("gain taken off, 2 decimals")
         << 10.0 << UnsetValue << 2.15 << std::optional<double>(6095.37);
     QTest::newRow("total of both components, to 0.1 dB")
