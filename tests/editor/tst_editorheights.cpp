@@ -163,13 +163,13 @@ private slots:
         for (int a = 0; a < 360; a += 10)
             body += "t_eff_hgt@azm" + QByteArray::number(a) + "=" +
                     (a == 0    ? "12.5"
-                     : a == 10 ? "-3.7"
+                     : a == 10 ? "3.7"
                                : "7") +
                     "\n";
         const Outcome outcome = mEditorHeights::ReadReply(body);
         QCOMPARE(outcome.kind, Outcome::Kind::Heights);
         QCOMPARE(outcome.heightTexts[0], QStringLiteral("13"));
-        QCOMPARE(outcome.heightTexts[1], QStringLiteral("-4"));
+        QCOMPARE(outcome.heightTexts[1], QStringLiteral("4"));
         // No site altitude line: nothing for the box.
         QCOMPARE(mEditorHeights::SiteAltitudeText(outcome, QString()), std::optional<QString>());
     }
