@@ -1,6 +1,7 @@
 #include "editor/cRecordForm.h"
 
 #include "controls/antenna_plot/AntennaPlot.h"
+#include "controls/antenna_plot/cAntennaPattern.h"
 #include "editor/ctlDatePicker.h"
 #include "editor/mEditorGrid.h"
 #include "editor/mFieldSnapshot.h"
@@ -333,7 +334,10 @@ void cRecordForm::CreateControls(QWidget* owner) {
     // The display boxes and the coordination boxes take no typing.
     for (QLineEdit* box : txtCoordination)
         box->setReadOnly(true);
-    txtImportSource->setReadOnly(false);
+    txtImportSource->setReadOnly(true);
+    // Tab moves the focus out of every box, the multi-line ones included.
+    for (QPlainTextEdit* box : {txtComments, txtImportSource, plotHRPH->EditList(), plotHRPV->EditList()})
+        box->setTabChangesFocus(true);
 }
 
 void cRecordForm::FillPickLists() {
@@ -872,6 +876,8 @@ void cRecordForm::LoadSteps(const cBCStation& station, int listIndex) {
     const bool dBW = g_PowerUnitIndex >= 1;
     lblTotalPower->setText(dBW ? QStringLiteral("Total ERP (dBW)") : QStringLiteral("Total ERP (dBkW)"));
     lblHVPower->setText(dBW ? QStringLiteral("H/V ERP  (dBW)") : QStringLiteral("H/V ERP  (dBkW)"));
+    for (PlaneState& plane : m_Planes)
+        plane = PlaneState();
     ErpFillRule(station, m_LoadedTotal);
     PatternRule(station);
     PolarisationBehaviour();
@@ -896,14 +902,40 @@ void cRecordForm::LoadSteps(const cBCStation& station, int listIndex) {
     // The checks rewrite the boxes before the snapshot, so that an untouched
     // record never counts as changed.
     ValidateForm();
+    RememberLoadedValues(station);
     TakeLoadedSnapshot();
+}
+
+void cRecordForm::RememberLoadedValues(const cBCStation& station) {
+    const double offset = PowerOffset();
+    const double stored[2] = {station.ERPH(), station.ERPV()};
+    const QLineEdit* boxes[2] = {txtERPH, txtERPV};
+    for (int p = 0; p < 2; ++p) {
+        PlaneState& plane = m_Planes[p];
+        const QString text = boxes[p]->text();
+        plane.Seen = text;
+        if (text.isEmpty())
+            plane.Loaded.reset();
+        else if (plane.Filled && plane.Loaded)
+            plane.Loaded->first = text;
+        else if (stored[p] != UnsetValue)
+            plane.Loaded = std::make_pair(text, stored[p] + offset);
+    }
+    m_TotalSeen = txtTotalERP->text();
+    bool anyHeight = false;
+    for (int i = 0; i < 36; ++i)
+        if (station.EffHgt(i) > UnsetValue) anyHeight = true;
+    m_HeightsFromMaximum = !anyHeight && station.EffHgtMax() > UnsetValue;
 }
 
 void cRecordForm::ErpFillRule(const cBCStation& station, double total) {
     if (!(total > UnsetValue)) return;
-    const auto fill = [](QLineEdit* box, double dBkW, double offset) {
+    const auto fill = [this](QLineEdit* box, double dBkW, double offset) {
         box->setText(mFormNumbers::Format(dBkW + offset, u"0.0"));
         SetMark(box, true);
+        PlaneState& plane = m_Planes[box == txtERPH ? 0 : 1];
+        plane.Filled = true;
+        plane.Loaded = std::make_pair(box->text(), dBkW + offset);
     };
     const double offset = PowerOffset();
     const bool noH = !(station.ERPH() > UnsetValue);
@@ -1019,12 +1051,53 @@ void cRecordForm::PaintDisplayBoxes() {
 }
 
 void cRecordForm::TakeLoadedSnapshot() {
-    m_Loaded = Snapshot();
+    m_Loaded.clear();
+    m_Loaded.reserve(m_Rows.size());
+    for (const ControlRow& row : m_Rows)
+        m_Loaded.push_back(Values(row));
+    m_LoadedPatterns = {PatternText(plotHRPH), PatternText(plotHRPV)};
     PlanReferenceEntry.reset();
 }
 
+QString cRecordForm::PatternText(const AntennaPlot* plot) {
+    return cAntennaPattern::EditText(plot->Pattern().Elements(), plot->LossDecimalPlaces());
+}
+
+QString cRecordForm::CoordinationCode(int box) const {
+    const QString text = txtCoordination[std::size_t(box)]->text();
+    // A box that still shows what the load or the last write left holds that code.
+    for (std::size_t i = 0; i < m_Rows.size() && i < m_Loaded.size(); ++i)
+        if (m_Rows[i].Control == txtCoordination[std::size_t(box)])
+            if (!m_Loaded[i].isEmpty() && m_Loaded[i].first().Value == text)
+                return m_CoordinationCodes[std::size_t(box)];
+    return text.left(3).trimmed();
+}
+
+QSet<QString> cRecordForm::ChangedFields() const {
+    QSet<QString> fields;
+    // The plan reference box only shows; an entered reference is written
+    // even when the box shows the same.
+    if (PlanReferenceEntry) fields.insert(QStringLiteral("FrequencyPlanMasterRecord"));
+    for (std::size_t i = 0; i < m_Rows.size(); ++i) {
+        const ControlRow& row = m_Rows[i];
+        if (!row.Write || row.Field.isEmpty() || fields.contains(row.Field) ||
+            row.Control == txtFrequencyPlanMasterRecord)
+            continue;
+        bool differs = false;
+        if (row.ControlKind == Kind::Plot)
+            differs = PatternText(static_cast<const AntennaPlot*>(row.Control)) !=
+                      m_LoadedPatterns[row.Control == plotHRPH ? 0 : 1];
+        else if (row.Name == QLatin1String("txtCoordination"))
+            differs = CoordinationCode(row.Index) != m_CoordinationCodes[std::size_t(row.Index)];
+        else
+            differs = i >= m_Loaded.size() || Values(row) != m_Loaded[i];
+        if (differs) fields.insert(row.Field);
+    }
+    return fields;
+}
+
 bool cRecordForm::Changed() const {
-    return PlanReferenceEntry || Snapshot() != m_Loaded;
+    return !ChangedFields().isEmpty();
 }
 
 // --- the write ---
@@ -1044,11 +1117,6 @@ void cRecordForm::WriteCoordinatedCountries(cBCStation& station) const {
             if (s.Code.compare(code, Qt::CaseInsensitive) == 0) return &s;
         return nullptr;
     };
-    // Box texts as the load showed them, to tell kept boxes from edited ones.
-    QStringList loadedTexts;
-    for (const ControlValue& v : m_Loaded)
-        if (v.Name == QLatin1String("txtCoordination")) loadedTexts << v.Value;
-
     cCoordinatedCountries& countries = station.CoordinatedCountries();
     countries.Clear();
     QStringList added;
@@ -1064,9 +1132,7 @@ void cRecordForm::WriteCoordinatedCountries(cBCStation& station) const {
         added << code;
     };
     for (int j = 0; j < 20; ++j) {
-        const QString text = txtCoordination[j]->text();
-        const bool kept = j < loadedTexts.size() && text == loadedTexts[j];
-        const QString code = kept ? m_CoordinationCodes[j] : text.left(3).trimmed();
+        const QString code = CoordinationCode(j);
         add(code, stateOf(code));
     }
     // Countries the boxes cannot show (beyond the 20th, or missing from the
@@ -1088,20 +1154,36 @@ void cRecordForm::Stamp(cBCStation& station) {
 
 bool cRecordForm::FormToStation(cBCStation& station) {
     if (!m_LoadComplete || Blank) return false;
-    const QList<ControlValue> now = Snapshot();
-    if (now == m_Loaded && !PlanReferenceEntry) return false;
-    // The fields with a changed control, each written once in table order;
-    // an entered plan reference is written even when the box shows the same.
-    QSet<QString> changed;
-    if (PlanReferenceEntry) changed.insert(QStringLiteral("FrequencyPlanMasterRecord"));
-    for (int i = 0; i < now.size() && i < m_Loaded.size(); ++i)
-        if (!(now[i] == m_Loaded[i])) {
-            for (const ControlRow& row : m_Rows)
-                if (row.Name == now[i].Name && row.Index == now[i].Index && !row.Field.isEmpty())
-                    changed.insert(row.Field);
-        }
+    // The fields with a changed control, each written once in table order.
+    QSet<QString> changed = ChangedFields();
+    if (changed.isEmpty()) return false;
+    const auto heightField = [](int i) { return QStringLiteral("EffHgt(%1)").arg(i); };
+    bool heights = false;
+    for (int i = 0; i < 36; ++i)
+        heights = heights || changed.contains(heightField(i));
+    // A record that holds only a maximum shows it in all 36 boxes: one
+    // edited box writes them all as shown.
+    if (heights && m_HeightsFromMaximum)
+        for (int i = 0; i < 36; ++i)
+            changed.insert(heightField(i));
+    // A plane the load filled from the total goes with an edited plane, so
+    // that the record keeps both.
+    const QString planeFields[2] = {QStringLiteral("ERPH"), QStringLiteral("ERPV")};
+    if (changed.contains(planeFields[0]) || changed.contains(planeFields[1]))
+        for (int p = 0; p < 2; ++p)
+            if (m_Planes[p].Filled) changed.insert(planeFields[p]);
+    std::array<QString, 20> codes;
+    for (int j = 0; j < 20; ++j)
+        codes[std::size_t(j)] = CoordinationCode(j);
+
     WriteFields(station, &changed, false);
     Stamp(station);
+
+    // The record now holds what the written boxes show.
+    if (heights) m_HeightsFromMaximum = false;
+    for (int p = 0; p < 2; ++p)
+        if (changed.contains(planeFields[p])) m_Planes[p] = PlaneState{std::nullopt, false, m_Planes[p].Seen};
+    if (changed.contains(QStringLiteral("CoordinatedCountries"))) m_CoordinationCodes = codes;
     return true;
 }
 
@@ -1148,6 +1230,13 @@ bool cRecordForm::RangeOf(const QLineEdit* box, double& minimum, double& maximum
         return true;
     }
     return false;
+}
+
+bool cRecordForm::CheckBox(QLineEdit* box) {
+    double minimum = 0, maximum = 0;
+    QString format;
+    if (!RangeOf(box, minimum, maximum, format)) return false;
+    return CheckRange(box, minimum, maximum, format);
 }
 
 bool cRecordForm::CheckRange(QLineEdit* box, double minimum, double maximum, const QString& format) {
@@ -1225,6 +1314,13 @@ void cRecordForm::RangeBoxLostFocus(QLineEdit* box) {
     CheckRange(box, minimum, maximum, format);
 }
 
+double cRecordForm::PlaneValue(int plane) const {
+    const QLineEdit* box = plane == 0 ? txtERPH : txtERPV;
+    const auto& loaded = m_Planes[std::size_t(plane)].Loaded;
+    if (loaded && box->text() == loaded->first) return loaded->second;
+    return mFormNumbers::Value(box->text());
+}
+
 void cRecordForm::PlaneLostFocus(bool horizontal) {
     if (Blank) return;
     QLineEdit* plane = horizontal ? txtERPH : txtERPV;
@@ -1233,11 +1329,15 @@ void cRecordForm::PlaneLostFocus(bool horizontal) {
     QString format;
     RangeOf(plane, minimum, maximum, format);
     if (!CheckRange(plane, minimum, maximum, format)) return;
+    // Passing through a plane without changing it leaves the total alone.
+    PlaneState& state = m_Planes[horizontal ? 0 : 1];
+    if (plane->text() == state.Seen) return;
+    state.Seen = plane->text();
     if (!other->text().isEmpty())
-        txtTotalERP->setText(
-            PowerSumText(mFormNumbers::Value(plane->text()), mFormNumbers::Value(other->text())));
+        txtTotalERP->setText(PowerSumText(PlaneValue(0), PlaneValue(1)));
     else
         txtTotalERP->setText(plane->text());
+    m_TotalSeen = txtTotalERP->text();
     PaintNormal(txtTotalERP);
 }
 
@@ -1247,16 +1347,22 @@ void cRecordForm::TotalLostFocus() {
     QString format;
     RangeOf(txtTotalERP, minimum, maximum, format);
     if (!CheckRange(txtTotalERP, minimum, maximum, format)) return;
+    // Passing through the total without changing it leaves the planes alone.
+    const bool changed = txtTotalERP->text() != m_TotalSeen;
+    m_TotalSeen = txtTotalERP->text();
     if (txtERPH->text().isEmpty() || txtERPV->text().isEmpty()) {
-        if (!txtERPV->text().isEmpty())
-            txtERPV->setText(txtTotalERP->text());
-        else if (!txtERPH->text().isEmpty())
-            txtERPH->setText(txtTotalERP->text());
+        if (!changed) return;
+        for (int p : {1, 0}) {
+            QLineEdit* plane = p == 0 ? txtERPH : txtERPV;
+            if (plane->text().isEmpty()) continue;
+            plane->setText(txtTotalERP->text());
+            m_Planes[std::size_t(p)].Seen = plane->text();
+            break;
+        }
         return;
     }
     PaintNormal(txtTotalERP);
-    const QString sum =
-        PowerSumText(mFormNumbers::Value(txtERPH->text()), mFormNumbers::Value(txtERPV->text()));
+    const QString sum = PowerSumText(PlaneValue(0), PlaneValue(1));
     if (sum != txtTotalERP->text())
         PaintError(txtTotalERP, QStringLiteral("Total power should be the sum of powers in both planes"));
 }

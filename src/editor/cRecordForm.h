@@ -81,12 +81,16 @@ public:
     void LoadRecord(const cBCStation& station, int listIndex);
     bool LoadComplete() const { return m_LoadComplete; }
     const QString& Caption() const { return m_Caption; }
-    // True when the form differs from the last load or write.
+    // True when a control that shows a record field differs from the last
+    // load or write (pickers, display boxes and edit marks do not count).
     bool Changed() const;
+    // The record fields whose controls changed since the last load or write;
+    // a plot counts only when one of its points changed.
+    QSet<QString> ChangedFields() const;
     // Writes the fields whose controls changed into the record and stamps it
-    // (LastModifiedDate, LastModifiedBy, the "Last modified" box). Nothing
-    // when nothing changed or the last load stopped part-way. True when it
-    // wrote.
+    // (LastModifiedDate, LastModifiedBy, the "Last modified" box). Nothing,
+    // and no stamp, when no field changed or the last load stopped
+    // part-way. True when it wrote.
     bool FormToStation(cBCStation& station);
     // Writes each field of the form once, in table order: those in `only`,
     // or every field when it is null. A write that fails ends the writing,
@@ -112,6 +116,8 @@ public:
     void PowerTextChanged(QLineEdit* box);
     // The range and format of a box of the range table; false for another box.
     bool RangeOf(const QLineEdit* box, double& minimum, double& maximum, QString& format) const;
+    // CheckRange of a box of the range table with its own range and format.
+    bool CheckBox(QLineEdit* box);
 
     // --- behaviours the load runs and the window routes ---
     void FrequencyChanged();
@@ -201,16 +207,41 @@ private:
     void SetOptionSelected(QRadioButton* const* options, int count, int index);
     void Stamp(cBCStation& station);
     const ControlRow* FindRow(const QString& name, int index) const;
+    // The power of a plane box for the arithmetic of the total: the record's
+    // unrounded value while the box shows what the load put there.
+    double PlaneValue(int plane) const;
+    // A plot's points as its edit list writes them.
+    static QString PatternText(const AntennaPlot* plot);
+    void RememberLoadedValues(const cBCStation& station);
+    // The code a coordination box stands for: the loaded country while the
+    // box shows what the load or the last write left, else its first three
+    // characters.
+    QString CoordinationCode(int box) const;
     bool PasteLine(const ControlRow& row, const QString& property, const QString& value);
     double PowerOffset() const;
 
     QWidget* m_Owner;
     std::vector<ControlRow> m_Rows;
-    QList<ControlValue> m_Loaded;
+    // The values of each row (table order) at the last load or write.
+    std::vector<QList<ControlValue>> m_Loaded;
     bool m_LoadComplete = false;
     QString m_Caption;
     // The code each coordination box showed at the load (empty: none).
     std::array<QString, 20> m_CoordinationCodes;
     // The record's derived total (dBkW) at the load, for the fill rule.
     double m_LoadedTotal = 0;
+    // Per plane (0 H, 1 V): the text the load showed with the record's
+    // unrounded value (box units), the plane filled from the total by the
+    // load, and the text last seen by the leave handling.
+    struct PlaneState {
+        std::optional<std::pair<QString, double>> Loaded;
+        bool Filled = false;
+        QString Seen;
+    };
+    std::array<PlaneState, 2> m_Planes;
+    QString m_TotalSeen;
+    // The 36 height boxes show the record's maximum alone.
+    bool m_HeightsFromMaximum = false;
+    // Each plot's points (H, V) at the last load or write.
+    std::array<QString, 2> m_LoadedPatterns;
 };

@@ -23,6 +23,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -407,6 +408,14 @@ bool frmRecord::eventFilter(QObject* watched, QEvent* event) {
     if (!widget) return QDialog::eventFilter(watched, event);
     cRecordForm& f = *m_Form;
     switch (event->type()) {
+    case QEvent::ShortcutOverride:
+        // Update and OK answer their mnemonics at once, as the key press
+        // below: the focused box's leave handling runs first.
+        if (widget == QApplication::focusWidget() && MnemonicButton(*static_cast<QKeyEvent*>(event))) {
+            event->accept();
+            return true;
+        }
+        break;
     case QEvent::KeyPress: {
         bool consumed = false;
         Guarded([&] { consumed = KeyPressed(widget, *static_cast<QKeyEvent*>(event)); });
@@ -543,7 +552,44 @@ void frmRecord::showEvent(QShowEvent* event) {
     m_Form->cmdOK->setFocus(Qt::OtherFocusReason);
 }
 
+QPushButton* frmRecord::MnemonicButton(const QKeyEvent& event) const {
+    if (!event.modifiers().testFlag(Qt::AltModifier)) return nullptr;
+    const QKeySequence pressed(event.keyCombination());
+    for (QPushButton* button : {m_Form->cmdSave, m_Form->cmdOK})
+        if (button->isVisible() && button->isEnabled() && QKeySequence::mnemonic(button->text()) == pressed)
+            return button;
+    return nullptr;
+}
+
+void frmRecord::FinishFocusedControl() {
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || focus->window() != this) return;
+    if (auto* picker = qobject_cast<QComboBox*>(focus); picker && IsPicker(picker)) {
+        WritePickerBack(picker);
+        return;
+    }
+    if (QWidget* control = m_Form->ControlOf(focus)) LeavingControl(control);
+    if (auto* box = qobject_cast<QLineEdit*>(focus)) LostFocus(box);
+}
+
+bool frmRecord::LeaveChangedForm() {
+    if (!m_Station || m_Form->BatchMode || m_Form->Blank || !m_Form->LoadComplete()) return true;
+    FinishFocusedControl();
+    if (!m_Form->Changed()) return true;
+    switch (UserInterface().MessageBox(QString::fromLatin1(mRecordNavigation::SaveChangesQuestion),
+                                       IUserInterface::Buttons::YesNoCancel, IUserInterface::Icon::Question,
+                                       windowTitle())) {
+    case IUserInterface::Answer::Yes:
+        return SaveRecord();
+    case IUserInterface::Answer::No:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool frmRecord::SaveRecord() {
+    FinishFocusedControl();
     if (!m_Form->ValidateForm()) {
         UserInterface().Beep();
         return false;
@@ -627,6 +673,10 @@ bool frmRecord::KeyPressed(QWidget* watched, const QKeyEvent& event) {
     cRecordForm& f = *m_Form;
     cRecordForm::SetEdited(f.ControlOf(focus));
     if (watched->window() != this) return false; // a drop-down list
+    if (QPushButton* button = MnemonicButton(event)) {
+        button->click();
+        return true;
+    }
     const bool ctrl = event.modifiers().testFlag(Qt::ControlModifier);
     if (auto* picker = qobject_cast<QComboBox*>(focus); picker && IsPicker(picker)) {
         // Tab leaves a picker for the control beside its box.
@@ -641,7 +691,11 @@ bool frmRecord::KeyPressed(QWidget* watched, const QKeyEvent& event) {
     // The blank form of the batch update takes no commands.
     if (!m_lvAssignments || f.BatchMode) return false;
     using mRecordNavigation::Command;
-    const Command command = mRecordNavigation::CommandForKey(event.key(), event.modifiers());
+    Command command = mRecordNavigation::CommandForKey(event.key(), event.modifiers());
+    // PageUp and PageDown scroll a multi-line box.
+    if ((event.key() == Qt::Key_PageUp || event.key() == Qt::Key_PageDown) &&
+        qobject_cast<QPlainTextEdit*>(focus))
+        command = Command::None;
     switch (command) {
     case Command::None:
         return false;
@@ -879,6 +933,7 @@ bool frmRecord::ShowRow(int row, bool highlight) {
     if (!m_lvAssignments || !m_Stations || row < 0 || row >= m_lvAssignments->RowCount()) return false;
     const QString key = m_lvAssignments->Key(row);
     if (!m_Stations->InCollection(key)) return false;
+    if (!LeaveChangedForm()) return false;
     m_lvAssignments->SelectRow(row);
     m_Station = m_Stations->ItemPointer(key);
     LoadRecord(row + 1);

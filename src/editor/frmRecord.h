@@ -16,6 +16,7 @@ class QKeyEvent;
 class QMouseEvent;
 class frmMap;
 class QLineEdit;
+class QPushButton;
 
 // The record editor: one modal window that edits one record of the list in
 // place. The controls, the control table, the load, the write and the checks
@@ -95,6 +96,14 @@ private:
     bool SaveRecord();
     void Guarded(const std::function<void()>& handler);
     void LostFocus(QLineEdit* box);
+    // Runs the leave handling of the focused control as a Tab out of it
+    // would, the focus staying where it is (Enter, Alt+O, a move key).
+    void FinishFocusedControl();
+    // Before a move away from the shown record: a changed form asks whether
+    // to save (false when the save is refused), discard or stay (false).
+    bool LeaveChangedForm();
+    // The button whose mnemonic the key is (Update and OK), or null.
+    QPushButton* MnemonicButton(const QKeyEvent& event) const;
     // Shows the window modally (or through the test runner).
     void RunModal();
 

@@ -29,7 +29,19 @@ struct WaitPointer {
 } // namespace
 
 void frmRecord::cmdHeff_Click() {
-    const cRecordForm& f = *m_Form;
+    cRecordForm& f = *m_Form;
+    // The request goes only for a position and antenna height that pass
+    // their checks; a failing box turns red and nothing is asked.
+    if (!f.txtAntennaHeight->text().trimmed().isEmpty()) {
+        bool valid = true;
+        for (QLineEdit* box : {f.txtLatDeg, f.txtLatMin, f.txtLatSec, f.txtLonDeg, f.txtLonMin, f.txtLonSec,
+                               f.txtAntennaHeight})
+            valid = f.CheckBox(box) && valid;
+        if (!valid) {
+            UserInterface().Beep();
+            return;
+        }
+    }
     mEditorHeights::HeightsForm form;
     form.latDeg = f.txtLatDeg->text();
     form.latMin = f.txtLatMin->text();

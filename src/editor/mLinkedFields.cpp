@@ -128,7 +128,9 @@ int PickerSelection(PickerKind kind, const QStringList& items, const QString& bo
 std::optional<QString> PickerWriteBack(PickerKind kind, bool chosen, const QString& pickerText,
                                        const QString& boxText) {
     if (!chosen) return std::nullopt;
-    const QString written = kind == PickerKind::CountryCode ? pickerText.left(3) : pickerText;
+    // A country is stored by its code alone, without the blanks that pad
+    // a short code in the item.
+    const QString written = kind == PickerKind::CountryCode ? pickerText.left(3).trimmed() : pickerText;
     if (written == boxText) return std::nullopt;
     return written;
 }

@@ -110,7 +110,7 @@ PatternPlots PatternPlotsFor(int selectedItem);
 
 enum class PickerKind {
     WholeText,   // polarisation and hemispheres: items compared and written whole
-    CountryCode, // administration and country: first three characters, code written
+    CountryCode, // administration and country: first three characters, code written unpadded
     Coordination // coordinated countries: first three characters, item written
 };
 // The item a picker selects when its box gets the focus: the last item

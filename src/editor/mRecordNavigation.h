@@ -81,6 +81,10 @@ QString StationKey(qint32 index);
 // index or its record is missing, hidden or without a row.
 std::optional<int> JumpRow(const QString& answer, const cBCStations& stations, const IAssignmentList& list);
 
+// The question before a move away from a changed form: Yes saves, No
+// discards the edits, Cancel stays on the record.
+inline constexpr const char* SaveChangesQuestion = "Save the changes to this record?";
+
 // The find-by-index box.
 inline constexpr const char* FindTitle = "Find station by index";
 inline constexpr const char* FindPrompt = "Goto station index";

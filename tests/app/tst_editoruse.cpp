@@ -2,6 +2,7 @@
 #include "app/frmMain.h"
 #include "editor/cRecordForm.h"
 #include "editor/frmRecord.h"
+#include "editor/mRecordNavigation.h"
 #include "model/IAssignmentList.h"
 #include "model/cBCStation.h"
 #include "model/cBCStations.h"
@@ -15,7 +16,9 @@
 
 #include <QDir>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -48,6 +51,38 @@ QString WriteGroupFile(const QString& folder) {
     return path;
 }
 
+// A station file of three records: a mixed one in the south-west with
+// unrounded plane powers, and two horizontal ones.
+QString WritePowersFile(const QString& folder) {
+    cBCStations stations;
+    for (int i = 0; i < 3; ++i) {
+        auto s = std::make_shared<cBCStation>();
+        s->setSiteName(QStringLiteral("Site %1").arg(i));
+        s->setFrequency(98.5 + i);
+        s->setBandwidth(300);
+        s->setAntennaHeight(50);
+        s->setLatitude(i == 0 ? -33.75 : 51.5);
+        s->setLongitude(-1.25);
+        s->setAdministration(QStringLiteral("F"));
+        s->setCountry(QStringLiteral("G"));
+        s->setLastModifiedBy(QStringLiteral("HOST\\before"));
+        if (i == 0) {
+            s->setPolarisation(bcpMixed);
+            s->setERPH(10.75);
+            s->setERPV(10.25);
+            s->setTotalERP(13.5);
+        } else {
+            s->setPolarisation(bcpHorizontal);
+            s->setERPH(3);
+            s->setTotalERP(3);
+        }
+        stations.Add(s, QStringLiteral("ID:%1").arg(i));
+    }
+    const QString path = folder + QStringLiteral("/powers.cvr");
+    stations.SaveStations(path);
+    return path;
+}
+
 QByteArray SavedList(const QString& path) {
     g_BCStations->SaveStations(path);
     return TestSupport::ReadBytes(path);
@@ -71,6 +106,7 @@ private slots:
         mCountries::FillCountries();
     }
     void duplicateGroupThenCancelledChannel();
+    void passingThroughKeepsTheFileAndEnterFinishesTheBox();
 };
 
 // As a user would: open a file holding a duplicate group, Enter on a member,
@@ -118,6 +154,76 @@ void TestEditorUse::duplicateGroupThenCancelledChannel() {
     Shot(*window, QStringLiteral("5-main-window-after-cancel"));
     QCOMPARE(SavedList(dir.filePath(QStringLiteral("after.cvr"))), before);
     QCOMPARE(g_BCStations->Item(QStringLiteral("ID:2")).Frequency(), 99.1);
+}
+
+// As a user would: Tab through every control of a record and press Enter:
+// the file is unchanged. Type 10 in H ERP and press Enter: the total follows.
+// Type in Remarks, PageDown scrolls; Ctrl+Down asks, and No leaves the
+// record as the file has it.
+void TestEditorUse::passingThroughKeepsTheFileAndEnterFinishesTheBox() {
+    QTemporaryDir dir;
+    const QString file = WritePowersFile(dir.path());
+    ScriptedUserInterface ui;
+    WindowFixture window({file});
+    QCOMPARE(g_BCStations->Count(), 3);
+    const QByteArray before = SavedList(dir.filePath(QStringLiteral("before.cvr")));
+    QTableView* list = window->lvAssignments();
+    window->show();
+
+    int opening = 0;
+    QStringList seen;
+    frmRecord::SetDisplayRunner([&](frmRecord& w) {
+        w.show();
+        QApplication::setActiveWindow(&w);
+        cRecordForm& f = w.Form();
+        ++opening;
+        if (opening == 1) {
+            for (int page = 0; page < 3; ++page) {
+                QTest::mouseClick(f.TabStrip, Qt::LeftButton, {}, f.TabStrip->tabRect(page).center());
+                f.txtSiteName->setFocus(Qt::TabFocusReason);
+                for (int step = 0; step < 300; ++step) {
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                    if (QApplication::focusWidget() == f.txtSiteName) break;
+                }
+            }
+            QTest::mouseClick(f.txtSiteName, Qt::LeftButton);
+            QTest::keyClick(f.txtSiteName, Qt::Key_Return);
+        } else if (opening == 2) {
+            QTest::mouseClick(f.txtERPH, Qt::LeftButton);
+            f.txtERPH->selectAll();
+            QTest::keyClicks(f.txtERPH, QStringLiteral("10"));
+            QTest::keyClick(f.txtERPH, Qt::Key_Return);
+        } else {
+            QTest::mouseClick(f.txtComments, Qt::LeftButton);
+            QTest::keyClicks(f.txtComments, QStringLiteral("important"));
+            QTest::keyClick(f.txtComments, Qt::Key_PageDown);
+            seen << w.Station()->Key() << f.txtComments->toPlainText();
+            ui.Answers << IUserInterface::Answer::No;
+            QTest::keyClick(f.txtComments, Qt::Key_Down, Qt::ControlModifier);
+            seen << w.Station()->Key() << f.txtComments->toPlainText();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        }
+        seen << QString::number(w.isVisible());
+    });
+    const auto openRow = [&](int row) {
+        list->selectionModel()->setCurrentIndex(window->ListModel()->index(row, 0),
+                                                QItemSelectionModel::ClearAndSelect |
+                                                    QItemSelectionModel::Rows);
+        QTest::keyClick(list, Qt::Key_Return);
+    };
+    openRow(0);
+    QCOMPARE(SavedList(dir.filePath(QStringLiteral("after-tabbing.cvr"))), before);
+    openRow(1);
+    const cBCStation& edited = g_BCStations->Item(QStringLiteral("ID:1"));
+    QCOMPARE(edited.ERPH(), 10.0);
+    QCOMPARE(edited.TotalERP(), 10.0);
+    QVERIFY(edited.Validate(true));
+    openRow(2);
+    frmRecord::SetDisplayRunner(nullptr);
+    QCOMPARE(seen, (QStringList{"0", "0", "ID:2", "important", "ID:0", "", "0"}));
+    QCOMPARE(ui.Messages, QStringList{QString::fromLatin1(mRecordNavigation::SaveChangesQuestion)});
+    QCOMPARE(g_BCStations->Item(QStringLiteral("ID:2")).Comments(), QString());
+    QCOMPARE(g_BCStations->Item(QStringLiteral("ID:2")).LastModifiedBy(), QStringLiteral("HOST\\before"));
 }
 
 QTEST_MAIN(TestEditorUse)

@@ -111,6 +111,12 @@ void TestChecks::checkRange_data() {
     QTest::newRow("bandwidth 200.0") << 0 << "txtBandwidth"
                                      << "200.0"
                                      << "200" << true << "";
+    QTest::newRow("antenna height 0") << 0 << "txtAntennaHeight"
+                                      << "0"
+                                      << "0" << false << "The value should be between 1 and 999";
+    QTest::newRow("antenna height 1") << 0 << "txtAntennaHeight"
+                                      << "1"
+                                      << "1" << true << "";
     QTest::newRow("bandwidth 0.5") << 0 << "txtBandwidth"
                                    << "0.5"
                                    << "0.5" << false << "The value should be between 1 and 99999";

@@ -71,13 +71,16 @@ void TestEditorKeys::recordMoves() {
     cRecordForm& f = e.form();
     e.Focus(f.txtSiteName);
     f.txtSiteName->setText(QStringLiteral("dropped"));
+    // A move away from the changed form asks first; No drops the edit.
+    e.ui.Answers << IUserInterface::Answer::No;
     e.Key(key, Qt::KeyboardModifiers(modifiers));
     QCOMPARE(e.Shown(), shown);
     const int shownRow = shown.mid(3).toInt();
+    QCOMPARE(e.ui.Messages.size(), shownRow != row ? 1 : 0);
     QCOMPARE(e.list->CurrentRow(), shownRow);
     if (shownRow != row) QCOMPARE(e.list->HighlightedRows(), std::vector<int>{shownRow});
     QCOMPARE(e.window.windowTitle(), QStringLiteral("Editing list record with index ") + shown.mid(3));
-    // A move never saves.
+    // The move saved nothing.
     for (int i = 0; i < 4; ++i)
         QCOMPARE(e.stations.Item(i + 1).SiteName(), QStringLiteral("Site %1").arg(i));
 }

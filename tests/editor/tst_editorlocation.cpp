@@ -112,6 +112,8 @@ private slots:
     void badRepliesChangeNothing_data();
     void badRepliesChangeNothing();
     void emptyAntennaHeightWarns();
+    void failingPositionSendsNothing_data();
+    void failingPositionSendsNothing();
     void mapPickWritesThePositionBoxes_data();
     void mapPickWritesThePositionBoxes();
     void mapWithoutPickChangesNothing();
@@ -170,6 +172,14 @@ void TestEditorLocation::badRepliesChangeNothing_data() {
                                       << 200 << invalid;
     QTest::newRow("service error") << site + HeightLines(0, 350, 10) << 500
                                    << QStringLiteral("Problem contacting ITU website");
+    // Values no place on earth has, in a height line or the site altitude line.
+    for (const char* value : {"1e300", "1e999", "Inf", "-500", "-9999"}) {
+        QTest::newRow(qPrintable(QStringLiteral("height ") + QLatin1String(value)))
+            << site + HeightLines(10, 350, 10) + "t_eff_hgt@azm0=" + value + "\n"
+            << 200 << invalid;
+        QTest::newRow(qPrintable(QStringLiteral("site altitude ") + QLatin1String(value)))
+            << "t_site_alt=" + QByteArray(value) + "\n" + HeightLines(0, 350, 10) << 200 << invalid;
+    }
 }
 
 void TestEditorLocation::badRepliesChangeNothing() {
@@ -197,6 +207,40 @@ void TestEditorLocation::emptyAntennaHeightWarns() {
     QCOMPARE(e.ui.Titles, QStringList{QStringLiteral("Effective heights")});
     QCOMPARE(e.ui.Icons.first(), IUserInterface::Icon::Warning);
     QVERIFY(m_Server.Requests().isEmpty());
+    QCOMPARE(e.Heights(), heights);
+}
+
+void TestEditorLocation::failingPositionSendsNothing_data() {
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("fractional latitude degrees") << "txtLatDeg"
+                                                 << "51.5";
+    QTest::newRow("75 longitude minutes") << "txtLonMin"
+                                          << "75";
+    QTest::newRow("empty latitude seconds") << "txtLatSec"
+                                            << "";
+    QTest::newRow("antenna height 0") << "txtAntennaHeight"
+                                      << "0";
+    QTest::newRow("antenna height abc") << "txtAntennaHeight"
+                                        << "abc";
+}
+
+// A position or antenna height that fails its check turns red and sends no
+// request; the boxes keep their heights.
+void TestEditorLocation::failingPositionSendsNothing() {
+    QFETCH(QString, box);
+    QFETCH(QString, text);
+    Editor e;
+    QLineEdit* target = e.window.findChild<QLineEdit*>(box);
+    QVERIFY(target);
+    target->setText(text);
+    const QStringList heights = e.Heights();
+    m_Server.SetReply(kPath, {200, "t_site_alt=123\n" + HeightLines(0, 350, 10)});
+    e.form().cmdHeff->click();
+    QVERIFY(m_Server.Requests().isEmpty());
+    QVERIFY(e.ui.Messages.isEmpty());
+    QCOMPARE(e.ui.Beeps, 1);
+    QCOMPARE(target->palette().color(QPalette::Base), QColor(255, 0, 0));
     QCOMPARE(e.Heights(), heights);
 }
 

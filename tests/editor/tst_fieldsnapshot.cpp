@@ -70,6 +70,8 @@ private slots:
         QTest::addColumn<QString>("written");
         QTest::newRow("comma") << "ALPHA, BETA"
                                << "ALPHA%2C BETA";
+        QTest::newRow("comma at the end") << "ALPHA,"
+                                          << "ALPHA%2C";
         QTest::newRow("CR LF") << "first\r\nsecond"
                                << "first%0D%0Asecond";
         QTest::newRow("lone LF and CR") << "a\nb\rc"

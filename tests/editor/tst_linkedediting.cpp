@@ -387,9 +387,9 @@ void TestLinkedEditing::pickers_data() {
     QTest::newRow("AFG chosen again") << "admin"
                                       << "AFG"
                                       << "AFG - Afghanistan" << true << "AFG" << false;
-    QTest::newRow("one-letter code chosen") << "country"
-                                            << "B"
-                                            << "B   - Brazil" << true << "B  " << true;
+    QTest::newRow("one-letter code chosen again") << "country"
+                                                  << "B"
+                                                  << "B   - Brazil" << true << "B" << false;
     QTest::newRow("coordination label chosen") << "coordination"
                                                << "F"
                                                << "F   - France" << true << "F   - France" << true;

@@ -248,8 +248,10 @@ private slots:
                                            << "AFG" << Maybe("-");
         QTest::newRow("another country") << country << true << "BEL - Belgium"
                                          << "AFG" << Maybe("BEL");
-        QTest::newRow("one-letter code rewritten") << country << true << "B   - Brazil"
-                                                   << "B" << Maybe("B  ");
+        QTest::newRow("one-letter code written unpadded") << country << true << "F   - France"
+                                                          << "AFG" << Maybe("F");
+        QTest::newRow("same one-letter code") << country << true << "B   - Brazil"
+                                              << "B" << Maybe("-");
         QTest::newRow("coordination label rewritten") << coordination << true << "BEL - Belgium"
                                                       << "BEL (Belgium)" << Maybe("BEL - Belgium");
         QTest::newRow("hemisphere") << whole << true << "S"

@@ -1,12 +1,15 @@
 #include "controls/antenna_plot/AntennaPlot.h"
 #include "editor/cRecordForm.h"
 #include "editor/ctlDatePicker.h"
+#include "editor/frmRecord.h"
 #include "model/cBCStation.h"
 #include "model/cBCStations.h"
 #include "model/cCoordinatedCountry.h"
 #include "model/mCountries.h"
 #include "model/mGlobals.h"
 
+#include "RecordingAssignmentList.h"
+#include "ScriptedUserInterface.h"
 #include "StationBuilder.h"
 #include "TestSupport.h"
 
@@ -17,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -122,6 +126,41 @@ Station Remarks() {
     return s;
 }
 
+// The rich records of the round trips, by name.
+QList<std::pair<QString, std::function<Station()>>> RichRecords() {
+    return {{QStringLiteral("every field set"), [] { return Numbered(StationBuilder::FullStation()); }},
+            {QStringLiteral("unset fields"), Plain},
+            {QStringLiteral("precise position and frequency"), Precise},
+            {QStringLiteral("odd codes"), OddCodes},
+            {QStringLiteral("dates"), Dates},
+            {QStringLiteral("envelope over a stored pattern"), Envelope},
+            {QStringLiteral("26 coordinated countries"), ManyCountries},
+            {QStringLiteral("CR LF remarks and -9999 values"), Remarks}};
+}
+
+// Presses Tab through every control of each tab page, starting at the site
+// name; the names of the controls that held the focus.
+QSet<QString> TabThroughEveryControl(cRecordForm& f) {
+    QSet<QString> visited;
+    for (int page = 0; page < 3; ++page) {
+        f.TabStrip->setCurrentIndex(page);
+        f.txtSiteName->setFocus(Qt::TabFocusReason);
+        for (int step = 0; step < 500; ++step) {
+            QWidget* focus = QApplication::focusWidget();
+            if (!focus) break;
+            visited << focus->objectName() + QString::number(focus->property("Index").toInt());
+            // A coordination box hands the focus to its picker, placed over it.
+            for (int j = 0; j < 20; ++j)
+                if (focus == f.cmbCoordination &&
+                    f.txtCoordination[j]->mapTo(f.txtCoordination[j]->window(), QPoint()) == focus->pos())
+                    visited << QStringLiteral("txtCoordination") + QString::number(j);
+            QTest::keyClick(focus, Qt::Key_Tab);
+            if (QApplication::focusWidget() == f.txtSiteName) break;
+        }
+    }
+    return visited;
+}
+
 // The station-file bytes of one record.
 QByteArray FileBytes(const Station& station, const QString& path) {
     cBCStations list;
@@ -160,9 +199,13 @@ private slots:
 
     void roundTripChangesOnlyTheEditedField_data();
     void roundTripChangesOnlyTheEditedField();
+    void tabThroughEveryControlChangesNothing_data();
+    void tabThroughEveryControlChangesNothing();
     void untouchedRecordIsNotChanged_data();
     void untouchedRecordIsNotChanged();
     void examples();
+    void positionBoxes_data();
+    void positionBoxes();
     void powersInDbw();
     void mixedTotalWithoutPlanes();
     void envelopeOrStoredPattern_data();
@@ -184,20 +227,8 @@ void TestLoadWrite::roundTripChangesOnlyTheEditedField_data() {
     QTest::addColumn<Expect>("expect");
     const Edit remarks = [](cRecordForm& f) { f.txtComments->setPlainText(QStringLiteral("new remark")); };
     const Expect remarksDone = [](cBCStation& s) { s.setComments(QStringLiteral("new remark")); };
-    const struct {
-        const char* name;
-        std::function<Station()> make;
-    } records[] = {{"every field set", [] { return Numbered(StationBuilder::FullStation()); }},
-                   {"unset fields", Plain},
-                   {"precise position and frequency", Precise},
-                   {"odd codes", OddCodes},
-                   {"dates", Dates},
-                   {"envelope over a stored pattern", Envelope},
-                   {"26 coordinated countries", ManyCountries},
-                   {"CR LF remarks and -9999 values", Remarks}};
-    for (const auto& record : records)
-        QTest::newRow(qPrintable(QStringLiteral("remarks of: ") + QLatin1String(record.name)))
-            << record.make() << remarks << remarksDone;
+    for (const auto& [name, make] : RichRecords())
+        QTest::newRow(qPrintable(QStringLiteral("remarks of: ") + name)) << make() << remarks << remarksDone;
     QTest::newRow("site name of every field set")
         << Numbered(StationBuilder::FullStation())
         << Edit([](cRecordForm& f) { SetText(f.txtSiteName, "Other"); })
@@ -236,6 +267,50 @@ void TestLoadWrite::roundTripChangesOnlyTheEditedField() {
     expected->setLastModifiedBy(QStringLiteral("HOST\\editor"));
     QCOMPARE(QString::fromLatin1(FileBytes(edited, dir.filePath(QStringLiteral("c.cvr")))),
              QString::fromLatin1(FileBytes(expected, dir.filePath(QStringLiteral("d.cvr")))));
+}
+
+void TestLoadWrite::tabThroughEveryControlChangesNothing_data() {
+    QTest::addColumn<Station>("station");
+    for (const auto& [name, make] : RichRecords())
+        QTest::newRow(qPrintable(QStringLiteral("tab through: ") + name)) << make();
+}
+
+// Open the record in the editor, Tab through every control of every page,
+// OK: the station file is the same byte for byte, stamp included.
+void TestLoadWrite::tabThroughEveryControlChangesNothing() {
+    QFETCH(Station, station);
+    QTemporaryDir dir;
+    cBCStations stations;
+    FileBytes(station, dir.filePath(QStringLiteral("a.cvr")));
+    stations.LoadStations(dir.filePath(QStringLiteral("a.cvr")), false);
+    stations.Item(1).setHidden(false); // a hidden record has no row to open
+    const QString path = dir.filePath(QStringLiteral("b.cvr"));
+    stations.SaveStations(path);
+    const QByteArray before = TestSupport::ReadBytes(path);
+
+    ScriptedUserInterface ui;
+    RecordingAssignmentList list(stations);
+    list.CurrentRowValue = 0;
+    frmRecord window;
+    QSet<QString> visited;
+    bool changed = true;
+    frmRecord::SetDisplayRunner([&](frmRecord& w) {
+        w.show();
+        QApplication::setActiveWindow(&w);
+        visited = TabThroughEveryControl(w.Form());
+        changed = w.Form().Changed();
+        QTest::mouseClick(w.Form().cmdOK, Qt::LeftButton);
+    });
+    window.ShowEdit(stations, &list);
+    frmRecord::SetDisplayRunner(nullptr);
+
+    QVERIFY(visited.size() > 60); // the boxes of all three pages
+    QVERIFY(visited.contains(QStringLiteral("txtEffHgt35")));
+    QVERIFY(visited.contains(QStringLiteral("txtCoordination19")));
+    QVERIFY(!changed);
+    QVERIFY(list.Refreshed.isEmpty());
+    stations.SaveStations(path);
+    QCOMPARE(QString::fromLatin1(TestSupport::ReadBytes(path)), QString::fromLatin1(before));
 }
 
 void TestLoadWrite::untouchedRecordIsNotChanged_data() {
@@ -308,6 +383,35 @@ void TestLoadWrite::examples() {
     form.txtSiteName->setText(QStringLiteral("Renamed"));
     QVERIFY(form.FormToStation(*s));
     QCOMPARE(s->Frequency(), 12.0);
+}
+
+void TestLoadWrite::positionBoxes_data() {
+    QTest::addColumn<double>("latitude");
+    QTest::addColumn<double>("longitude");
+    QTest::addColumn<QStringList>("boxes"); // degrees, minutes, seconds, hemisphere; latitude first
+    QTest::newRow("51 29 37 N, 0 07 39 W") << 51 + 29 / 60.0 + 37 / 3600.0 << -(7 / 60.0 + 39 / 3600.0)
+                                           << QStringList{"51", "29", "37", "N", "000", "07", "39", "W"};
+    QTest::newRow("12 34 56 S, 123 45 18 E")
+        << -(12 + 34 / 60.0 + 56 / 3600.0) << 123 + 45 / 60.0 + 18 / 3600.0
+        << QStringList{"12", "34", "56", "S", "123", "45", "18", "E"};
+}
+
+// Each position box shows its own part of the record's position.
+void TestLoadWrite::positionBoxes() {
+    QFETCH(double, latitude);
+    QFETCH(double, longitude);
+    QFETCH(QStringList, boxes);
+    auto s = Plain();
+    s->setLatitude(latitude);
+    s->setLongitude(longitude);
+    QWidget owner;
+    cRecordForm form(&owner);
+    form.LoadRecord(*s, 1);
+    QStringList shown;
+    for (QLineEdit* box : {form.txtLatDeg, form.txtLatMin, form.txtLatSec, form.txtLatNS, form.txtLonDeg,
+                           form.txtLonMin, form.txtLonSec, form.txtLonEW})
+        shown << box->text();
+    QCOMPARE(shown, boxes);
 }
 
 void TestLoadWrite::powersInDbw() {

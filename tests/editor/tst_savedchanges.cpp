@@ -1,0 +1,498 @@
+#include "controls/antenna_plot/AntennaPlot.h"
+#include "editor/mFormNumbers.h"
+#include "editor/mRecordNavigation.h"
+#include "model/cCoordinatedCountries.h"
+#include "model/mCountries.h"
+#include "model/mGlobals.h"
+
+#include "EditorFixture.h"
+#include "TestSupport.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTemporaryDir>
+
+#include <functional>
+
+// The single editor changes a record only where the user changed a field,
+// and only when asked: commands finish the box being left, passing through a
+// control changes nothing, and a move away from a changed form asks first.
+
+using Expect = std::function<void(const cBCStation&)>;
+Q_DECLARE_METATYPE(Expect)
+
+namespace {
+
+const QString kBefore = QStringLiteral("HOST\\before");
+
+QByteArray Saved(cBCStations& stations) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("list.cvr"));
+    stations.SaveStations(path);
+    return TestSupport::ReadBytes(path);
+}
+
+QLineEdit* Box(cRecordForm& f, const QString& name, int index = -1) {
+    for (const cRecordForm::ControlRow& row : f.Rows())
+        if (row.Name == name && row.Index == index) return qobject_cast<QLineEdit*>(row.Control);
+    return nullptr;
+}
+
+// Types into a box as the user does: the focus moves in by Tab, which
+// selects the old text, and the keys replace it.
+void TypeInto(EditorFixture& e, QWidget* box, const QString& text) {
+    e.Focus(box);
+    QTest::keyClicks(box, text);
+}
+
+// The user picks the item that begins with `text` in the shown picker.
+void Choose(QComboBox* picker, const QString& text) {
+    const int item = picker->findText(text, Qt::MatchStartsWith);
+    QVERIFY(item >= 0);
+    picker->setCurrentIndex(item);
+    emit picker->activated(item);
+}
+
+} // namespace
+
+class TestSavedChanges : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        TestSupport::InitTestEnvironment();
+        mCountries::FillCountries();
+        g_CurrentUser = QStringLiteral("HOST\\editor");
+    }
+    void init() { g_PowerUnitIndex = 0; }
+
+    void commandsFinishTheFocusedBox_data();
+    void commandsFinishTheFocusedBox();
+    void passingThroughAPowerBox_data();
+    void passingThroughAPowerBox();
+    void editedPlaneOfATotalOnlyRecord_data();
+    void editedPlaneOfATotalOnlyRecord();
+    void oneHeightBoxOfAMaximumOnlyRecord();
+    void envelopeWrittenOnlyForAChangedPoint_data();
+    void envelopeWrittenOnlyForAChangedPoint();
+    void clickThroughStampsNothing_data();
+    void clickThroughStampsNothing();
+    void tabLeavesEveryBox_data();
+    void tabLeavesEveryBox();
+    void pageKeysInsideRemarksScroll();
+    void moveFromAChangedFormAsks_data();
+    void moveFromAChangedFormAsks();
+    void pickedCountryStoredUnpadded_data();
+    void pickedCountryStoredUnpadded();
+};
+
+void TestSavedChanges::commandsFinishTheFocusedBox_data() {
+    QTest::addColumn<bool>("newRecord"); // no frequency and no bandwidth yet
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("closes");
+    QTest::addColumn<Expect>("expect");
+    const Expect planeAndTotal10 = [](const cBCStation& s) {
+        QCOMPARE(s.ERPH(), 10.0);
+        QCOMPARE(s.TotalERP(), 10.0);
+    };
+    const Expect totalAndPlane13 = [](const cBCStation& s) {
+        QCOMPARE(s.TotalERP(), 13.0);
+        QCOMPARE(s.ERPH(), 13.0);
+    };
+    const Expect bandwidth300 = [](const cBCStation& s) {
+        QCOMPARE(s.Frequency(), 98.5);
+        QCOMPARE(s.Bandwidth(), 300.0);
+    };
+    const int enter = Qt::Key_Return;
+    const int none = Qt::NoModifier;
+    const int alt = Qt::AltModifier;
+    QTest::newRow("Enter from H ERP") << false << "txtERPH"
+                                      << "10" << enter << none << true << planeAndTotal10;
+    QTest::newRow("Alt+O from H ERP") << false << "txtERPH"
+                                      << "10" << int(Qt::Key_O) << alt << true << planeAndTotal10;
+    QTest::newRow("Alt+U from H ERP") << false << "txtERPH"
+                                      << "10" << int(Qt::Key_U) << alt << false << planeAndTotal10;
+    QTest::newRow("Enter from Total") << false << "txtTotalERP"
+                                      << "13" << enter << none << true << totalAndPlane13;
+    QTest::newRow("Alt+O from Total") << false << "txtTotalERP"
+                                      << "13" << int(Qt::Key_O) << alt << true << totalAndPlane13;
+    QTest::newRow("Enter from Frequency") << true << "txtFrequency"
+                                          << "98.5" << enter << none << true << bandwidth300;
+    QTest::newRow("Alt+O from Frequency") << true << "txtFrequency"
+                                          << "98.5" << int(Qt::Key_O) << alt << true << bandwidth300;
+}
+
+// Enter, Alt+O and Alt+U straight from a box run its leave handling first,
+// as a Tab out of it would.
+void TestSavedChanges::commandsFinishTheFocusedBox() {
+    QFETCH(bool, newRecord);
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(bool, closes);
+    QFETCH(Expect, expect);
+    EditorFixture e;
+    auto station = e.Add(1, QStringLiteral("Hilltop"));
+    if (newRecord) {
+        station->setFrequency(0);
+        station->setBandwidth(0);
+    }
+    e.Open(0);
+    TypeInto(e, Box(e.form(), box), typed);
+    e.Key(key, Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(e.ui.Beeps, 0);
+    QCOMPARE(e.window.isVisible(), !closes);
+    expect(*station);
+    QVERIFY(station->Validate(true));
+}
+
+void TestSavedChanges::passingThroughAPowerBox_data() {
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed"); // empty: passed through
+    QTest::addColumn<double>("total");
+    QTest::addColumn<bool>("stamped");
+    QTest::newRow("through H ERP") << "txtERPH"
+                                   << "" << 13.5 << false;
+    QTest::newRow("through V ERP") << "txtERPV"
+                                   << "" << 13.5 << false;
+    QTest::newRow("through Total") << "txtTotalERP"
+                                   << "" << 13.5 << false;
+    // 1 dBkW with the unrounded 10.25 of V gives 10.7; with the 10.3 shown, 10.8.
+    QTest::newRow("H typed, V as stored") << "txtERPH"
+                                          << "1" << 10.7 << true;
+}
+
+// A mixed record of H 10.75, V 10.25 and total 13.5: passing through a power
+// box and OK leaves the record as it was.
+void TestSavedChanges::passingThroughAPowerBox() {
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(double, total);
+    QFETCH(bool, stamped);
+    EditorFixture e;
+    auto station = e.Add(1, QStringLiteral("Hilltop"));
+    station->setPolarisation(bcpMixed);
+    station->setERPH(10.75);
+    station->setERPV(10.25);
+    station->setTotalERP(13.5);
+    station->setLastModifiedBy(kBefore);
+    e.Open(0);
+    cRecordForm& f = e.form();
+    QCOMPARE(f.txtERPH->text(), QStringLiteral("10.8"));
+    e.Focus(Box(f, box));
+    if (!typed.isEmpty()) QTest::keyClicks(Box(f, box), typed);
+    e.Key(Qt::Key_Tab);
+    QTest::mouseClick(f.cmdOK, Qt::LeftButton);
+    QVERIFY(!e.window.isVisible());
+    QCOMPARE(station->TotalERP(), total);
+    QCOMPARE(station->ERPV(), 10.25);
+    QCOMPARE(station->LastModifiedBy(), stamped ? QStringLiteral("HOST\\editor") : kBefore);
+    QCOMPARE(e.list->Refreshed.size(), stamped ? 1 : 0);
+}
+
+void TestSavedChanges::editedPlaneOfATotalOnlyRecord_data() {
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<double>("erph");
+    QTest::addColumn<double>("erpv");
+    QTest::addColumn<double>("total");
+    QTest::newRow("V edited") << "txtERPV"
+                              << "10" << 7.0 << 10.0 << 11.8;
+    QTest::newRow("H edited") << "txtERPH"
+                              << "4" << 4.0 << 7.0 << 8.8;
+}
+
+// A mixed record holding only a total of 10 shows 7.0 in both planes; an
+// edited plane is written with the other as shown, and the record opens
+// again without a red box.
+void TestSavedChanges::editedPlaneOfATotalOnlyRecord() {
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(double, erph);
+    QFETCH(double, erpv);
+    QFETCH(double, total);
+    EditorFixture e;
+    auto station = e.Add(1, QStringLiteral("Hilltop"));
+    station->setPolarisation(bcpMixed);
+    station->setERPH(UnsetValue);
+    station->setERPV(UnsetValue);
+    station->setTotalERP(10);
+    e.Open(0);
+    cRecordForm& f = e.form();
+    QCOMPARE(f.txtERPH->text(), QStringLiteral("7.0"));
+    QCOMPARE(f.txtERPV->text(), QStringLiteral("7.0"));
+    TypeInto(e, Box(f, box), typed);
+    e.Key(Qt::Key_Tab);
+    QTest::mouseClick(f.cmdOK, Qt::LeftButton);
+    QVERIFY(!e.window.isVisible());
+    QCOMPARE(station->ERPH(), erph);
+    QCOMPARE(station->ERPV(), erpv);
+    QCOMPARE(station->TotalERP(), total);
+    e.Open(0);
+    QVERIFY(f.ValidateForm());
+    QCOMPARE(f.txtERPH->text(), mFormNumbers::Format(erph, u"0.0"));
+}
+
+// A record that holds only a maximum of 250 shows it in all 36 boxes; one
+// box typed over writes every box as shown.
+void TestSavedChanges::oneHeightBoxOfAMaximumOnlyRecord() {
+    EditorFixture e;
+    auto station = e.Add(1, QStringLiteral("Hilltop"));
+    station->setEffHgtMax(250);
+    e.Open(0);
+    cRecordForm& f = e.form();
+    f.TabStrip->setCurrentIndex(1);
+    QCOMPARE(f.txtEffHgt[35]->text(), QStringLiteral("250"));
+    TypeInto(e, f.txtEffHgt[0], QStringLiteral("200"));
+    e.Key(Qt::Key_Tab);
+    QTest::mouseClick(f.cmdOK, Qt::LeftButton);
+    QVERIFY(!e.window.isVisible());
+    QCOMPARE(station->EffHgt(0), 200.0);
+    for (int i = 1; i < 36; ++i)
+        QCOMPARE(station->EffHgt(i), 250.0);
+    QCOMPARE(station->EffHgtMax(), 250.0);
+}
+
+void TestSavedChanges::envelopeWrittenOnlyForAChangedPoint_data() {
+    QTest::addColumn<bool>("newLine");  // Enter at the end of the edit list
+    QTest::addColumn<QString>("typed"); // then typed there
+    QTest::addColumn<bool>("written");
+    QTest::newRow("passed through") << false << "" << false;
+    QTest::newRow("a blank after the last point") << false << " " << false;
+    QTest::newRow("a point added") << true << "355 3" << true;
+}
+
+// A 578 MHz record with a beam width, 15 dBi and a stored H pattern shows the
+// F.699-7 envelope; the envelope replaces the stored pattern only when the
+// user changed a point.
+void TestSavedChanges::envelopeWrittenOnlyForAChangedPoint() {
+    QFETCH(bool, newLine);
+    QFETCH(QString, typed);
+    QFETCH(bool, written);
+    EditorFixture e;
+    auto station = e.Add(1, QStringLiteral("Hilltop"), 578);
+    station->setBandwidth(8000);
+    station->setAntennaBeamWidth(12);
+    station->setAntennaGain(15);
+    for (int i = 0; i < 36; ++i)
+        station->setHRPH(i, i % 7);
+    station->setLastModifiedBy(kBefore);
+    e.Open(0);
+    cRecordForm& f = e.form();
+    QCOMPARE(f.plotHRPH->Title(), QStringLiteral("F.699-7"));
+    QPlainTextEdit* list = f.plotHRPH->EditList();
+    e.Focus(list);
+    e.Key(Qt::Key_End, Qt::ControlModifier);
+    if (newLine) e.Key(Qt::Key_Return);
+    QTest::keyClicks(list, typed);
+    e.Key(Qt::Key_Tab);
+    QTest::mouseClick(f.cmdOK, Qt::LeftButton);
+    QVERIFY(!e.window.isVisible());
+    int stored = 0;
+    for (int i = 0; i < 36; ++i)
+        stored += station->HRPH(i) == i % 7;
+    QCOMPARE(stored < 36, written);
+    QCOMPARE(station->LastModifiedBy(), written ? QStringLiteral("HOST\\editor") : kBefore);
+}
+
+void TestSavedChanges::clickThroughStampsNothing_data() {
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("N/S") << "txtLatNS" << -1 << "";
+    QTest::newRow("E/W") << "txtLonEW" << -1 << "";
+    QTest::newRow("Administration") << "txtAdminCountry" << 0 << "";
+    QTest::newRow("Country") << "txtAdminCountry" << 1 << "";
+    QTest::newRow("Polarisation") << "txtPolarisation" << -1 << "";
+    QTest::newRow("coordinated country") << "txtCoordination" << 0 << "";
+    QTest::newRow("typing in Database source") << "txtImportSource" << -1 << "typed";
+}
+
+// A click into a box and out without a choice, then OK: no stamp, no row
+// refresh, the record as it was.
+void TestSavedChanges::clickThroughStampsNothing() {
+    QFETCH(QString, box);
+    QFETCH(int, index);
+    QFETCH(QString, typed);
+    EditorFixture e;
+    auto station = e.Add(1, QStringLiteral("Hilltop"));
+    station->setLatitude(-51.5);
+    station->setAdministration(QStringLiteral("F"));
+    station->setCountry(QStringLiteral("G"));
+    station->setImportSource(QStringLiteral("BRIFIC"));
+    auto country = std::make_shared<cCoordinatedCountry>();
+    country->setCountry(QStringLiteral("D"));
+    station->CoordinatedCountries().Add(country, QStringLiteral("D"));
+    station->setLastModifiedBy(kBefore);
+    const QByteArray before = Saved(e.stations);
+    e.Open(0);
+    cRecordForm& f = e.form();
+    if (box == QLatin1String("txtCoordination")) f.TabStrip->setCurrentIndex(2);
+    QWidget* target = box == QLatin1String("txtImportSource") ? static_cast<QWidget*>(f.txtImportSource)
+                                                              : Box(f, box, index);
+    QTest::mouseClick(target, Qt::LeftButton);
+    if (!typed.isEmpty()) QTest::keyClicks(QApplication::focusWidget(), typed);
+    QTest::mouseClick(f.txtSiteName, Qt::LeftButton);
+    QVERIFY(!f.Changed());
+    QTest::mouseClick(f.cmdOK, Qt::LeftButton);
+    QVERIFY(!e.window.isVisible());
+    QVERIFY(e.list->Refreshed.isEmpty());
+    QCOMPARE(Saved(e.stations), before);
+}
+
+void TestSavedChanges::tabLeavesEveryBox_data() {
+    QTest::addColumn<QString>("box");
+    QTest::newRow("Remarks") << "txtComments";
+    QTest::newRow("Database source") << "txtImportSource";
+    QTest::newRow("pattern edit list") << "plotHRPH";
+}
+
+// Tab moves the focus out of the multi-line boxes too; nothing is typed.
+void TestSavedChanges::tabLeavesEveryBox() {
+    QFETCH(QString, box);
+    EditorFixture e;
+    auto station = e.Add(1, QStringLiteral("Hilltop"));
+    station->setComments(QStringLiteral("a remark"));
+    station->setLastModifiedBy(kBefore);
+    const QByteArray before = Saved(e.stations);
+    e.Open(0);
+    cRecordForm& f = e.form();
+    QPlainTextEdit* target = box == QLatin1String("txtComments")       ? f.txtComments
+                             : box == QLatin1String("txtImportSource") ? f.txtImportSource
+                                                                       : f.plotHRPH->EditList();
+    const QString text = target->toPlainText();
+    e.Focus(target);
+    e.Key(Qt::Key_Tab);
+    QVERIFY(QApplication::focusWidget() != target);
+    QCOMPARE(target->toPlainText(), text);
+    QTest::mouseClick(f.cmdOK, Qt::LeftButton);
+    QVERIFY(!e.window.isVisible());
+    QCOMPARE(Saved(e.stations), before);
+}
+
+// PageDown and PageUp inside Remarks scroll it: the record stays, with the
+// text typed.
+void TestSavedChanges::pageKeysInsideRemarksScroll() {
+    EditorFixture e;
+    e.Add(1, QStringLiteral("One"));
+    e.Add(2, QStringLiteral("Two"));
+    e.Open(0);
+    cRecordForm& f = e.form();
+    TypeInto(e, f.txtComments, QStringLiteral("important"));
+    e.Key(Qt::Key_PageDown);
+    e.Key(Qt::Key_PageUp);
+    QCOMPARE(e.Shown(), QStringLiteral("ID:1"));
+    QCOMPARE(f.txtComments->toPlainText(), QStringLiteral("important"));
+    QVERIFY(e.ui.Messages.isEmpty());
+    QCOMPARE(QApplication::focusWidget(), f.txtComments);
+}
+
+void TestSavedChanges::moveFromAChangedFormAsks_data() {
+    QTest::addColumn<QString>("move");
+    QTest::addColumn<bool>("edited");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("stored"); // the remarks of record 0 afterwards
+    using A = IUserInterface::Answer;
+    const struct {
+        const char* move;
+        const char* target;
+    } moves[] = {{"PageDown", "ID:1"},
+                 {"Next Record button", "ID:1"},
+                 {"Next Duplicate button", "ID:2"},
+                 {"Ctrl+F", "ID:3"}};
+    for (const auto& m : moves) {
+        const QString name = QLatin1String(m.move);
+        QTest::newRow(qPrintable(name + QStringLiteral(", save")))
+            << name << true << int(A::Yes) << m.target << "important";
+        QTest::newRow(qPrintable(name + QStringLiteral(", discard")))
+            << name << true << int(A::No) << m.target << "";
+        QTest::newRow(qPrintable(name + QStringLiteral(", stay"))) << name << true << int(A::Cancel) << "ID:0"
+                                                                   << "";
+    }
+    QTest::newRow("unchanged form: no question") << "PageDown" << false << int(A::Cancel) << "ID:1"
+                                                 << "";
+}
+
+// Type "important" in Remarks, leave the box, move: the editor asks; Yes
+// saves and moves, No moves without saving, Cancel stays with the edit.
+void TestSavedChanges::moveFromAChangedFormAsks() {
+    QFETCH(QString, move);
+    QFETCH(bool, edited);
+    QFETCH(int, answer);
+    QFETCH(QString, shown);
+    QFETCH(QString, stored);
+    EditorFixture e;
+    for (int i = 0; i < 4; ++i)
+        e.Add(i, QStringLiteral("Site %1").arg(i));
+    e.Group({0, 2});
+    e.Open(0);
+    cRecordForm& f = e.form();
+    if (edited) TypeInto(e, f.txtComments, QStringLiteral("important"));
+    e.Focus(f.txtSiteName);
+    e.ui.Answers << IUserInterface::Answer(answer);
+    if (move == QLatin1String("PageDown")) {
+        e.Key(Qt::Key_PageDown);
+    } else if (move == QLatin1String("Next Record button")) {
+        QTest::mouseClick(f.cmdNext[0], Qt::LeftButton);
+    } else if (move == QLatin1String("Next Duplicate button")) {
+        QTest::mouseClick(f.cmdNext[1], Qt::LeftButton);
+    } else {
+        e.ui.Inputs << QStringLiteral("3");
+        e.Key(Qt::Key_F, Qt::ControlModifier);
+    }
+    QCOMPARE(e.ui.Messages, edited ? QStringList{QString::fromLatin1(mRecordNavigation::SaveChangesQuestion)}
+                                   : QStringList{});
+    if (edited) QCOMPARE(e.ui.Icons.value(0), IUserInterface::Icon::Question);
+    QCOMPARE(e.Shown(), shown);
+    QCOMPARE(e.list->CurrentRow(), shown.mid(3).toInt());
+    QCOMPARE(e.stations.Item(QStringLiteral("ID:0")).Comments(), stored);
+    QCOMPARE(f.txtComments->toPlainText(),
+             shown == QLatin1String("ID:0") ? QStringLiteral("important") : QString());
+    QCOMPARE(e.list->Refreshed.size(), stored.isEmpty() ? 0 : 1);
+}
+
+void TestSavedChanges::pickedCountryStoredUnpadded_data() {
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<int>("index");
+    QTest::newRow("Administration") << "txtAdminCountry" << 0;
+    QTest::newRow("Country") << "txtAdminCountry" << 1;
+    QTest::newRow("coordinated country") << "txtCoordination" << 0;
+}
+
+// "F - France" picked for a one-letter code stores "F", not "F  ".
+void TestSavedChanges::pickedCountryStoredUnpadded() {
+    QFETCH(QString, box);
+    QFETCH(int, index);
+    EditorFixture e;
+    auto station = e.Add(1, QStringLiteral("Hilltop"));
+    station->setAdministration(QStringLiteral("G"));
+    station->setCountry(QStringLiteral("G"));
+    e.Open(0);
+    cRecordForm& f = e.form();
+    const bool coordination = box == QLatin1String("txtCoordination");
+    if (coordination) f.TabStrip->setCurrentIndex(2);
+    QLineEdit* target = Box(f, box, index);
+    e.Focus(target);
+    Choose(coordination ? f.cmbCoordination : f.cmbAdminCountry, QStringLiteral("F   - "));
+    e.Focus(f.txtSiteName);
+    e.window.cmdSave_Click();
+    if (coordination) {
+        QCOMPARE(station->CoordinatedCountries().Count(), 1);
+        QCOMPARE(station->CoordinatedCountries().Item(1).Country(), QStringLiteral("F"));
+        QVERIFY(station->CoordinatedCountries().InCollection(QStringLiteral("F")));
+    } else {
+        QCOMPARE(target->text(), QStringLiteral("F"));
+        QCOMPARE(index == 0 ? station->Administration() : station->Country(), QStringLiteral("F"));
+    }
+}
+
+QTEST_MAIN(TestSavedChanges)
+#include "tst_savedchanges.moc"
