@@ -1,5 +1,6 @@
 #include "app/mReportPane.h"
 
+#include <QFont>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QPlainTextEdit>
@@ -48,13 +49,34 @@ void AlignColumns(QPlainTextEdit* pane) {
     pane->document()->setDefaultTextOption(option);
 }
 
-void Install(QPlainTextEdit* pane) {
-    QFont font(QStringLiteral("Lucida Console"));
+QStringList FontFamilies() {
+    return {QStringLiteral("Lucida Console"), QStringLiteral("DejaVu Sans Mono"),
+            QStringLiteral("Liberation Mono"), QStringLiteral("Noto Sans Mono"), QStringLiteral("monospace")};
+}
+
+bool EqualAdvances(const QFont& font) {
+    const QFontMetricsF metrics(font);
+    const qreal i = metrics.horizontalAdvance(QLatin1Char('i'));
+    return i > 0 && qFuzzyCompare(i, metrics.horizontalAdvance(QLatin1Char('M'))) &&
+           qFuzzyCompare(i, metrics.horizontalAdvance(QLatin1Char(' ')));
+}
+
+QFont ChooseFont(const QStringList& families, qreal pointSize) {
+    // No style hint: a family the system lacks is then answered with its
+    // default font, which the advances turn down, and the list goes on.
+    for (const QString& family : families) {
+        QFont font(family);
+        font.setPointSizeF(pointSize);
+        if (EqualAdvances(font)) return font;
+    }
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     font.setStyleHint(QFont::TypeWriter);
-    font.setFixedPitch(true);
-    if (!QFontInfo(font).fixedPitch()) font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    font.setPointSizeF(pane->font().pointSizeF() > 0 ? pane->font().pointSizeF() : 9);
-    pane->setFont(font);
+    font.setPointSizeF(pointSize);
+    return font;
+}
+
+void Install(QPlainTextEdit* pane) {
+    pane->setFont(ChooseFont(FontFamilies(), pane->font().pointSizeF() > 0 ? pane->font().pointSizeF() : 9));
     pane->setLineWrapMode(QPlainTextEdit::NoWrap);
     QObject::connect(pane, &QPlainTextEdit::textChanged, pane, [pane] { AlignColumns(pane); });
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QFont>
 #include <QList>
+#include <QStringList>
 #include <QStringView>
 
 class QPlainTextEdit;
@@ -14,6 +16,17 @@ namespace mReportPane {
 // column starts `gap` characters after the widest cell of the column before
 // it that a tab follows. Lines are split at CR LF or LF.
 QList<int> ColumnStops(QStringView text, int gap = 2);
+
+// The font families the pane tries, in order, the "monospace" alias last.
+QStringList FontFamilies();
+
+// Whether "i", "M" and " " are equally wide in the font as the system
+// resolves it (a family it lacks resolves to another font).
+bool EqualAdvances(const QFont& font);
+
+// The first of the families whose font has equal advances, else the
+// system's fixed-width font; of the given size in points.
+QFont ChooseFont(const QStringList& families, qreal pointSize);
 
 // Gives the pane a fixed-width font and keeps its tab stops fitted to its
 // text whenever the text changes.

@@ -75,15 +75,24 @@ std::size_t Slot(std::uintptr_t bits, int slotBits) {
 // block address they keep is never reused for another text.
 class cRecordTextCache {
 public:
-    static cRecordTextCache& Instance() {
+    // Null once the thread's cache is destroyed: texts read or set by the
+    // destructors of static or thread-local objects that run after it go
+    // without a cache.
+    static cRecordTextCache* Instance() {
+        if (t_Gone) return nullptr;
         thread_local cRecordTextCache cache;
-        return cache;
+        return &cache;
     }
     ~cRecordTextCache() {
-        for (const Read& r : m_Read)
-            cRecordText::Release(r.bits);
-        for (const Set& s : m_Set)
-            cRecordText::Release(s.bits);
+        t_Gone = true;
+        for (Read& r : m_Read) {
+            cRecordText::Release(std::exchange(r.bits, 0));
+            r.text = QString();
+        }
+        for (Set& s : m_Set) {
+            cRecordText::Release(std::exchange(s.bits, 0));
+            s.text = QString();
+        }
     }
 
     QString Get(std::uintptr_t bits) {
@@ -139,7 +148,11 @@ private:
     };
     std::array<Read, std::size_t(1) << kReadBits> m_Read;
     std::array<Set, std::size_t(1) << kSetBits> m_Set;
+    // Trivially destructible, so it can still be read after the cache is gone.
+    static thread_local bool t_Gone;
 };
+
+thread_local bool cRecordTextCache::t_Gone = false;
 
 std::uintptr_t cRecordText::Make(QStringView text) {
     if (text.isNull()) return 0;
@@ -153,7 +166,8 @@ std::uintptr_t cRecordText::Make(const QString& text) {
     // are seldom set twice.
     if (text.size() <= 7 || text.size() > cRecordTextCache::kLongest || !text.data_ptr().isMutable())
         return Make(QStringView(text));
-    return cRecordTextCache::Instance().Made(text);
+    cRecordTextCache* cache = cRecordTextCache::Instance();
+    return cache ? cache->Made(text) : Make(QStringView(text));
 }
 
 void cRecordText::AddBlockRef(std::uintptr_t bits) noexcept {
@@ -186,7 +200,8 @@ qsizetype cRecordText::size() const {
 QString cRecordText::toString() const {
     if (m_Bits == 0) return QString();
     if (!IsBlock(m_Bits) && InlineSize(m_Bits) == 0) return QString(QLatin1StringView("", qsizetype(0)));
-    return cRecordTextCache::Instance().Get(m_Bits);
+    cRecordTextCache* cache = cRecordTextCache::Instance();
+    return cache ? cache->Get(m_Bits) : cRecordTextCache::Materialise(m_Bits);
 }
 
 cRecordValue& cRecordValue::operator=(const QVariant& value) {

@@ -29,7 +29,9 @@ public:
     explicit operator bool() const noexcept { return m_Node != nullptr; }
     T& operator*() const noexcept { return m_Node->value; }
     T* operator->() const noexcept { return &m_Node->value; }
-    long use_count() const noexcept { return m_Node ? m_Node->owners.load(std::memory_order_relaxed) : 0; }
+    // Acquire, as shared pointers read it: an owner that finds itself alone
+    // and writes in place does so after the last use by the owners gone.
+    long use_count() const noexcept { return m_Node ? m_Node->owners.load(std::memory_order_acquire) : 0; }
 
 private:
     struct Node {

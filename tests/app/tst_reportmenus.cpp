@@ -55,6 +55,13 @@ struct ReportFixture {
     }
 };
 
+// Whether the font, as resolved, gives "i", "M" and " " one width.
+bool equalAdvances(const QFont& font) {
+    const QFontMetricsF metrics(font);
+    return metrics.horizontalAdvance(u'i') == metrics.horizontalAdvance(u'M') &&
+           metrics.horizontalAdvance(u' ') == metrics.horizontalAdvance(u'M');
+}
+
 } // namespace
 
 class tst_ReportMenus : public QObject {
@@ -102,7 +109,7 @@ private slots:
         tabs->setCurrentIndex(0);
         f.run(item.toLatin1().constData(), index);
         QCOMPARE(tabs->currentWidget(), f.window->rtxReport());
-        QVERIFY(QFontInfo(f.window->rtxReport()->font()).fixedPitch());
+        QVERIFY(equalAdvances(f.window->rtxReport()->font()));
         const QList<QTextOption::Tab> tabStops =
             f.window->rtxReport()->document()->defaultTextOption().tabs();
         if (columns >= 0) QCOMPARE(tabStops.size(), columns);
@@ -110,6 +117,29 @@ private slots:
         QCOMPARE(tabStops.size(), stops.size());
         for (qsizetype i = 1; i < tabStops.size(); ++i)
             QVERIFY(tabStops[i].position > tabStops[i - 1].position);
+    }
+
+    // The report font is the first family that resolves to a font whose
+    // characters are equally wide: a family the system lacks, or answers
+    // with a proportional font, is passed over; without one, the system's
+    // fixed-width font (an empty family: any with equal advances).
+    void reportFont_data() {
+        QTest::addColumn<QStringList>("families");
+        QTest::addColumn<QString>("family");
+        QTest::newRow("missing and proportional ones passed over")
+            << QStringList{"No Such Font Family", "DejaVu Sans", "Liberation Mono", "DejaVu Sans Mono"}
+            << "Liberation Mono";
+        QTest::newRow("first fixed one")
+            << QStringList{"DejaVu Sans Mono", "Liberation Mono"} << "DejaVu Sans Mono";
+        QTest::newRow("none fixed") << QStringList{"DejaVu Sans", "Liberation Sans"} << "";
+    }
+    void reportFont() {
+        QFETCH(QStringList, families);
+        QFETCH(QString, family);
+        const QFont font = mReportPane::ChooseFont(families, 9);
+        QVERIFY2(equalAdvances(font), qPrintable(QFontInfo(font).family()));
+        QCOMPARE(font.pointSizeF(), 9.0);
+        if (!family.isEmpty()) QCOMPARE(QFontInfo(font).family(), family);
     }
 
     // Each column starts two characters after its widest cell that a tab

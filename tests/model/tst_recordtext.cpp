@@ -68,6 +68,17 @@ private slots:
         QCOMPARE(third.toString(), QStringLiteral("BRIFIC: 'D:\\ITU\\terrasys.mdb' dated 14/03/2023"));
     }
 
+    // A null text never equals an empty one.
+    void nullNeverEqualsEmpty() {
+        const cRecordText null;
+        for (const cRecordText& empty : {cRecordText(QStringLiteral("")), cRecordText(QStringView(u""))}) {
+            QVERIFY(!(null == empty));
+            QVERIFY(!(empty == null));
+        }
+        QVERIFY(null == cRecordText(QString()));
+        QVERIFY(cRecordText(QStringLiteral("")) == cRecordText(QStringView(u"")));
+    }
+
     // Texts made and dropped one after another, more than are kept as read,
     // never read as another text that had the same place in memory.
     void readingNeverGivesAnEarlierText() {
@@ -118,6 +129,41 @@ private slots:
         QCOMPARE(failures, std::vector<int>(4, 0));
     }
 
+    // Texts set and read by the destructor of a thread-local object that
+    // outlives the thread's cache of texts come back as they were.
+    void textsAfterTheThreadsCacheIsGone() {
+        // Made before the thread's first text, so destroyed after its cache.
+        struct LateReader {
+            QString source;
+            cRecordText read;
+            QStringList* out = nullptr;
+            ~LateReader() {
+                if (!out) return;
+                QStringList texts{read.toString(), cRecordText(source).toString()};
+                // Strings of the same size take back memory freed with the
+                // cache, so that texts still kept in it would change.
+                QStringList fillers;
+                for (int i = 0; i < 16; ++i)
+                    fillers << QString(source.size(), u'#');
+                *out = texts;
+            }
+        };
+        QStringList out;
+        std::thread([&out] {
+            thread_local LateReader reader;
+            // Both texts read once and the second one also set from its
+            // QString here, so that the thread's cache holds them; the
+            // second one's block has no other owner.
+            reader.source = QString::fromLatin1("Holme Moss transmitting station");
+            reader.read = cRecordText(QStringLiteral("Emley Moor transmitting station"));
+            reader.read.toString();
+            cRecordText(reader.source).toString();
+            reader.out = &out;
+        }).join();
+        QCOMPARE(out, (QStringList{QStringLiteral("Emley Moor transmitting station"),
+                                   QStringLiteral("Holme Moss transmitting station")}));
+    }
+
     // A stored value gives back the variant it was set from, or, for other
     // kinds, its number or its text.
     void valueKeepsItsKind_data() {
@@ -131,6 +177,11 @@ private slots:
         QTest::newRow("null text") << QVariant(QString()) << QVariant(QStringLiteral(""));
         QTest::newRow("whole number") << QVariant(5) << QVariant(5.0);
         QTest::newRow("date") << QVariant(QDate(2023, 3, 14)) << QVariant(QStringLiteral("2023-03-14"));
+        // A database hands over Null as a null variant of the column's type.
+        QTest::newRow("database null number") << QVariant(QMetaType::fromType<double>()) << QVariant();
+        QTest::newRow("database null whole number")
+            << QVariant(QMetaType::fromType<qlonglong>()) << QVariant();
+        QTest::newRow("database null text") << QVariant(QMetaType::fromType<QString>()) << QVariant();
     }
     void valueKeepsItsKind() {
         QFETCH(QVariant, value);
@@ -143,6 +194,32 @@ private slots:
         QCOMPARE(back, expected);
         if (expected.typeId() == QMetaType::Double)
             QCOMPARE(std::signbit(back.toDouble()), std::signbit(expected.toDouble()));
+    }
+
+    // A value set again is the new value, of the new kind.
+    void valueSetAgain_data() {
+        QTest::addColumn<QVariant>("first");
+        QTest::addColumn<QVariant>("second");
+        QTest::addColumn<QVariant>("expected");
+        QTest::newRow("text, then number")
+            << QVariant(QStringLiteral("12")) << QVariant(14.0) << QVariant(14.0);
+        QTest::newRow("number, then text")
+            << QVariant(14.0) << QVariant(QStringLiteral("12")) << QVariant(QStringLiteral("12"));
+        QTest::newRow("text, then database null")
+            << QVariant(QStringLiteral("12")) << QVariant(QMetaType::fromType<double>()) << QVariant();
+        QTest::newRow("number, then database null")
+            << QVariant(14.0) << QVariant(QMetaType::fromType<double>()) << QVariant();
+    }
+    void valueSetAgain() {
+        QFETCH(QVariant, first);
+        QFETCH(QVariant, second);
+        QFETCH(QVariant, expected);
+        cRecordValue stored(first);
+        stored = second;
+        const QVariant back = stored.toVariant();
+        QCOMPARE(back.isValid(), expected.isValid());
+        QCOMPARE(back.typeId(), expected.typeId());
+        QCOMPARE(back, expected);
     }
 
     // Not a number stays one, and never reads as an unset value.

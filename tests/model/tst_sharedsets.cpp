@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include <cmath>
+#include <optional>
 
 class TestSharedSets : public QObject {
     Q_OBJECT
@@ -12,15 +13,23 @@ private slots:
     void initTestCase() { TestSupport::InitTestEnvironment(); }
 
     // Records given equal sets read the same values; a change to one record
-    // leaves the other as it was.
+    // leaves the other as it was, also once the two records are the set's
+    // only owners.
+    void equalSetsStayIndependent_data() {
+        QTest::addColumn<bool>("importAlive");
+        QTest::newRow("import still open") << true;
+        QTest::newRow("records alone") << false;
+    }
     void equalSetsStayIndependent() {
-        cSharedSets sets;
+        QFETCH(bool, importAlive);
+        auto sets = std::make_optional<cSharedSets>();
         cBCStation a, b;
         cSharedSets::Values pattern;
         for (std::size_t k = 0; k < 36; ++k)
             pattern[k] = k < 18 ? 0 : double(k % 5) * 2.5;
-        sets.setHRPH(a, pattern);
-        sets.setHRPH(b, pattern);
+        sets->setHRPH(a, pattern);
+        sets->setHRPH(b, pattern);
+        if (!importAlive) sets.reset();
         a.setHRPH(20, 30);
         QCOMPARE(a.HRPH(20), 30.0);
         QCOMPARE(b.HRPH(20), pattern[20]);
