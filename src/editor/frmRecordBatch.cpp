@@ -119,11 +119,7 @@ QStringList BatchFormProblems(cRecordForm& f, const QSet<const QWidget*>& edited
         const NotBlank judged(f);
         for (const auto& [box, caption] : ranged) {
             if (!filled(box) || (box == f.txtBandwidth && !bandwidthWritten)) continue;
-            double minimum = 0, maximum = 0;
-            QString format;
-            f.RangeOf(box, minimum, maximum, format);
-            if (!f.CheckRange(box, minimum, maximum, format))
-                problems << caption + QStringLiteral(": ") + box->toolTip();
+            if (!f.CheckBox(box)) problems << caption + QStringLiteral(": ") + box->toolTip();
         }
     }
 
@@ -212,11 +208,8 @@ void frmRecord::ShowBlankBatchForm() {
     f.UpdateDeleteColour();
     for (QLineEdit* box :
          {f.txtLatDeg, f.txtLatMin, f.txtLatSec, f.txtLonDeg, f.txtLonMin, f.txtLonSec, f.txtFrequency,
-          f.txtBandwidth, f.txtAntennaHeight, f.txtERPH, f.txtERPV, f.txtTotalERP}) {
-        double minimum = 0, maximum = 0;
-        QString format;
-        if (f.RangeOf(box, minimum, maximum, format)) f.CheckRange(box, minimum, maximum, format);
-    }
+          f.txtBandwidth, f.txtAntennaHeight, f.txtERPH, f.txtERPV, f.txtTotalERP})
+        f.CheckBox(box);
     // The plots start empty, so that only a pattern drawn here is copied.
     for (AntennaPlot* plot : {f.plotHRPH, f.plotHRPV})
         plot->ResetPlot();
