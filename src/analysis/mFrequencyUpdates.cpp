@@ -13,6 +13,7 @@ namespace mFrequencyUpdates {
 
 namespace {
 const QString kUnreachable = QStringLiteral("the ITU effective-height service could not be reached");
+const QString kBadReply = QStringLiteral("the ITU effective-height service gave an invalid reply");
 } // namespace
 
 int UpdateFrequencies(IAssignmentList& list, cBCStations& stations, FrequencyTarget target) {
@@ -43,6 +44,7 @@ int UpdateItuHeights(IAssignmentList& list, cBCStations& stations, const QString
     int count = 0;
     mBulkCommand::RunBulkCommand(list, [&] {
         bool unreached = false;
+        int refused = 0;
         for (cBCStation& station : stations) {
             if (!station.Selected()) continue;
             // 0N 0E is the position of a record that was never given one.
@@ -56,11 +58,18 @@ int UpdateItuHeights(IAssignmentList& list, cBCStations& stations, const QString
                 continue;
             }
             bool unreachable = false;
-            if (!station.UpdateItuHeights(&unreachable)) {
+            bool badReply = false;
+            if (!station.UpdateItuHeights(&unreachable, &badReply)) {
                 // Without the service the other records would only wait in turn.
                 if (unreachable) {
                     unreached = true;
                     break;
+                }
+                if (badReply) {
+                    ++refused;
+                    MainServices().AddMessage(false, QStringLiteral("Record with Index: ") +
+                                                         station.Key().mid(3) +
+                                                         QStringLiteral(" left unchanged: ") + kBadReply);
                 }
                 continue;
             }
@@ -68,12 +77,12 @@ int UpdateItuHeights(IAssignmentList& list, cBCStations& stations, const QString
             station.setLastModifiedBy(user);
             ++count;
         }
-        if (unreached) {
-            const QString text = QString::number(count) + QStringLiteral(" records updated; ") + kUnreachable;
-            list.SetStatusText(text);
-            return;
-        }
-        list.SetStatusText(QString::number(count) + QStringLiteral(" records updated"));
+        QString text = QString::number(count) + QStringLiteral(" records updated");
+        if (refused > 0)
+            text += QStringLiteral("; ") + QString::number(refused) + QStringLiteral(" left unchanged: ") +
+                    kBadReply;
+        if (unreached) text += QStringLiteral("; ") + kUnreachable;
+        list.SetStatusText(text);
     });
     return count;
 }

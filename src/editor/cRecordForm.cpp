@@ -922,10 +922,10 @@ void cRecordForm::RememberLoadedValues(const cBCStation& station) {
             plane.Loaded = std::make_pair(text, stored[p] + offset);
     }
     m_TotalSeen = txtTotalERP->text();
-    bool anyHeight = false;
+    // An unset height shows the record's maximum (the load's rule).
+    const bool maximum = station.EffHgtMax() > UnsetValue;
     for (int i = 0; i < 36; ++i)
-        if (station.EffHgt(i) > UnsetValue) anyHeight = true;
-    m_HeightsFromMaximum = !anyHeight && station.EffHgtMax() > UnsetValue;
+        m_HeightsFromMaximum[std::size_t(i)] = maximum && !(station.EffHgt(i) > UnsetValue);
 }
 
 void cRecordForm::ErpFillRule(const cBCStation& station, double total) {
@@ -1161,11 +1161,12 @@ bool cRecordForm::FormToStation(cBCStation& station) {
     bool heights = false;
     for (int i = 0; i < 36; ++i)
         heights = heights || changed.contains(heightField(i));
-    // A record that holds only a maximum shows it in all 36 boxes: one
-    // edited box writes them all as shown.
-    if (heights && m_HeightsFromMaximum)
+    // A box of an unset height shows the record's maximum: when any height
+    // box is edited, such boxes are written as shown, so that they keep
+    // what they showed once the maximum follows the edit.
+    if (heights)
         for (int i = 0; i < 36; ++i)
-            changed.insert(heightField(i));
+            if (m_HeightsFromMaximum[std::size_t(i)]) changed.insert(heightField(i));
     // A plane the load filled from the total goes with an edited plane, so
     // that the record keeps both.
     const QString planeFields[2] = {QStringLiteral("ERPH"), QStringLiteral("ERPV")};
@@ -1180,7 +1181,7 @@ bool cRecordForm::FormToStation(cBCStation& station) {
     Stamp(station);
 
     // The record now holds what the written boxes show.
-    if (heights) m_HeightsFromMaximum = false;
+    if (heights) m_HeightsFromMaximum.fill(false);
     for (int p = 0; p < 2; ++p)
         if (changed.contains(planeFields[p])) m_Planes[p] = PlaneState{std::nullopt, false, m_Planes[p].Seen};
     if (changed.contains(QStringLiteral("CoordinatedCountries"))) m_CoordinationCodes = codes;
@@ -1232,14 +1233,15 @@ bool cRecordForm::RangeOf(const QLineEdit* box, double& minimum, double& maximum
     return false;
 }
 
-bool cRecordForm::CheckBox(QLineEdit* box) {
+bool cRecordForm::CheckBox(QLineEdit* box, bool rewrite) {
     double minimum = 0, maximum = 0;
     QString format;
     if (!RangeOf(box, minimum, maximum, format)) return false;
-    return CheckRange(box, minimum, maximum, format);
+    return CheckRange(box, minimum, maximum, format, rewrite);
 }
 
-bool cRecordForm::CheckRange(QLineEdit* box, double minimum, double maximum, const QString& format) {
+bool cRecordForm::CheckRange(QLineEdit* box, double minimum, double maximum, const QString& format,
+                             bool rewrite) {
     if (Blank) {
         PaintNormal(box);
         return true;
@@ -1257,8 +1259,10 @@ bool cRecordForm::CheckRange(QLineEdit* box, double minimum, double maximum, con
         PaintError(box, tooltip);
         return false;
     }
-    box->setText(mFormNumbers::Format(r.Value, format));
-    box->setCursorPosition(int(box->text().size()));
+    if (rewrite) {
+        box->setText(mFormNumbers::Format(r.Value, format));
+        box->setCursorPosition(int(box->text().size()));
+    }
     if (!r.HasNumber || r.Value < minimum || r.Value > maximum) {
         PaintError(box, tooltip);
         return false;

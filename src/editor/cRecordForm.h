@@ -100,10 +100,11 @@ public:
     void TakeLoadedSnapshot();
 
     // --- field checks ---
-    // Rewrites the box with `format` and paints it; True for a number in
-    // [minimum, maximum]. Degree and minute boxes take whole numbers only;
-    // text after the number fails.
-    bool CheckRange(QLineEdit* box, double minimum, double maximum, const QString& format);
+    // Rewrites the box with `format` (unless not `rewrite`) and paints it;
+    // True for a number in [minimum, maximum]. Degree and minute boxes take
+    // whole numbers only; text after the number fails.
+    bool CheckRange(QLineEdit* box, double minimum, double maximum, const QString& format,
+                    bool rewrite = true);
     bool ValidateERP();
     bool ValidateForm();
     // A box of the range table lost the focus (the power boxes and the site
@@ -117,7 +118,7 @@ public:
     // The range and format of a box of the range table; false for another box.
     bool RangeOf(const QLineEdit* box, double& minimum, double& maximum, QString& format) const;
     // CheckRange of a box of the range table with its own range and format.
-    bool CheckBox(QLineEdit* box);
+    bool CheckBox(QLineEdit* box, bool rewrite = true);
 
     // --- behaviours the load runs and the window routes ---
     void FrequencyChanged();
@@ -240,8 +241,8 @@ private:
     };
     std::array<PlaneState, 2> m_Planes;
     QString m_TotalSeen;
-    // The 36 height boxes show the record's maximum alone.
-    bool m_HeightsFromMaximum = false;
+    // Per height box: it shows the record's maximum, its own height being unset.
+    std::array<bool, 36> m_HeightsFromMaximum{};
     // Each plot's points (H, V) at the last load or write.
     std::array<QString, 2> m_LoadedPatterns;
 };

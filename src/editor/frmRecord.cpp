@@ -509,7 +509,7 @@ void frmRecord::txtNGR_DblClick() {
     cRecordForm::SetEdited(f.txtNGR);
     // The position the reference gave counts as typed.
     for (std::size_t i = 0; i < position.size(); ++i)
-        if (position[i]->text() != before[int(i)]) cRecordForm::SetEdited(position[i]);
+        if (position[i]->text() != before[int(i)]) WriteFilled(position[i], position[i]->text());
 }
 
 // --- opening and the commands ---
@@ -607,6 +607,9 @@ void frmRecord::cmdSave_Click() {
 
 void frmRecord::cmdOK_Click() {
     m_PreviousFields.clear();
+    // The batch form, like a record's, takes the focused control's value
+    // first: an open picker's choice, a box's leave handling.
+    if (m_Form->BatchMode) FinishFocusedControl();
     const bool saved = !m_Form->BatchMode && m_Station ? SaveRecord() : false;
     if (saved || m_Form->Blank) {
         m_Station = nullptr;
@@ -846,15 +849,23 @@ void frmRecord::FocusBeside(QWidget* box, bool forward) {
 
 void frmRecord::DefaultBandwidth() {
     cRecordForm& f = *m_Form;
-    // The batch form's record is blank: only a band's default is offered.
-    if (f.BatchMode && !mLinkedFields::DefaultBandwidth(mFormNumbers::Value(f.txtFrequency->text()))) return;
+    // The batch form shows no default: each record keeps its own bandwidth
+    // unless the user types one.
+    if (f.BatchMode) return;
     const double recordBandwidth = m_Station ? m_Station->Bandwidth() : 0;
     const std::optional<QString> text =
         mLinkedFields::BandwidthAfterFrequency(mFormNumbers::Value(f.txtBandwidth->text()),
                                                mFormNumbers::Value(f.txtFrequency->text()), recordBandwidth);
     if (!text || *text == f.txtBandwidth->text()) return;
-    f.txtBandwidth->setText(*text);
-    cRecordForm::SetEdited(f.txtBandwidth);
+    WriteFilled(f.txtBandwidth, *text);
+}
+
+void frmRecord::WriteFilled(QLineEdit* box, const QString& text) {
+    box->setText(text);
+    cRecordForm::SetEdited(box);
+    // The box is judged again on what it now shows, as it stands (a ranged
+    // box only).
+    m_Form->CheckBox(box, false);
 }
 
 void frmRecord::txtChannel_Click() {
@@ -864,12 +875,8 @@ void frmRecord::txtChannel_Click() {
     const std::optional<mLinkedFields::ChannelEntry> entry = mLinkedFields::EnterChannel(
         answer, mFormNumbers::Value(f.txtFrequency->text()), mFormNumbers::Value(f.txtBandwidth->text()));
     if (!entry) return;
-    if (entry->bandwidthText) {
-        f.txtBandwidth->setText(*entry->bandwidthText);
-        cRecordForm::SetEdited(f.txtBandwidth);
-    }
-    f.txtFrequency->setText(entry->frequencyText);
-    cRecordForm::SetEdited(f.txtFrequency);
+    if (entry->bandwidthText) WriteFilled(f.txtBandwidth, *entry->bandwidthText);
+    WriteFilled(f.txtFrequency, entry->frequencyText);
     f.txtChannel->setText(entry->channelText);
 }
 
@@ -929,14 +936,25 @@ void frmRecord::cmdPrevious_Click(int index) {
         MoveDuplicate(false);
 }
 
-bool frmRecord::ShowRow(int row, bool highlight) {
-    if (!m_lvAssignments || !m_Stations || row < 0 || row >= m_lvAssignments->RowCount()) return false;
-    const QString key = m_lvAssignments->Key(row);
-    if (!m_Stations->InCollection(key)) return false;
+int frmRecord::ShownRow() const {
+    if (!m_lvAssignments) return -1;
+    const int row = m_Station ? m_lvAssignments->RowOfKey(m_Station->Key()) : -1;
+    return row >= 0 ? row : m_lvAssignments->CurrentRow();
+}
+
+bool frmRecord::MoveTo(const std::function<std::optional<int>()>& target, bool highlight) {
+    if (!m_lvAssignments || !m_Stations) return false;
+    // Nothing to move to: the form stays as it is, without a question.
+    if (!target()) return false;
     if (!LeaveChangedForm()) return false;
-    m_lvAssignments->SelectRow(row);
+    // A save may have moved rows (a sorted list): the target is found anew.
+    const std::optional<int> row = target();
+    if (!row || *row < 0 || *row >= m_lvAssignments->RowCount()) return false;
+    const QString key = m_lvAssignments->Key(*row);
+    if (!m_Stations->InCollection(key)) return false;
+    m_lvAssignments->SelectRow(*row);
     m_Station = m_Stations->ItemPointer(key);
-    LoadRecord(row + 1);
+    LoadRecord(*row + 1);
     if (highlight) m_Form->HighlightChangedFields(m_PreviousFields);
     m_Form->PaintDisplayBoxes();
     return true;
@@ -944,24 +962,31 @@ bool frmRecord::ShowRow(int row, bool highlight) {
 
 void frmRecord::MoveRecord(bool next) {
     if (!m_lvAssignments || !m_Stations) return;
-    const int current = m_lvAssignments->CurrentRow();
-    const int count = m_lvAssignments->RowCount();
-    const std::optional<int> row =
-        next ? mRecordNavigation::NextRow(current, count) : mRecordNavigation::PreviousRow(current, count);
-    if (!row) return;
     m_PreviousFields.clear();
-    ShowRow(*row, false);
+    // From the shown record's row as the list holds it at the time.
+    MoveTo(
+        [this, next] {
+            const int current = ShownRow();
+            const int count = m_lvAssignments->RowCount();
+            return next ? mRecordNavigation::NextRow(current, count)
+                        : mRecordNavigation::PreviousRow(current, count);
+        },
+        false);
 }
 
 void frmRecord::MoveDuplicate(bool next) {
     if (!m_lvAssignments || !m_Stations || !m_Station) return;
-    const int current = m_lvAssignments->CurrentRow();
-    if (current < 0 || mRecordNavigation::DuplicateIndexes(*m_Station).isEmpty()) return;
+    if (ShownRow() < 0 || mRecordNavigation::DuplicateIndexes(*m_Station).isEmpty()) return;
     m_PreviousFields = m_Form->CopyFields(true);
     // Without a target the shown record is loaded again.
-    const std::optional<int> row =
-        mRecordNavigation::DuplicateRow(*m_Station, next, *m_Stations, *m_lvAssignments);
-    ShowRow(row.value_or(current), true);
+    MoveTo(
+        [this, next]() -> std::optional<int> {
+            const int shown = ShownRow();
+            if (shown < 0) return std::nullopt;
+            return mRecordNavigation::DuplicateRow(*m_Station, next, *m_Stations, *m_lvAssignments)
+                .value_or(shown);
+        },
+        true);
 }
 
 void frmRecord::FindByIndex() {
@@ -971,6 +996,6 @@ void frmRecord::FindByIndex() {
                                .InputBox(QString::fromLatin1(mRecordNavigation::FindPrompt),
                                          QString::fromLatin1(mRecordNavigation::FindTitle))
                                .value_or(QString());
-    const std::optional<int> row = mRecordNavigation::JumpRow(answer, *m_Stations, *m_lvAssignments);
-    if (row) ShowRow(*row, true);
+    MoveTo([this, answer] { return mRecordNavigation::JumpRow(answer, *m_Stations, *m_lvAssignments); },
+           true);
 }

@@ -112,6 +112,10 @@ private:
     void ShowBlankBatchForm();
     std::optional<BatchCopy> EditedBatchCopy() const;
     bool AcceptBatchForm();
+    // Get ITU heights on the batch form: only for a whole position typed in
+    // it that passes its checks; otherwise says so (or paints the failing
+    // boxes and beeps) and gives false.
+    bool BatchHeightsPositionReady();
     frmMap* MapWindow();
     // The value of each control of the blank batch form, by table row.
     std::shared_ptr<BatchBlank> m_BatchBlank;
@@ -135,9 +139,16 @@ private:
     void dtInUse_Click();
     void MoveRecord(bool next);
     void MoveDuplicate(bool next);
-    // Selects the row, shows its record and, after a duplicate move or a
-    // find, paints what differs from the record shown before.
-    bool ShowRow(int row, bool highlight);
+    // A move: a changed form is saved, discarded or kept first (the user
+    // answers); then `target` gives the row in the list as it stands after
+    // the save. Selects that row, shows its record and, after a duplicate
+    // move or a find, paints what differs from the record shown before.
+    // False when the form stays.
+    bool MoveTo(const std::function<std::optional<int>()>& target, bool highlight);
+    // The shown record's row, else the list's current row; -1 for none.
+    int ShownRow() const;
+    // A box the form fills: written, marked edited and checked again.
+    void WriteFilled(QLineEdit* box, const QString& text);
 
     std::unique_ptr<cRecordForm> m_Form;
     std::shared_ptr<cBCStation> m_Station;

@@ -4,6 +4,7 @@
 #include "editor/cRecordForm.h"
 #include "editor/ctlDatePicker.h"
 #include "editor/mBatchUpdate.h"
+#include "editor/mEditorHeights.h"
 #include "editor/mFormNumbers.h"
 #include "editor/mLinkedFields.h"
 #include "editor/mPickLists.h"
@@ -23,6 +24,7 @@
 #include <QRadioButton>
 #include <QSet>
 
+#include <array>
 #include <cmath>
 #include <optional>
 
@@ -31,6 +33,10 @@ namespace {
 constexpr double kEarthRadius = 6371000; // m, the sphere of the Cartesian position
 
 const QString kCaption = QStringLiteral("Edit fields to be updated");
+
+constexpr const char* kHeightsNeedAPosition =
+    "The batch form has no position of its own. Type the whole position (degrees, minutes, seconds and "
+    "hemisphere of the latitude and the longitude) to get the effective heights of that position.";
 
 // A write that fails leaves that field of that record as it was; false then.
 template <typename F> bool Attempt(F&& write) {
@@ -82,7 +88,7 @@ private:
 
 // Why the filled fields cannot be written, one line a field; empty when
 // they can. Failing boxes are painted as the record's form paints them.
-QStringList BatchFormProblems(cRecordForm& f, const QSet<const QWidget*>& edited, bool bandwidthWritten) {
+QStringList BatchFormProblems(cRecordForm& f, const QSet<const QWidget*>& edited) {
     QStringList problems;
     const auto filled = [&edited](const QLineEdit* box) { return Filled(edited, box); };
 
@@ -118,7 +124,7 @@ QStringList BatchFormProblems(cRecordForm& f, const QSet<const QWidget*>& edited
     {
         const NotBlank judged(f);
         for (const auto& [box, caption] : ranged) {
-            if (!filled(box) || (box == f.txtBandwidth && !bandwidthWritten)) continue;
+            if (!filled(box)) continue;
             if (!f.CheckBox(box)) problems << caption + QStringLiteral(": ") + box->toolTip();
         }
     }
@@ -170,14 +176,8 @@ struct frmRecord::BatchBlank {
     std::shared_ptr<cBCStation> Station;
     cBCStations* Stations = nullptr;
     IAssignmentList* List = nullptr;
-    // The bandwidth text the user last typed: the default the frequency box
-    // puts in is not the user's edit.
-    QString TypedBandwidth;
-    QMetaObject::Connection BandwidthTyping;
     // OK closed the form.
     bool Accepted = false;
-
-    ~BatchBlank() { QObject::disconnect(BandwidthTyping); }
 };
 
 // The copy of one batch: the values of the edited controls, read once, and
@@ -210,6 +210,11 @@ void frmRecord::ShowBlankBatchForm() {
          {f.txtLatDeg, f.txtLatMin, f.txtLatSec, f.txtLonDeg, f.txtLonMin, f.txtLonSec, f.txtFrequency,
           f.txtBandwidth, f.txtAntennaHeight, f.txtERPH, f.txtERPV, f.txtTotalERP})
         f.CheckBox(box);
+    // The content and code pickers start empty, so that any choice is an
+    // edit: none shows a code of an earlier record or form.
+    for (QComboBox* picker : {f.cmbContent, f.cmbSystem, f.cmbSpectrumMask, f.cmbRN, f.cmbRPC, f.cmbPlanEntry,
+                              f.cmbAssignmentCode})
+        picker->setCurrentIndex(-1);
     // The plots start empty, so that only a pattern drawn here is copied.
     for (AntennaPlot* plot : {f.plotHRPH, f.plotHRPV})
         plot->ResetPlot();
@@ -222,9 +227,6 @@ void frmRecord::ShowBlankBatchForm() {
     m_BatchBlank->Station = m_Station;
     m_BatchBlank->Stations = m_Stations;
     m_BatchBlank->List = m_lvAssignments;
-    m_BatchBlank->BandwidthTyping =
-        connect(f.txtBandwidth, &QLineEdit::textEdited, this,
-                [blank = m_BatchBlank.get()](const QString& text) { blank->TypedBandwidth = text; });
     for (const cRecordForm::ControlRow& row : f.Rows())
         m_BatchBlank->Values.push_back(cRecordForm::Values(row));
 }
@@ -243,14 +245,36 @@ void frmRecord::done(int r) {
     QDialog::done(r);
 }
 
+bool frmRecord::BatchHeightsPositionReady() {
+    cRecordForm& f = *m_Form;
+    const std::array<QLineEdit*, 8> position{f.txtLatDeg, f.txtLatMin, f.txtLatSec, f.txtLatNS,
+                                             f.txtLonDeg, f.txtLonMin, f.txtLonSec, f.txtLonEW};
+    bool whole = f.txtLatNS->text() == QLatin1String("N") || f.txtLatNS->text() == QLatin1String("S");
+    whole = whole && (f.txtLonEW->text() == QLatin1String("E") || f.txtLonEW->text() == QLatin1String("W"));
+    for (QLineEdit* box : position)
+        whole = whole && !box->text().trimmed().isEmpty();
+    if (!whole) {
+        UserInterface().MessageBox(QString::fromLatin1(kHeightsNeedAPosition), IUserInterface::Buttons::Ok,
+                                   IUserInterface::Icon::Warning,
+                                   QLatin1String(mEditorHeights::MessageTitle));
+        return false;
+    }
+    // Judged as a record's boxes are, every failing box painted.
+    bool valid = true;
+    {
+        const NotBlank judged(f);
+        for (QLineEdit* box : {f.txtLatDeg, f.txtLatMin, f.txtLatSec, f.txtLonDeg, f.txtLonMin, f.txtLonSec,
+                               f.txtAntennaHeight})
+            valid = f.CheckBox(box) && valid;
+    }
+    if (!valid) UserInterface().Beep();
+    return valid;
+}
+
 bool frmRecord::AcceptBatchForm() {
     cRecordForm& f = *m_Form;
     const QSet<const QWidget*> edited = EditedControls(f, m_BatchBlank->Values);
-    const bool bandwidthWritten =
-        edited.contains(f.txtBandwidth) && f.txtBandwidth->text() == m_BatchBlank->TypedBandwidth;
-    const QStringList problems = BatchFormProblems(f, edited, bandwidthWritten);
-    // The check may rewrite the typed bandwidth ("200.0" shows 200): still typed.
-    if (bandwidthWritten) m_BatchBlank->TypedBandwidth = f.txtBandwidth->text();
+    const QStringList problems = BatchFormProblems(f, edited);
     if (problems.isEmpty()) return true;
     UserInterface().MessageBox(QStringLiteral("These fields cannot be written to the records:\n\n") +
                                    problems.join(u'\n'),
@@ -305,10 +329,9 @@ std::optional<frmRecord::BatchCopy> frmRecord::EditedBatchCopy() const {
         });
     triState(f.chkOperational, &cBCStation::setOperational);
     number(f.txtFrequency, [](cBCStation& s, double v) { s.setFrequency(v); });
-    // Only a bandwidth the user typed: the default that leaving the
-    // frequency box fills in would overwrite every record's own.
-    if (f.txtBandwidth->text() == m_BatchBlank->TypedBandwidth)
-        number(f.txtBandwidth, [](cBCStation& s, double v) { s.setBandwidth(v); });
+    // The form fills no default bandwidth: a bandwidth it shows was typed or
+    // came with a channel.
+    number(f.txtBandwidth, [](cBCStation& s, double v) { s.setBandwidth(v); });
     // A position is written whole, and only with its degree box filled.
     if (any({f.txtLatDeg, f.txtLatMin, f.txtLatSec, f.txtLatNS}))
         if (const auto lat = mBatchUpdate::BatchPosition(f.txtLatDeg->text(), f.txtLatMin->text(),

@@ -14,12 +14,6 @@
 
 namespace {
 
-// A box written by a tool counts as edited, as if typed.
-void WriteEdited(QLineEdit* box, const QString& text) {
-    box->setText(text);
-    cRecordForm::SetEdited(box);
-}
-
 // The wait pointer for as long as the request runs.
 struct WaitPointer {
     WaitPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
@@ -33,6 +27,10 @@ void frmRecord::cmdHeff_Click() {
     // The request goes only for a position and antenna height that pass
     // their checks; a failing box turns red and nothing is asked.
     if (!f.txtAntennaHeight->text().trimmed().isEmpty()) {
+        // The blank batch form has no position of its own.
+        if (f.Blank && f.BatchMode) {
+            if (!BatchHeightsPositionReady()) return;
+        }
         bool valid = true;
         for (QLineEdit* box : {f.txtLatDeg, f.txtLatMin, f.txtLatSec, f.txtLonDeg, f.txtLonMin, f.txtLonSec,
                                f.txtAntennaHeight})
@@ -65,9 +63,9 @@ void frmRecord::cmdHeff_Click() {
         return;
     }
     if (const auto altitude = mEditorHeights::SiteAltitudeText(outcome, f.txtSiteAltitude->text()))
-        WriteEdited(f.txtSiteAltitude, *altitude);
+        WriteFilled(f.txtSiteAltitude, *altitude);
     for (int i = 0; i < 36 && i < outcome.heightTexts.size(); ++i)
-        WriteEdited(f.txtEffHgt[std::size_t(i)], outcome.heightTexts[i]);
+        WriteFilled(f.txtEffHgt[std::size_t(i)], outcome.heightTexts[i]);
 }
 
 frmMap* frmRecord::MapWindow() {
@@ -78,7 +76,7 @@ frmMap* frmRecord::MapWindow() {
 }
 
 void frmRecord::cmdMap_Click() {
-    const cRecordForm& f = *m_Form;
+    cRecordForm& f = *m_Form;
     // A copy carries the form; the record and the form's stamp stay as they are.
     std::shared_ptr<cBCStation> copy =
         m_Station ? std::shared_ptr<cBCStation>(m_Station->Clone()) : std::make_shared<cBCStation>();
@@ -93,5 +91,5 @@ void frmRecord::cmdMap_Click() {
         {f.txtLatNS, picked.latNS},   {f.txtLonDeg, picked.lonDeg}, {f.txtLonMin, picked.lonMin},
         {f.txtLonSec, picked.lonSec}, {f.txtLonEW, picked.lonEW}};
     for (const auto& [box, text] : boxes)
-        WriteEdited(box, text);
+        WriteFilled(box, text);
 }

@@ -104,10 +104,12 @@ void UpdateTotalERP(cBCStation& station) {
 
 void SetEffHgts(cBCStation& station, const std::vector<std::pair<int, double>>& heights) {
     if (heights.empty()) return;
+    // The heights not given keep what the editor shows for them: an unset
+    // height shows the maximum.
     const double maximum = station.EffHgtMax();
-    if (!station.ContainsEffHgtArray() && maximum > UnsetValue)
+    if (maximum > UnsetValue)
         for (int i = 0; i < 36; ++i)
-            station.setEffHgt(i, maximum);
+            if (!(station.EffHgt(i) > UnsetValue)) station.setEffHgt(i, maximum);
     for (const auto& [index, height] : heights)
         station.setEffHgt(index, height);
     station.ComputeEffHgtMax();

@@ -41,9 +41,9 @@ void SetTotalERP(cBCStation& station, double total);
 // was written (unset when neither plane is set).
 void UpdateTotalERP(cBCStation& station);
 
-// Writes effective heights at the given azimuth indexes (0 to 35). A record
-// that holds only a maximum first takes it at all 36 azimuths, so that the
-// heights not given keep what the record showed; the maximum follows.
+// Writes effective heights at the given azimuth indexes (0 to 35). Every
+// unset azimuth of a record with a maximum first takes that maximum, so that
+// the heights not given keep what the editor showed; the maximum follows.
 void SetEffHgts(cBCStation& station, const std::vector<std::pair<int, double>>& heights);
 
 // The maximum effective height taken from the 36 heights, only when the

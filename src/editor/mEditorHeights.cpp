@@ -26,10 +26,6 @@ QUrl ServerUrl() {
     return url;
 }
 
-bool Plausible(double value, double minimum, double maximum) {
-    return std::isfinite(value) && value >= minimum && value <= maximum;
-}
-
 QString Sign(const QString& hemisphere, QLatin1String negative) {
     return hemisphere == negative ? QStringLiteral("-") : QString();
 }
@@ -79,32 +75,16 @@ QString Outcome::Message() const {
 }
 
 Outcome ReadReply(const QByteArray& reply) {
-    // The station's own reader judges the reply; a scratch record takes the values.
+    // The station's own reader judges the reply; a scratch record, whose
+    // site altitude is unset, takes the values.
     cBCStation scratch;
     Outcome outcome;
     if (!scratch.ReadItuHeightsReply(reply)) return outcome;
-    QStringList heights;
-    for (int i = 0; i < 36; ++i) {
-        const double height = scratch.EffHgt(i);
-        if (!Plausible(height, MinimumHeight, MaximumHeight)) return outcome;
-        heights.append(mConvert::FormatNumber(height, u"0"));
-    }
-    // The site altitude as the reply writes it: the unset value or a text
-    // that is no number is no altitude either.
-    std::optional<double> altitude;
-    const QString text = QString::fromUtf8(reply);
-    for (QStringView line : QStringView(text).split(u'\n')) {
-        if (!line.startsWith(QLatin1String("t_site_alt"), Qt::CaseInsensitive)) continue;
-        const qsizetype equals = line.indexOf(u'=');
-        if (equals < 0) continue;
-        const QStringView value = line.mid(equals + 1).trimmed();
-        if (!mConvert::IsNumeric(value)) return outcome;
-        altitude = mConvert::LeadingNumber(value);
-        if (!Plausible(*altitude, MinimumSiteAltitude, MaximumSiteAltitude)) return outcome;
-    }
     outcome.kind = Outcome::Kind::Heights;
-    outcome.heightTexts = heights;
-    if (altitude) outcome.siteAltitude = mConvert::GeneralNumber(*altitude);
+    for (int i = 0; i < 36; ++i)
+        outcome.heightTexts.append(mConvert::FormatNumber(scratch.EffHgt(i), u"0"));
+    if (scratch.SiteAltitude() > UnsetValue)
+        outcome.siteAltitude = mConvert::GeneralNumber(scratch.SiteAltitude());
     return outcome;
 }
 

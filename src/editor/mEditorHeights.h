@@ -44,19 +44,10 @@ struct Outcome {
     QString Message() const;
 };
 
-// The plausible values of a reply, in metres: an effective height above
-// the terrain around the site (below it for a valley site, within a few
-// hundred metres), and a site altitude (the Dead Sea shore to above the
-// highest summit).
-inline constexpr double MinimumHeight = -450;
-inline constexpr double MaximumHeight = 10000;
-inline constexpr double MinimumSiteAltitude = -450;
-inline constexpr double MaximumSiteAltitude = 9000;
-
-// Reads a reply: heights only when each of the 36 slots of 10 degrees gets
-// exactly one numeric value from an azimuth of 0 to 359 (as the station's
-// own query reads it), every height and site altitude is a finite number in
-// its plausible range; otherwise InvalidFormat and nothing to write.
+// Reads a reply with the station's own reader (cBCStation::ReadItuHeightsReply):
+// heights only when each of the 36 slots of 10 degrees gets exactly one
+// value and every height and site altitude is a finite number in its
+// plausible range; otherwise InvalidFormat and nothing to write.
 Outcome ReadReply(const QByteArray& reply);
 // Asks the service for the form's position; the reply stays in memory.
 // NoAntennaHeight, without a request, when the antenna height box is blank.

@@ -1357,15 +1357,22 @@ bool ReplyValue(QStringView line, QLatin1String key, QStringView& between, QStri
     return true;
 }
 
+bool Plausible(double value, double minimum, double maximum) {
+    return std::isfinite(value) && value >= minimum && value <= maximum;
+}
+
 } // namespace
 
-bool cBCStation::UpdateItuHeights(bool* unreachable) {
+bool cBCStation::UpdateItuHeights(bool* unreachable, bool* badReply) {
     if (unreachable) *unreachable = false;
+    if (badReply) *badReply = false;
     if (!(m_AntennaHeight > 0)) return false;
     const HttpDownloader::Result reply = HttpDownloader::Get(ItuHeightsUrl(*this), s_DownloadTimeoutMs);
     if (unreachable) *unreachable = reply.unreachable;
     if (!reply.ok) return false;
-    return ReadItuHeightsReply(reply.body);
+    const bool read = ReadItuHeightsReply(reply.body);
+    if (badReply) *badReply = !read;
+    return read;
 }
 
 bool cBCStation::ReadItuHeightsReply(const QByteArray& reply) {
@@ -1376,7 +1383,10 @@ bool cBCStation::ReadItuHeightsReply(const QByteArray& reply) {
     for (QStringView line : QStringView(text).split(u'\n')) {
         QStringView between, value;
         if (ReplyValue(line, QLatin1String("t_site_alt"), between, value)) {
+            // An altitude that is no number, or none a site can have, spoils the reply.
+            if (!mConvert::IsNumeric(value.trimmed())) return false;
             siteAltitude = mConvert::LeadingNumber(value);
+            if (!Plausible(*siteAltitude, ItuMinimumSiteAltitude, ItuMaximumSiteAltitude)) return false;
         } else if (ReplyValue(line, QLatin1String("t_eff_hgt@azm"), between, value)) {
             const double azimuth = mConvert::RoundHalfEven(mConvert::LeadingNumber(between));
             if (azimuth < 0 || azimuth > 359) continue;
@@ -1384,6 +1394,8 @@ bool cBCStation::ReadItuHeightsReply(const QByteArray& reply) {
             // A height that is no number ("N/A") spoils the reply.
             if (!mConvert::IsNumeric(value.trimmed())) return false;
             heights[slot] = mConvert::LeadingNumber(value);
+            // 1e999 reads as infinity and -9999 is the unset value: neither is a height.
+            if (!Plausible(heights[slot], ItuMinimumHeight, ItuMaximumHeight)) return false;
             ++received[slot];
         }
     }

@@ -366,16 +366,25 @@ public:
 
     // Asks the ITU web service for the site altitude and the 36 effective
     // heights of the record's position, antenna height and country. True when
-    // every 10-degree slot received exactly one value; they are then stored,
+    // the reply was valid (ReadItuHeightsReply); the heights are then stored,
     // with the site altitude when the record has none. Sends nothing when the
     // antenna height is not above 0. *unreachable, when given, tells whether
-    // the service gave no reply at all.
-    bool UpdateItuHeights(bool* unreachable = nullptr);
+    // the service gave no reply at all; *badReply whether it answered with a
+    // reply that was refused.
+    bool UpdateItuHeights(bool* unreachable = nullptr, bool* badReply = nullptr);
     // Reads a reply of that service (lines "t_site_alt=..." and
-    // "t_eff_hgt@azm<degrees>=...") into the record as UpdateItuHeights does;
-    // False, with nothing stored, unless every slot has exactly one value
-    // and every value is a number.
+    // "t_eff_hgt@azm<degrees>=...") into the record as UpdateItuHeights does.
+    // False, with nothing stored, unless every slot has exactly one value and
+    // every value is a finite number in its plausible range (below).
     bool ReadItuHeightsReply(const QByteArray& reply);
+    // The plausible values of a reply, in metres: an effective height above
+    // the terrain 3 to 15 km around the site (below it for a valley site, by
+    // a few hundred metres at most), and a site altitude (from the Dead Sea
+    // shore to above the highest summit).
+    static constexpr double ItuMinimumHeight = -450;
+    static constexpr double ItuMaximumHeight = 10000;
+    static constexpr double ItuMinimumSiteAltitude = -450;
+    static constexpr double ItuMaximumSiteAltitude = 9000;
     // Fills HRPH and HRPV from a Planet pattern file turned by Azimuth (mPlanetPatterns).
     bool ImportPlanetAntenna(const QString& filename, double Azimuth, qint32 Polarisation);
     // Downloads the address into the file (replaced atomically); True on success.

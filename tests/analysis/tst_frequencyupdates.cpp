@@ -103,13 +103,22 @@ private slots:
         QTest::addColumn<QByteArray>("reply");
         QTest::addColumn<int>("updated");
         QTest::newRow("valid reply") << HeightsReply() << 1;
+        // A valley site lies below the terrain around it.
+        QTest::newRow("negative height of a valley site") << HeightsReply(120, "-3.7") << 1;
         QTest::newRow("N/A height") << HeightsReply(120, "N/A") << 0;
         QTest::newRow("empty height") << HeightsReply(350, "") << 0;
         QTest::newRow("35 heights") << HeightsReply().replace("t_eff_hgt@azm350=550\n", "") << 0;
+        // Values no site has: the record keeps its heights and maximum.
+        for (const char* odd : {"1e300", "1e999", "-500", "-9999"})
+            QTest::newRow(qPrintable(QStringLiteral("height ") + QLatin1String(odd)))
+                << HeightsReply(120, odd) << 0;
+        QTest::newRow("site altitude 9500")
+            << HeightsReply().replace("t_site_alt=55", "t_site_alt=9500") << 0;
     }
     void heights() {
         QFETCH(QByteArray, reply);
         QFETCH(int, updated);
+        const bool refused = updated == 0;
         RecordingMainServices services;
         m_Server.SetDefaultReply({200, reply, "text/plain", false});
         m_Server.ClearRequests();
@@ -133,12 +142,19 @@ private slots:
         QCOMPARE(UpdateItuHeights(list, stations, "PC\\planner", now), updated);
 
         QCOMPARE(m_Server.Requests().size(), 1);
-        QCOMPARE(list.Status, QStringLiteral("%1 records updated").arg(updated));
-        QCOMPARE(services.Reports.size(), 1);
-        QVERIFY(services.Reports.first().contains("Index: 3"));
+        // A refused reply is reported, in the log and the status text.
+        QCOMPARE(list.Status,
+                 refused ? QStringLiteral("0 records updated; 1 left unchanged: the ITU effective-height "
+                                          "service gave an invalid reply")
+                         : QStringLiteral("%1 records updated").arg(updated));
+        QCOMPARE(services.Reports.size(), refused ? 2 : 1);
+        QVERIFY(services.Reports.first().contains("Index: 1") == refused);
+        QVERIFY(services.Reports.last().contains("Index: 3"));
         QCOMPARE(asked->LastModifiedBy(), updated ? QStringLiteral("PC\\planner") : QString());
         QCOMPARE(asked->LastModifiedDate(), updated ? now : unstamped);
         QCOMPARE(asked->EffHgt(1), updated ? 210.0 : UnsetValue);
+        QCOMPARE(asked->EffHgtMax(), updated ? 550.0 : UnsetValue);
+        QCOMPARE(asked->SiteAltitude(), updated ? 55.0 : UnsetValue);
         QVERIFY(stations.Item("ID:2").LastModifiedBy().isEmpty());
     }
 

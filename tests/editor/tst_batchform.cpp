@@ -7,6 +7,7 @@
 #include "model/cCoordinatedCountry.h"
 #include "model/mCountries.h"
 #include "model/mGlobals.h"
+#include "platform/IUserInterface.h"
 
 #include "RecordingAssignmentList.h"
 #include "ScriptedUserInterface.h"
@@ -161,6 +162,10 @@ private slots:
     void cancelAndCloseBoxWriteNothing();
     void windowGoneWhileShownReadsNothing();
     void firstBatchFormShowsTheNeutralServiceFrame();
+    void commandKeyTakesAnOpenPickersChoice_data();
+    void commandKeyTakesAnOpenPickersChoice();
+    void blankFormShowsNoEarlierCodes_data();
+    void blankFormShowsNoEarlierCodes();
 };
 
 void TestBatchForm::blankForm() {
@@ -212,15 +217,33 @@ void TestBatchForm::copiesOnlyEditedFields_data() {
         f.txtFrequency->setText(QStringLiteral("99.9"));
     }) << Expect([](cBCStation& s, const cRecordForm&) { s.setFrequency(99.9); })
                                     << 0;
-    // Leaving the frequency box fills in the band's default bandwidth; the
-    // records keep their own.
+    // Leaving the frequency box shows no default bandwidth: the records keep
+    // their own.
     QTest::newRow("typed frequency keeps the bandwidths") << Edit([](cRecordForm& f) {
         Show(f);
         Type(f.txtFrequency, QStringLiteral("98.5"));
         Tab();
-        QCOMPARE(f.txtBandwidth->text(), QStringLiteral("300"));
+        QCOMPARE(f.txtBandwidth->text(), QString());
     }) << Expect([](cBCStation& s, const cRecordForm&) { s.setFrequency(98.5); })
                                                           << 0;
+    // A channel is a frequency and a bandwidth: both shown, both written.
+    QTest::newRow("channel 12C") << Edit([](cRecordForm& f) {
+        Show(f);
+        static_cast<ScriptedUserInterface&>(UserInterface()).Inputs << QStringLiteral("12C");
+        QTest::mouseClick(f.txtChannel, Qt::LeftButton);
+        QCOMPARE(f.txtFrequency->text(), QStringLiteral("227.36"));
+        QCOMPARE(f.txtBandwidth->text(), QStringLiteral("1536"));
+    }) << Expect([](cBCStation& s, const cRecordForm&) {
+        s.setFrequency(227.36);
+        s.setBandwidth(1536);
+    }) << 0;
+    QTest::newRow("V ERP alone gives a new total") << Edit([](cRecordForm& f) {
+        f.txtERPV->setText(QStringLiteral("5"));
+    }) << Expect([](cBCStation& s, const cRecordForm&) {
+        s.setERPV(5);
+        s.setTotalERP(UnsetValue);
+        s.TotalERP();
+    }) << 0;
     QTest::newRow("typed bandwidth and frequency") << Edit([](cRecordForm& f) {
         Show(f);
         Type(f.txtBandwidth, QStringLiteral("200.0"));
@@ -600,6 +623,138 @@ void TestBatchForm::firstBatchFormShowsTheNeutralServiceFrame() {
     };
     b.window.BatchUpdate(b.stations, b.list.get());
     QCOMPARE(hidden, (QList<bool>{true, true, false}));
+}
+
+void TestBatchForm::commandKeyTakesAnOpenPickersChoice_data() {
+    QTest::addColumn<QString>("box"); // "name" or "name index"
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<Expect>("expect");
+    const Expect south = [](cBCStation& s, const cRecordForm&) { s.setLatitude(-10.5); };
+    const Expect germany = [](cBCStation& s, const cRecordForm&) {
+        auto added = std::make_shared<cCoordinatedCountry>();
+        added->setCountry(QStringLiteral("D"));
+        s.CoordinatedCountries().Add(added, QStringLiteral("D"));
+    };
+    const Expect france = [](cBCStation& s, const cRecordForm&) { s.setAdministration(QStringLiteral("F")); };
+    const Expect vertical = [](cBCStation& s, const cRecordForm&) { s.setPolarisation(bcpVertical); };
+    const QString v = cBCStation().PolarisationToString(bcpVertical);
+    const struct {
+        const char* name;
+        QString box, item;
+        Expect expect;
+    } pickers[] = {{"N/S", "txtLatNS", "S", south},
+                   {"coordination", "txtCoordination 0", "D   - ", germany},
+                   {"Administration", "txtAdminCountry 0", "F   - ", france},
+                   {"polarisation", "txtPolarisation", v, vertical}};
+    for (const auto& p : pickers) {
+        QTest::newRow(qPrintable(QLatin1String(p.name) + QStringLiteral(", Alt+O")))
+            << p.box << p.item << int(Qt::Key_O) << int(Qt::AltModifier) << p.expect;
+        QTest::newRow(qPrintable(QLatin1String(p.name) + QStringLiteral(", Enter")))
+            << p.box << p.item << int(Qt::Key_Return) << int(Qt::NoModifier) << p.expect;
+    }
+}
+
+// A choice made with the keyboard in an open picker of the batch form and
+// OK given by a key: the choice is written with the rest (for N/S, the
+// typed 10 degrees 30 minutes).
+void TestBatchForm::commandKeyTakesAnOpenPickersChoice() {
+    QFETCH(QString, box);
+    QFETCH(QString, item);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(Expect, expect);
+    Batch b;
+    const bool latitude = box == QLatin1String("txtLatNS");
+    b.user = [&](frmRecord& w) {
+        cRecordForm& f = w.Form();
+        Show(f);
+        if (latitude) {
+            Type(f.txtLatDeg, QStringLiteral("10"));
+            Type(f.txtLatMin, QStringLiteral("30"));
+        }
+        if (box.startsWith(QLatin1String("txtCoordination"))) f.TabStrip->setCurrentIndex(2);
+        const QStringList named = box.split(u' ');
+        QLineEdit* target = nullptr;
+        for (QLineEdit* candidate : w.findChildren<QLineEdit*>(named[0]))
+            if (named.size() == 1 || candidate->property("Index").toInt() == named[1].toInt())
+                target = candidate;
+        QVERIFY(target);
+        target->setFocus(Qt::TabFocusReason);
+        auto* picker = qobject_cast<QComboBox*>(QApplication::focusWidget());
+        QVERIFY(picker);
+        // Down or Up arrows to the item, as the user picks with the keyboard.
+        const int wanted = picker->findText(item, Qt::MatchStartsWith);
+        QVERIFY(wanted >= 0);
+        for (int step = 0; step < 500 && picker->currentIndex() != wanted; ++step)
+            QTest::keyClick(picker, picker->currentIndex() < wanted ? Qt::Key_Down : Qt::Key_Up);
+        QCOMPARE(picker->currentIndex(), wanted);
+        QTest::keyClick(picker, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    };
+    QCOMPARE(b.window.BatchUpdate(b.stations, b.list.get()), 3);
+    QVERIFY(!b.window.isVisible());
+    QVERIFY(b.ui.Messages.isEmpty());
+    for (int i = 0; i < 3; ++i) {
+        cBCStation& s = b.At(i);
+        std::unique_ptr<cBCStation> expected = b.before[i]->Clone();
+        expect(*expected, b.window.Form());
+        expected->setLastModifiedBy(s.LastModifiedBy());
+        expected->setLastModifiedDate(s.LastModifiedDate());
+        QCOMPARE(s.StationToString(false), expected->StationToString(false));
+    }
+    QVERIFY(b.Untouched(3));
+}
+
+void TestBatchForm::blankFormShowsNoEarlierCodes_data() {
+    QTest::addColumn<bool>("cancelledBatchBefore");
+    QTest::newRow("after a record with codes") << false;
+    QTest::newRow("after a cancelled batch form with codes") << true;
+}
+
+// The content and code pickers of the blank form are empty, whatever a
+// record or an earlier form showed; choosing the value shown before is an
+// edit like any other and is written.
+void TestBatchForm::blankFormShowsNoEarlierCodes() {
+    QFETCH(bool, cancelledBatchBefore);
+    Batch b;
+    cBCStation& first = b.At(0);
+    first.setModulationSystem(QStringLiteral("DTT"));
+    first.setContent(2);
+    b.before[0] = first.Clone();
+    const auto pickers = [](const cRecordForm& f) {
+        return QList<QComboBox*>{f.cmbContent, f.cmbSystem,    f.cmbSpectrumMask,  f.cmbRN,
+                                 f.cmbRPC,     f.cmbPlanEntry, f.cmbAssignmentCode};
+    };
+    b.list->CurrentRowValue = 0;
+    b.user = [](frmRecord& w) { w.cmdCancel_Click(); };
+    b.window.ShowEdit(b.stations, b.list.get());
+    const QString system = b.window.Form().cmbSystem->currentText();
+    QVERIFY(!system.isEmpty());
+    QCOMPARE(b.window.Form().cmbContent->currentIndex(), 2);
+    if (cancelledBatchBefore) {
+        b.user = [system](frmRecord& w) {
+            w.Form().cmbSystem->setCurrentText(system);
+            w.Form().cmbContent->setCurrentIndex(2);
+            w.cmdCancel_Click();
+        };
+        QCOMPARE(b.window.BatchUpdate(b.stations, b.list.get()), 0);
+    }
+    QStringList shown;
+    QCOMPARE(b.Run([&](cRecordForm& f) {
+        for (QComboBox* picker : pickers(f))
+            shown << picker->currentText();
+        f.cmbSystem->setCurrentText(system);
+        f.cmbContent->setCurrentIndex(2);
+    }),
+             3);
+    QCOMPARE(shown, QStringList(7, QString()));
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(b.At(i).ModulationSystem(), QStringLiteral("DTT"));
+        QCOMPARE(b.At(i).Content(), 2);
+        QCOMPARE(b.At(i).LastModifiedBy(), QStringLiteral("HOST\\batch"));
+    }
+    QVERIFY(b.Untouched(3));
 }
 
 QTEST_MAIN(TestBatchForm)

@@ -141,8 +141,9 @@ private slots:
         QTest::addColumn<double>("expectedMaximum");
         QTest::newRow("a record with only a maximum keeps it elsewhere")
             << 250.0 << QList<int>{} << 250.0 << 300.0;
-        QTest::newRow("a record with heights keeps them")
-            << double(UnsetValue) << QList<int>{4, 9} << double(UnsetValue) << 300.0;
+        // Its unset azimuths showed the maximum (100) and keep it.
+        QTest::newRow("a record with some heights keeps them and what the others showed")
+            << double(UnsetValue) << QList<int>{4, 9} << 100.0 << 300.0;
         QTest::newRow("a record with no height")
             << double(UnsetValue) << QList<int>{} << double(UnsetValue) << 300.0;
     }

@@ -114,6 +114,8 @@ private slots:
     void emptyAntennaHeightWarns();
     void failingPositionSendsNothing_data();
     void failingPositionSendsNothing();
+    void batchHeightsNeedATypedPosition_data();
+    void batchHeightsNeedATypedPosition();
     void mapPickWritesThePositionBoxes_data();
     void mapPickWritesThePositionBoxes();
     void mapWithoutPickChangesNothing();
@@ -180,6 +182,7 @@ void TestEditorLocation::badRepliesChangeNothing_data() {
         QTest::newRow(qPrintable(QStringLiteral("site altitude ") + QLatin1String(value)))
             << "t_site_alt=" + QByteArray(value) + "\n" + HeightLines(0, 350, 10) << 200 << invalid;
     }
+    QTest::newRow("site altitude 9500") << "t_site_alt=9500\n" + HeightLines(0, 350, 10) << 200 << invalid;
 }
 
 void TestEditorLocation::badRepliesChangeNothing() {
@@ -211,37 +214,114 @@ void TestEditorLocation::emptyAntennaHeightWarns() {
 }
 
 void TestEditorLocation::failingPositionSendsNothing_data() {
-    QTest::addColumn<QString>("box");
-    QTest::addColumn<QString>("text");
-    QTest::newRow("fractional latitude degrees") << "txtLatDeg"
-                                                 << "51.5";
-    QTest::newRow("75 longitude minutes") << "txtLonMin"
-                                          << "75";
-    QTest::newRow("empty latitude seconds") << "txtLatSec"
-                                            << "";
-    QTest::newRow("antenna height 0") << "txtAntennaHeight"
-                                      << "0";
-    QTest::newRow("antenna height abc") << "txtAntennaHeight"
-                                        << "abc";
+    QTest::addColumn<QStringList>("boxes");
+    QTest::addColumn<QStringList>("texts");
+    QTest::newRow("fractional latitude degrees") << QStringList{"txtLatDeg"} << QStringList{"51.5"};
+    QTest::newRow("75 longitude minutes") << QStringList{"txtLonMin"} << QStringList{"75"};
+    QTest::newRow("empty latitude seconds") << QStringList{"txtLatSec"} << QStringList{""};
+    QTest::newRow("antenna height 0") << QStringList{"txtAntennaHeight"} << QStringList{"0"};
+    QTest::newRow("antenna height abc") << QStringList{"txtAntennaHeight"} << QStringList{"abc"};
+    QTest::newRow("two failing boxes")
+        << QStringList{"txtLatDeg", "txtAntennaHeight"} << QStringList{"51.5", "0"};
 }
 
 // A position or antenna height that fails its check turns red and sends no
-// request; the boxes keep their heights.
+// request; every failing box is painted; the boxes keep their heights.
 void TestEditorLocation::failingPositionSendsNothing() {
-    QFETCH(QString, box);
-    QFETCH(QString, text);
+    QFETCH(QStringList, boxes);
+    QFETCH(QStringList, texts);
     Editor e;
-    QLineEdit* target = e.window.findChild<QLineEdit*>(box);
-    QVERIFY(target);
-    target->setText(text);
+    QList<QLineEdit*> targets;
+    for (int i = 0; i < boxes.size(); ++i) {
+        targets << e.window.findChild<QLineEdit*>(boxes[i]);
+        QVERIFY(targets.last());
+        targets.last()->setText(texts[i]);
+    }
     const QStringList heights = e.Heights();
     m_Server.SetReply(kPath, {200, "t_site_alt=123\n" + HeightLines(0, 350, 10)});
     e.form().cmdHeff->click();
     QVERIFY(m_Server.Requests().isEmpty());
     QVERIFY(e.ui.Messages.isEmpty());
     QCOMPARE(e.ui.Beeps, 1);
-    QCOMPARE(target->palette().color(QPalette::Base), QColor(255, 0, 0));
+    for (QLineEdit* target : targets)
+        QCOMPARE(target->palette().color(QPalette::Base), QColor(255, 0, 0));
     QCOMPARE(e.Heights(), heights);
+}
+
+void TestEditorLocation::batchHeightsNeedATypedPosition_data() {
+    QTest::addColumn<QStringList>("position"); // lat deg, min, sec, N/S, lon deg, min, sec, E/W
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("redBox");
+    const QString needed = QStringLiteral("Type the whole position");
+    QTest::newRow("no position") << QStringList(8, QString()) << false << needed << "";
+    QTest::newRow("latitude only") << QStringList{"51", "30", "00", "N", "", "", "", ""} << false << needed
+                                   << "";
+    QTest::newRow("no hemisphere") << QStringList{"51", "30", "00", "", "1", "15", "30", "W"} << false
+                                   << needed << "";
+    QTest::newRow("a failing box") << QStringList{"51.5", "30", "00", "N", "1", "15", "30", "W"} << false
+                                   << ""
+                                   << "txtLatDeg";
+    QTest::newRow("a whole position")
+        << QStringList{"51", "30", "00", "N", "1", "15", "30", "W"} << true << ""
+        << "";
+}
+
+// The blank batch form has no position: Get ITU heights asks only for a
+// whole position typed in it. Without one nothing is asked and OK writes
+// only the antenna height; with one, the heights of that position are
+// written to the records with it.
+void TestEditorLocation::batchHeightsNeedATypedPosition() {
+    QFETCH(QStringList, position);
+    QFETCH(bool, asked);
+    QFETCH(QString, message);
+    QFETCH(QString, redBox);
+    Editor e;
+    e.window.cmdCancel_Click();
+    e.station->setSiteAltitude(219);
+    e.list->Highlight({0});
+    m_Server.SetReply(kPath, {200, "t_site_alt=123\n" + HeightLines(0, 350, 10)});
+    QStringList heights;
+    QColor red;
+    frmRecord::SetDisplayRunner([&](frmRecord& w) {
+        cRecordForm& f = w.Form();
+        const QList<QLineEdit*> boxes{f.txtLatDeg, f.txtLatMin, f.txtLatSec, f.txtLatNS,
+                                      f.txtLonDeg, f.txtLonMin, f.txtLonSec, f.txtLonEW};
+        for (int i = 0; i < 8; ++i)
+            boxes[i]->setText(position[i]);
+        f.txtAntennaHeight->setText(QStringLiteral("100"));
+        f.cmdHeff->click();
+        for (QLineEdit* box : f.txtEffHgt)
+            heights << box->text();
+        if (!redBox.isEmpty()) red = w.findChild<QLineEdit*>(redBox)->palette().color(QPalette::Base);
+        // The user gives up on the position and presses OK.
+        if (!asked)
+            for (QLineEdit* box : boxes)
+                box->setText(QString());
+        w.cmdOK_Click();
+    });
+    QCOMPARE(e.window.BatchUpdate(e.stations, e.list.get()), 1);
+    QCOMPARE(m_Server.Requests().size(), asked ? 1 : 0);
+    QCOMPARE(e.ui.Messages.size(), message.isEmpty() ? 0 : 1);
+    if (!message.isEmpty()) QVERIFY2(e.ui.Messages[0].contains(message), qPrintable(e.ui.Messages[0]));
+    QCOMPARE(e.ui.Beeps, redBox.isEmpty() ? 0 : 1);
+    if (!redBox.isEmpty()) QCOMPARE(red, QColor(255, 0, 0));
+    QCOMPARE(e.station->AntennaHeight(), 100.0);
+    if (!asked) {
+        QCOMPARE(heights, QStringList(36, QString()));
+        QVERIFY(!e.station->ContainsEffHgtArray());
+        QCOMPARE(e.station->SiteAltitude(), 219.0);
+        QCOMPARE(e.station->Latitude(), 51.5);
+        return;
+    }
+    const QUrlQuery query(m_Server.Requests().first().url);
+    QCOMPARE(query.queryItemValue(QStringLiteral("LON")), QStringLiteral("-0011530"));
+    QCOMPARE(query.queryItemValue(QStringLiteral("LAT")), QStringLiteral("513000"));
+    QCOMPARE(query.queryItemValue(QStringLiteral("HGT")), QStringLiteral("100"));
+    QCOMPARE(e.station->EffHgt(17), 117.0);
+    // The reply's altitude for the typed position, which is written too.
+    QCOMPARE(e.station->SiteAltitude(), 123.0);
+    QCOMPARE(e.station->Latitude(), 51.5);
 }
 
 void TestEditorLocation::mapPickWritesThePositionBoxes_data() {

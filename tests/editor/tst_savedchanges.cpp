@@ -75,7 +75,8 @@ private slots:
     void passingThroughAPowerBox();
     void editedPlaneOfATotalOnlyRecord_data();
     void editedPlaneOfATotalOnlyRecord();
-    void oneHeightBoxOfAMaximumOnlyRecord();
+    void heightBoxesKeepWhatTheyShowed_data();
+    void heightBoxesKeepWhatTheyShowed();
     void envelopeWrittenOnlyForAChangedPoint_data();
     void envelopeWrittenOnlyForAChangedPoint();
     void clickThroughStampsNothing_data();
@@ -87,6 +88,10 @@ private slots:
     void moveFromAChangedFormAsks();
     void pickedCountryStoredUnpadded_data();
     void pickedCountryStoredUnpadded();
+    void saveOnAMoveInASortedList_data();
+    void saveOnAMoveInASortedList();
+    void filledBoxIsCheckedAgain_data();
+    void filledBoxIsCheckedAgain();
 };
 
 void TestSavedChanges::commandsFinishTheFocusedBox_data() {
@@ -154,24 +159,33 @@ void TestSavedChanges::commandsFinishTheFocusedBox() {
 }
 
 void TestSavedChanges::passingThroughAPowerBox_data() {
+    QTest::addColumn<double>("erph");
+    QTest::addColumn<double>("erpv");
+    QTest::addColumn<double>("storedTotal");
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("typed"); // empty: passed through
     QTest::addColumn<double>("total");
     QTest::addColumn<bool>("stamped");
-    QTest::newRow("through H ERP") << "txtERPH"
+    QTest::newRow("through H ERP") << 10.75 << 10.25 << 13.5 << "txtERPH"
                                    << "" << 13.5 << false;
-    QTest::newRow("through V ERP") << "txtERPV"
+    QTest::newRow("through V ERP") << 10.75 << 10.25 << 13.5 << "txtERPV"
                                    << "" << 13.5 << false;
-    QTest::newRow("through Total") << "txtTotalERP"
+    QTest::newRow("through Total") << 10.75 << 10.25 << 13.5 << "txtTotalERP"
                                    << "" << 13.5 << false;
     // 1 dBkW with the unrounded 10.25 of V gives 10.7; with the 10.3 shown, 10.8.
-    QTest::newRow("H typed, V as stored") << "txtERPH"
+    QTest::newRow("H typed, V as stored") << 10.75 << 10.25 << 13.5 << "txtERPH"
                                           << "1" << 10.7 << true;
+    // A stored total that is not the planes' sum (13.0) stays as stored.
+    QTest::newRow("through H ERP, total not the sum") << 10.0 << 10.0 << 14.0 << "txtERPH"
+                                                      << "" << 14.0 << false;
 }
 
-// A mixed record of H 10.75, V 10.25 and total 13.5: passing through a power
-// box and OK leaves the record as it was.
+// A mixed record (H 10.75, V 10.25 and total 13.5, say): passing through a
+// power box and OK leaves the record as it was.
 void TestSavedChanges::passingThroughAPowerBox() {
+    QFETCH(double, erph);
+    QFETCH(double, erpv);
+    QFETCH(double, storedTotal);
     QFETCH(QString, box);
     QFETCH(QString, typed);
     QFETCH(double, total);
@@ -179,20 +193,20 @@ void TestSavedChanges::passingThroughAPowerBox() {
     EditorFixture e;
     auto station = e.Add(1, QStringLiteral("Hilltop"));
     station->setPolarisation(bcpMixed);
-    station->setERPH(10.75);
-    station->setERPV(10.25);
-    station->setTotalERP(13.5);
+    station->setERPH(erph);
+    station->setERPV(erpv);
+    station->setTotalERP(storedTotal);
     station->setLastModifiedBy(kBefore);
     e.Open(0);
     cRecordForm& f = e.form();
-    QCOMPARE(f.txtERPH->text(), QStringLiteral("10.8"));
+    QCOMPARE(f.txtERPH->text(), mFormNumbers::Format(erph, u"0.0"));
     e.Focus(Box(f, box));
     if (!typed.isEmpty()) QTest::keyClicks(Box(f, box), typed);
     e.Key(Qt::Key_Tab);
     QTest::mouseClick(f.cmdOK, Qt::LeftButton);
     QVERIFY(!e.window.isVisible());
     QCOMPARE(station->TotalERP(), total);
-    QCOMPARE(station->ERPV(), 10.25);
+    QCOMPARE(station->ERPV(), erpv);
     QCOMPARE(station->LastModifiedBy(), stamped ? QStringLiteral("HOST\\editor") : kBefore);
     QCOMPARE(e.list->Refreshed.size(), stamped ? 1 : 0);
 }
@@ -240,24 +254,72 @@ void TestSavedChanges::editedPlaneOfATotalOnlyRecord() {
     QCOMPARE(f.txtERPH->text(), mFormNumbers::Format(erph, u"0.0"));
 }
 
-// A record that holds only a maximum of 250 shows it in all 36 boxes; one
-// box typed over writes every box as shown.
-void TestSavedChanges::oneHeightBoxOfAMaximumOnlyRecord() {
+void TestSavedChanges::heightBoxesKeepWhatTheyShowed_data() {
+    QTest::addColumn<QList<int>>("held"); // azimuth indexes holding a height
+    QTest::addColumn<double>("height");   // at each held index
+    QTest::addColumn<double>("maximum");  // stored; unset: follows the heights
+    QTest::addColumn<int>("typedBox");    // -1: Remarks typed instead
+    const double unset = UnsetValue;
+    QList<int> all;
+    for (int i = 0; i < 36; ++i)
+        all << i;
+    QTest::newRow("only a maximum, a box typed") << QList<int>{} << unset << 250.0 << 0;
+    QTest::newRow("only a maximum, Remarks typed") << QList<int>{} << unset << 250.0 << -1;
+    QTest::newRow("one height, its box typed") << QList<int>{0} << 300.0 << unset << 0;
+    QTest::newRow("one height, another box typed") << QList<int>{0} << 300.0 << unset << 5;
+    QTest::newRow("one height, Remarks typed") << QList<int>{0} << 300.0 << unset << -1;
+    // Unrounded heights are not rewritten as the rounded texts shown.
+    QTest::newRow("every height, a box typed") << all << 120.4 << unset << 7;
+}
+
+// An unset height shows the record's maximum. When a height box is typed
+// over, every other box keeps what it showed, also once the record opens
+// again; a held height keeps its exact value. Another edit leaves the
+// heights as stored.
+void TestSavedChanges::heightBoxesKeepWhatTheyShowed() {
+    QFETCH(QList<int>, held);
+    QFETCH(double, height);
+    QFETCH(double, maximum);
+    QFETCH(int, typedBox);
     EditorFixture e;
     auto station = e.Add(1, QStringLiteral("Hilltop"));
-    station->setEffHgtMax(250);
+    for (int i : held)
+        station->setEffHgt(i, height);
+    if (maximum > UnsetValue) station->setEffHgtMax(maximum);
+    std::unique_ptr<cBCStation> expected = station->Clone();
     e.Open(0);
     cRecordForm& f = e.form();
     f.TabStrip->setCurrentIndex(1);
-    QCOMPARE(f.txtEffHgt[35]->text(), QStringLiteral("250"));
-    TypeInto(e, f.txtEffHgt[0], QStringLiteral("200"));
+    QStringList shown;
+    for (QLineEdit* box : f.txtEffHgt)
+        shown << box->text();
+    if (typedBox >= 0) {
+        TypeInto(e, f.txtEffHgt[std::size_t(typedBox)], QStringLiteral("100"));
+        shown[typedBox] = QStringLiteral("100");
+    } else {
+        TypeInto(e, f.txtComments, QStringLiteral("important"));
+        expected->setComments(QStringLiteral("important"));
+    }
     e.Key(Qt::Key_Tab);
     QTest::mouseClick(f.cmdOK, Qt::LeftButton);
     QVERIFY(!e.window.isVisible());
-    QCOMPARE(station->EffHgt(0), 200.0);
-    for (int i = 1; i < 36; ++i)
-        QCOMPARE(station->EffHgt(i), 250.0);
-    QCOMPARE(station->EffHgtMax(), 250.0);
+    if (typedBox >= 0) {
+        for (int i = 0; i < 36; ++i)
+            QCOMPARE(station->EffHgt(i), i == typedBox      ? 100.0
+                                         : held.contains(i) ? height
+                                                            : mFormNumbers::Value(shown[i]));
+    } else {
+        // Exactly as stored: only a maximum stays only a maximum.
+        expected->setLastModifiedBy(station->LastModifiedBy());
+        expected->setLastModifiedDate(station->LastModifiedDate());
+        QCOMPARE(station->StationToString(false), expected->StationToString(false));
+        QCOMPARE(station->ContainsEffHgtArray(), !held.isEmpty());
+    }
+    e.Open(0);
+    QStringList again;
+    for (QLineEdit* box : f.txtEffHgt)
+        again << box->text();
+    QCOMPARE(again, shown);
 }
 
 void TestSavedChanges::envelopeWrittenOnlyForAChangedPoint_data() {
@@ -419,6 +481,11 @@ void TestSavedChanges::moveFromAChangedFormAsks_data() {
     }
     QTest::newRow("unchanged form: no question") << "PageDown" << false << int(A::Cancel) << "ID:1"
                                                  << "";
+    // An antenna height of 0 fails its check: Yes saves nothing and stays.
+    for (const char* move : {"PageDown", "Next Duplicate button", "Ctrl+F"})
+        QTest::newRow(qPrintable(QLatin1String(move) + QStringLiteral(", save refused by the checks")))
+            << QString::fromLatin1(move) << true << int(A::Yes) << "ID:0"
+            << "";
 }
 
 // Type "important" in Remarks, leave the box, move: the editor asks; Yes
@@ -429,6 +496,7 @@ void TestSavedChanges::moveFromAChangedFormAsks() {
     QFETCH(int, answer);
     QFETCH(QString, shown);
     QFETCH(QString, stored);
+    const bool refused = QString::fromLatin1(QTest::currentDataTag()).endsWith(QLatin1String("checks"));
     EditorFixture e;
     for (int i = 0; i < 4; ++i)
         e.Add(i, QStringLiteral("Site %1").arg(i));
@@ -436,6 +504,7 @@ void TestSavedChanges::moveFromAChangedFormAsks() {
     e.Open(0);
     cRecordForm& f = e.form();
     if (edited) TypeInto(e, f.txtComments, QStringLiteral("important"));
+    if (refused) TypeInto(e, f.txtAntennaHeight, QStringLiteral("0"));
     e.Focus(f.txtSiteName);
     e.ui.Answers << IUserInterface::Answer(answer);
     if (move == QLatin1String("PageDown")) {
@@ -457,6 +526,13 @@ void TestSavedChanges::moveFromAChangedFormAsks() {
     QCOMPARE(f.txtComments->toPlainText(),
              shown == QLatin1String("ID:0") ? QStringLiteral("important") : QString());
     QCOMPARE(e.list->Refreshed.size(), stored.isEmpty() ? 0 : 1);
+    // A refused save beeps and keeps every edit in the form.
+    QCOMPARE(e.ui.Beeps, refused ? 1 : 0);
+    if (refused) {
+        QCOMPARE(f.txtAntennaHeight->text(), QStringLiteral("0"));
+        QCOMPARE(f.txtAntennaHeight->palette().color(QPalette::Base), QColor(255, 0, 0));
+        QVERIFY(f.Changed());
+    }
 }
 
 void TestSavedChanges::pickedCountryStoredUnpadded_data() {
@@ -492,6 +568,115 @@ void TestSavedChanges::pickedCountryStoredUnpadded() {
         QCOMPARE(target->text(), QStringLiteral("F"));
         QCOMPARE(index == 0 ? station->Administration() : station->Country(), QStringLiteral("F"));
     }
+}
+
+void TestSavedChanges::saveOnAMoveInASortedList_data() {
+    QTest::addColumn<QString>("move");
+    QTest::addColumn<QString>("first");  // shown after the move that saves
+    QTest::addColumn<QString>("second"); // shown after Next Record from there
+    // Sorted by frequency: ID:1 88, ID:2 90, ID:3 92, ID:4 94. ID:2 moves
+    // to 93 and the list becomes 1, 3, 2, 4.
+    QTest::newRow("Next Record button") << "Next Record button"
+                                        << "ID:4"
+                                        << "ID:1";
+    QTest::newRow("PageDown") << "PageDown"
+                              << "ID:4"
+                              << "ID:1";
+    QTest::newRow("Previous Record button") << "Previous Record button"
+                                            << "ID:3"
+                                            << "ID:2";
+    QTest::newRow("Ctrl+Up") << "Ctrl+Up"
+                             << "ID:3"
+                             << "ID:2";
+    QTest::newRow("Next Duplicate button") << "Next Duplicate button"
+                                           << "ID:3"
+                                           << "ID:2";
+    QTest::newRow("Ctrl+F 4") << "Ctrl+F"
+                              << "ID:4"
+                              << "ID:1";
+}
+
+// Yes on a move whose save moves the edited row: the move starts from the
+// edited record's new row (or goes to the record its key names), and the
+// editor shows the record of the list's current row, move after move.
+void TestSavedChanges::saveOnAMoveInASortedList() {
+    QFETCH(QString, move);
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    EditorFixture e;
+    for (int i = 4; i >= 1; --i)
+        e.Add(i, QStringLiteral("Site %1").arg(i), 86 + 2 * i);
+    e.Group({1, 2, 3});
+    e.list = std::make_unique<RecordingAssignmentList>(e.stations);
+    e.list->SortBy([](const cBCStation& a, const cBCStation& b) { return a.Frequency() < b.Frequency(); });
+    QCOMPARE(e.list->Keys(), (QStringList{"ID:1", "ID:2", "ID:3", "ID:4"}));
+    e.Open(1);
+    QCOMPARE(e.Shown(), QStringLiteral("ID:2"));
+    cRecordForm& f = e.form();
+    TypeInto(e, f.txtFrequency, QStringLiteral("93"));
+    e.Focus(f.txtSiteName);
+    e.ui.Answers << IUserInterface::Answer::Yes;
+    if (move == QLatin1String("Next Record button"))
+        QTest::mouseClick(f.cmdNext[0], Qt::LeftButton);
+    else if (move == QLatin1String("PageDown"))
+        e.Key(Qt::Key_PageDown);
+    else if (move == QLatin1String("Previous Record button"))
+        QTest::mouseClick(f.cmdPrevious[0], Qt::LeftButton);
+    else if (move == QLatin1String("Ctrl+Up"))
+        e.Key(Qt::Key_Up, Qt::ControlModifier);
+    else if (move == QLatin1String("Next Duplicate button"))
+        QTest::mouseClick(f.cmdNext[1], Qt::LeftButton);
+    else {
+        e.ui.Inputs << QStringLiteral("4");
+        e.Key(Qt::Key_F, Qt::ControlModifier);
+    }
+    QCOMPARE(e.ui.Messages.size(), 1);
+    QCOMPARE(e.stations.Item(QStringLiteral("ID:2")).Frequency(), 93.0);
+    QCOMPARE(e.list->Keys(), (QStringList{"ID:1", "ID:3", "ID:2", "ID:4"}));
+    QCOMPARE(e.Shown(), first);
+    QCOMPARE(e.list->Key(e.list->CurrentRow()), first);
+    QCOMPARE(f.txtSiteName->text(), e.stations.Item(first).SiteName());
+    QTest::mouseClick(f.cmdNext[0], Qt::LeftButton);
+    QCOMPARE(e.Shown(), second);
+    QCOMPARE(e.list->Key(e.list->CurrentRow()), second);
+    QCOMPARE(e.ui.Messages.size(), 1);
+}
+
+void TestSavedChanges::filledBoxIsCheckedAgain_data() {
+    QTest::addColumn<QString>("fill");
+    QTest::addColumn<QString>("bandwidth"); // the box afterwards
+    QTest::newRow("Tab through Frequency") << "tab"
+                                           << "300";
+    QTest::newRow("a channel entered") << "channel"
+                                       << "8000";
+}
+
+// A record stored with bandwidth 0 opens with a red, empty Bandwidth box; a
+// bandwidth the form fills in is judged again and the box is no longer red.
+void TestSavedChanges::filledBoxIsCheckedAgain() {
+    QFETCH(QString, fill);
+    QFETCH(QString, bandwidth);
+    EditorFixture e;
+    auto station = e.Add(1, QStringLiteral("Hilltop"));
+    station->setBandwidth(0);
+    e.Open(0);
+    cRecordForm& f = e.form();
+    const QColor red(255, 0, 0);
+    QCOMPARE(f.txtBandwidth->text(), QString());
+    QCOMPARE(f.txtBandwidth->palette().color(QPalette::Base), red);
+    if (fill == QLatin1String("tab")) {
+        e.Focus(f.txtFrequency);
+        e.Key(Qt::Key_Tab);
+    } else {
+        e.ui.Inputs << QStringLiteral("40");
+        QTest::mouseClick(f.txtChannel, Qt::LeftButton);
+    }
+    QCOMPARE(f.txtBandwidth->text(), bandwidth);
+    QCOMPARE(f.txtBandwidth->palette().color(QPalette::Base), QColor(Qt::white));
+    QTest::mouseClick(f.cmdOK, Qt::LeftButton);
+    QVERIFY(!e.window.isVisible());
+    QCOMPARE(e.ui.Beeps, 0);
+    QCOMPARE(station->Bandwidth(), bandwidth.toDouble());
 }
 
 QTEST_MAIN(TestSavedChanges)

@@ -11,7 +11,8 @@
 #include <vector>
 
 // An in-memory assignment list without a window: one row per shown record of
-// a collection, in collection order. It records the calls that reach the
+// a collection, in collection order, or, with SortBy, in sort order as a
+// sorted list keeps it (a redrawn row moves to its place). It records the calls that reach the
 // window around the list ("SetSorted(false)", "UpdateStatusCounts",
 // "SetWaitPointer(true)", "SetStatusText(...)", "SetReportText(...)",
 // "AppendReportText(...)") in Calls, and keeps their latest state. Its
@@ -60,7 +61,18 @@ public:
             if (CurrentRowValue >= *it) CurrentRowValue = CurrentRowValue == *it ? -1 : CurrentRowValue - 1;
         }
     }
-    void RefreshLvAssignmentsItem(const cBCStation& Station) override { Refreshed << Station.Key(); }
+    void RefreshLvAssignmentsItem(const cBCStation& Station) override {
+        Refreshed << Station.Key();
+        if (SortedOn) SortRows();
+    }
+
+    // Sorts the rows by `less` (stably) from now on, as a list sorted by a
+    // column does while sorting is on: a redrawn row moves to its place, and
+    // the current row and the highlights stay with their records.
+    void SortBy(std::function<bool(const cBCStation&, const cBCStation&)> less) {
+        m_Less = std::move(less);
+        SortRows();
+    }
 
     int ColumnCount() const override { return int(ColumnTitles.size()); }
     QString ColumnTitle(int column) const override { return ColumnTitles.at(column); }
@@ -94,6 +106,7 @@ public:
     bool Sorted() const override { return SortedOn; }
     void SetSorted(bool sorted) override {
         SortedOn = sorted;
+        if (sorted) SortRows();
         Calls << QStringLiteral("SetSorted(%1)").arg(sorted ? "true" : "false");
     }
 
@@ -135,8 +148,19 @@ private:
         cBCStations::Pointer Station;
         bool Highlighted = false;
     };
+    void SortRows() {
+        if (!m_Less) return;
+        const cBCStation* current = CurrentRowValue >= 0 && CurrentRowValue < RowCount()
+                                        ? At(CurrentRowValue).Station.get()
+                                        : nullptr;
+        std::stable_sort(m_Rows.begin(), m_Rows.end(),
+                         [this](const Row& a, const Row& b) { return m_Less(*a.Station, *b.Station); });
+        for (std::size_t row = 0; row < m_Rows.size(); ++row)
+            if (m_Rows[row].Station.get() == current) CurrentRowValue = int(row);
+    }
     Row& At(int row) { return m_Rows.at(std::size_t(row)); }
     const Row& At(int row) const { return m_Rows.at(std::size_t(row)); }
 
     std::vector<Row> m_Rows;
+    std::function<bool(const cBCStation&, const cBCStation&)> m_Less;
 };
