@@ -146,6 +146,64 @@ private slots:
         }
         QCOMPARE(station(2).LastModifiedDate(), stamp);
     }
+
+    // As a user would, with the keyboard: a hemisphere chosen in the open
+    // picker and Alt+O, or a channel entered and Enter. What the form shows
+    // is what the records receive, and the count says so.
+    void keyboardUseOfTheBatchForm_data() {
+        QTest::addColumn<QString>("use");
+        QTest::newRow("S chosen in the open N/S picker, Alt+O") << "hemisphere";
+        QTest::newRow("channel 12C, Enter") << "channel";
+    }
+    void keyboardUseOfTheBatchForm() {
+        QFETCH(QString, use);
+        BatchFixture f;
+        for (int i = 0; i < 4; ++i) {
+            cBCStation& s = g_BCStations->Item(QStringLiteral("ID:%1").arg(i));
+            s.setBandwidth(180);
+            s.setLatitude(51.5);
+        }
+        QStringList shown;
+        f.user = [&](frmRecord& w) {
+            w.show();
+            QApplication::setActiveWindow(&w);
+            cRecordForm& form = w.Form();
+            if (use == QLatin1String("hemisphere")) {
+                for (auto [box, text] : {std::pair{form.txtLatDeg, "10"}, std::pair{form.txtLatMin, "30"}}) {
+                    QTest::mouseClick(box, Qt::LeftButton);
+                    QTest::keyClicks(box, QLatin1String(text));
+                }
+                QTest::keyClick(form.txtLatMin, Qt::Key_Tab);
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                // The picker opened over the N/S box has the focus.
+                QWidget* picker = QApplication::focusWidget();
+                QCOMPARE(picker->objectName(), QStringLiteral("cmbLatNS"));
+                QTest::keyClick(picker, Qt::Key_S);
+                QTest::keyClick(picker, Qt::Key_O, Qt::AltModifier);
+            } else {
+                f.ui.Inputs << QStringLiteral("12C");
+                QTest::mouseClick(form.txtChannel, Qt::LeftButton);
+                shown << form.txtFrequency->text() << form.txtBandwidth->text();
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            }
+        };
+        f.highlight({0, 1, 3});
+        QTest::keyClick(f.window->lvAssignments(), Qt::Key_B, Qt::ControlModifier);
+        QCOMPARE(f.openings, 1);
+        QCOMPARE(f.window->PanelText(1), QStringLiteral("Updated 3 record(s)"));
+        for (int i : {0, 1, 3}) {
+            const cBCStation& s = g_BCStations->Item(QStringLiteral("ID:%1").arg(i));
+            if (use == QLatin1String("hemisphere")) {
+                QCOMPARE(s.Latitude(), -10.5);
+            } else {
+                QCOMPARE(shown, (QStringList{"227.36", "1536"}));
+                QCOMPARE(s.Frequency(), 227.36);
+                QCOMPARE(s.Bandwidth(), 1536.0);
+            }
+        }
+        QCOMPARE(g_BCStations->Item(QStringLiteral("ID:2")).Latitude(), 51.5);
+        QCOMPARE(g_BCStations->Item(QStringLiteral("ID:2")).Bandwidth(), 180.0);
+    }
 };
 
 QTEST_MAIN(TestBatchKey)

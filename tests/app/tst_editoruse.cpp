@@ -107,6 +107,8 @@ private slots:
     }
     void duplicateGroupThenCancelledChannel();
     void passingThroughKeepsTheFileAndEnterFinishesTheBox();
+    void saveOnAMoveInAListSortedByFrequency_data();
+    void saveOnAMoveInAListSortedByFrequency();
 };
 
 // As a user would: open a file holding a duplicate group, Enter on a member,
@@ -224,6 +226,111 @@ void TestEditorUse::passingThroughKeepsTheFileAndEnterFinishesTheBox() {
     QCOMPARE(ui.Messages, QStringList{QString::fromLatin1(mRecordNavigation::SaveChangesQuestion)});
     QCOMPARE(g_BCStations->Item(QStringLiteral("ID:2")).Comments(), QString());
     QCOMPARE(g_BCStations->Item(QStringLiteral("ID:2")).LastModifiedBy(), QStringLiteral("HOST\\before"));
+}
+
+void TestEditorUse::saveOnAMoveInAListSortedByFrequency_data() {
+    QTest::addColumn<QString>("move");
+    QTest::addColumn<QStringList>("shown"); // after the move that saves, then after Next Record
+    // ID:1 88, ID:2 90, ID:3 92, ID:4 94 MHz; ID:2 moves to 93: 1, 3, 2, 4.
+    QTest::newRow("Next Record") << "next" << QStringList{"ID:4", "ID:1"};
+    QTest::newRow("Previous Record") << "previous" << QStringList{"ID:3", "ID:2"};
+    QTest::newRow("Ctrl+F 3") << "find" << QStringList{"ID:3", "ID:2"};
+}
+
+// As a user would: sort the list by frequency, open a record, change its
+// frequency so that its row moves, move and answer Yes: the editor shows the
+// record of the list's current row, and the next move goes on from there.
+// The saved file differs only in that record's frequency and stamp.
+void TestEditorUse::saveOnAMoveInAListSortedByFrequency() {
+    QFETCH(QString, move);
+    QFETCH(QStringList, shown);
+    QTemporaryDir dir;
+    QString file;
+    {
+        cBCStations stations;
+        for (int i = 4; i >= 1; --i) {
+            auto s = std::make_shared<cBCStation>();
+            s->setSiteName(QStringLiteral("Site %1").arg(i));
+            s->setFrequency(86 + 2 * i);
+            s->setBandwidth(300);
+            s->setPolarisation(bcpHorizontal);
+            s->setERPH(3);
+            s->setTotalERP(3);
+            s->setAntennaHeight(50);
+            s->setLatitude(51.5);
+            s->setLongitude(-1.25);
+            stations.Add(s, QStringLiteral("ID:%1").arg(i));
+        }
+        file = dir.filePath(QStringLiteral("sorted.cvr"));
+        stations.SaveStations(file);
+    }
+    ScriptedUserInterface ui;
+    WindowFixture window({file});
+    QTableView* list = window->lvAssignments();
+    AssignmentListModel* model = window->ListModel();
+    int frequencyColumn = -1;
+    for (int c = 0; c < model->columnCount(); ++c)
+        if (model->headerData(c, Qt::Horizontal).toString().startsWith(QLatin1String("Frequency")))
+            frequencyColumn = c;
+    QVERIFY(frequencyColumn >= 0);
+    list->sortByColumn(frequencyColumn, Qt::AscendingOrder);
+    const auto keys = [&] {
+        QStringList k;
+        for (int r = 0; r < model->rowCount(); ++r)
+            k << window->List().Key(r);
+        return k;
+    };
+    QCOMPARE(keys(), (QStringList{"ID:1", "ID:2", "ID:3", "ID:4"}));
+    std::vector<std::unique_ptr<cBCStation>> opened;
+    for (int i = 1; i <= 4; ++i)
+        opened.push_back(g_BCStations->Item(QStringLiteral("ID:%1").arg(i)).Clone());
+    window->show();
+
+    QStringList seen;
+    frmRecord::SetDisplayRunner([&](frmRecord& w) {
+        w.show();
+        QApplication::setActiveWindow(&w);
+        cRecordForm& f = w.Form();
+        QTest::mouseClick(f.txtFrequency, Qt::LeftButton);
+        f.txtFrequency->selectAll();
+        QTest::keyClicks(f.txtFrequency, QStringLiteral("93"));
+        QTest::keyClick(f.txtFrequency, Qt::Key_Tab);
+        ui.Answers << IUserInterface::Answer::Yes;
+        if (move == QLatin1String("next")) {
+            QTest::mouseClick(f.cmdNext[0], Qt::LeftButton);
+        } else if (move == QLatin1String("previous")) {
+            QTest::mouseClick(f.cmdPrevious[0], Qt::LeftButton);
+        } else {
+            ui.Inputs << QStringLiteral("3");
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::ControlModifier);
+        }
+        seen << w.Station()->Key() << window->List().Key(window->List().CurrentRow())
+             << f.txtSiteName->text();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
+        seen << w.Station()->Key() << window->List().Key(window->List().CurrentRow())
+             << f.txtSiteName->text();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    });
+    list->selectionModel()->setCurrentIndex(model->index(1, 0),
+                                            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    QTest::keyClick(list, Qt::Key_Return);
+    frmRecord::SetDisplayRunner(nullptr);
+    const auto site = [](const QString& key) { return QStringLiteral("Site ") + key.mid(3); };
+    QCOMPARE(seen, (QStringList{shown[0], shown[0], site(shown[0]), shown[1], shown[1], site(shown[1])}));
+    QCOMPARE(ui.Messages, QStringList{QString::fromLatin1(mRecordNavigation::SaveChangesQuestion)});
+    QCOMPARE(keys(), (QStringList{"ID:1", "ID:3", "ID:2", "ID:4"}));
+    // Only the edited record changed.
+    for (int i = 1; i <= 4; ++i) {
+        const QString key = QStringLiteral("ID:%1").arg(i);
+        std::unique_ptr<cBCStation>& expected = opened[std::size_t(i - 1)];
+        const cBCStation& now = g_BCStations->Item(key);
+        if (i == 2) {
+            expected->setFrequency(93);
+            expected->setLastModifiedBy(now.LastModifiedBy());
+            expected->setLastModifiedDate(now.LastModifiedDate());
+        }
+        QCOMPARE(now.StationToString(false), expected->StationToString(false));
+    }
 }
 
 QTEST_MAIN(TestEditorUse)

@@ -314,6 +314,9 @@ void TestSavedChanges::heightBoxesKeepWhatTheyShowed() {
         expected->setLastModifiedDate(station->LastModifiedDate());
         QCOMPARE(station->StationToString(false), expected->StationToString(false));
         QCOMPARE(station->ContainsEffHgtArray(), !held.isEmpty());
+        for (int i = 0; i < 36; ++i)
+            QCOMPARE(station->EffHgt(i), expected->EffHgt(i));
+        QCOMPARE(station->EffHgtMax(), expected->EffHgtMax());
     }
     e.Open(0);
     QStringList again;
@@ -591,9 +594,9 @@ void TestSavedChanges::saveOnAMoveInASortedList_data() {
     QTest::newRow("Next Duplicate button") << "Next Duplicate button"
                                            << "ID:3"
                                            << "ID:2";
-    QTest::newRow("Ctrl+F 4") << "Ctrl+F"
-                              << "ID:4"
-                              << "ID:1";
+    QTest::newRow("Ctrl+F 3") << "Ctrl+F"
+                              << "ID:3"
+                              << "ID:2";
 }
 
 // Yes on a move whose save moves the edited row: the move starts from the
@@ -627,7 +630,7 @@ void TestSavedChanges::saveOnAMoveInASortedList() {
     else if (move == QLatin1String("Next Duplicate button"))
         QTest::mouseClick(f.cmdNext[1], Qt::LeftButton);
     else {
-        e.ui.Inputs << QStringLiteral("4");
+        e.ui.Inputs << QStringLiteral("3");
         e.Key(Qt::Key_F, Qt::ControlModifier);
     }
     QCOMPARE(e.ui.Messages.size(), 1);
