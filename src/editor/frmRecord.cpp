@@ -809,7 +809,10 @@ void frmRecord::OpenPicker(QLineEdit* box) {
     for (int i = 0; i < picker->count(); ++i)
         items << picker->itemText(i);
     const int selected = mLinkedFields::PickerSelection(KindOf(*m_Form, picker), items, box->text());
-    if (selected >= 0) picker->setCurrentIndex(selected);
+    // A box that names no item opens an empty picker: no item shows as if
+    // chosen. The polarisation picker keeps its item, which the pattern
+    // plots follow.
+    if (selected >= 0 || picker != m_Form->cmbPolarisation) picker->setCurrentIndex(selected);
     picker->show();
     picker->raise();
     picker->setFocus(Qt::OtherFocusReason);

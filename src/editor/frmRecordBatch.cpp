@@ -23,6 +23,7 @@
 #include <QPointer>
 #include <QRadioButton>
 #include <QSet>
+#include <QSignalBlocker>
 
 #include <array>
 #include <cmath>
@@ -201,6 +202,12 @@ void frmRecord::ShowBlankBatchForm() {
     f.FrequencyChanged();
     setWindowTitle(kCaption);
     m_Station = std::make_shared<cBCStation>();
+    // No polarisation is chosen: the picker shows none, and both plots take
+    // a pattern.
+    {
+        const QSignalBlocker quiet(f.cmbPolarisation);
+        f.cmbPolarisation->setCurrentIndex(-1);
+    }
     f.PolarisationBehaviour();
     f.ClearForm();
     // Nothing of an earlier form stays: the colours of a mark for deletion

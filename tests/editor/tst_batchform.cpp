@@ -721,6 +721,8 @@ void TestBatchForm::blankFormShowsNoEarlierCodes() {
     cBCStation& first = b.At(0);
     first.setModulationSystem(QStringLiteral("DTT"));
     first.setContent(2);
+    first.setPolarisation(bcpHorizontal);
+    first.setERPV(UnsetValue);
     b.before[0] = first.Clone();
     const auto pickers = [](const cRecordForm& f) {
         return QList<QComboBox*>{f.cmbContent, f.cmbSystem,    f.cmbSpectrumMask,  f.cmbRN,
@@ -744,11 +746,21 @@ void TestBatchForm::blankFormShowsNoEarlierCodes() {
     QCOMPARE(b.Run([&](cRecordForm& f) {
         for (QComboBox* picker : pickers(f))
             shown << picker->currentText();
+        // No polarisation either: both plots take a pattern, and the pickers
+        // of empty boxes open on no item.
+        shown << f.cmbPolarisation->currentText() << QString::number(f.plotHRPV->isEnabled());
+        Show(f);
+        for (QLineEdit* box : {f.txtLatNS, f.txtPolarisation, f.txtAdminCountry[0]}) {
+            box->setFocus(Qt::TabFocusReason);
+            shown << static_cast<QComboBox*>(QApplication::focusWidget())->currentText().trimmed();
+        }
+        f.txtSiteName->setFocus(Qt::TabFocusReason);
         f.cmbSystem->setCurrentText(system);
         f.cmbContent->setCurrentIndex(2);
     }),
              3);
-    QCOMPARE(shown, QStringList(7, QString()));
+    const QStringList blank = QStringList(7, QString()) + QStringList{"", "1", "", "", ""};
+    QCOMPARE(shown, blank);
     for (int i = 0; i < 3; ++i) {
         QCOMPARE(b.At(i).ModulationSystem(), QStringLiteral("DTT"));
         QCOMPARE(b.At(i).Content(), 2);
