@@ -13,7 +13,7 @@ namespace mFrequencyUpdates {
 
 namespace {
 const QString kUnreachable = QStringLiteral("the ITU effective-height service could not be reached");
-const QString kBadReply = QStringLiteral("the ITU effective-height service gave an invalid reply");
+const QString kBadReply = QStringLiteral("the ITU effective-height service gave no valid reply");
 } // namespace
 
 int UpdateFrequencies(IAssignmentList& list, cBCStations& stations, FrequencyTarget target) {

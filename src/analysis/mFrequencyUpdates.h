@@ -21,11 +21,11 @@ int UpdateFrequencies(IAssignmentList& list, cBCStations& stations, FrequencyTar
 // Asks the ITU effective-height service for every checked record; a record
 // whose reply was valid is stamped with `now` and `user` and counted. A
 // record without a position is skipped with a message; so is a record whose
-// reply was refused (cBCStation::ReadItuHeightsReply), which keeps every
-// field. "N records updated", followed by "; M left unchanged: the ITU
-// effective-height service gave an invalid reply" when M replies were
-// refused, and "; the ITU effective-height service could not be reached"
-// when a request got no reply at all, which also ends the walk. Returns N.
+// request was answered with an error or with a reply that was refused
+// (cBCStation::ReadItuHeightsReply), which keeps every field. "N records
+// updated", followed by "; M left unchanged: the ITU effective-height
+// service gave no valid reply" for M such records, and "; the ITU effective-height service could not be
+// reached" when a request got no reply at all, which also ends the walk. Returns N.
 int UpdateItuHeights(IAssignmentList& list, cBCStations& stations, const QString& user,
                      const QDateTime& now = QDateTime::currentDateTime());
 

@@ -1162,11 +1162,15 @@ bool cRecordForm::FormToStation(cBCStation& station) {
     for (int i = 0; i < 36; ++i)
         heights = heights || changed.contains(heightField(i));
     // A box of an unset height shows the record's maximum: when any height
-    // box is edited, such boxes are written as shown, so that they keep
-    // what they showed once the maximum follows the edit.
-    if (heights)
+    // box is edited, such a box keeps what it showed once the maximum
+    // follows the edit. The unchanged ones take the exact maximum, not its
+    // rounded text.
+    if (heights) {
+        const double maximum = station.EffHgtMax();
         for (int i = 0; i < 36; ++i)
-            if (m_HeightsFromMaximum[std::size_t(i)]) changed.insert(heightField(i));
+            if (m_HeightsFromMaximum[std::size_t(i)] && !changed.contains(heightField(i)))
+                station.setEffHgt(i, maximum);
+    }
     // A plane the load filled from the total goes with an edited plane, so
     // that the record keeps both.
     const QString planeFields[2] = {QStringLiteral("ERPH"), QStringLiteral("ERPV")};

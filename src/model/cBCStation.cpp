@@ -1369,7 +1369,11 @@ bool cBCStation::UpdateItuHeights(bool* unreachable, bool* badReply) {
     if (!(m_AntennaHeight > 0)) return false;
     const HttpDownloader::Result reply = HttpDownloader::Get(ItuHeightsUrl(*this), s_DownloadTimeoutMs);
     if (unreachable) *unreachable = reply.unreachable;
-    if (!reply.ok) return false;
+    if (!reply.ok) {
+        // An error page is a reply too, and no usable one.
+        if (badReply) *badReply = !reply.unreachable;
+        return false;
+    }
     const bool read = ReadItuHeightsReply(reply.body);
     if (badReply) *badReply = !read;
     return read;

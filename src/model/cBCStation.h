@@ -369,8 +369,8 @@ public:
     // the reply was valid (ReadItuHeightsReply); the heights are then stored,
     // with the site altitude when the record has none. Sends nothing when the
     // antenna height is not above 0. *unreachable, when given, tells whether
-    // the service gave no reply at all; *badReply whether it answered with a
-    // reply that was refused.
+    // the service gave no reply at all; *badReply whether it answered with
+    // an error or with a reply that was refused.
     bool UpdateItuHeights(bool* unreachable = nullptr, bool* badReply = nullptr);
     // Reads a reply of that service (lines "t_site_alt=..." and
     // "t_eff_hgt@azm<degrees>=...") into the record as UpdateItuHeights does.

@@ -145,7 +145,7 @@ private slots:
         // A refused reply is reported, in the log and the status text.
         QCOMPARE(list.Status,
                  refused ? QStringLiteral("0 records updated; 1 left unchanged: the ITU effective-height "
-                                          "service gave an invalid reply")
+                                          "service gave no valid reply")
                          : QStringLiteral("%1 records updated").arg(updated));
         QCOMPARE(services.Reports.size(), refused ? 2 : 1);
         QVERIFY(services.Reports.first().contains("Index: 1") == refused);
@@ -165,7 +165,9 @@ private slots:
         QTest::addColumn<QString>("status");
         QTest::newRow("closed port")
             << true << "0 records updated; the ITU effective-height service could not be reached";
-        QTest::newRow("server error") << false << "0 records updated";
+        QTest::newRow("server error")
+            << false
+            << "0 records updated; 2 left unchanged: the ITU effective-height service gave no valid reply";
     }
     void heightsServiceUnreachable() {
         QFETCH(bool, closed);

@@ -342,6 +342,10 @@ void TestEditorLocation::mapPickWritesThePositionBoxes() {
     QFETCH(QStringList, boxes);
     Editor e;
     const QString stamp = e.form().txtLastModified->text();
+    // A box painted red by an earlier check is judged again on the picked value.
+    QPalette failed = e.form().txtLatDeg->palette();
+    failed.setColor(QPalette::Base, QColor(255, 0, 0));
+    e.form().txtLatDeg->setPalette(failed);
     e.pick = std::make_pair(latitude, longitude);
     e.form().cmdMap->click();
     QCOMPARE(e.mapDisplays, 1);
@@ -354,6 +358,7 @@ void TestEditorLocation::mapPickWritesThePositionBoxes() {
         QCOMPARE(box->property("Tag").toString(), QStringLiteral("True"));
     }
     QCOMPARE(texts, boxes);
+    QCOMPARE(f.txtLatDeg->palette().color(QPalette::Base), QColor(Qt::white));
     QCOMPARE(f.txtLastModified->text(), stamp);
     // The pick counts as an edit: Update writes it.
     QVERIFY(f.Changed());

@@ -148,6 +148,12 @@ void TestGridReference::enteredReferenceMovesThePosition() {
     station.setLongitude(1);
     f.LoadRecord(station, 1);
     const QString before = f.txtNGR->text();
+    // A box painted red by an earlier check: a reference that moves it
+    // judges it again.
+    const QColor red(255, 0, 0);
+    QPalette failed = f.txtLatDeg->palette();
+    failed.setColor(QPalette::Base, red);
+    f.txtLatDeg->setPalette(failed);
     window.txtNGR_DblClick();
     QCOMPARE(ui.Prompts, QStringList{QStringLiteral("Enter grid reference")});
     const QStringList shown{f.txtLatDeg->text(), f.txtLatMin->text(), f.txtLatSec->text(),
@@ -162,6 +168,8 @@ void TestGridReference::enteredReferenceMovesThePosition() {
         QCOMPARE(shown, position);
     }
     QCOMPARE(f.txtNGR->text(), answer.isEmpty() ? before : answer);
+    const bool moved = f.txtLatDeg->text() != QLatin1String("50");
+    QCOMPARE(f.txtLatDeg->palette().color(QPalette::Base), moved ? QColor(Qt::white) : red);
 }
 
 QTEST_MAIN(TestGridReference)

@@ -265,6 +265,8 @@ void TestSavedChanges::heightBoxesKeepWhatTheyShowed_data() {
         all << i;
     QTest::newRow("only a maximum, a box typed") << QList<int>{} << unset << 250.0 << 0;
     QTest::newRow("only a maximum, Remarks typed") << QList<int>{} << unset << 250.0 << -1;
+    // The boxes show 251; the azimuths keep the exact maximum.
+    QTest::newRow("only an unrounded maximum, a box typed") << QList<int>{} << unset << 250.6 << 3;
     QTest::newRow("one height, its box typed") << QList<int>{0} << 300.0 << unset << 0;
     QTest::newRow("one height, another box typed") << QList<int>{0} << 300.0 << unset << 5;
     QTest::newRow("one height, Remarks typed") << QList<int>{0} << 300.0 << unset << -1;
@@ -287,6 +289,7 @@ void TestSavedChanges::heightBoxesKeepWhatTheyShowed() {
         station->setEffHgt(i, height);
     if (maximum > UnsetValue) station->setEffHgtMax(maximum);
     std::unique_ptr<cBCStation> expected = station->Clone();
+    const double shownMaximum = station->EffHgtMax();
     e.Open(0);
     cRecordForm& f = e.form();
     f.TabStrip->setCurrentIndex(1);
@@ -305,9 +308,7 @@ void TestSavedChanges::heightBoxesKeepWhatTheyShowed() {
     QVERIFY(!e.window.isVisible());
     if (typedBox >= 0) {
         for (int i = 0; i < 36; ++i)
-            QCOMPARE(station->EffHgt(i), i == typedBox      ? 100.0
-                                         : held.contains(i) ? height
-                                                            : mFormNumbers::Value(shown[i]));
+            QCOMPARE(station->EffHgt(i), i == typedBox ? 100.0 : held.contains(i) ? height : shownMaximum);
     } else {
         // Exactly as stored: only a maximum stays only a maximum.
         expected->setLastModifiedBy(station->LastModifiedBy());
@@ -484,6 +485,9 @@ void TestSavedChanges::moveFromAChangedFormAsks_data() {
     }
     QTest::newRow("unchanged form: no question") << "PageDown" << false << int(A::Cancel) << "ID:1"
                                                  << "";
+    // Nothing to move to: no question, and the edit stays in the form.
+    QTest::newRow("Ctrl+F to no record") << "Ctrl+F 99" << true << int(A::Yes) << "ID:0"
+                                         << "";
     // An antenna height of 0 fails its check: Yes saves nothing and stays.
     for (const char* move : {"PageDown", "Next Duplicate button", "Ctrl+F"})
         QTest::newRow(qPrintable(QLatin1String(move) + QStringLiteral(", save refused by the checks")))
@@ -517,12 +521,13 @@ void TestSavedChanges::moveFromAChangedFormAsks() {
     } else if (move == QLatin1String("Next Duplicate button")) {
         QTest::mouseClick(f.cmdNext[1], Qt::LeftButton);
     } else {
-        e.ui.Inputs << QStringLiteral("3");
+        e.ui.Inputs << (move.endsWith(QLatin1String("99")) ? QStringLiteral("99") : QStringLiteral("3"));
         e.Key(Qt::Key_F, Qt::ControlModifier);
     }
-    QCOMPARE(e.ui.Messages, edited ? QStringList{QString::fromLatin1(mRecordNavigation::SaveChangesQuestion)}
-                                   : QStringList{});
-    if (edited) QCOMPARE(e.ui.Icons.value(0), IUserInterface::Icon::Question);
+    const bool asked = edited && !move.endsWith(QLatin1String("99"));
+    QCOMPARE(e.ui.Messages, asked ? QStringList{QString::fromLatin1(mRecordNavigation::SaveChangesQuestion)}
+                                  : QStringList{});
+    if (asked) QCOMPARE(e.ui.Icons.value(0), IUserInterface::Icon::Question);
     QCOMPARE(e.Shown(), shown);
     QCOMPARE(e.list->CurrentRow(), shown.mid(3).toInt());
     QCOMPARE(e.stations.Item(QStringLiteral("ID:0")).Comments(), stored);
