@@ -22,10 +22,11 @@ int UpdateFrequencies(IAssignmentList& list, cBCStations& stations, FrequencyTar
 // whose reply was valid is stamped with `now` and `user` and counted. A
 // record without a position is skipped with a message; so is a record whose
 // request was answered with an error or with a reply that was refused
-// (cBCStation::ReadItuHeightsReply), which keeps every field. "N records
-// updated", followed by "; M left unchanged: the ITU effective-height
-// service gave no valid reply" for M such records, and "; the ITU effective-height service could not be
-// reached" when a request got no reply at all, which also ends the walk. Returns N.
+// (cBCStation::ReadItuHeightsReply), which keeps every field. The status:
+// "N records updated", then "; M left unchanged: the ITU effective-height
+// service gave no valid reply" for M such records, then "; the ITU
+// effective-height service could not be reached" when a request got no
+// reply at all, which also ends the walk. Returns N.
 int UpdateItuHeights(IAssignmentList& list, cBCStations& stations, const QString& user,
                      const QDateTime& now = QDateTime::currentDateTime());
 
