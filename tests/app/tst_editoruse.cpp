@@ -27,19 +27,26 @@ namespace {
 
 // A station file of four FM records; 1, 2 and 3 form a duplicate group whose
 // member 2 differs in site name and frequency.
+// A valid horizontal FM record.
+std::shared_ptr<cBCStation> FmRecord(const QString& site, double frequency) {
+    auto s = std::make_shared<cBCStation>();
+    s->setSiteName(site);
+    s->setFrequency(frequency);
+    s->setBandwidth(300);
+    s->setPolarisation(bcpHorizontal);
+    s->setERPH(3);
+    s->setTotalERP(3);
+    s->setAntennaHeight(50);
+    s->setLatitude(51.5);
+    s->setLongitude(-1.25);
+    return s;
+}
+
 QString WriteGroupFile(const QString& folder) {
     cBCStations stations;
     for (int i = 0; i < 4; ++i) {
-        auto s = std::make_shared<cBCStation>();
-        s->setSiteName(i == 2 ? QStringLiteral("Hilltop B") : QStringLiteral("Hilltop"));
-        s->setFrequency(i == 2 ? 99.1 : 98.5);
-        s->setBandwidth(300);
-        s->setPolarisation(bcpHorizontal);
-        s->setERPH(3);
-        s->setTotalERP(3);
-        s->setAntennaHeight(50);
-        s->setLatitude(51.5);
-        s->setLongitude(-1.25);
+        auto s =
+            FmRecord(i == 2 ? QStringLiteral("Hilltop B") : QStringLiteral("Hilltop"), i == 2 ? 99.1 : 98.5);
         s->setCountry(QStringLiteral("G"));
         stations.Add(s, QStringLiteral("ID:%1").arg(i));
     }
@@ -248,19 +255,9 @@ void TestEditorUse::saveOnAMoveInAListSortedByFrequency() {
     QString file;
     {
         cBCStations stations;
-        for (int i = 4; i >= 1; --i) {
-            auto s = std::make_shared<cBCStation>();
-            s->setSiteName(QStringLiteral("Site %1").arg(i));
-            s->setFrequency(86 + 2 * i);
-            s->setBandwidth(300);
-            s->setPolarisation(bcpHorizontal);
-            s->setERPH(3);
-            s->setTotalERP(3);
-            s->setAntennaHeight(50);
-            s->setLatitude(51.5);
-            s->setLongitude(-1.25);
-            stations.Add(s, QStringLiteral("ID:%1").arg(i));
-        }
+        for (int i = 4; i >= 1; --i)
+            stations.Add(FmRecord(QStringLiteral("Site %1").arg(i), 86 + 2 * i),
+                         QStringLiteral("ID:%1").arg(i));
         file = dir.filePath(QStringLiteral("sorted.cvr"));
         stations.SaveStations(file);
     }

@@ -121,6 +121,14 @@ struct Batch {
     cBCStation& At(int i) { return stations.Item(QStringLiteral("ID:%1").arg(i)); }
     // True when record i holds exactly what it held before.
     bool Untouched(int i) { return At(i).StationToString(false) == before[i]->StationToString(false); }
+    // Record i as it was, with `expect` done to it and its present stamp.
+    QString Expected(int i, const Expect& expect) {
+        std::unique_ptr<cBCStation> expected = before[std::size_t(i)]->Clone();
+        expect(*expected, window.Form());
+        expected->setLastModifiedBy(At(i).LastModifiedBy());
+        expected->setLastModifiedDate(At(i).LastModifiedDate());
+        return expected->StationToString(false);
+    }
 
     ScriptedUserInterface ui;
     cBCStations stations;
@@ -341,11 +349,7 @@ void TestBatchForm::copiesOnlyEditedFields() {
         QCOMPARE(s.LastModifiedBy(), QStringLiteral("HOST\\batch"));
         QVERIFY(s.LastModifiedDate() >= start);
         // Every other field as it was: the expected record with the new stamp.
-        std::unique_ptr<cBCStation> expected = b.before[i]->Clone();
-        expect(*expected, b.window.Form());
-        expected->setLastModifiedBy(s.LastModifiedBy());
-        expected->setLastModifiedDate(s.LastModifiedDate());
-        QCOMPARE(s.StationToString(false), expected->StationToString(false));
+        QCOMPARE(s.StationToString(false), b.Expected(i, expect));
     }
     // The unhighlighted and the hidden record keep every field and their stamp.
     QVERIFY(b.Untouched(3));
@@ -695,14 +699,8 @@ void TestBatchForm::commandKeyTakesAnOpenPickersChoice() {
     QCOMPARE(b.window.BatchUpdate(b.stations, b.list.get()), 3);
     QVERIFY(!b.window.isVisible());
     QVERIFY(b.ui.Messages.isEmpty());
-    for (int i = 0; i < 3; ++i) {
-        cBCStation& s = b.At(i);
-        std::unique_ptr<cBCStation> expected = b.before[i]->Clone();
-        expect(*expected, b.window.Form());
-        expected->setLastModifiedBy(s.LastModifiedBy());
-        expected->setLastModifiedDate(s.LastModifiedDate());
-        QCOMPARE(s.StationToString(false), expected->StationToString(false));
-    }
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(b.At(i).StationToString(false), b.Expected(i, expect));
     QVERIFY(b.Untouched(3));
 }
 
