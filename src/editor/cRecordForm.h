@@ -160,6 +160,20 @@ public:
     bool Blank = false;     // the blank form, no record loaded
     bool BatchMode = false; // a batch update is under way
 
+    // For its lifetime the blank form counts as a record's form: the range
+    // checks judge its boxes instead of passing them.
+    class Judged {
+    public:
+        explicit Judged(cRecordForm& f) : m_Form(f), m_Blank(f.Blank) { f.Blank = false; }
+        ~Judged() { m_Form.Blank = m_Blank; }
+        Judged(const Judged&) = delete;
+        Judged& operator=(const Judged&) = delete;
+
+    private:
+        cRecordForm& m_Form;
+        bool m_Blank;
+    };
+
     // The controls.
     QLineEdit *txtSiteName, *txtStationName, *txtLicenceNumber, *txtAdministrationReference, *txtAssignmentID,
         *txtAllotmentID, *txtSFNID, *txtEmissionDesignator, *txtAuxiliary, *txtFrequency, *txtBandwidth,

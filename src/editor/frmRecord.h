@@ -112,10 +112,9 @@ private:
     void ShowBlankBatchForm();
     std::optional<BatchCopy> EditedBatchCopy() const;
     bool AcceptBatchForm();
-    // Get ITU heights on the batch form: only for a whole position typed in
-    // it that passes its checks; otherwise says so (or paints the failing
-    // boxes and beeps) and gives false.
-    bool BatchHeightsPositionReady();
+    // Get ITU heights on the batch form: true when a whole position is typed
+    // in it (every box, N or S, E or W); otherwise says so and gives false.
+    bool BatchPositionTyped();
     frmMap* MapWindow();
     // The value of each control of the blank batch form, by table row.
     std::shared_ptr<BatchBlank> m_BatchBlank;

@@ -73,20 +73,6 @@ void PaintFailed(QLineEdit* box, bool failed) {
     box->setPalette(p);
 }
 
-// While the form is checked it counts as a record's form: the range checks
-// judge instead of passing.
-class NotBlank {
-public:
-    explicit NotBlank(cRecordForm& f) : m_Form(f), m_Blank(f.Blank) { f.Blank = false; }
-    ~NotBlank() { m_Form.Blank = m_Blank; }
-    NotBlank(const NotBlank&) = delete;
-    NotBlank& operator=(const NotBlank&) = delete;
-
-private:
-    cRecordForm& m_Form;
-    bool m_Blank;
-};
-
 // Why the filled fields cannot be written, one line a field; empty when
 // they can. Failing boxes are painted as the record's form paints them.
 QStringList BatchFormProblems(cRecordForm& f, const QSet<const QWidget*>& edited) {
@@ -123,7 +109,7 @@ QStringList BatchFormProblems(cRecordForm& f, const QSet<const QWidget*>& edited
         {f.txtERPV, QStringLiteral("V ERP") + unit},
         {f.txtTotalERP, QStringLiteral("Total ERP") + unit}};
     {
-        const NotBlank judged(f);
+        const cRecordForm::Judged judged(f);
         for (const auto& [box, caption] : ranged) {
             if (!filled(box)) continue;
             if (!f.CheckBox(box)) problems << caption + QStringLiteral(": ") + box->toolTip();
@@ -252,7 +238,7 @@ void frmRecord::done(int r) {
     QDialog::done(r);
 }
 
-bool frmRecord::BatchHeightsPositionReady() {
+bool frmRecord::BatchPositionTyped() {
     cRecordForm& f = *m_Form;
     const std::array<QLineEdit*, 8> position{f.txtLatDeg, f.txtLatMin, f.txtLatSec, f.txtLatNS,
                                              f.txtLonDeg, f.txtLonMin, f.txtLonSec, f.txtLonEW};
@@ -266,16 +252,7 @@ bool frmRecord::BatchHeightsPositionReady() {
                                    QLatin1String(mEditorHeights::MessageTitle));
         return false;
     }
-    // Judged as a record's boxes are, every failing box painted.
-    bool valid = true;
-    {
-        const NotBlank judged(f);
-        for (QLineEdit* box : {f.txtLatDeg, f.txtLatMin, f.txtLatSec, f.txtLonDeg, f.txtLonMin, f.txtLonSec,
-                               f.txtAntennaHeight})
-            valid = f.CheckBox(box) && valid;
-    }
-    if (!valid) UserInterface().Beep();
-    return valid;
+    return true;
 }
 
 bool frmRecord::AcceptBatchForm() {

@@ -12,6 +12,8 @@
 #include <QLineEdit>
 #include <QSet>
 
+#include <optional>
+
 namespace {
 
 // The wait pointer for as long as the request runs.
@@ -27,10 +29,12 @@ void frmRecord::cmdHeff_Click() {
     // The request goes only for a position and antenna height that pass
     // their checks; a failing box turns red and nothing is asked.
     if (!f.txtAntennaHeight->text().trimmed().isEmpty()) {
-        // The blank batch form has no position of its own.
-        if (f.Blank && f.BatchMode) {
-            if (!BatchHeightsPositionReady()) return;
-        }
+        // The blank batch form has no position of its own: only a whole one
+        // typed in it is asked for, its boxes judged as a record's are.
+        const bool batch = f.Blank && f.BatchMode;
+        if (batch && !BatchPositionTyped()) return;
+        std::optional<cRecordForm::Judged> judged;
+        if (batch) judged.emplace(f);
         bool valid = true;
         for (QLineEdit* box : {f.txtLatDeg, f.txtLatMin, f.txtLatSec, f.txtLonDeg, f.txtLonMin, f.txtLonSec,
                                f.txtAntennaHeight})

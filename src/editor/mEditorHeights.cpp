@@ -7,8 +7,6 @@
 #include <QSettings>
 #include <QUrlQuery>
 
-#include <cmath>
-
 namespace mEditorHeights {
 
 namespace {
