@@ -1666,3 +1666,30 @@ void cRecordForm::HighlightChangedFields(const QString& text) {
             target->setAutoFillBackground(true);
     }
 }
+
+// --- patterns ---
+
+QList<int> cRecordForm::PatternGaps(const AntennaPlot* plot) {
+    QList<int> gaps;
+    if (plot->NumberElements() < 2) return gaps;
+    for (int azimuth = 0; azimuth < 360; azimuth += 10)
+        if (!(plot->GetLoss(azimuth) > UnsetValue)) gaps << azimuth;
+    return gaps;
+}
+
+QString cRecordForm::PatternGapsProblem(const AntennaPlot* plot, const QString& plane) {
+    const QList<int> gaps = PatternGaps(plot);
+    if (gaps.isEmpty()) return QString();
+    // Runs of 10-degree steps as "first°-last°".
+    QStringList runs;
+    for (int i = 0; i < gaps.size();) {
+        int j = i;
+        while (j + 1 < gaps.size() && gaps[j + 1] == gaps[j] + 10)
+            ++j;
+        runs << (j > i ? QStringLiteral("%1°-%2°").arg(gaps[i]).arg(gaps[j])
+                       : QStringLiteral("%1°").arg(gaps[i]));
+        i = j + 1;
+    }
+    return plane + QStringLiteral(" pattern: no loss at ") + runs.join(QStringLiteral(", ")) +
+           QStringLiteral(". A pattern is kept only with a loss at every 10° from 0° to 350°.");
+}

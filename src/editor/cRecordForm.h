@@ -200,6 +200,14 @@ public:
     QGroupBox *fraEffHgt, *fraCoordCountries, *fraType, *fraStatus, *fraCustomFlags;
     QTabBar* TabStrip;
 
+    // The azimuths of 0, 10, ..., 350 degrees at which a plot that holds a
+    // pattern gives no loss; empty for a whole pattern or none. The record
+    // keeps a pattern only with all 36 losses.
+    static QList<int> PatternGaps(const AntennaPlot* plot);
+    // Why a plot's pattern cannot be written ("H pattern: ..."); empty when
+    // it can. `plane` names the plot ("H" or "V").
+    static QString PatternGapsProblem(const AntennaPlot* plot, const QString& plane);
+
     // The colour swatch's colour (BGR).
     int ColourValue() const;
     void setColourValue(int bgr);
