@@ -922,6 +922,14 @@ void cRecordForm::RememberLoadedValues(const cBCStation& station) {
             plane.Loaded = std::make_pair(text, stored[p] + offset);
     }
     m_TotalSeen = txtTotalERP->text();
+    // The aeronautical values and custom flags as the record reads them in
+    // the FM band.
+    std::unique_ptr<cBCStation> fm = station.Clone();
+    if (!mLinkedFields::ServiceFrameFor(fm->Frequency()).legbacBoxesEnabled.value_or(false))
+        fm->setFrequency(98);
+    m_AeroDefaults = {!station.HasOwnApertures(), !station.HasOwnVrpMax(), !station.HasOwnA1Suppression()};
+    m_FmAero = {fm->Apertures().toDouble(), fm->A1Suppression().toDouble()};
+    m_FmFlags = {fm->ClearedBroadcaster(), fm->ClearedAeronautical()};
     // An unset height shows the record's maximum (the load's rule).
     const bool maximum = station.EffHgtMax() > UnsetValue;
     for (int i = 0; i < 36; ++i)
@@ -1030,17 +1038,18 @@ void cRecordForm::DuplicatesRule(const cBCStation& station) {
                               QString::number(duplicates.Count() + 1));
     txtDuplicates->setText(duplicates.ListToString(-1));
     const QString master = station.FrequencyPlanMasterRecord();
-    if (master.isEmpty()) {
-        txtFrequencyPlanMasterRecord->setText(QStringLiteral("N/A"));
-        return;
-    }
+    txtFrequencyPlanMasterRecord->setText(PlanReferenceText(station, master));
+    if (master.isEmpty()) return;
     txtFrequencyPlanMasterRecord->setToolTip(QStringLiteral("Compatible"));
     if (master.startsWith(u'-')) {
         SetTextColour(txtFrequencyPlanMasterRecord, kRed);
         txtFrequencyPlanMasterRecord->setToolTip(station.FrequencyPlanMasterCompatibility());
     }
-    txtFrequencyPlanMasterRecord->setText(
-        mConvert::GeneralNumber(std::fabs(mConvert::LeadingNumber(master))));
+}
+
+QString cRecordForm::PlanReferenceText(const cBCStation& station, const QString& reference) {
+    if (station.DuplicateReferences().Count() == 0 || reference.isEmpty()) return QStringLiteral("N/A");
+    return mConvert::GeneralNumber(std::fabs(mConvert::LeadingNumber(reference)));
 }
 
 void cRecordForm::PaintDisplayBoxes() {
@@ -1402,6 +1411,49 @@ void cRecordForm::UpdateServiceFrames() {
             box->setEnabled(*choice.legbacBoxesEnabled);
             SetBase(box, *choice.legbacBoxesEnabled ? QColor(Qt::white) : ButtonFace());
         }
+    // The batch form writes the custom flags to records of any band.
+    fraCustomFlags->setEnabled(BatchMode || choice.legbacBoxesEnabled.value_or(false));
+    FollowDerivedBoxes();
+}
+
+std::size_t cRecordForm::RowIndex(const QWidget* control) const {
+    for (std::size_t i = 0; i < m_Rows.size(); ++i)
+        if (m_Rows[i].Control == control) return i;
+    return m_Rows.size();
+}
+
+void cRecordForm::FollowDerivedBoxes() {
+    if (Blank || BatchMode || !m_LoadComplete || m_Loaded.size() != m_Rows.size()) return;
+    const bool fm = mLinkedFields::ServiceFrameFor(mFormNumbers::Value(txtFrequency->text()))
+                        .legbacBoxesEnabled.value_or(false);
+    // A box the user left as the load (or the last follow) showed it takes
+    // the new text, which becomes what it showed.
+    const auto follow = [this](QWidget* control, const std::function<void()>& set) {
+        const std::size_t i = RowIndex(control);
+        if (i >= m_Rows.size() || Values(m_Rows[i]) != m_Loaded[i]) return;
+        set();
+        m_Loaded[i] = Values(m_Rows[i]);
+    };
+    const auto number = [&](int k, QLineEdit* box, double value) {
+        if (!m_AeroDefaults[std::size_t(k)]) return;
+        const QString text = fm && value > UnsetValue ? mFormNumbers::Format(value, u"0") : QString();
+        if (text != box->text()) follow(box, [box, text] { box->setText(text); });
+    };
+    const std::size_t total = RowIndex(txtTotalERP);
+    const bool totalTyped =
+        total < m_Rows.size() && Values(m_Rows[total]) != m_Loaded[total] && !txtTotalERP->text().isEmpty();
+    const double totalDBkW = mFormNumbers::Value(txtTotalERP->text()) - PowerOffset();
+    number(0, txtApertures, totalTyped ? cBCStation::DefaultApertures(totalDBkW) : m_FmAero[0]);
+    number(2, txtA1Suppression, totalTyped ? cBCStation::DefaultA1Suppression(totalDBkW) : m_FmAero[1]);
+    if (!txtApertures->text().isEmpty() || !fm)
+        number(1, txtVRPMax, cBCStation::DefaultVrpMax(mFormNumbers::Value(txtApertures->text())));
+    // The custom flags mean something only in the FM band: elsewhere they
+    // show undecided, as the record reads them (and take no change).
+    for (int k = 0; k < 2; ++k) {
+        QCheckBox* flag = k == 0 ? chkClearedBroadcaster : chkClearedAeronautical;
+        const int shown = fm ? m_FmFlags[std::size_t(k)] : 2;
+        if (TriState(flag) != shown) follow(flag, [flag, shown] { SetTriState(flag, shown); });
+    }
 }
 
 void cRecordForm::PolarisationBehaviour() {
@@ -1692,4 +1744,17 @@ QString cRecordForm::PatternGapsProblem(const AntennaPlot* plot, const QString& 
     }
     return plane + QStringLiteral(" pattern: no loss at ") + runs.join(QStringLiteral(", ")) +
            QStringLiteral(". A pattern is kept only with a loss at every 10° from 0° to 350°.");
+}
+
+QStringList cRecordForm::PatternProblems() const {
+    QStringList problems;
+    const QSet<QString> changed = ChangedFields();
+    for (const auto& [plot, field, plane] :
+         {std::tuple{plotHRPH, QStringLiteral("HRPH"), QStringLiteral("H")},
+          std::tuple{plotHRPV, QStringLiteral("HRPV"), QStringLiteral("V")}}) {
+        if (!changed.contains(field)) continue;
+        const QString problem = PatternGapsProblem(plot, plane);
+        if (!problem.isEmpty()) problems << problem;
+    }
+    return problems;
 }

@@ -130,9 +130,17 @@ public:
     void UpdateDeleteColour();
     void TabSwitch(int tab);
     void UpdateGridReference();
+    // Boxes that show what the record derives from other boxes follow them:
+    // the aeronautical defaults (from the total and the apertures) and the
+    // custom flags, which the record keeps only in the FM band. A box the
+    // user changed keeps what was typed; a followed box counts as unchanged.
+    void FollowDerivedBoxes();
     // Reads the grid reference box into the position boxes; nothing for a
     // text that is no reference.
     void GridReferenceToPosition();
+    // What the plan reference box shows for a record's plan reference: the
+    // target's index, or "N/A" without one or without matches.
+    static QString PlanReferenceText(const cBCStation& station, const QString& reference);
     // Paints the seven display boxes in the button-face colour.
     void PaintDisplayBoxes();
 
@@ -207,6 +215,9 @@ public:
     // Why a plot's pattern cannot be written ("H pattern: ..."); empty when
     // it can. `plane` names the plot ("H" or "V").
     static QString PatternGapsProblem(const AntennaPlot* plot, const QString& plane);
+    // Why the changed patterns of the form cannot be written, one line a
+    // plot; empty when they can.
+    QStringList PatternProblems() const;
 
     // The colour swatch's colour (BGR).
     int ColourValue() const;
@@ -265,6 +276,15 @@ private:
     QString m_TotalSeen;
     // Per height box: it shows the record's maximum, its own height being unset.
     std::array<bool, 36> m_HeightsFromMaximum{};
+    // Per aeronautical box (apertures, VRP loss, A1 suppression): the record
+    // has no value of its own and shows the default. The apertures and A1
+    // suppression the record reads in the FM band, and its custom flags
+    // there.
+    std::array<bool, 3> m_AeroDefaults{};
+    std::array<double, 2> m_FmAero{};
+    std::array<int, 2> m_FmFlags{};
+    // The row index of a control in the table.
+    std::size_t RowIndex(const QWidget* control) const;
     // Each plot's points (H, V) at the last load or write.
     std::array<QString, 2> m_LoadedPatterns;
 };

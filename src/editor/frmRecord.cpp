@@ -491,6 +491,7 @@ void frmRecord::LostFocus(QLineEdit* box) {
         f.SiteNameLostFocus();
     else
         f.RangeBoxLostFocus(box);
+    f.FollowDerivedBoxes();
 }
 
 void frmRecord::txtNGR_DblClick() {
@@ -592,6 +593,12 @@ bool frmRecord::SaveRecord() {
     FinishFocusedControl();
     if (!m_Form->ValidateForm()) {
         UserInterface().Beep();
+        return false;
+    }
+    // A pattern the station file cannot keep is not written.
+    if (const QStringList problems = m_Form->PatternProblems(); !problems.isEmpty()) {
+        UserInterface().MessageBox(problems.join(u'\n'), IUserInterface::Buttons::Ok,
+                                   IUserInterface::Icon::Warning, windowTitle());
         return false;
     }
     if (m_Station && m_Form->Changed() && m_Form->FormToStation(*m_Station)) {
@@ -892,7 +899,10 @@ void frmRecord::txtFrequencyPlanMasterRecord_DblClick() {
     cRecordForm& f = *m_Form;
     f.PlanReferenceEntry = *reference;
     QLineEdit* box = f.txtFrequencyPlanMasterRecord;
-    box->setText(*reference);
+    // The box shows what the record will show with the reference (the batch
+    // form, which has no record, the reference).
+    box->setText(f.BatchMode || !m_Station ? *reference
+                                           : cRecordForm::PlanReferenceText(*m_Station, *reference));
     QPalette p = box->palette();
     p.setColor(QPalette::Text, Qt::black);
     box->setPalette(p);

@@ -459,6 +459,18 @@ double cBCStation::DefaultA1Suppression(double ERP) {
     return 85;
 }
 
+bool cBCStation::HasOwnApertures() const {
+    return PositiveNumber(m_Apertures.toVariant()).has_value();
+}
+
+bool cBCStation::HasOwnVrpMax() const {
+    return PositiveNumber(m_VrpMax.toVariant()).has_value();
+}
+
+bool cBCStation::HasOwnA1Suppression() const {
+    return PositiveNumber(m_A1Suppression.toVariant()).has_value();
+}
+
 QVariant cBCStation::Apertures() const {
     if (!InFMBand()) return QVariant();
     return PositiveNumber(m_Apertures.toVariant()).value_or(DefaultApertures(m_TotalERP));

@@ -169,6 +169,15 @@ public:
     void setApertures(const QVariant& value) { m_Apertures = value; }
     QVariant A1Suppression() const;
     void setA1Suppression(const QVariant& value) { m_A1Suppression = value; }
+    // True when the record holds its own value, not the default.
+    bool HasOwnApertures() const;
+    bool HasOwnVrpMax() const;
+    bool HasOwnA1Suppression() const;
+    // The defaults: apertures and A1 suppression from the total ERP (dBkW),
+    // the VRP loss from the apertures.
+    static double DefaultApertures(double ERP);
+    static double DefaultVrpMax(double Apertures);
+    static double DefaultA1Suppression(double ERP);
     // Pattern attenuation in dB at bearing 10 * index degrees (index 0-35); an
     // unset element reads 0. An index outside 0-35 fails.
     double HRPH(int index) const;
@@ -457,9 +466,6 @@ private:
     // Sets an element, first copying a set that other records share.
     static void SetElement(ValuesRef& values, int index, double value);
 
-    static double DefaultApertures(double ERP);
-    static double DefaultVrpMax(double Apertures);
-    static double DefaultA1Suppression(double ERP);
     bool InFMBand() const;
     QVariant AeronauticalValue(const QVariant& stored, double fallback) const;
 
