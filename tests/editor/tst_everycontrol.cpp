@@ -729,6 +729,8 @@ private slots:
     void everyControlOfTheTable();
     void partialPatternIsRefused_data();
     void partialPatternIsRefused();
+    void planReferenceShowsWhatTheRecordWillShow_data();
+    void planReferenceShowsWhatTheRecordWillShow();
     void singleEditor_data();
     void singleEditor();
     void batchForm_data();
@@ -1027,6 +1029,34 @@ void TestEveryControl::batchForm() {
         QVERIFY2(differences.isEmpty(),
                  qPrintable(QStringLiteral("record %1:\n").arg(r + 1) + differences.join(u'\n')));
     }
+}
+
+void TestEveryControl::planReferenceShowsWhatTheRecordWillShow_data() {
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("record with matches") << "ID:7"
+                                         << "3";
+    QTest::newRow("record without matches") << "ID:1"
+                                            << "N/A";
+}
+
+// An entered plan reference is written with the form; the box shows at once
+// what the record shows when it is opened again.
+void TestEveryControl::planReferenceShowsWhatTheRecordWillShow() {
+    QFETCH(QString, key);
+    QFETCH(QString, shown);
+    Fixture e;
+    cRecordForm& f = e.form();
+    const int row = e.list->RowOfKey(key);
+    e.Open(e.stations, *e.list, row);
+    e.ui.Inputs << QStringLiteral("3");
+    QTest::mouseDClick(f.txtFrequencyPlanMasterRecord, Qt::LeftButton);
+    QCOMPARE(f.txtFrequencyPlanMasterRecord->text(), shown);
+    QTest::mouseClick(f.cmdOK, Qt::LeftButton);
+    QVERIFY(!e.window.isVisible());
+    QCOMPARE(e.stations.Item(key).FrequencyPlanMasterRecord(), QStringLiteral("3"));
+    e.Open(e.stations, *e.list, row);
+    QCOMPARE(f.txtFrequencyPlanMasterRecord->text(), shown);
 }
 
 QTEST_MAIN(TestEveryControl)
