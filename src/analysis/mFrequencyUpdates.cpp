@@ -7,6 +7,8 @@
 #include "model/mBulkCommand.h"
 #include "model/mChannels.h"
 
+#include <QStringList>
+
 #include <cmath>
 
 namespace mFrequencyUpdates {
@@ -42,6 +44,13 @@ int UpdateFrequencies(IAssignmentList& list, cBCStations& stations, FrequencyTar
 int UpdateItuHeights(IAssignmentList& list, cBCStations& stations, const QString& user,
                      const QDateTime& now) {
     int count = 0;
+    // The records passed over, one line each: logged, and shown in the
+    // report pane when the walk ends.
+    QStringList lines;
+    const auto log = [&lines](const QString& line) {
+        MainServices().AddMessage(false, line);
+        lines << line;
+    };
     mBulkCommand::RunBulkCommand(list, [&] {
         bool unreached = false;
         int refused = 0;
@@ -52,9 +61,8 @@ int UpdateItuHeights(IAssignmentList& list, cBCStations& stations, const QString
                                     !(std::fabs(station.Latitude()) <= 90) ||
                                     !(std::fabs(station.Longitude()) <= 180);
             if (noPosition) {
-                MainServices().AddMessage(
-                    false, QStringLiteral("Record with Index: ") + station.Key().mid(3) +
-                               QStringLiteral(" has no position; effective heights not requested"));
+                log(QStringLiteral("Record with Index: ") + station.Key().mid(3) +
+                    QStringLiteral(" has no position; effective heights not requested"));
                 continue;
             }
             bool unreachable = false;
@@ -67,9 +75,8 @@ int UpdateItuHeights(IAssignmentList& list, cBCStations& stations, const QString
                 }
                 if (badReply) {
                     ++refused;
-                    MainServices().AddMessage(false, QStringLiteral("Record with Index: ") +
-                                                         station.Key().mid(3) +
-                                                         QStringLiteral(" left unchanged: ") + kBadReply);
+                    log(QStringLiteral("Record with Index: ") + station.Key().mid(3) +
+                        QStringLiteral(" left unchanged: ") + kBadReply);
                 }
                 continue;
             }
@@ -82,6 +89,7 @@ int UpdateItuHeights(IAssignmentList& list, cBCStations& stations, const QString
             text += QStringLiteral("; ") + QString::number(refused) + QStringLiteral(" left unchanged: ") +
                     kBadReply;
         if (unreached) text += QStringLiteral("; ") + kUnreachable;
+        if (!lines.isEmpty()) list.SetReportText(lines.join(QStringLiteral("\r\n")));
         list.SetStatusText(text);
     });
     return count;

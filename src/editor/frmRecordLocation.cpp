@@ -58,7 +58,7 @@ void frmRecord::cmdHeff_Click() {
     mEditorHeights::Outcome outcome;
     {
         const WaitPointer wait;
-        outcome = mEditorHeights::Fetch(form, HttpDownloader::DefaultTimeoutMs);
+        outcome = mEditorHeights::Fetch(form, f.txtSiteAltitude->text(), HttpDownloader::DefaultTimeoutMs);
     }
     if (outcome.kind != mEditorHeights::Outcome::Kind::Heights) {
         UserInterface().MessageBox(outcome.Message(), IUserInterface::Buttons::Ok,

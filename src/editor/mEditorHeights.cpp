@@ -72,21 +72,23 @@ QString Outcome::Message() const {
     return QString();
 }
 
-Outcome ReadReply(const QByteArray& reply) {
-    // The station's own reader judges the reply; a scratch record, whose
-    // site altitude is unset, takes the values.
+Outcome ReadReply(const QByteArray& reply, const QString& siteAltitudeBox) {
+    // The station's own reader judges the reply; a scratch record takes the
+    // values. Its site altitude is unset, as the reader wants to write one,
+    // only while the box is empty.
     cBCStation scratch;
+    if (!siteAltitudeBox.isEmpty()) scratch.setSiteAltitude(0);
     Outcome outcome;
     if (!scratch.ReadItuHeightsReply(reply)) return outcome;
     outcome.kind = Outcome::Kind::Heights;
     for (int i = 0; i < 36; ++i)
         outcome.heightTexts.append(mConvert::FormatNumber(scratch.EffHgt(i), u"0"));
-    if (scratch.SiteAltitude() > UnsetValue)
+    if (siteAltitudeBox.isEmpty() && scratch.SiteAltitude() > UnsetValue)
         outcome.siteAltitude = mConvert::GeneralNumber(scratch.SiteAltitude());
     return outcome;
 }
 
-Outcome Fetch(const HeightsForm& form, int timeoutMs) {
+Outcome Fetch(const HeightsForm& form, const QString& siteAltitudeBox, int timeoutMs) {
     Outcome outcome;
     if (form.antennaHeight.trimmed().isEmpty()) {
         outcome.kind = Outcome::Kind::NoAntennaHeight;
@@ -97,7 +99,7 @@ Outcome Fetch(const HeightsForm& form, int timeoutMs) {
         outcome.kind = Outcome::Kind::ContactFailed;
         return outcome;
     }
-    return ReadReply(reply.body);
+    return ReadReply(reply.body, siteAltitudeBox);
 }
 
 std::optional<QString> SiteAltitudeText(const Outcome& outcome, const QString& siteAltitudeBox) {

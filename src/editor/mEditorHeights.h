@@ -46,12 +46,15 @@ struct Outcome {
 
 // Reads a reply with the station's own reader (cBCStation::ReadItuHeightsReply):
 // heights only when each of the 36 slots of 10 degrees gets exactly one
-// value and every height and site altitude is a finite number in its
-// plausible range; otherwise InvalidFormat and nothing to write.
-Outcome ReadReply(const QByteArray& reply);
-// Asks the service for the form's position; the reply stays in memory.
-// NoAntennaHeight, without a request, when the antenna height box is blank.
-Outcome Fetch(const HeightsForm& form, int timeoutMs);
+// value and every height is a finite number in its plausible range;
+// otherwise InvalidFormat and nothing to write. The site altitude is judged
+// so too, but only when the site altitude box (its text given) is empty, as
+// only then is it written; for a filled box it is neither judged nor given.
+Outcome ReadReply(const QByteArray& reply, const QString& siteAltitudeBox);
+// Asks the service for the form's position; the reply stays in memory and
+// is read as ReadReply does. NoAntennaHeight, without a request, when the
+// antenna height box is blank.
+Outcome Fetch(const HeightsForm& form, const QString& siteAltitudeBox, int timeoutMs);
 // The site altitude box's new text: the reply's altitude when the box is
 // empty and the reply was valid, else none.
 std::optional<QString> SiteAltitudeText(const Outcome& outcome, const QString& siteAltitudeBox);

@@ -1395,14 +1395,15 @@ bool cBCStation::ReadItuHeightsReply(const QByteArray& reply) {
     const QString text = QString::fromUtf8(reply);
     std::array<double, 36> heights{};
     std::array<int, 36> received{};
-    std::optional<double> siteAltitude;
+    // The last site altitude line; nullopt inside when it holds no usable altitude.
+    std::optional<std::optional<double>> siteAltitude;
     for (QStringView line : QStringView(text).split(u'\n')) {
         QStringView between, value;
         if (ReplyValue(line, QLatin1String("t_site_alt"), between, value)) {
-            // An altitude that is no number, or none a site can have, spoils the reply.
-            if (!mConvert::IsNumeric(value.trimmed())) return false;
-            siteAltitude = mConvert::LeadingNumber(value);
-            if (!Plausible(*siteAltitude, ItuMinimumSiteAltitude, ItuMaximumSiteAltitude)) return false;
+            const double altitude = mConvert::LeadingNumber(value);
+            const bool usable = mConvert::IsNumeric(value.trimmed()) &&
+                                Plausible(altitude, ItuMinimumSiteAltitude, ItuMaximumSiteAltitude);
+            siteAltitude = usable ? std::optional<double>(altitude) : std::nullopt;
         } else if (ReplyValue(line, QLatin1String("t_eff_hgt@azm"), between, value)) {
             const double azimuth = mConvert::RoundHalfEven(mConvert::LeadingNumber(between));
             if (azimuth < 0 || azimuth > 359) continue;
@@ -1417,11 +1418,15 @@ bool cBCStation::ReadItuHeightsReply(const QByteArray& reply) {
     }
     // Every slot exactly once: a reply at other steps would leave gaps.
     if (!std::all_of(received.begin(), received.end(), [](int n) { return n == 1; })) return false;
+    // The altitude goes only into an unset one; only there can an unusable
+    // altitude (no number, or none a site can have) spoil the reply.
+    const bool writeAltitude = m_SiteAltitude <= UnsetValue && siteAltitude;
+    if (writeAltitude && !*siteAltitude) return false;
 
     m_EffHgt = ValuesRef::Make();
     for (std::size_t k = 0; k < 36; ++k)
         m_EffHgt->set(k, heights[k]);
-    if (m_SiteAltitude <= UnsetValue && siteAltitude) m_SiteAltitude = *siteAltitude;
+    if (writeAltitude) m_SiteAltitude = **siteAltitude;
     ComputeEffHgtMax();
     return true;
 }

@@ -384,7 +384,10 @@ public:
     // Reads a reply of that service (lines "t_site_alt=..." and
     // "t_eff_hgt@azm<degrees>=...") into the record as UpdateItuHeights does.
     // False, with nothing stored, unless every slot has exactly one value and
-    // every value is a finite number in its plausible range (below).
+    // every height is a finite number in its plausible range (below). The
+    // site altitude (the last such line) is judged the same way, but only
+    // where it would be written: a record that has one keeps it whatever the
+    // reply says.
     bool ReadItuHeightsReply(const QByteArray& reply);
     // The plausible values of a reply, in metres: an effective height above
     // the terrain 3 to 15 km around the site (below it for a valley site, by

@@ -101,22 +101,32 @@ private slots:
 
     void heights_data() {
         QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<double>("altitude"); // the record's site altitude before
         QTest::addColumn<int>("updated");
-        QTest::newRow("valid reply") << HeightsReply() << 1;
+        const double unset = UnsetValue;
+        QTest::newRow("valid reply") << HeightsReply() << unset << 1;
+        QTest::newRow("valid reply, own altitude kept") << HeightsReply() << 80.0 << 1;
         // A valley site lies below the terrain around it.
-        QTest::newRow("negative height of a valley site") << HeightsReply(120, "-3.7") << 1;
-        QTest::newRow("N/A height") << HeightsReply(120, "N/A") << 0;
-        QTest::newRow("empty height") << HeightsReply(350, "") << 0;
-        QTest::newRow("35 heights") << HeightsReply().replace("t_eff_hgt@azm350=550\n", "") << 0;
+        QTest::newRow("negative height of a valley site") << HeightsReply(120, "-3.7") << unset << 1;
+        QTest::newRow("N/A height") << HeightsReply(120, "N/A") << unset << 0;
+        QTest::newRow("empty height") << HeightsReply(350, "") << unset << 0;
+        QTest::newRow("35 heights") << HeightsReply().replace("t_eff_hgt@azm350=550\n", "") << unset << 0;
         // Values no site has: the record keeps its heights and maximum.
         for (const char* odd : {"1e300", "1e999", "-500", "-9999"})
             QTest::newRow(qPrintable(QStringLiteral("height ") + QLatin1String(odd)))
-                << HeightsReply(120, odd) << 0;
-        QTest::newRow("site altitude 9500")
-            << HeightsReply().replace("t_site_alt=55", "t_site_alt=9500") << 0;
+                << HeightsReply(120, odd) << unset << 0;
+        // A site altitude it cannot take refuses the reply where it would be
+        // written, and does not matter to a record that keeps its own.
+        for (const char* odd : {"9500", "N/A", ""}) {
+            const QByteArray reply =
+                HeightsReply().replace("t_site_alt=55", "t_site_alt = " + QByteArray(odd));
+            QTest::addRow("site altitude '%s', none of its own", odd) << reply << unset << 0;
+            QTest::addRow("site altitude '%s', its own kept", odd) << reply << 80.0 << 1;
+        }
     }
     void heights() {
         QFETCH(QByteArray, reply);
+        QFETCH(double, altitude);
         QFETCH(int, updated);
         const bool refused = updated == 0;
         RecordingMainServices services;
@@ -132,6 +142,7 @@ private slots:
             return s;
         };
         auto asked = add("ID:1", 52, 40, true);
+        asked->setSiteAltitude(altitude);
         add("ID:2", 52, 0, true);   // no antenna height: no request
         add("ID:3", 0, 40, true);   // no position: skipped
         add("ID:4", 52, 40, false); // unchecked
@@ -150,11 +161,13 @@ private slots:
         QCOMPARE(services.Reports.size(), refused ? 2 : 1);
         QVERIFY(services.Reports.first().contains("Index: 1") == refused);
         QVERIFY(services.Reports.last().contains("Index: 3"));
+        // The logged lines are shown in the report pane when the command ends.
+        QCOMPARE(list.Report, services.Reports.join("\r\n"));
         QCOMPARE(asked->LastModifiedBy(), updated ? QStringLiteral("PC\\planner") : QString());
         QCOMPARE(asked->LastModifiedDate(), updated ? now : unstamped);
         QCOMPARE(asked->EffHgt(1), updated ? 210.0 : UnsetValue);
         QCOMPARE(asked->EffHgtMax(), updated ? 550.0 : UnsetValue);
-        QCOMPARE(asked->SiteAltitude(), updated ? 55.0 : UnsetValue);
+        QCOMPARE(asked->SiteAltitude(), updated && altitude == UnsetValue ? 55.0 : altitude);
         QVERIFY(stations.Item("ID:2").LastModifiedBy().isEmpty());
     }
 
@@ -196,6 +209,9 @@ private slots:
         settings.setValue(key, m_Server.BaseUrl().toString());
         QCOMPARE(list.Status, status);
         QCOMPARE(m_Server.Requests().size(), closed ? 0 : 2);
+        // Without a record left unchanged the report pane keeps its text.
+        QCOMPARE(list.Calls.filter("SetReportText").size(), closed ? 0 : 1);
+        QCOMPARE(list.Report.count("left unchanged"), closed ? 0 : 2);
     }
 };
 

@@ -84,7 +84,7 @@ private slots:
         QFETCH(HeightsForm, form);
         QFETCH(QByteArray, query);
         m_Server.SetReply(kPath, {404, QByteArray(), "text/plain", false});
-        QCOMPARE(mEditorHeights::Fetch(form, kTimeoutMs).kind, Outcome::Kind::ContactFailed);
+        QCOMPARE(mEditorHeights::Fetch(form, QString(), kTimeoutMs).kind, Outcome::Kind::ContactFailed);
         QCOMPARE(m_Server.Requests().size(), 1);
         const LoopbackHttpServer::Request& r = m_Server.Requests().first();
         QCOMPARE(r.target, kPath.toLatin1() + "?" + query + "&SIT=nbm&EAH=EFFHGT&ok=Submit");
@@ -103,7 +103,7 @@ private slots:
         QFETCH(QString, height);
         HeightsForm form = Form();
         form.antennaHeight = height;
-        const Outcome outcome = mEditorHeights::Fetch(form, kTimeoutMs);
+        const Outcome outcome = mEditorHeights::Fetch(form, QString(), kTimeoutMs);
         QCOMPARE(outcome.kind, Outcome::Kind::NoAntennaHeight);
         QCOMPARE(outcome.Message(), QStringLiteral("Please add an antenna height"));
         QVERIFY(m_Server.Requests().isEmpty());
@@ -140,7 +140,7 @@ private slots:
         QFETCH(Outcome::Kind, kind);
         QFETCH(QString, message);
         m_Server.SetReply(kPath, {status, body, "text/plain", false});
-        const Outcome outcome = mEditorHeights::Fetch(Form(), kTimeoutMs);
+        const Outcome outcome = mEditorHeights::Fetch(Form(), QString(), kTimeoutMs);
         QCOMPARE(outcome.kind, kind);
         QCOMPARE(outcome.Message(), message);
         if (kind != Outcome::Kind::Heights) {
@@ -166,12 +166,49 @@ private slots:
                      : a == 10 ? "-3.7"
                                : "7") +
                     "\n";
-        const Outcome outcome = mEditorHeights::ReadReply(body);
+        const Outcome outcome = mEditorHeights::ReadReply(body, QString());
         QCOMPARE(outcome.kind, Outcome::Kind::Heights);
         QCOMPARE(outcome.heightTexts[0], QStringLiteral("13"));
         QCOMPARE(outcome.heightTexts[1], QStringLiteral("-4"));
         // No site altitude line: nothing for the box.
         QCOMPARE(mEditorHeights::SiteAltitudeText(outcome, QString()), std::optional<QString>());
+    }
+
+    // The reply's site altitude is judged only where it would be written,
+    // into an empty box; a filled box takes the heights whatever it says.
+    void siteAltitudeJudgedOnlyWhereWritten_data() {
+        QTest::addColumn<QByteArray>("siteLines");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<Outcome::Kind>("kind");
+        QTest::addColumn<QString>("written"); // into the box; "-" for nothing
+        const QString filled = QStringLiteral("80");
+        const Outcome::Kind heights = Outcome::Kind::Heights;
+        const Outcome::Kind invalid = Outcome::Kind::InvalidFormat;
+        for (const char* value : {"N/A", "", "9500", "9000.5"}) {
+            const QByteArray line = "t_site_alt = " + QByteArray(value) + "\n";
+            QTest::addRow("%s, empty box", value) << line << QString() << invalid << "-";
+            QTest::addRow("%s, filled box", value) << line << filled << heights << "-";
+        }
+        QTest::newRow("9000, empty box") << QByteArray("t_site_alt=9000\n") << QString() << heights << "9000";
+        QTest::newRow("usable, filled box") << QByteArray("t_site_alt=123\n") << filled << heights << "-";
+        // A later line overrides an earlier one: only the last one is written.
+        QTest::newRow("unusable, then usable")
+            << QByteArray("t_site_alt=N/A\nt_site_alt=123\n") << QString() << heights << "123";
+        QTest::newRow("usable, then unusable")
+            << QByteArray("t_site_alt=123\nt_site_alt=N/A\n") << QString() << invalid << "-";
+    }
+    void siteAltitudeJudgedOnlyWhereWritten() {
+        QFETCH(QByteArray, siteLines);
+        QFETCH(QString, box);
+        QFETCH(Outcome::Kind, kind);
+        QFETCH(QString, written);
+        m_Server.SetReply(kPath, {200, siteLines + HeightLines(0, 350, 10), "text/plain", false});
+        const Outcome outcome = mEditorHeights::Fetch(Form(), box, kTimeoutMs);
+        QCOMPARE(outcome.kind, kind);
+        QCOMPARE(outcome.heightTexts.size(), kind == Outcome::Kind::Heights ? 36 : 0);
+        if (!outcome.heightTexts.isEmpty()) QCOMPARE(outcome.heightTexts[35], QStringLiteral("135"));
+        const std::optional<QString> text = mEditorHeights::SiteAltitudeText(outcome, box);
+        QCOMPARE(text.value_or(QStringLiteral("-")), written);
     }
 };
 

@@ -183,6 +183,9 @@ void TestEditorLocation::badRepliesChangeNothing_data() {
             << "t_site_alt=" + QByteArray(value) + "\n" + HeightLines(0, 350, 10) << 200 << invalid;
     }
     QTest::newRow("site altitude 9500") << "t_site_alt=9500\n" + HeightLines(0, 350, 10) << 200 << invalid;
+    // The box is empty, so the altitude would be written: one it cannot take refuses the reply.
+    QTest::newRow("site altitude N/A") << "t_site_alt = N/A\n" + HeightLines(0, 350, 10) << 200 << invalid;
+    QTest::newRow("site altitude empty") << "t_site_alt=\n" + HeightLines(0, 350, 10) << 200 << invalid;
 }
 
 void TestEditorLocation::badRepliesChangeNothing() {

@@ -92,6 +92,7 @@ private slots:
     void saveOnAMoveInASortedList();
     void filledBoxIsCheckedAgain_data();
     void filledBoxIsCheckedAgain();
+    void heightTypedAfterUpdateKeepsTheFirst();
 };
 
 void TestSavedChanges::commandsFinishTheFocusedBox_data() {
@@ -685,6 +686,31 @@ void TestSavedChanges::filledBoxIsCheckedAgain() {
     QVERIFY(!e.window.isVisible());
     QCOMPARE(e.ui.Beeps, 0);
     QCOMPARE(station->Bandwidth(), bandwidth.toDouble());
+}
+
+// A record holding only a maximum: a height typed and written with Update
+// is the record's own from then on, so a height typed after it does not
+// bring the maximum back into the first box.
+void TestSavedChanges::heightTypedAfterUpdateKeepsTheFirst() {
+    EditorFixture e;
+    auto station = e.Add(1, QStringLiteral("Hilltop"));
+    station->setEffHgtMax(250);
+    e.Open(0);
+    cRecordForm& f = e.form();
+    f.TabStrip->setCurrentIndex(1);
+    TypeInto(e, f.txtEffHgt[0], QStringLiteral("100"));
+    e.Key(Qt::Key_U, Qt::AltModifier);
+    QVERIFY(e.window.isVisible());
+    QCOMPARE(station->EffHgt(0), 100.0);
+    QCOMPARE(station->EffHgt(5), 250.0);
+    TypeInto(e, f.txtEffHgt[5], QStringLiteral("120"));
+    QTest::mouseClick(f.cmdOK, Qt::LeftButton);
+    QVERIFY(!e.window.isVisible());
+    QCOMPARE(e.ui.Beeps, 0);
+    QCOMPARE(station->EffHgt(0), 100.0);
+    QCOMPARE(station->EffHgt(5), 120.0);
+    QCOMPARE(station->EffHgt(6), 250.0);
+    QCOMPARE(station->EffHgtMax(), 250.0);
 }
 
 QTEST_MAIN(TestSavedChanges)

@@ -104,6 +104,58 @@ private slots:
         }
     }
 
+    // The plausible ranges of a reply, in metres: heights -450 to 10000, a
+    // site altitude -450 to 9000 (judged only where it would be written).
+    void replyLimits_data() {
+        QTest::addColumn<QByteArray>("siteLines");
+        QTest::addColumn<QByteArray>("height");   // at azimuth 120
+        QTest::addColumn<double>("siteAltitude"); // the record's before
+        QTest::addColumn<bool>("expected");
+        QTest::addColumn<double>("siteAltitudeAfter");
+        const double unset = UnsetValue;
+        const QByteArray site = "t_site_alt=123\n";
+        QTest::newRow("height 9500, above the altitude's maximum")
+            << site << QByteArray("9500") << unset << true << 123.0;
+        QTest::newRow("height at the upper limit") << site << QByteArray("10000") << unset << true << 123.0;
+        QTest::newRow("height above the upper limit")
+            << site << QByteArray("10000.5") << unset << false << unset;
+        QTest::newRow("height at the lower limit") << site << QByteArray("-450") << unset << true << 123.0;
+        QTest::newRow("height below the lower limit")
+            << site << QByteArray("-450.5") << unset << false << unset;
+        QTest::newRow("site altitude at the upper limit")
+            << QByteArray("t_site_alt=9000\n") << QByteArray("112") << unset << true << 9000.0;
+        QTest::newRow("site altitude at the lower limit")
+            << QByteArray("t_site_alt=-450\n") << QByteArray("112") << unset << true << -450.0;
+        // Where the record has its own altitude the reply's is not used.
+        for (const char* odd : {"9000.5", "-450.5", "N/A", ""}) {
+            const QByteArray line = "t_site_alt=" + QByteArray(odd) + "\n";
+            QTest::addRow("site altitude '%s', to be written", odd)
+                << line << QByteArray("112") << unset << false << unset;
+            QTest::addRow("site altitude '%s', record has one", odd)
+                << line << QByteArray("112") << 50.0 << true << 50.0;
+        }
+        // A later site altitude line overrides an earlier one.
+        QTest::newRow("unusable altitude overridden")
+            << QByteArray("t_site_alt=N/A\nt_site_alt=123\n") << QByteArray("112") << unset << true << 123.0;
+        QTest::newRow("usable altitude overridden") << QByteArray("t_site_alt=123\nt_site_alt=9000.5\n")
+                                                    << QByteArray("112") << unset << false << unset;
+    }
+    void replyLimits() {
+        QFETCH(QByteArray, siteLines);
+        QFETCH(QByteArray, height);
+        QFETCH(double, siteAltitude);
+        QFETCH(bool, expected);
+        QFETCH(double, siteAltitudeAfter);
+        QByteArray reply = siteLines + HeightLines(0, 350, 10);
+        reply.replace("t_eff_hgt@azm120=112\r", "t_eff_hgt@azm120=" + height + "\r");
+        cBCStation s;
+        s.setSiteAltitude(siteAltitude);
+        QCOMPARE(s.ReadItuHeightsReply(reply), expected);
+        QCOMPARE(s.SiteAltitude(), siteAltitudeAfter);
+        QCOMPARE(s.EffHgt(12), expected ? height.toDouble() : UnsetValue);
+        QCOMPARE(s.ContainsEffHgtArray(), expected);
+    }
+
     void failedQueryKeepsHeights() {
         m_Server.SetReply(kPath, {200, HeightLines(0, 340, 10), "text/plain", false});
         auto s = Sample();
