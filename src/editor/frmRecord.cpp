@@ -18,6 +18,7 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QCompleter>
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -56,6 +57,22 @@ QLabel* Caption(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setMinimumWidth(label->sizeHint().width());
     return label;
+}
+
+// An editable box takes the item its text names, letter case aside as the
+// completion matches, the way leaving it with the focus does: a typed letter
+// and the completion after it become that item's text. Another text stays as
+// typed.
+void AcceptTypedItem(QComboBox* box) {
+    const QString text = box->currentText();
+    if (text.isEmpty() || box->itemText(box->currentIndex()) == text) return;
+    Qt::MatchFlags flags = Qt::MatchFixedString;
+    if (!box->completer() || box->completer()->caseSensitivity() == Qt::CaseSensitive)
+        flags |= Qt::MatchCaseSensitive;
+    const int item = box->findText(text, flags);
+    if (item < 0) return;
+    box->setCurrentIndex(item);
+    box->setEditText(box->itemText(item));
 }
 
 } // namespace
@@ -568,7 +585,9 @@ void frmRecord::FinishFocusedControl() {
         WritePickerBack(picker);
         return;
     }
-    if (QWidget* control = m_Form->ControlOf(focus)) LeavingControl(control);
+    QWidget* control = m_Form->ControlOf(focus);
+    if (auto* box = qobject_cast<QComboBox*>(control); box && box->isEditable()) AcceptTypedItem(box);
+    if (control) LeavingControl(control);
     if (auto* box = qobject_cast<QLineEdit*>(focus)) LostFocus(box);
 }
 
