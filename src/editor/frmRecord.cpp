@@ -14,10 +14,12 @@
 #include "platform/AppError.h"
 #include "platform/IUserInterface.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QCompleter>
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -56,6 +58,22 @@ QLabel* Caption(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setMinimumWidth(label->sizeHint().width());
     return label;
+}
+
+// An editable box takes the item its text names, letter case aside as the
+// completion matches, the way leaving it with the focus does: a typed letter
+// and the completion after it become that item's text. Another text stays as
+// typed.
+void AcceptTypedItem(QComboBox* box) {
+    const QString text = box->currentText();
+    if (text.isEmpty() || box->itemText(box->currentIndex()) == text) return;
+    Qt::MatchFlags flags = Qt::MatchFixedString;
+    if (!box->completer() || box->completer()->caseSensitivity() == Qt::CaseSensitive)
+        flags |= Qt::MatchCaseSensitive;
+    const int item = box->findText(text, flags);
+    if (item < 0) return;
+    box->setCurrentIndex(item);
+    box->setEditText(box->itemText(item));
 }
 
 } // namespace
@@ -569,7 +587,9 @@ void frmRecord::FinishFocusedControl() {
         WritePickerBack(picker);
         return;
     }
-    if (QWidget* control = m_Form->ControlOf(focus)) LeavingControl(control);
+    QWidget* control = m_Form->ControlOf(focus);
+    if (auto* box = qobject_cast<QComboBox*>(control); box && box->isEditable()) AcceptTypedItem(box);
+    if (control) LeavingControl(control);
     if (auto* box = qobject_cast<QLineEdit*>(focus)) LostFocus(box);
 }
 
@@ -662,13 +682,15 @@ void frmRecord::WireLinkedFields() {
     connect(f.dtInUse, &ctlDatePicker::ValueChanged, this, guard([this] { dtInUse_Click(); }));
     for (QComboBox* picker :
          {f.cmbPolarisation, f.cmbLatNS, f.cmbLonEW, f.cmbAdminCountry, f.cmbCoordination})
-        connect(picker, &QComboBox::activated, this, [this, picker] {
-            if (m_PickerBox && PickerOf(m_PickerBox) == picker) m_PickerChosen = true;
-        });
+        connect(picker, &QComboBox::activated, this, [this, picker] { NoteChoice(picker); });
     // Typing, the context menu's paste and a drop mark a text box.
     for (const cRecordForm::ControlRow& row : f.Rows())
         if (auto* box = qobject_cast<QLineEdit*>(row.Control))
             connect(box, &QLineEdit::textEdited, this, [box] { cRecordForm::SetEdited(box); });
+    // Every drop-down list exists from here on, so that the filter below
+    // sees its keys too.
+    for (QComboBox* box : findChildren<QComboBox*>())
+        box->view();
     // The window sees every key, focus move and click of its controls first.
     installEventFilter(this);
     for (QWidget* w : findChildren<QWidget*>())
@@ -682,7 +704,14 @@ bool frmRecord::KeyPressed(QWidget* watched, const QKeyEvent& event) {
     if (!focus || focus->window() != this) focus = watched;
     cRecordForm& f = *m_Form;
     cRecordForm::SetEdited(f.ControlOf(focus));
-    if (watched->window() != this) return false; // a drop-down list
+    if (watched->window() != this) {
+        // A dropped list keeps its own keys; a command first takes the
+        // highlighted item, as Enter would, and then acts on its box.
+        QComboBox* combo = DroppedListOwner(watched);
+        if (!combo || !CommandInDroppedList(event)) return false;
+        TakeDroppedItem(combo);
+        focus = combo;
+    }
     if (QPushButton* button = MnemonicButton(event)) {
         button->click();
         return true;
@@ -740,7 +769,16 @@ bool frmRecord::KeyPressed(QWidget* watched, const QKeyEvent& event) {
 }
 
 void frmRecord::FocusLeft(QWidget* widget) {
-    if (auto* picker = qobject_cast<QComboBox*>(widget); picker && IsPicker(picker)) {
+    auto* picker = qobject_cast<QComboBox*>(widget);
+    if (!IsPicker(picker)) picker = DroppedListOwner(widget);
+    if (IsPicker(picker)) {
+        // The focus going into the picker's own dropped list leaves nothing.
+        // Hiding the picker there would take the list with it and leave the
+        // focus in a hidden list; the window, active again, would then pass
+        // it on from the hidden picker to the next control of the chain,
+        // System variant.
+        QWidget* next = QApplication::focusWidget();
+        if (next && (next == picker || DroppedListOwner(next) == picker)) return;
         WritePickerBack(picker);
         m_PickerBox = nullptr;
         picker->hide();
@@ -823,6 +861,35 @@ void frmRecord::OpenPicker(QLineEdit* box) {
     picker->show();
     picker->raise();
     picker->setFocus(Qt::OtherFocusReason);
+}
+
+void frmRecord::NoteChoice(QComboBox* picker) {
+    if (m_PickerBox && PickerOf(m_PickerBox) == picker) m_PickerChosen = true;
+}
+
+QComboBox* frmRecord::DroppedListOwner(QWidget* widget) const {
+    if (!widget || widget->window() == this) return nullptr;
+    // The list's popup window is a child of its combo box.
+    for (QWidget* w = widget->window()->parentWidget(); w; w = w->parentWidget())
+        if (auto* combo = qobject_cast<QComboBox*>(w)) return combo->window() == this ? combo : nullptr;
+    return nullptr;
+}
+
+bool frmRecord::CommandInDroppedList(const QKeyEvent& event) const {
+    if (MnemonicButton(event)) return true;
+    if (!m_lvAssignments || m_Form->BatchMode) return false;
+    if (event.key() == Qt::Key_PageUp || event.key() == Qt::Key_PageDown) return false;
+    return mRecordNavigation::ConsumesKey(mRecordNavigation::CommandForKey(event.key(), event.modifiers()));
+}
+
+void frmRecord::TakeDroppedItem(QComboBox* combo) {
+    const QModelIndex item = combo->view()->currentIndex();
+    combo->hidePopup();
+    if (!item.isValid() || !item.flags().testFlag(Qt::ItemIsEnabled)) return;
+    combo->setCurrentIndex(item.row());
+    // An editable box shows the whole item, even when it was typed over.
+    if (combo->isEditable()) combo->setEditText(combo->itemText(item.row()));
+    NoteChoice(combo);
 }
 
 void frmRecord::WritePickerBack(QComboBox* picker) {

@@ -130,6 +130,17 @@ private:
     bool IsPicker(const QWidget* widget) const;
     void OpenPicker(QLineEdit* box);
     void WritePickerBack(QComboBox* picker);
+    // The user chose an item of a picker (a click, Enter, a typed letter).
+    void NoteChoice(QComboBox* picker);
+    // The combo box of this window whose dropped list holds the widget
+    // (the list is a popup window of its own), or null.
+    QComboBox* DroppedListOwner(QWidget* widget) const;
+    // True when the key runs an editor command from a dropped list: the
+    // mnemonics of Update and OK, and the commands that consume their key,
+    // except PageUp and PageDown, which page through the list.
+    bool CommandInDroppedList(const QKeyEvent& event) const;
+    // Closes a dropped list on its highlighted item, as Enter does.
+    void TakeDroppedItem(QComboBox* combo);
     void FocusBeside(QWidget* box, bool forward);
     void DefaultBandwidth();
     void txtChannel_Click();

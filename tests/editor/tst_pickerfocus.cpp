@@ -1,0 +1,314 @@
+#include "model/mCountries.h"
+
+#include "EditorFixture.h"
+#include "TestSupport.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <functional>
+
+// The pickers of the record editor under the keyboard and the mouse: a
+// command key finishes an open picker as a click on OK does, and the focus
+// stays on the picker the user went to.
+
+namespace {
+
+using Field = std::function<QString(const cBCStation&)>;
+
+// Three records; the single editor shows record 0, the batch form writes
+// records 0 and 1.
+struct Session {
+    Session() {
+        for (int i = 0; i < 3; ++i)
+            records[i] = e.Add(i, QStringLiteral("Site %1").arg(i));
+    }
+    // Shows the single editor or the batch form and lets the user act in it;
+    // a batch ends when the user's last key does.
+    void Run(bool batch, const std::function<void(frmRecord&)>& user) {
+        if (!batch) {
+            e.Open(0);
+            user(e.window);
+            return;
+        }
+        e.list = std::make_unique<RecordingAssignmentList>(e.stations);
+        e.list->Highlight({0, 1});
+        frmRecord::SetDisplayRunner([&user](frmRecord& w) {
+            w.show();
+            w.activateWindow();
+            QApplication::setActiveWindow(&w);
+            user(w);
+        });
+        written = e.window.BatchUpdate(e.stations, e.list.get());
+    }
+    // A control by its name, with a member's index after a blank
+    // ("txtAdminCountry 0").
+    QWidget* Named(const QString& spec) {
+        const QStringList parts = spec.split(u' ');
+        for (QWidget* w : e.window.findChildren<QWidget*>(parts[0]))
+            if (parts.size() == 1 || w->property("Index").toInt() == parts[1].toInt()) return w;
+        return nullptr;
+    }
+    // The user clicks a box: a picker-served box opens its picker, which
+    // then has the focus.
+    QWidget* Click(const QString& spec) {
+        QWidget* w = Named(spec);
+        w->setFocus(Qt::MouseFocusReason);
+        return QApplication::focusWidget();
+    }
+    static void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), modifiers);
+    }
+
+    EditorFixture e;
+    std::shared_ptr<cBCStation> records[3];
+    int written = -1;
+};
+
+QString System(const cBCStation& s) {
+    return s.ModulationSystem();
+}
+QString Mask(const cBCStation& s) {
+    return s.SpectrumMask();
+}
+QString Hemisphere(const cBCStation& s) {
+    return s.Latitude() < 0 ? QStringLiteral("S") : QStringLiteral("N");
+}
+QString Administration(const cBCStation& s) {
+    return s.Administration();
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Field)
+
+class TestPickerFocus : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() {
+        TestSupport::InitTestEnvironment();
+        mCountries::FillCountries();
+    }
+    void commandKeyTakesTheCompletion_data();
+    void commandKeyTakesTheCompletion();
+    void commandKeyTakesTheDroppedListsItem_data();
+    void commandKeyTakesTheDroppedListsItem();
+    void pageKeysStayWithADroppedList();
+    void pickerKeepsTheFocus_data();
+    void pickerKeepsTheFocus();
+};
+
+void TestPickerFocus::commandKeyTakesTheCompletion_data() {
+    QTest::addColumn<bool>("batch");
+    QTest::addColumn<QString>("combo");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("key"); // 0: a click on OK
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<Field>("field");
+    QTest::addColumn<QString>("code");
+    const int alt = int(Qt::AltModifier);
+    const Field system = System;
+    QTest::newRow("d, Alt+O") << false << "cmbSystem"
+                              << "d" << int(Qt::Key_O) << alt << system << "DAB";
+    QTest::newRow("f, Alt+U") << false << "cmbSystem"
+                              << "f" << int(Qt::Key_U) << alt << system << "FM";
+    QTest::newRow("e, Alt+O") << false << "cmbSystem"
+                              << "e" << int(Qt::Key_O) << alt << system << "E1";
+    QTest::newRow("spectrum mask n, Alt+O") << false << "cmbSpectrumMask"
+                                            << "n" << int(Qt::Key_O) << alt << Field(Mask) << "N";
+    QTest::newRow("d, click on OK") << false << "cmbSystem"
+                                    << "d" << 0 << 0 << system << "DAB";
+    // No item begins so: the text is a code of the user's own.
+    QTest::newRow("text of no item, Alt+O") << false << "cmbSystem"
+                                            << "zz" << int(Qt::Key_O) << alt << system << "zz";
+    QTest::newRow("batch form, d, Alt+O") << true << "cmbSystem"
+                                          << "d" << int(Qt::Key_O) << alt << system << "DAB";
+}
+
+// The user clicks an editable code box, selects its text and types a
+// letter: the box completes it to an item. A command key then writes that
+// item's code, as a click on OK does, not the letter joined to the rest of
+// the item ("dAB").
+void TestPickerFocus::commandKeyTakesTheCompletion() {
+    QFETCH(bool, batch);
+    QFETCH(QString, combo);
+    QFETCH(QString, typed);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(Field, field);
+    QFETCH(QString, code);
+    Session s;
+    s.Run(batch, [&](frmRecord& w) {
+        s.Click(combo);
+        Session::Key(Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(QApplication::focusWidget(), typed);
+        if (key)
+            Session::Key(key, Qt::KeyboardModifiers(modifiers));
+        else
+            QTest::mouseClick(w.Form().cmdOK, Qt::LeftButton);
+    });
+    if (batch) QCOMPARE(s.written, 2);
+    QCOMPARE(field(*s.records[0]), code);
+    QCOMPARE(field(*s.records[1]), batch ? code : QString());
+    QCOMPARE(field(*s.records[2]), QString());
+    // Update keeps the window open; OK closes it.
+    QCOMPARE(s.e.window.isVisible(), key == Qt::Key_U);
+}
+
+void TestPickerFocus::commandKeyTakesTheDroppedListsItem_data() {
+    QTest::addColumn<bool>("batch");
+    QTest::addColumn<QString>("box"); // the box clicked: a code box or a picker-served box
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<Field>("field");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("shown"); // the record shown afterwards
+    const int alt = int(Qt::AltModifier);
+    const Field system = System;
+    const QString dtt = QStringLiteral("DTT - ");
+    QTest::newRow("System variant, Alt+O")
+        << false << "cmbSystem" << dtt << int(Qt::Key_O) << alt << system << "DTT"
+        << "";
+    QTest::newRow("System variant, Alt+U")
+        << false << "cmbSystem" << dtt << int(Qt::Key_U) << alt << system << "DTT"
+        << "ID:0";
+    // The move asks whether to save the changed form; the answer is Yes.
+    QTest::newRow("System variant, Ctrl+Down")
+        << false << "cmbSystem" << dtt << int(Qt::Key_Down) << int(Qt::ControlModifier) << system << "DTT"
+        << "ID:1";
+    QTest::newRow("N/S, Alt+O") << false << "txtLatNS"
+                                << "S" << int(Qt::Key_O) << alt << Field(Hemisphere) << "S"
+                                << "";
+    QTest::newRow("Administration, Alt+O")
+        << false << "txtAdminCountry 0"
+        << "F   - " << int(Qt::Key_O) << alt << Field(Administration) << "F"
+        << "";
+    QTest::newRow("batch form, Administration, Alt+O")
+        << true << "txtAdminCountry 0"
+        << "F   - " << int(Qt::Key_O) << alt << Field(Administration) << "F"
+        << "";
+    QTest::newRow("batch form, System variant, Alt+O")
+        << true << "cmbSystem" << dtt << int(Qt::Key_O) << alt << system << "DTT"
+        << "";
+}
+
+// With a box's list dropped (Alt+Down) and an item highlighted, a command
+// key takes that item, as Enter would, and then acts: one press does it.
+void TestPickerFocus::commandKeyTakesTheDroppedListsItem() {
+    QFETCH(bool, batch);
+    QFETCH(QString, box);
+    QFETCH(QString, item);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(Field, field);
+    QFETCH(QString, value);
+    QFETCH(QString, shown);
+    Session s;
+    s.e.ui.Answers << IUserInterface::Answer::Yes;
+    s.Run(batch, [&](frmRecord&) {
+        auto* combo = qobject_cast<QComboBox*>(s.Click(box));
+        QVERIFY(combo);
+        Session::Key(Qt::Key_Down, Qt::AltModifier);
+        QVERIFY(combo->view()->isVisible());
+        const int wanted = combo->findText(item, Qt::MatchStartsWith);
+        QVERIFY(wanted >= 0);
+        for (int step = 0; step < 300 && combo->view()->currentIndex().row() != wanted; ++step)
+            Session::Key(combo->view()->currentIndex().row() < wanted ? Qt::Key_Down : Qt::Key_Up);
+        QCOMPARE(combo->view()->currentIndex().row(), wanted);
+        Session::Key(key, Qt::KeyboardModifiers(modifiers));
+        QVERIFY(!combo->view()->isVisible());
+    });
+    if (batch) QCOMPARE(s.written, 2);
+    QCOMPARE(field(*s.records[0]), value);
+    QCOMPARE(field(*s.records[1]), batch ? value : field(*s.records[2]));
+    QCOMPARE(s.e.window.isVisible(), !shown.isEmpty());
+    if (!shown.isEmpty()) QCOMPARE(s.e.Shown(), shown);
+}
+
+// PageUp and PageDown page through a dropped list; they move to no record.
+void TestPickerFocus::pageKeysStayWithADroppedList() {
+    Session s;
+    s.Run(false, [&](frmRecord& w) {
+        auto* combo = qobject_cast<QComboBox*>(s.Click(QStringLiteral("cmbSystem")));
+        Session::Key(Qt::Key_Down, Qt::AltModifier);
+        Session::Key(Qt::Key_PageDown);
+        QVERIFY(combo->view()->isVisible());
+        QVERIFY(combo->view()->currentIndex().row() > 1);
+        QCOMPARE(s.e.Shown(), QStringLiteral("ID:0"));
+        QVERIFY(w.isVisible());
+        QVERIFY(s.e.ui.Messages.isEmpty());
+    });
+}
+
+void TestPickerFocus::pickerKeepsTheFocus_data() {
+    QTest::addColumn<bool>("batch");
+    QTest::addColumn<QString>("from"); // the picker-served box clicked first, if any
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<bool>("dropped"); // a click on the open picker drops its list
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("text"); // the box's text after Tab
+    QTest::newRow("Administration, list dropped") << false << ""
+                                                  << "txtAdminCountry 0" << true << "f"
+                                                  << "F";
+    QTest::newRow("Administration to N/S") << false << "txtAdminCountry 0"
+                                           << "txtLatNS" << false << "s"
+                                           << "S";
+    QTest::newRow("Administration to N/S, list dropped") << false << "txtAdminCountry 0"
+                                                         << "txtLatNS" << true << "s"
+                                                         << "S";
+    QTest::newRow("batch form, N/S to E/W") << true << "txtLatNS"
+                                            << "txtLonEW" << false << "w"
+                                            << "W";
+    QTest::newRow("batch form, N/S, list dropped") << true << ""
+                                                   << "txtLatNS" << true << "s"
+                                                   << "S";
+    QTest::newRow("batch form, N/S to E/W, list dropped") << true << "txtLatNS"
+                                                          << "txtLonEW" << true << "w"
+                                                          << "W";
+}
+
+// A click on a picker-served box opens its picker with the focus; a click
+// on the open picker drops its list. Either way the picker stays, the
+// window coming back active after the list gives the focus back to it, and
+// the keys typed go there, never to System variant.
+void TestPickerFocus::pickerKeepsTheFocus() {
+    QFETCH(bool, batch);
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(bool, dropped);
+    QFETCH(QString, typed);
+    QFETCH(QString, text);
+    Session s;
+    s.Run(batch, [&](frmRecord& w) {
+        cRecordForm& f = w.Form();
+        const QString system = f.cmbSystem->currentText();
+        if (!from.isEmpty()) QVERIFY(qobject_cast<QComboBox*>(s.Click(from)));
+        auto* picker = qobject_cast<QComboBox*>(s.Click(to));
+        QVERIFY(picker);
+        QVERIFY(picker->isVisible());
+        if (dropped) {
+            QTest::mouseClick(picker, Qt::LeftButton);
+            QVERIFY(picker->isVisible());
+            QVERIFY(picker->view()->isVisible());
+            QTest::keyClicks(QApplication::focusWidget(), typed);
+            Session::Key(Qt::Key_Return);
+            QVERIFY(!picker->view()->isVisible());
+        }
+        // The window system makes the editor active again after a list.
+        QApplication::setActiveWindow(nullptr);
+        QApplication::setActiveWindow(&w);
+        QCOMPARE(QApplication::focusWidget(), picker);
+        QVERIFY(picker->isVisible());
+        if (!dropped) QTest::keyClicks(picker, typed);
+        Session::Key(Qt::Key_Tab);
+        QCOMPARE(qobject_cast<QLineEdit*>(s.Named(to))->text(), text);
+        QCOMPARE(f.cmbSystem->currentText(), system);
+        w.cmdCancel_Click();
+    });
+}
+
+QTEST_MAIN(TestPickerFocus)
+#include "tst_pickerfocus.moc"
