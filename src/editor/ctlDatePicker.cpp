@@ -36,6 +36,9 @@ void ctlDatePicker::setValue(const std::optional<QDate>& value) {
     const bool has = value && value->isValid();
     if (has) m_Date->setDate(*value);
     m_Check->setChecked(has);
+    // Without a date the picker shows today's, greyed, so that no date shown
+    // before stays behind it.
+    if (!has) m_Date->setDate(QDate::currentDate());
     m_Date->setEnabled(has);
 }
 

@@ -16,7 +16,8 @@ public:
     explicit ctlDatePicker(QWidget* parent = nullptr);
 
     std::optional<QDate> Value() const;
-    // Nothing or an invalid date clears the picker.
+    // Nothing or an invalid date clears the picker, which then shows
+    // today's date greyed (ticking its box gives that date).
     void setValue(const std::optional<QDate>& value);
     // The date as "DD/MM/YYYY"; empty when there is none.
     QString DateText() const;

@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -39,26 +40,46 @@ constexpr const char* kHeightsNeedAPosition =
     "The batch form has no position of its own. Type the whole position (degrees, minutes, seconds and "
     "hemisphere of the latitude and the longitude) to get the effective heights of that position.";
 
-// A write that fails leaves that field of that record as it was; false then.
-template <typename F> bool Attempt(F&& write) {
+// A write that fails leaves that field of that record as it was.
+template <typename F> void Attempt(F&& write) {
     try {
         write();
-        return true;
     } catch (...) {
-        return false;
     }
 }
 
 using BlankValues = std::vector<QList<cRecordForm::ControlValue>>;
 
-// The controls whose value differs from the blank form; controls of no
-// field (a picker's display list, the grid reference) never count.
+// The swatch's value while it shows no colour: a record's unset colour.
+constexpr int kNoColour = int(UnsetValue);
+
+// A control the form shows: not disabled (the LEGBAC boxes outside their
+// band, the plane power and the plot the polarisation excludes) and not in
+// a service frame the frequency hides. The pages of the tab strip are
+// shown: another tab covers them only until it is picked again.
+bool Shown(const cRecordForm& f, const QWidget* control) {
+    if (!control->isEnabled()) return false;
+    for (const QWidget* w = control->parentWidget(); w; w = w->parentWidget())
+        for (const QGroupBox* frame : f.fraService)
+            if (w == frame && frame->isHidden()) return false;
+    return true;
+}
+
+// The controls whose value differs from the blank form and that the form
+// shows; controls of no field (a picker's display list, the grid reference)
+// never count, and a plot counts only while it holds a pattern (an edit
+// list of one line gives it none).
 QSet<const QWidget*> EditedControls(const cRecordForm& f, const BlankValues& blank) {
     QSet<const QWidget*> edited;
     const auto& rows = f.Rows();
-    for (std::size_t i = 0; i < rows.size() && i < blank.size(); ++i)
-        if (!rows[i].Field.isEmpty() && cRecordForm::Values(rows[i]) != blank[i])
-            edited.insert(rows[i].Control);
+    for (std::size_t i = 0; i < rows.size() && i < blank.size(); ++i) {
+        const cRecordForm::ControlRow& row = rows[i];
+        if (row.Field.isEmpty() || cRecordForm::Values(row) == blank[i] || !Shown(f, row.Control)) continue;
+        if (row.ControlKind == cRecordForm::Kind::Plot &&
+            static_cast<const AntennaPlot*>(row.Control)->NumberElements() < 2)
+            continue;
+        edited.insert(row.Control);
+    }
     return edited;
 }
 
@@ -67,9 +88,9 @@ bool Filled(const QSet<const QWidget*>& edited, const QLineEdit* box) {
     return edited.contains(box) && !box->text().trimmed().isEmpty();
 }
 
-void PaintFailed(QLineEdit* box, bool failed) {
+void PaintRed(QLineEdit* box) {
     QPalette p = box->palette();
-    p.setColor(QPalette::Base, failed ? QColor(255, 0, 0) : QColor(Qt::white));
+    p.setColor(QPalette::Base, QColor(255, 0, 0));
     box->setPalette(p);
 }
 
@@ -85,7 +106,7 @@ QStringList BatchFormProblems(cRecordForm& f, const QSet<const QWidget*>& edited
         for (QLineEdit* box : rest)
             others = others || filled(box);
         if (filled(deg) || !others) return;
-        PaintFailed(deg, true);
+        PaintRed(deg);
         problems << name +
                         QStringLiteral(": a position is written only with its degrees. Fill the degrees box, "
                                        "or empty the minutes, seconds and hemisphere boxes.");
@@ -127,10 +148,16 @@ QStringList BatchFormProblems(cRecordForm& f, const QSet<const QWidget*>& edited
                              QStringLiteral("Effective height at %1°").arg(i * 10));
     for (const auto& [box, caption] : numbers) {
         if (!filled(box)) continue;
-        const mFormNumbers::Reading r = mFormNumbers::Read(box->text());
-        const bool failed = !r.HasNumber || r.Trailing;
-        PaintFailed(box, failed);
-        if (failed) problems << caption + QStringLiteral(": the value should be a number");
+        if (!mBatchUpdate::JudgeNumberBox(box))
+            problems << caption + QStringLiteral(": the value should be a number");
+    }
+
+    // The station file keeps a pattern only with a loss at all 36 azimuths.
+    for (const auto& [plot, plane] :
+         {std::pair{f.plotHRPH, QStringLiteral("H")}, std::pair{f.plotHRPV, QStringLiteral("V")}}) {
+        if (!edited.contains(plot)) continue;
+        const QString gaps = cRecordForm::PatternGapsProblem(plot, plane);
+        if (!gaps.isEmpty()) problems << gaps;
     }
 
     // A total goes with plane powers only as their sum; alone it moves the
@@ -144,7 +171,7 @@ QStringList BatchFormProblems(cRecordForm& f, const QSet<const QWidget*>& edited
                                        u"0.0") == f.txtTotalERP->text();
         }
         if (!sum) {
-            PaintFailed(f.txtTotalERP, true);
+            PaintRed(f.txtTotalERP);
             problems << QStringLiteral("Total ERP") + unit +
                             QStringLiteral(
                                 ": enter the total alone, or the plane powers alone (with both planes "
@@ -199,6 +226,14 @@ void frmRecord::ShowBlankBatchForm() {
     // Nothing of an earlier form stays: the colours of a mark for deletion
     // and of failed checks go.
     f.UpdateDeleteColour();
+    // The swatch shows no colour, so that any colour chosen is an edit.
+    f.picColour->setProperty("BackColor", kNoColour);
+    {
+        QPalette p = f.picColour->palette();
+        p.setColor(QPalette::Window, palette().color(QPalette::Window));
+        p.setColor(QPalette::Base, palette().color(QPalette::Window));
+        f.picColour->setPalette(p);
+    }
     for (QLineEdit* box :
          {f.txtLatDeg, f.txtLatMin, f.txtLatSec, f.txtLonDeg, f.txtLonMin, f.txtLonSec, f.txtFrequency,
           f.txtBandwidth, f.txtAntennaHeight, f.txtERPH, f.txtERPV, f.txtTotalERP})
@@ -326,7 +361,8 @@ std::optional<frmRecord::BatchCopy> frmRecord::EditedBatchCopy() const {
                                                          f.txtLonSec->text(), f.txtLonEW->text()))
             w.push_back([value = *lon](cBCStation& s) { s.setLongitude(value); });
     // A total alone moves each record's planes with it; with plane powers it
-    // is their sum, which follows from the planes written below.
+    // is their sum, which follows from the planes written below and kept by
+    // a written polarisation.
     const bool planes = any({f.txtERPH, f.txtERPV});
     if (!planes)
         number(
@@ -337,6 +373,8 @@ std::optional<frmRecord::BatchCopy> frmRecord::EditedBatchCopy() const {
         f.txtERPH, [](cBCStation& s, double v) { s.setERPH(v); }, offset);
     number(
         f.txtERPV, [](cBCStation& s, double v) { s.setERPV(v); }, offset);
+    if (planes && edited.contains(f.txtPolarisation))
+        w.push_back([](cBCStation& s) { mBatchUpdate::DropExcludedPlane(s); });
     if (planes) w.push_back([](cBCStation& s) { mBatchUpdate::UpdateTotalERP(s); });
     std::vector<std::pair<int, double>> heights;
     for (int i = 0; i < 36; ++i)
@@ -441,12 +479,15 @@ int frmRecord::BatchUpdate(cBCStations& Stations, IAssignmentList* lvAssignments
             cBCStation& station = *it;
             // A hidden record has no row, even when a row of its key was left.
             if (station.Hidden() || !keys.contains(station.Key())) continue;
-            bool received = false;
+            // The getter derives and keeps a missing total: no change of the record.
+            Attempt([&] { station.TotalERP(); });
+            const QString before = station.StationToString(false);
             for (const auto& write : copy->Writes)
-                received = Attempt([&] { write(station); }) || received;
-            // A record that received no field is neither stamped nor counted.
-            if (!received) continue;
+                Attempt([&] { write(station); });
+            // A position written, even the same, leaves the Cartesian coordinates to compute.
             Attempt([&] { station.ComputeCartesianCoordinates(kEarthRadius); });
+            // A record whose fields all hold what they held is neither stamped nor counted.
+            if (station.StationToString(false) == before) continue;
             Attempt([&] { mBatchUpdate::UpdateEffHgtMax(station); });
             Attempt([&] {
                 station.setLastModifiedDate(QDateTime::currentDateTime());

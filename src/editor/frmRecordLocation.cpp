@@ -1,6 +1,7 @@
 #include "editor/frmRecord.h"
 
 #include "editor/cRecordForm.h"
+#include "editor/mBatchUpdate.h"
 #include "editor/mEditorHeights.h"
 #include "editor/mMapPick.h"
 #include "map/frmMap.h"
@@ -26,12 +27,12 @@ struct WaitPointer {
 
 void frmRecord::cmdHeff_Click() {
     cRecordForm& f = *m_Form;
+    const bool batch = f.Blank && f.BatchMode;
     // The request goes only for a position and antenna height that pass
     // their checks; a failing box turns red and nothing is asked.
     if (!f.txtAntennaHeight->text().trimmed().isEmpty()) {
         // The blank batch form has no position of its own: only a whole one
         // typed in it is asked for, its boxes judged as a record's are.
-        const bool batch = f.Blank && f.BatchMode;
         if (batch && !BatchPositionTyped()) return;
         std::optional<cRecordForm::Judged> judged;
         if (batch) judged.emplace(f);
@@ -66,10 +67,16 @@ void frmRecord::cmdHeff_Click() {
                                    QLatin1String(mEditorHeights::MessageTitle));
         return;
     }
+    // A filled box of the batch form is judged again on what it now shows,
+    // as its OK judges it (a red box of a refused OK turns white).
+    const auto fill = [&](QLineEdit* box, const QString& text) {
+        WriteFilled(box, text);
+        if (batch) mBatchUpdate::JudgeNumberBox(box);
+    };
     if (const auto altitude = mEditorHeights::SiteAltitudeText(outcome, f.txtSiteAltitude->text()))
-        WriteFilled(f.txtSiteAltitude, *altitude);
+        fill(f.txtSiteAltitude, *altitude);
     for (int i = 0; i < 36 && i < outcome.heightTexts.size(); ++i)
-        WriteFilled(f.txtEffHgt[std::size_t(i)], outcome.heightTexts[i]);
+        fill(f.txtEffHgt[std::size_t(i)], outcome.heightTexts[i]);
 }
 
 frmMap* frmRecord::MapWindow() {

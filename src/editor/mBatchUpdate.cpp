@@ -1,9 +1,12 @@
 #include "editor/mBatchUpdate.h"
 
+#include "editor/mFormNumbers.h"
 #include "model/cBCStation.h"
 #include "model/cCoordinatedCountry.h"
 #include "model/mConvert.h"
 #include "model/mMaths.h"
+
+#include <QLineEdit>
 
 #include <memory>
 
@@ -102,6 +105,11 @@ void UpdateTotalERP(cBCStation& station) {
     station.TotalERP();
 }
 
+void DropExcludedPlane(cBCStation& station) {
+    if (station.Polarisation() == bcpHorizontal) station.setERPV(UnsetValue);
+    if (station.Polarisation() == bcpVertical) station.setERPH(UnsetValue);
+}
+
 void SetEffHgts(cBCStation& station, const std::vector<std::pair<int, double>>& heights) {
     if (heights.empty()) return;
     // The heights not given keep what the editor shows for them: an unset
@@ -117,6 +125,15 @@ void SetEffHgts(cBCStation& station, const std::vector<std::pair<int, double>>& 
 
 void UpdateEffHgtMax(cBCStation& station) {
     if (station.ContainsEffHgtArray()) station.ComputeEffHgtMax();
+}
+
+bool JudgeNumberBox(QLineEdit* box) {
+    const mFormNumbers::Reading r = mFormNumbers::Read(box->text());
+    const bool number = r.HasNumber && !r.Trailing;
+    QPalette p = box->palette();
+    p.setColor(QPalette::Base, number ? QColor(Qt::white) : QColor(255, 0, 0));
+    box->setPalette(p);
+    return number;
 }
 
 } // namespace mBatchUpdate

@@ -7,14 +7,17 @@
 #include <utility>
 #include <vector>
 
+class QLineEdit;
 class cBCStation;
 
 // Rules of the batch update that need no control table. The window's write
 // of one highlighted record calls BatchPosition for each edited position,
 // SetCoordinatedCountries when a coordination box was edited, SetTotalERP
 // when only the total was edited, UpdateTotalERP when a plane power was
-// written, SetEffHgts when height boxes were edited, and UpdateEffHgtMax
-// after the field writes.
+// written (after DropExcludedPlane when a polarisation was written with it),
+// SetEffHgts when height boxes were edited, and UpdateEffHgtMax after the
+// field writes. JudgeNumberBox paints a number box of the batch form as its
+// OK judges it.
 namespace mBatchUpdate {
 
 // A latitude or longitude from its four boxes (degrees + minutes / 60 +
@@ -41,6 +44,11 @@ void SetTotalERP(cBCStation& station, double total);
 // was written (unset when neither plane is set).
 void UpdateTotalERP(cBCStation& station);
 
+// The plane power that the record's polarisation excludes goes, as the
+// editor's power boxes drop it: a horizontal record keeps no vertical
+// power, a vertical record no horizontal power; any other keeps both.
+void DropExcludedPlane(cBCStation& station);
+
 // Writes effective heights at the given azimuth indexes (0 to 35). Every
 // unset azimuth of a record with a maximum first takes that maximum, so that
 // the heights not given keep what the editor showed; the maximum follows.
@@ -49,5 +57,10 @@ void SetEffHgts(cBCStation& station, const std::vector<std::pair<int, double>>& 
 // The maximum effective height taken from the 36 heights, only when the
 // record holds them; a record that holds only a maximum keeps it.
 void UpdateEffHgtMax(cBCStation& station);
+
+// A number box outside the range table (site altitude, effective heights,
+// the aeronautical values) takes a number and nothing after it. Paints the
+// box white when its text is such a number, red when not; true when it is.
+bool JudgeNumberBox(QLineEdit* box);
 
 } // namespace mBatchUpdate

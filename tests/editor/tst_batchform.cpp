@@ -1,10 +1,13 @@
 #include "controls/antenna_plot/AntennaPlot.h"
 #include "editor/cRecordForm.h"
+#include "editor/ctlDatePicker.h"
 #include "editor/frmRecord.h"
 #include "editor/mBatchUpdate.h"
+#include "editor/mPickLists.h"
 #include "model/cBCStation.h"
 #include "model/cBCStations.h"
 #include "model/cCoordinatedCountry.h"
+#include "model/mConvert.h"
 #include "model/mCountries.h"
 #include "model/mGlobals.h"
 #include "platform/IUserInterface.h"
@@ -15,6 +18,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -23,11 +27,15 @@
 #include <QtTest>
 
 #include <functional>
+#include <map>
 
 // The batch form of the record editor over a small list: five records, the
 // first three rows highlighted, the fourth not, the fifth hidden (no row).
 
 namespace {
+
+// The colour (BGR) every record of the list holds.
+constexpr int kRecordColour = 0x123456;
 
 using Edit = std::function<void(cRecordForm&)>;
 // What an edit does to a highlighted record, besides the stamp.
@@ -51,6 +59,7 @@ std::shared_ptr<cBCStation> Record(int i) {
     s->setOperational(1);
     s->setComments(QStringLiteral("note %1").arg(i));
     s->setAssignmentID(QStringLiteral("A%1").arg(i));
+    s->setColour(kRecordColour);
     for (int a = 0; a < 36; ++a)
         s->setHRPH(a, (a + i) % 7);
     // Only a maximum effective height, no per-azimuth heights.
@@ -81,16 +90,42 @@ void Show(cRecordForm& f) {
     QApplication::setActiveWindow(window);
 }
 
-// The user clicks into a box and types.
+// The user clicks into a box and types; typing nothing empties it.
 void Type(QLineEdit* box, const QString& text) {
     box->setFocus(Qt::MouseFocusReason);
     box->selectAll();
-    QTest::keyClicks(box, text);
+    if (text.isEmpty())
+        QTest::keyClick(box, Qt::Key_Backspace);
+    else
+        QTest::keyClicks(box, text);
 }
 
 // The user presses Tab in the control that has the focus.
 void Tab() {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+}
+
+// The user types lines into a plot's edit list.
+void TypeLines(AntennaPlot* plot, const QStringList& lines) {
+    plot->EditList()->setFocus(Qt::MouseFocusReason);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (i > 0) QTest::keyClick(plot->EditList(), Qt::Key_Return);
+        QTest::keyClicks(plot->EditList(), lines[i]);
+    }
+}
+
+// The user tabs into a box with a picker, arrows to the item that starts
+// with `item` and tabs on.
+void Pick(QLineEdit* box, const QString& item) {
+    box->setFocus(Qt::TabFocusReason);
+    auto* picker = qobject_cast<QComboBox*>(QApplication::focusWidget());
+    QVERIFY(picker);
+    const int wanted = picker->findText(item, Qt::MatchStartsWith);
+    QVERIFY(wanted >= 0);
+    for (int step = 0; step < 500 && picker->currentIndex() != wanted; ++step)
+        QTest::keyClick(picker, picker->currentIndex() < wanted ? Qt::Key_Down : Qt::Key_Up);
+    QCOMPARE(picker->currentIndex(), wanted);
+    Tab();
 }
 
 struct Batch {
@@ -109,7 +144,10 @@ struct Batch {
             user(w);
         });
     }
-    ~Batch() { frmRecord::SetDisplayRunner(nullptr); }
+    ~Batch() {
+        frmRecord::SetDisplayRunner(nullptr);
+        frmRecord::SetColourChooser(nullptr);
+    }
     // Runs a batch in which the user makes the edit and presses OK.
     int Run(const Edit& edit) {
         user = [edit](frmRecord& w) {
@@ -174,6 +212,12 @@ private slots:
     void commandKeyTakesAnOpenPickersChoice();
     void blankFormShowsNoEarlierCodes_data();
     void blankFormShowsNoEarlierCodes();
+    void blankFormShowsNoEarlierColour_data();
+    void blankFormShowsNoEarlierColour();
+    void blankFormShowsNoEarlierDate_data();
+    void blankFormShowsNoEarlierDate();
+    void valuesTheRecordsHoldChangeNothing_data();
+    void valuesTheRecordsHoldChangeNothing();
 };
 
 void TestBatchForm::blankForm() {
@@ -245,12 +289,13 @@ void TestBatchForm::copiesOnlyEditedFields_data() {
         s.setFrequency(227.36);
         s.setBandwidth(1536);
     }) << 0;
+    // The records hold H 3, 4 and 5 dBkW: with V 5 their planes add up to
+    // 7.1, 7.5 and 8.0 dBkW.
     QTest::newRow("V ERP alone gives a new total") << Edit([](cRecordForm& f) {
         f.txtERPV->setText(QStringLiteral("5"));
     }) << Expect([](cBCStation& s, const cRecordForm&) {
         s.setERPV(5);
-        s.setTotalERP(UnsetValue);
-        s.TotalERP();
+        s.setTotalERP(std::map<double, double>{{3, 7.1}, {4, 7.5}, {5, 8.0}}.at(s.ERPH()));
     }) << 0;
     QTest::newRow("typed bandwidth and frequency") << Edit([](cRecordForm& f) {
         Show(f);
@@ -299,15 +344,15 @@ void TestBatchForm::copiesOnlyEditedFields_data() {
         s.setAdministration(QStringLiteral("F"));
         s.setCountry(QStringLiteral("D"));
     }) << 0;
+    // H 10 dBkW and the records' V 1 dBkW add up to 10.5 dBkW.
     QTest::newRow("a plane power gives a new total") << Edit([](cRecordForm& f) {
         f.txtERPH->setText(QStringLiteral("40"));
     }) << Expect([](cBCStation& s, const cRecordForm&) {
         s.setERPH(10);
-        s.setTotalERP(UnsetValue);
-        s.TotalERP();
+        s.setTotalERP(10.5);
     }) << 1;
     QTest::newRow("an edited pattern") << Edit([](cRecordForm& f) {
-        f.plotHRPV->setText(QStringLiteral("0 0|90 6|180 12|270 6"));
+        f.plotHRPV->setText(QStringLiteral("0 0|90 6|180 12|270 6|350 0"));
     }) << Expect([](cBCStation& s, const cRecordForm& f) {
         for (int i = 0; i < 36; ++i)
             s.setHRPV(i, f.plotHRPV->GetLoss(i * 10));
@@ -331,6 +376,50 @@ void TestBatchForm::copiesOnlyEditedFields_data() {
     }) << Expect([](cBCStation& s, const cRecordForm&) {
         s.setFrequencyPlanMasterRecord(QStringLiteral("3"));
         s.setFrequencyPlanMasterCompatibility(QStringLiteral("User defined"));
+    }) << 0;
+    // The form writes only what it shows: a control of a service frame that
+    // a new frequency hid is not written.
+    QTest::newRow("plan entry code hidden by a new frequency") << Edit([](cRecordForm& f) {
+        Show(f);
+        Type(f.txtFrequency, QStringLiteral("600"));
+        Tab();
+        QVERIFY(!f.fraService[0]->isHidden());
+        f.cmbPlanEntry->setFocus(Qt::MouseFocusReason);
+        QTest::keyClicks(f.cmbPlanEntry, QStringLiteral("3"));
+        Tab();
+        QCOMPARE(mPickLists::GetComboCode(f.cmbPlanEntry), QStringLiteral("3"));
+        Type(f.txtFrequency, QStringLiteral("95"));
+        Tab();
+        QVERIFY(f.fraService[0]->isHidden());
+    }) << Expect([](cBCStation& s, const cRecordForm&) { s.setFrequency(95); })
+                                                               << 0;
+    QTest::newRow("apertures hidden when the frequency is emptied") << Edit([](cRecordForm& f) {
+        Show(f);
+        Type(f.txtStationName, QStringLiteral("Radio"));
+        Type(f.txtFrequency, QStringLiteral("95"));
+        Tab();
+        Type(f.txtApertures, QStringLiteral("6"));
+        Tab();
+        Type(f.txtFrequency, QString());
+        Tab();
+        QVERIFY(f.fraService[1]->isHidden());
+    }) << Expect([](cBCStation& s, const cRecordForm&) { s.setStationName(QStringLiteral("Radio")); })
+                                                                    << 0;
+    // Horizontal shows no V power and no total: the records keep the H plane
+    // alone, and the total is that plane.
+    QTest::newRow("horizontal with its H power") << Edit([](cRecordForm& f) {
+        Show(f);
+        Pick(f.txtPolarisation, cBCStation().PolarisationToString(bcpHorizontal));
+        Type(f.txtERPH, QStringLiteral("10"));
+        Tab();
+        QVERIFY(!f.txtERPV->isEnabled());
+        QCOMPARE(f.txtERPV->text(), QString());
+        QCOMPARE(f.txtTotalERP->text(), QString());
+    }) << Expect([](cBCStation& s, const cRecordForm&) {
+        s.setPolarisation(bcpHorizontal);
+        s.setERPH(10);
+        s.setERPV(UnsetValue);
+        s.setTotalERP(10);
     }) << 0;
 }
 
@@ -361,7 +450,7 @@ void TestBatchForm::copiesOnlyEditedFields() {
 
 void TestBatchForm::refusesWhatItCannotWrite_data() {
     QTest::addColumn<Edit>("edit");
-    QTest::addColumn<QString>("redBox"); // "name" or "name index"
+    QTest::addColumn<QString>("redBox"); // "name" or "name index"; empty for none
     QTest::addColumn<QString>("message");
     QTest::addColumn<Edit>("fix");
     QTest::addColumn<Expect>("expect");
@@ -397,6 +486,24 @@ void TestBatchForm::refusesWhatItCannotWrite_data() {
         << QString::fromUtf8("Effective height at 50°: the value should be a number")
         << Edit([](cRecordForm& f) { f.txtEffHgt[5]->setText(QString()); })
         << Expect([](cBCStation&, const cRecordForm&) {});
+    // Losses at 90, 180 and 270 degrees only: none from 0 to 80 and from 280
+    // to 350, which the station file cannot keep.
+    QTest::newRow("a pattern with gaps")
+        << Edit([](cRecordForm& f) {
+               Show(f);
+               TypeLines(f.plotHRPH, {"90 10", "180 20", "270 10"});
+               QCOMPARE(f.plotHRPH->NumberElements(), 3);
+           })
+        << "" << QString::fromUtf8("H pattern: no loss at 0°-80°, 280°-350°.")
+        << Edit([](cRecordForm& f) { f.plotHRPH->setText(QStringLiteral("0 0|90 10|180 20|270 10|350 0")); })
+        << Expect([](cBCStation& s, const cRecordForm&) {
+               // Each azimuth takes the loss of the nearest point.
+               const double losses[36] = {0,  0,  0,  0,  0,  10, 10, 10, 10, 10, 10, 10,
+                                          10, 10, 20, 20, 20, 20, 20, 20, 20, 20, 20, 10,
+                                          10, 10, 10, 10, 10, 10, 10, 10, 0,  0,  0,  0};
+               for (int i = 0; i < 36; ++i)
+                   s.setHRPH(i, losses[i]);
+           });
     QTest::newRow("total with one plane")
         << Edit([](cRecordForm& f) {
                f.txtTotalERP->setText(QStringLiteral("13"));
@@ -442,7 +549,7 @@ void TestBatchForm::refusesWhatItCannotWrite() {
     QVERIFY2(b.ui.Messages[0].contains(message), qPrintable(b.ui.Messages[0]));
     QCOMPARE(b.ui.Titles[0], QStringLiteral("Edit fields to be updated"));
     QVERIFY(untouchedAfterRefusal);
-    QCOMPARE(red, QColor(255, 0, 0));
+    if (!redBox.isEmpty()) QCOMPARE(red, QColor(255, 0, 0));
     for (int i = 0; i < 3; ++i) {
         cBCStation& s = b.At(i);
         std::unique_ptr<cBCStation> expected = b.before[i]->Clone();
@@ -716,17 +823,18 @@ void TestBatchForm::blankFormShowsNoEarlierCodes_data() {
 void TestBatchForm::blankFormShowsNoEarlierCodes() {
     QFETCH(bool, cancelledBatchBefore);
     Batch b;
-    cBCStation& first = b.At(0);
-    first.setModulationSystem(QStringLiteral("DTT"));
-    first.setContent(2);
-    first.setPolarisation(bcpHorizontal);
-    first.setERPV(UnsetValue);
-    b.before[0] = first.Clone();
+    // The unhighlighted record shows the codes.
+    cBCStation& coded = b.At(3);
+    coded.setModulationSystem(QStringLiteral("DTT"));
+    coded.setContent(2);
+    coded.setPolarisation(bcpHorizontal);
+    coded.setERPV(UnsetValue);
+    b.before[3] = coded.Clone();
     const auto pickers = [](const cRecordForm& f) {
         return QList<QComboBox*>{f.cmbContent, f.cmbSystem,    f.cmbSpectrumMask,  f.cmbRN,
                                  f.cmbRPC,     f.cmbPlanEntry, f.cmbAssignmentCode};
     };
-    b.list->CurrentRowValue = 0;
+    b.list->CurrentRowValue = 3;
     b.user = [](frmRecord& w) { w.cmdCancel_Click(); };
     b.window.ShowEdit(b.stations, b.list.get());
     const QString system = b.window.Form().cmbSystem->currentText();
@@ -765,6 +873,160 @@ void TestBatchForm::blankFormShowsNoEarlierCodes() {
         QCOMPARE(b.At(i).LastModifiedBy(), QStringLiteral("HOST\\batch"));
     }
     QVERIFY(b.Untouched(3));
+}
+
+void TestBatchForm::blankFormShowsNoEarlierColour_data() {
+    QTest::addColumn<QString>("before"); // what showed the colour: "record", "cancelled form" or none
+    QTest::addColumn<int>("earlier");    // BGR
+    QTest::newRow("after a record's colour") << "record" << 0x00FF00;
+    QTest::newRow("after a cancelled form's colour") << "cancelled form" << 0xFF0000;
+    QTest::newRow("the window's first form, black") << "" << 0;
+}
+
+// The swatch of the blank form shows no colour of an earlier record or
+// form: choosing that colour is an edit like any other and is written.
+void TestBatchForm::blankFormShowsNoEarlierColour() {
+    QFETCH(QString, before);
+    QFETCH(int, earlier);
+    Batch b;
+    frmRecord::SetColourChooser([earlier](const QColor&) { return cRecordForm::BgrColour(earlier); });
+    const auto choose = [](cRecordForm& f) {
+        Show(f);
+        QTest::mouseClick(f.picColour, Qt::LeftButton);
+    };
+    if (before == QLatin1String("record")) {
+        // The unhighlighted record shows it.
+        b.At(3).setColour(earlier);
+        b.before[3] = b.At(3).Clone();
+        b.list->CurrentRowValue = 3;
+        b.user = [](frmRecord& w) { w.cmdCancel_Click(); };
+        b.window.ShowEdit(b.stations, b.list.get());
+        QCOMPARE(b.window.Form().ColourValue(), earlier);
+    } else if (before == QLatin1String("cancelled form")) {
+        b.user = [&](frmRecord& w) {
+            choose(w.Form());
+            QCOMPARE(w.Form().ColourValue(), earlier);
+            w.cmdCancel_Click();
+        };
+        QCOMPARE(b.window.BatchUpdate(b.stations, b.list.get()), 0);
+    }
+    QColor shown;
+    QCOMPARE(b.Run([&](cRecordForm& f) {
+        shown = f.picColour->palette().color(QPalette::Window);
+        choose(f);
+    }),
+             3);
+    QVERIFY(shown != cRecordForm::BgrColour(earlier));
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(b.At(i).StationToString(false),
+                 b.Expected(i, [earlier](cBCStation& s, const cRecordForm&) { s.setColour(earlier); }));
+    QVERIFY(b.Untouched(3));
+}
+
+void TestBatchForm::blankFormShowsNoEarlierDate_data() {
+    QTest::addColumn<QString>("picker");
+    QTest::addColumn<bool>("cancelledForm"); // the date was typed in a cancelled form, not a record's
+    for (const char* picker : {"dtInUse", "dtEntry"}) {
+        QTest::newRow(qPrintable(QLatin1String(picker) + QStringLiteral(" after a record's date")))
+            << QString::fromLatin1(picker) << false;
+        QTest::newRow(qPrintable(QLatin1String(picker) + QStringLiteral(" after a cancelled form's date")))
+            << QString::fromLatin1(picker) << true;
+    }
+}
+
+// The date pickers of the blank form show no earlier date behind their
+// cleared box: ticking the box shows today's date, which is written.
+void TestBatchForm::blankFormShowsNoEarlierDate() {
+    QFETCH(QString, picker);
+    QFETCH(bool, cancelledForm);
+    Batch b;
+    const QDate earlier(2003, 2, 1);
+    const auto pickerOf = [picker](const cRecordForm& f) {
+        return picker == QLatin1String("dtInUse") ? f.dtInUse : f.dtEntry;
+    };
+    if (cancelledForm) {
+        b.user = [&](frmRecord& w) {
+            Show(w.Form());
+            QTest::mouseClick(pickerOf(w.Form())->CheckBox(), Qt::LeftButton);
+            pickerOf(w.Form())->DateEdit()->setDate(earlier);
+            w.cmdCancel_Click();
+        };
+        QCOMPARE(b.window.BatchUpdate(b.stations, b.list.get()), 0);
+    } else {
+        // The unhighlighted record shows it.
+        b.At(3).setInUseDate(mConvert::DateText(earlier));
+        b.At(3).setEntryDate(mConvert::DateText(earlier));
+        b.before[3] = b.At(3).Clone();
+        b.list->CurrentRowValue = 3;
+        b.user = [](frmRecord& w) { w.cmdCancel_Click(); };
+        b.window.ShowEdit(b.stations, b.list.get());
+        QCOMPARE(pickerOf(b.window.Form())->Value(), std::optional<QDate>(earlier));
+    }
+    QDate greyed;
+    QString ticked;
+    QCOMPARE(b.Run([&](cRecordForm& f) {
+        greyed = pickerOf(f)->DateEdit()->date();
+        Show(f);
+        QTest::mouseClick(pickerOf(f)->CheckBox(), Qt::LeftButton);
+        ticked = pickerOf(f)->DateText();
+    }),
+             3);
+    QCOMPARE(greyed, QDate::currentDate());
+    QCOMPARE(ticked, mConvert::DateText(greyed));
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(b.At(i).StationToString(false), b.Expected(i, [&](cBCStation& s, const cRecordForm&) {
+            if (picker == QLatin1String("dtInUse"))
+                s.setInUseDate(ticked);
+            else
+                s.setEntryDate(ticked);
+        }));
+    QVERIFY(b.Untouched(3));
+}
+
+void TestBatchForm::valuesTheRecordsHoldChangeNothing_data() {
+    QTest::addColumn<Edit>("edit");
+    QTest::newRow("coordination with a country the records hold") << Edit([](cRecordForm& f) {
+        Show(f);
+        f.TabStrip->setCurrentIndex(2);
+        Pick(f.txtCoordination[0], QStringLiteral("F   - "));
+        QCOMPARE(f.txtCoordination[0]->text().left(1), QStringLiteral("F"));
+    });
+    QTest::newRow("operational on operational records") << Edit([](cRecordForm& f) {
+        Show(f);
+        QTest::mouseClick(f.chkOperational, Qt::LeftButton);
+        QCOMPARE(f.chkOperational->checkState(), Qt::Checked);
+    });
+    QTest::newRow("mixed on mixed records") << Edit([](cRecordForm& f) {
+        Show(f);
+        Pick(f.txtPolarisation, cBCStation().PolarisationToString(bcpMixed));
+        QCOMPARE(f.txtPolarisation->text(), cBCStation().PolarisationToString(bcpMixed));
+    });
+    QTest::newRow("the colour the records hold") << Edit([](cRecordForm& f) {
+        frmRecord::SetColourChooser([](const QColor&) { return cRecordForm::BgrColour(kRecordColour); });
+        Show(f);
+        QTest::mouseClick(f.picColour, Qt::LeftButton);
+        QCOMPARE(f.ColourValue(), kRecordColour);
+    });
+    // One line gives the plot no pattern: the records keep theirs.
+    QTest::newRow("a one-line pattern the plot does not take") << Edit([](cRecordForm& f) {
+        Show(f);
+        TypeLines(f.plotHRPH, {"90 5"});
+        QCOMPARE(f.plotHRPH->Text(), QStringLiteral("90\t5"));
+        QCOMPARE(f.plotHRPH->NumberElements(), 0);
+    });
+}
+
+// A batch that gives the records what they hold changes no record: none is
+// stamped, redrawn or counted.
+void TestBatchForm::valuesTheRecordsHoldChangeNothing() {
+    QFETCH(Edit, edit);
+    Batch b;
+    QCOMPARE(b.Run(edit), 0);
+    for (int i = 0; i < 5; ++i)
+        QVERIFY2(b.Untouched(i), qPrintable(QString::number(i)));
+    QVERIFY(b.ui.Messages.isEmpty());
+    QVERIFY(b.list->Refreshed.isEmpty());
+    QVERIFY(b.list->SortedOn);
 }
 
 QTEST_MAIN(TestBatchForm)

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
+#include <QTabBar>
 #include <QUrlQuery>
 #include <QtTest>
 
@@ -116,6 +117,7 @@ private slots:
     void failingPositionSendsNothing();
     void batchHeightsNeedATypedPosition_data();
     void batchHeightsNeedATypedPosition();
+    void batchBoxesFilledByHeightsAreJudgedAgain();
     void mapPickWritesThePositionBoxes_data();
     void mapPickWritesThePositionBoxes();
     void mapWithoutPickChangesNothing();
@@ -282,6 +284,9 @@ void TestEditorLocation::batchHeightsNeedATypedPosition() {
     Editor e;
     e.window.cmdCancel_Click();
     e.station->setSiteAltitude(219);
+    // Another latitude than the typed one (51 30 00 N), so that a written
+    // position shows.
+    e.station->setLatitude(50.25);
     e.list->Highlight({0});
     m_Server.SetReply(kPath, {200, "t_site_alt=123\n" + HeightLines(0, 350, 10)});
     QStringList heights;
@@ -314,7 +319,7 @@ void TestEditorLocation::batchHeightsNeedATypedPosition() {
         QCOMPARE(heights, QStringList(36, QString()));
         QVERIFY(!e.station->ContainsEffHgtArray());
         QCOMPARE(e.station->SiteAltitude(), 219.0);
-        QCOMPARE(e.station->Latitude(), 51.5);
+        QCOMPARE(e.station->Latitude(), 50.25);
         return;
     }
     const QUrlQuery query(m_Server.Requests().first().url);
@@ -325,6 +330,60 @@ void TestEditorLocation::batchHeightsNeedATypedPosition() {
     // The reply's altitude for the typed position, which is written too.
     QCOMPARE(e.station->SiteAltitude(), 123.0);
     QCOMPARE(e.station->Latitude(), 51.5);
+}
+
+// Boxes painted red by a refused OK are judged again when Get ITU heights
+// fills them: the heights and the emptied site altitude turn white, and
+// the next OK writes them.
+void TestEditorLocation::batchBoxesFilledByHeightsAreJudgedAgain() {
+    Editor e;
+    e.window.cmdCancel_Click();
+    e.list->Highlight({0});
+    m_Server.SetReply(kPath, {200, "t_site_alt=123\n" + HeightLines(0, 350, 10)});
+    const auto type = [](QLineEdit* box, const QString& text) {
+        box->setFocus(Qt::MouseFocusReason);
+        box->selectAll();
+        if (text.isEmpty())
+            QTest::keyClick(box, Qt::Key_Backspace);
+        else
+            QTest::keyClicks(box, text);
+    };
+    const auto base = [](const QLineEdit* box) { return box->palette().color(QPalette::Base); };
+    QList<QColor> refused, filled;
+    frmRecord::SetDisplayRunner([&](frmRecord& w) {
+        w.show();
+        w.activateWindow();
+        QApplication::setActiveWindow(&w);
+        cRecordForm& f = w.Form();
+        type(f.txtSiteAltitude, QStringLiteral("120 m"));
+        f.TabStrip->setCurrentIndex(1);
+        type(f.txtEffHgt[5], QStringLiteral("abc"));
+        w.cmdOK_Click();
+        refused << base(f.txtSiteAltitude) << base(f.txtEffHgt[5]);
+        // The user empties the altitude, types a whole position and an
+        // antenna height, and gets the heights.
+        type(f.txtSiteAltitude, QString());
+        const QList<QLineEdit*> position{f.txtLatDeg, f.txtLatMin, f.txtLatSec, f.txtLatNS,
+                                         f.txtLonDeg, f.txtLonMin, f.txtLonSec, f.txtLonEW};
+        const QStringList typed{"51", "30", "00", "N", "1", "15", "30", "W"};
+        for (int i = 0; i < 8; ++i)
+            type(position[i], typed[i]);
+        type(f.txtAntennaHeight, QStringLiteral("100"));
+        f.cmdHeff->click();
+        QCOMPARE(f.txtSiteAltitude->text(), QStringLiteral("123"));
+        QCOMPARE(f.txtEffHgt[5]->text(), QStringLiteral("105"));
+        filled << base(f.txtSiteAltitude) << base(f.txtEffHgt[5]);
+        w.cmdOK_Click();
+    });
+    QCOMPARE(e.window.BatchUpdate(e.stations, e.list.get()), 1);
+    QCOMPARE(refused, (QList<QColor>{QColor(255, 0, 0), QColor(255, 0, 0)}));
+    QCOMPARE(filled, (QList<QColor>{QColor(Qt::white), QColor(Qt::white)}));
+    // Only the refusal was said.
+    QCOMPARE(e.ui.Messages.size(), 1);
+    QVERIFY(!e.window.isVisible());
+    QCOMPARE(e.station->SiteAltitude(), 123.0);
+    QCOMPARE(e.station->EffHgt(5), 105.0);
+    QCOMPARE(e.station->AntennaHeight(), 100.0);
 }
 
 void TestEditorLocation::mapPickWritesThePositionBoxes_data() {
