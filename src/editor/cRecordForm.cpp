@@ -746,7 +746,8 @@ int cRecordForm::ColourValue() const {
 
 void cRecordForm::setColourValue(int bgr) {
     picColour->setProperty("BackColor", bgr);
-    SetBase(picColour, BgrColour(bgr));
+    // A negative value is no colour: the swatch takes the window's.
+    SetBase(picColour, bgr < 0 ? m_Owner->palette().color(QPalette::Window) : BgrColour(bgr));
     picColour->update();
 }
 
@@ -1354,6 +1355,17 @@ void cRecordForm::PlaneLostFocus(bool horizontal) {
         txtTotalERP->setText(PowerSumText(PlaneValue(0), PlaneValue(1)));
     else
         txtTotalERP->setText(plane->text());
+    m_TotalSeen = txtTotalERP->text();
+    PaintNormal(txtTotalERP);
+}
+
+void cRecordForm::TotalFromPlanes() {
+    const bool h = !txtERPH->text().isEmpty();
+    const bool v = !txtERPV->text().isEmpty();
+    if (!h && !v) return;
+    txtTotalERP->setText(h && v ? PowerSumText(PlaneValue(0), PlaneValue(1))
+                         : h    ? txtERPH->text()
+                                : txtERPV->text());
     m_TotalSeen = txtTotalERP->text();
     PaintNormal(txtTotalERP);
 }

@@ -111,6 +111,9 @@ public:
     // name have their own handlers).
     void RangeBoxLostFocus(QLineEdit* box);
     void PlaneLostFocus(bool horizontal);
+    // The total becomes the power sum of the plane boxes that show a power
+    // (nothing when neither does).
+    void TotalFromPlanes();
     void TotalLostFocus();
     void SiteNameLostFocus();
     // The characters of a typed power that cannot belong to a number go.
@@ -219,7 +222,7 @@ public:
     // plot; empty when they can.
     QStringList PatternProblems() const;
 
-    // The colour swatch's colour (BGR).
+    // The colour swatch's colour (BGR); negative for none.
     int ColourValue() const;
     void setColourValue(int bgr);
     // A colour as the record keeps it (BGR) and back.

@@ -908,7 +908,12 @@ void frmRecord::WritePickerBack(QComboBox* picker) {
     box->setText(*text);
     if (kind == mLinkedFields::PickerKind::Coordination) box->setToolTip(*text);
     cRecordForm::SetEdited(box);
-    if (picker == f.cmbPolarisation) f.PolarisationBehaviour();
+    if (picker == f.cmbPolarisation) {
+        const QString planes = f.txtERPH->text() + u'|' + f.txtERPV->text();
+        f.PolarisationBehaviour();
+        // A plane the polarisation dropped leaves the total to the other.
+        if (f.txtERPH->text() + u'|' + f.txtERPV->text() != planes) f.TotalFromPlanes();
+    }
 }
 
 void frmRecord::FocusBeside(QWidget* box, bool forward) {
@@ -979,7 +984,7 @@ void frmRecord::txtFrequencyPlanMasterRecord_DblClick() {
 
 void frmRecord::picColour_Click() {
     cRecordForm& f = *m_Form;
-    const QColor initial = cRecordForm::BgrColour(f.ColourValue());
+    const QColor initial = f.ColourValue() < 0 ? QColor(Qt::white) : cRecordForm::BgrColour(f.ColourValue());
     std::optional<QColor> chosen;
     if (Chooser()) {
         chosen = Chooser()(initial);

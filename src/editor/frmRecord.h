@@ -67,8 +67,8 @@ public:
     // Shows the blank form "Edit fields to be updated"; after OK writes every
     // control whose value differs from the blank form into each record whose
     // list row is highlighted, in collection order. Gives the number of
-    // records that received a field: 0 after Cancel, the close box or an
-    // unchanged form.
+    // records whose fields changed (only those are stamped): 0 after Cancel,
+    // the close box or an unchanged form.
     int BatchUpdate(cBCStations& Stations, IAssignmentList* lvAssignments);
     // "Get ITU heights": the 36 effective heights of the form's position.
     void cmdHeff_Click();

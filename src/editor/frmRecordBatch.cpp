@@ -227,13 +227,7 @@ void frmRecord::ShowBlankBatchForm() {
     // and of failed checks go.
     f.UpdateDeleteColour();
     // The swatch shows no colour, so that any colour chosen is an edit.
-    f.picColour->setProperty("BackColor", kNoColour);
-    {
-        QPalette p = f.picColour->palette();
-        p.setColor(QPalette::Window, palette().color(QPalette::Window));
-        p.setColor(QPalette::Base, palette().color(QPalette::Window));
-        f.picColour->setPalette(p);
-    }
+    f.setColourValue(kNoColour);
     for (QLineEdit* box :
          {f.txtLatDeg, f.txtLatMin, f.txtLatSec, f.txtLonDeg, f.txtLonMin, f.txtLonSec, f.txtFrequency,
           f.txtBandwidth, f.txtAntennaHeight, f.txtERPH, f.txtERPV, f.txtTotalERP})
@@ -367,12 +361,25 @@ std::optional<frmRecord::BatchCopy> frmRecord::EditedBatchCopy() const {
     if (!planes)
         number(
             f.txtTotalERP, [](cBCStation& s, double v) { mBatchUpdate::SetTotalERP(s, v); }, offset);
-    triState(f.chkClearedBroadcaster, &cBCStation::setClearedBroadcaster);
-    triState(f.chkClearedAeronautical, &cBCStation::setClearedAeronautical);
+    // A record outside the FM band reads no custom flags: they are not written there.
+    for (const auto& [box, set] : {std::pair{f.chkClearedBroadcaster, &cBCStation::setClearedBroadcaster},
+                                   std::pair{f.chkClearedAeronautical, &cBCStation::setClearedAeronautical}})
+        if (edited.contains(box))
+            w.push_back([set = set, value = cRecordForm::TriState(box)](cBCStation& s) {
+                if (mBatchUpdate::ReadsCustomFlags(s)) (s.*set)(value);
+            });
     number(
-        f.txtERPH, [](cBCStation& s, double v) { s.setERPH(v); }, offset);
+        f.txtERPH,
+        [](cBCStation& s, double v) {
+            if (mBatchUpdate::KeepsPlane(s, true)) s.setERPH(v);
+        },
+        offset);
     number(
-        f.txtERPV, [](cBCStation& s, double v) { s.setERPV(v); }, offset);
+        f.txtERPV,
+        [](cBCStation& s, double v) {
+            if (mBatchUpdate::KeepsPlane(s, false)) s.setERPV(v);
+        },
+        offset);
     if (planes && edited.contains(f.txtPolarisation))
         w.push_back([](cBCStation& s) { mBatchUpdate::DropExcludedPlane(s); });
     if (planes) w.push_back([](cBCStation& s) { mBatchUpdate::UpdateTotalERP(s); });
@@ -407,18 +414,20 @@ std::optional<frmRecord::BatchCopy> frmRecord::EditedBatchCopy() const {
     text(f.txtAdministrationReference, &cBCStation::setAdministrationReference);
     text(f.txtEmissionDesignator, &cBCStation::setEmissionDesignator);
     text(f.txtLicenceNumber, &cBCStation::setLicenceNumber);
-    const auto pattern = [&](AntennaPlot* plot, void (cBCStation::*set)(int, double)) {
+    // A pattern goes to the records whose polarisation keeps its plane.
+    const auto pattern = [&](AntennaPlot* plot, bool horizontal, void (cBCStation::*set)(int, double)) {
         if (!edited.contains(plot)) return;
         std::array<double, 36> losses;
         for (int i = 0; i < 36; ++i)
             losses[std::size_t(i)] = plot->GetLoss(i * 10);
-        w.push_back([set, losses](cBCStation& s) {
+        w.push_back([set, horizontal, losses](cBCStation& s) {
+            if (!mBatchUpdate::KeepsPlane(s, horizontal)) return;
             for (int i = 0; i < 36; ++i)
                 (s.*set)(i, losses[std::size_t(i)]);
         });
     };
-    pattern(f.plotHRPH, &cBCStation::setHRPH);
-    pattern(f.plotHRPV, &cBCStation::setHRPV);
+    pattern(f.plotHRPH, true, &cBCStation::setHRPH);
+    pattern(f.plotHRPV, false, &cBCStation::setHRPV);
     const auto option = [&](const auto& options, void (cBCStation::*set)(qint32)) {
         for (int i = 0; i < int(options.size()); ++i)
             if (options[std::size_t(i)]->isChecked() && edited.contains(options[std::size_t(i)]))

@@ -1,6 +1,7 @@
 #include "editor/mBatchUpdate.h"
 
 #include "editor/mFormNumbers.h"
+#include "editor/mLinkedFields.h"
 #include "model/cBCStation.h"
 #include "model/cCoordinatedCountry.h"
 #include "model/mConvert.h"
@@ -101,13 +102,28 @@ void SetTotalERP(cBCStation& station, double total) {
 }
 
 void UpdateTotalERP(cBCStation& station) {
+    // The sum of the planes the polarisation keeps.
+    const bool h = KeepsPlane(station, true) && station.ERPH() > UnsetValue;
+    const bool v = KeepsPlane(station, false) && station.ERPV() > UnsetValue;
     station.setTotalERP(UnsetValue);
+    if (h && v)
+        station.setTotalERP(mMaths::PowerSum(station.ERPH(), station.ERPV()).value_or(UnsetValue));
+    else if (h || v)
+        station.setTotalERP(h ? station.ERPH() : station.ERPV());
     station.TotalERP();
 }
 
 void DropExcludedPlane(cBCStation& station) {
     if (station.Polarisation() == bcpHorizontal) station.setERPV(UnsetValue);
     if (station.Polarisation() == bcpVertical) station.setERPH(UnsetValue);
+}
+
+bool KeepsPlane(const cBCStation& station, bool horizontal) {
+    return station.Polarisation() != (horizontal ? bcpVertical : bcpHorizontal);
+}
+
+bool ReadsCustomFlags(const cBCStation& station) {
+    return mLinkedFields::ServiceFrameFor(station.Frequency()).legbacBoxesEnabled.value_or(false);
 }
 
 void SetEffHgts(cBCStation& station, const std::vector<std::pair<int, double>>& heights) {

@@ -40,14 +40,20 @@ void SetCoordinatedCountries(cBCStation& station, const QStringList& boxTexts);
 // a record with no plane keeps the total alone.
 void SetTotalERP(cBCStation& station, double total);
 
-// The total ERP derived anew from the record's planes after a plane power
-// was written (unset when neither plane is set).
+// The total ERP derived anew after a plane power was written: the sum of
+// the planes the record's polarisation keeps (unset when it keeps none that
+// is set). A plane power is written only where the polarisation keeps it.
 void UpdateTotalERP(cBCStation& station);
 
 // The plane power that the record's polarisation excludes goes, as the
 // editor's power boxes drop it: a horizontal record keeps no vertical
 // power, a vertical record no horizontal power; any other keeps both.
 void DropExcludedPlane(cBCStation& station);
+// True when the record's polarisation keeps the plane (horizontal or
+// vertical): the editor shows and writes its pattern only then.
+bool KeepsPlane(const cBCStation& station, bool horizontal);
+// True when the record reads its custom flags: in the FM band only.
+bool ReadsCustomFlags(const cBCStation& station);
 
 // Writes effective heights at the given azimuth indexes (0 to 35). Every
 // unset azimuth of a record with a maximum first takes that maximum, so that

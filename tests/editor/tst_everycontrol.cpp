@@ -29,6 +29,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cmath>
 #include <functional>
 #include <map>
 
@@ -497,6 +498,27 @@ QStringList Differences(const View& a, const View& b, const char* aName, const c
     return lines;
 }
 
+// A total written with a plane or a polarisation is the power sum of the
+// planes the polarisation keeps (both, or the one it keeps): empty when the
+// view agrees, else what it shows.
+QString TotalDisagrees(const View& v) {
+    const auto value = [&v](const char* key) {
+        const auto it = v.values.find(QLatin1String(key));
+        return it == v.values.end() ? QString() : it->second;
+    };
+    const QString total = value("txtTotalERP Text");
+    const bool h = value("txtERPH Enabled") == QLatin1String("True") && !value("txtERPH Text").isEmpty();
+    const bool vv = value("txtERPV Enabled") == QLatin1String("True") && !value("txtERPV Text").isEmpty();
+    if (total.isEmpty() || (!h && !vv)) return QString();
+    const double hp = mFormNumbers::Value(value("txtERPH Text"));
+    const double vp = mFormNumbers::Value(value("txtERPV Text"));
+    const double sum = h && vv ? 10 * std::log10(std::pow(10, hp / 10) + std::pow(10, vp / 10)) : h ? hp : vp;
+    if (mFormNumbers::Format(sum, u"0.0") == total) return QString();
+    return QStringLiteral("total %1 for H \"%2\" and V \"%3\"")
+        .arg(total, h ? value("txtERPH Text") : QStringLiteral("-"),
+             vv ? value("txtERPV Text") : QStringLiteral("-"));
+}
+
 // --- the user's ways ---
 
 QWidget* Control(const cRecordForm& f, const QString& name, int index) {
@@ -808,6 +830,8 @@ void TestEveryControl::singleEditor() {
     const QStringList& settles = Entries().at(name).settles;
     QStringList differences = Differences(before, reopened, "before OK", "reopened", settles);
     QVERIFY2(differences.isEmpty(), qPrintable(differences.join(u'\n')));
+    if (Entries().at(name).derived.contains(QStringLiteral("txtTotalERP")))
+        QVERIFY2(TotalDisagrees(reopened).isEmpty(), qPrintable(TotalDisagrees(reopened)));
     const QSet<QString> newRed = reopened.red - before.red;
     QVERIFY2(newRed.isEmpty(), qPrintable(QStringLiteral("red on reopening: ") + newRed.values().join(u' ')));
     // OK on the reopened record writes nothing.
@@ -996,8 +1020,11 @@ void TestEveryControl::batchForm() {
                 // The changed control itself shows what the batch form showed
                 // (a pattern, a text, a choice), unless the record's own
                 // polarisation or band leaves it out.
-                const bool itself =
-                    key.section(u' ', 0, 0) == Id(name, index) && !key.endsWith(QLatin1String(" Enabled"));
+                // A control that reopens as a rule of the load shows it is
+                // left to that rule.
+                const bool itself = key.section(u' ', 0, 0) == Id(name, index) &&
+                                    !key.endsWith(QLatin1String(" Enabled")) &&
+                                    !Entries().at(name).settles.contains(name);
                 if (itself && value != shown.values[key] &&
                     reopened[r].values[Id(name, index) + QStringLiteral(" Enabled")] !=
                         QLatin1String("False"))
@@ -1009,11 +1036,28 @@ void TestEveryControl::batchForm() {
                 wrong << QStringLiteral("%1: before \"%2\", reopened \"%3\"").arg(key, own, value);
         }
         QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("record %1:\n").arg(r + 1) + wrong.join(u'\n')));
-        // A record that holds what it held is not stamped.
+        // Powers written by the batch leave each record's total the sum of
+        // the planes it keeps.
+        if (Entries().at(name).derived.contains(QStringLiteral("txtTotalERP")) ||
+            name == QLatin1String("txtTotalERP"))
+            QVERIFY2(TotalDisagrees(reopened[r]).isEmpty(),
+                     qPrintable(QStringLiteral("record %1: ").arg(r + 1) + TotalDisagrees(reopened[r])));
+        // A record is stamped exactly when one of its fields changed, and a
+        // record that shows what it showed holds what it held (unless a load
+        // rule decides what the changed control shows).
+        std::unique_ptr<cBCStation> unstamped = station.Clone();
+        unstamped->setLastModifiedBy(QStringLiteral("HOST\\before"));
+        unstamped->setLastModifiedDate(QDateTime(QDate(2020, 1, 2), QTime(3, 4, 5)));
+        const bool fieldsChanged = unstamped->StationToString(false) != records[r];
+        QVERIFY2(stamp == fieldsChanged,
+                 qPrintable(QStringLiteral("record %1 %2")
+                                .arg(r + 1)
+                                .arg(stamp ? "stamped unchanged" : "changed, not stamped")));
         const bool same = Differences(before[r], reopened[r], "before", "reopened").isEmpty();
-        QVERIFY2(stamp != same, qPrintable(QStringLiteral("record %1 %2")
-                                               .arg(r + 1)
-                                               .arg(stamp ? "stamped unchanged" : "changed, not stamped")));
+        if (Entries().at(name).settles.isEmpty())
+            QVERIFY2(
+                !(same && stamp),
+                qPrintable(QStringLiteral("record %1 shows what it showed, but was stamped").arg(r + 1)));
     }
     QCOMPARE(counted, stamped);
 
