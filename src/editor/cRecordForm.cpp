@@ -855,7 +855,29 @@ void cRecordForm::LoadRecord(const cBCStation& station, int listIndex) {
     }
 }
 
+namespace {
+
+// The plots draw once, at the end of a load, what its many steps leave.
+struct HeldPlots {
+    explicit HeldPlots(std::initializer_list<AntennaPlot*> plots) : m_Plots(plots) {
+        for (AntennaPlot* plot : m_Plots)
+            plot->HoldDrawing(true);
+    }
+    ~HeldPlots() {
+        for (AntennaPlot* plot : m_Plots)
+            plot->HoldDrawing(false);
+    }
+    HeldPlots(const HeldPlots&) = delete;
+    HeldPlots& operator=(const HeldPlots&) = delete;
+
+private:
+    std::vector<AntennaPlot*> m_Plots;
+};
+
+} // namespace
+
 void cRecordForm::LoadSteps(const cBCStation& station, int listIndex) {
+    const HeldPlots held{plotHRPH, plotHRPV};
     ClearForm();
     Blank = false;
     if (listIndex >= 0) m_Caption = QStringLiteral("Editing list record with index ") + station.Key().mid(3);

@@ -181,6 +181,8 @@ void AntennaPlot::ApplyEnabledLook() {
     picPlot->setBackground(background);
     if (enabled)
         PlotElements();
+    else if (m_DrawingHeld)
+        m_DrawPending = true;
     else
         picPlot->Clear();
 }

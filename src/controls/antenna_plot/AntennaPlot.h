@@ -107,6 +107,11 @@ public:
     void UpdateEditList();
     void StorePlot();
     void ResetPlot();
+    // While held, the plot surface is not drawn: when the hold ends, the
+    // control draws once what its last drawing would have left (the scale
+    // and trace, the scale alone, or the cleared surface of a disabled
+    // control). A host that sets many properties in a row holds it.
+    void HoldDrawing(bool hold);
     qint32 NumberElements() const { return m_Pattern.NumberElements(); }
     void NormaliseElements();
     void InvertElements();
@@ -217,6 +222,8 @@ private:
     bool m_ShowCursor = true;
     bool m_Interpolate = false;
     bool m_Enabled = true;
+    bool m_DrawingHeld = false;
+    bool m_DrawPending = false;
     QColor m_BackColor;
     bool m_ShowGain = false;
     double m_Direction = 0;

@@ -127,6 +127,10 @@ double AntennaPlot::TraceRadius(double Loss) const {
 
 void AntennaPlot::DrawScale() {
     if (!isEnabled()) return;
+    if (m_DrawingHeld) {
+        m_DrawPending = true;
+        return;
+    }
     if (std::fabs(m_MaximumLoss - m_MinimumLoss) < 0.1 && !m_AutoScaling) {
         // AutoScale draws the scale itself, once.
         AutoScale();
@@ -257,6 +261,8 @@ void AntennaPlot::AutoScale() {
 
 void AntennaPlot::Cls() {
     picPlot->Clear();
+    // A held drawing before the clearing is gone with it.
+    m_DrawPending = false;
     WriteEditList(QString());
 }
 
@@ -331,6 +337,10 @@ QPainterPath AntennaPlot::PatternTrace() const {
 
 void AntennaPlot::PlotElements() {
     if (!isEnabled() || m_Pattern.NumberElements() < 2) return;
+    if (m_DrawingHeld) {
+        m_DrawPending = true;
+        return;
+    }
     DrawScale();
     if (!(m_PlotRadius >= 1)) return;
     PlotReference(0.5);
@@ -416,4 +426,16 @@ bool AntennaPlot::PlotF699(double Gain, double BeamWidth, double Frequency, doub
     }
     PlotElements();
     return true;
+}
+
+void AntennaPlot::HoldDrawing(bool hold) {
+    m_DrawingHeld = hold;
+    if (hold || !m_DrawPending) return;
+    m_DrawPending = false;
+    if (!isEnabled())
+        picPlot->Clear();
+    else if (m_Pattern.NumberElements() >= 2)
+        PlotElements();
+    else
+        DrawScale();
 }
