@@ -100,19 +100,31 @@ QStringList BatchFormProblems(cRecordForm& f, const QSet<const QWidget*>& edited
     QStringList problems;
     const auto filled = [&edited](const QLineEdit* box) { return Filled(edited, box); };
 
-    // A position is written whole: its degrees are needed.
-    const auto position = [&](const QString& name, QLineEdit* deg, std::initializer_list<QLineEdit*> rest) {
+    // A position is written whole: its degrees are needed, and its
+    // hemisphere, which the form does not choose for the user.
+    const auto position = [&](const QString& name, QLineEdit* deg, QLineEdit* hemisphere,
+                              const QString& letters, std::initializer_list<QLineEdit*> rest) {
         bool others = false;
         for (QLineEdit* box : rest)
             others = others || filled(box);
-        if (filled(deg) || !others) return;
-        PaintRed(deg);
-        problems << name +
-                        QStringLiteral(": a position is written only with its degrees. Fill the degrees box, "
-                                       "or empty the minutes, seconds and hemisphere boxes.");
+        if (!filled(deg)) {
+            if (!others) return;
+            PaintRed(deg);
+            problems << name + QStringLiteral(
+                                   ": a position is written only with its degrees. Fill the degrees box, "
+                                   "or empty the minutes, seconds and hemisphere boxes.");
+            return;
+        }
+        const QString h = hemisphere->text().trimmed();
+        if (h.size() == 1 && letters.contains(h)) return;
+        PaintRed(hemisphere);
+        problems << name + QStringLiteral(": a position is written only with its hemisphere. Choose ") +
+                        letters.left(1) + QStringLiteral(" or ") + letters.right(1) + QStringLiteral(".");
     };
-    position(QStringLiteral("Latitude"), f.txtLatDeg, {f.txtLatMin, f.txtLatSec, f.txtLatNS});
-    position(QStringLiteral("Longitude"), f.txtLonDeg, {f.txtLonMin, f.txtLonSec, f.txtLonEW});
+    position(QStringLiteral("Latitude"), f.txtLatDeg, f.txtLatNS, QStringLiteral("NS"),
+             {f.txtLatMin, f.txtLatSec, f.txtLatNS});
+    position(QStringLiteral("Longitude"), f.txtLonDeg, f.txtLonEW, QStringLiteral("EW"),
+             {f.txtLonMin, f.txtLonSec, f.txtLonEW});
 
     // The boxes of the range table, checked as the record's form checks them.
     const QString unit = g_PowerUnitIndex > 0 ? QStringLiteral(" (dBW)") : QStringLiteral(" (dBkW)");

@@ -456,9 +456,17 @@ void TestBatchForm::refusesWhatItCannotWrite_data() {
     QTest::addColumn<Expect>("expect");
     QTest::newRow("minutes without degrees")
         << Edit([](cRecordForm& f) { f.txtLatMin->setText(QStringLiteral("30")); }) << "txtLatDeg"
-        << "Latitude: a position is written only with its degrees"
-        << Edit([](cRecordForm& f) { f.txtLatDeg->setText(QStringLiteral("10")); })
+        << "Latitude: a position is written only with its degrees" << Edit([](cRecordForm& f) {
+               f.txtLatDeg->setText(QStringLiteral("10"));
+               f.txtLatNS->setText(QStringLiteral("N"));
+           })
         << Expect([](cBCStation& s, const cRecordForm&) { s.setLatitude(10.5); });
+    // The records lie west: a blank hemisphere would move them east.
+    QTest::newRow("degrees without a hemisphere")
+        << Edit([](cRecordForm& f) { f.txtLonDeg->setText(QStringLiteral("5")); }) << "txtLonEW"
+        << "Longitude: a position is written only with its hemisphere. Choose E or W."
+        << Edit([](cRecordForm& f) { f.txtLonEW->setText(QStringLiteral("W")); })
+        << Expect([](cBCStation& s, const cRecordForm&) { s.setLongitude(-5); });
     QTest::newRow("hemisphere without degrees")
         << Edit([](cRecordForm& f) { f.txtLonEW->setText(QStringLiteral("W")); }) << "txtLonDeg"
         << "Longitude: a position is written only with its degrees"
