@@ -45,16 +45,16 @@ struct Session {
     }
     // A control by its name, with a member's index after a blank
     // ("txtAdminCountry 0").
-    QWidget* Named(const QString& spec) {
-        const QStringList parts = spec.split(u' ');
+    QWidget* Named(const QString& controlName) {
+        const QStringList parts = controlName.split(u' ');
         for (QWidget* w : e.window.findChildren<QWidget*>(parts[0]))
             if (parts.size() == 1 || w->property("Index").toInt() == parts[1].toInt()) return w;
         return nullptr;
     }
     // The user clicks a box: a picker-served box opens its picker, which
     // then has the focus.
-    QWidget* Click(const QString& spec) {
-        QWidget* w = Named(spec);
+    QWidget* Click(const QString& controlName) {
+        QWidget* w = Named(controlName);
         w->setFocus(Qt::MouseFocusReason);
         return QApplication::focusWidget();
     }
