@@ -948,8 +948,7 @@ void cRecordForm::RememberLoadedValues(const cBCStation& station) {
     // The aeronautical values and custom flags as the record reads them in
     // the FM band.
     std::unique_ptr<cBCStation> fm = station.Clone();
-    if (!mLinkedFields::ServiceFrameFor(fm->Frequency()).legbacBoxesEnabled.value_or(false))
-        fm->setFrequency(98);
+    if (!mLinkedFields::InFmBand(fm->Frequency())) fm->setFrequency(98);
     m_AeroDefaults = {!station.HasOwnApertures(), !station.HasOwnVrpMax(), !station.HasOwnA1Suppression()};
     m_FmAero = {fm->Apertures().toDouble(), fm->A1Suppression().toDouble()};
     m_FmFlags = {fm->ClearedBroadcaster(), fm->ClearedAeronautical()};
@@ -1446,7 +1445,8 @@ void cRecordForm::UpdateServiceFrames() {
             SetBase(box, *choice.legbacBoxesEnabled ? QColor(Qt::white) : ButtonFace());
         }
     // The batch form writes the custom flags to records of any band.
-    fraCustomFlags->setEnabled(BatchMode || choice.legbacBoxesEnabled.value_or(false));
+    fraCustomFlags->setEnabled(BatchMode ||
+                               mLinkedFields::InFmBand(mFormNumbers::Value(txtFrequency->text())));
     FollowDerivedBoxes();
 }
 
@@ -1458,8 +1458,7 @@ std::size_t cRecordForm::RowIndex(const QWidget* control) const {
 
 void cRecordForm::FollowDerivedBoxes() {
     if (Blank || BatchMode || !m_LoadComplete || m_Loaded.size() != m_Rows.size()) return;
-    const bool fm = mLinkedFields::ServiceFrameFor(mFormNumbers::Value(txtFrequency->text()))
-                        .legbacBoxesEnabled.value_or(false);
+    const bool fm = mLinkedFields::InFmBand(mFormNumbers::Value(txtFrequency->text()));
     // A box the user left as the load (or the last follow) showed it takes
     // the new text, which becomes what it showed.
     const auto follow = [this](QWidget* control, const std::function<void()>& set) {

@@ -911,8 +911,9 @@ void frmRecord::WritePickerBack(QComboBox* picker) {
     if (picker == f.cmbPolarisation) {
         const QString planes = f.txtERPH->text() + u'|' + f.txtERPV->text();
         f.PolarisationBehaviour();
-        // A plane the polarisation dropped leaves the total to the other.
-        if (f.txtERPH->text() + u'|' + f.txtERPV->text() != planes) f.TotalFromPlanes();
+        // A plane the polarisation dropped leaves the total to the other (the
+        // batch form writes no total with plane powers).
+        if (!f.BatchMode && f.txtERPH->text() + u'|' + f.txtERPV->text() != planes) f.TotalFromPlanes();
     }
 }
 

@@ -123,7 +123,7 @@ bool KeepsPlane(const cBCStation& station, bool horizontal) {
 }
 
 bool ReadsCustomFlags(const cBCStation& station) {
-    return mLinkedFields::ServiceFrameFor(station.Frequency()).legbacBoxesEnabled.value_or(false);
+    return mLinkedFields::InFmBand(station.Frequency());
 }
 
 void SetEffHgts(cBCStation& station, const std::vector<std::pair<int, double>>& heights) {

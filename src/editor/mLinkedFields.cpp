@@ -31,6 +31,10 @@ ServiceFrameChoice ServiceFrameFor(double frequency) {
     return {ServiceFrame::PlanSpecific, std::nullopt};
 }
 
+bool InFmBand(double frequency) {
+    return InRange(frequency, 87.5, 108);
+}
+
 std::optional<double> DefaultBandwidth(double frequency) {
     if (InRange(frequency, 87.5, 108)) return 300;
     if (InRange(frequency, 174, 240)) return 1536;

@@ -25,6 +25,9 @@ struct ServiceFrameChoice {
 // The frame for a frequency in MHz (bounds included): 87.5-108 LEGBAC,
 // 174-240 and 470-862 GE06D, anything else plan specific.
 ServiceFrameChoice ServiceFrameFor(double frequency);
+// True for a frequency of the FM band, 87.5-108 MHz (bounds included): the
+// only band in which a record reads its aeronautical values and custom flags.
+bool InFmBand(double frequency);
 
 // The default bandwidth in kHz of a frequency's band: 300 for 87.5-108 MHz,
 // 1536 for 174-240, 8000 for 470-860; none elsewhere.

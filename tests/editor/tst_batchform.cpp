@@ -421,6 +421,22 @@ void TestBatchForm::copiesOnlyEditedFields_data() {
         s.setERPV(UnsetValue);
         s.setTotalERP(10);
     }) << 0;
+    // Both powers typed first: the dropped plane fills no total, which the
+    // batch form writes only alone.
+    QTest::newRow("powers typed, then horizontal") << Edit([](cRecordForm& f) {
+        Show(f);
+        Type(f.txtERPH, QStringLiteral("10"));
+        Type(f.txtERPV, QStringLiteral("5"));
+        Pick(f.txtPolarisation, cBCStation().PolarisationToString(bcpHorizontal));
+        Tab();
+        QCOMPARE(f.txtERPV->text(), QString());
+        QCOMPARE(f.txtTotalERP->text(), QString());
+    }) << Expect([](cBCStation& s, const cRecordForm&) {
+        s.setPolarisation(bcpHorizontal);
+        s.setERPH(10);
+        s.setERPV(UnsetValue);
+        s.setTotalERP(10);
+    }) << 0;
 }
 
 void TestBatchForm::copiesOnlyEditedFields() {
