@@ -65,6 +65,12 @@ int UpdateItuHeights(IAssignmentList& list, cBCStations& stations, const QString
                     QStringLiteral(" has no position; effective heights not requested"));
                 continue;
             }
+            // The service is asked only for a record with an antenna height.
+            if (!(station.AntennaHeight() > 0)) {
+                log(QStringLiteral("Record with Index: ") + station.Key().mid(3) +
+                    QStringLiteral(" has no antenna height; effective heights not requested"));
+                continue;
+            }
             bool unreachable = false;
             bool badReply = false;
             if (!station.UpdateItuHeights(&unreachable, &badReply)) {

@@ -20,12 +20,13 @@ int UpdateFrequencies(IAssignmentList& list, cBCStations& stations, FrequencyTar
 
 // Asks the ITU effective-height service for every checked record; a record
 // whose reply was valid is stamped with `now` and `user` and counted. A
-// record without a position is skipped with a message; so is a record whose
-// request was answered with an error or with a reply that was refused
-// (cBCStation::ReadItuHeightsReply), which keeps every field. Each message
-// is a line "Record with Index: ..." of the report buffer
-// (MainServices().AddMessage); when the walk ends, the report pane shows the
-// lines of this run, and keeps its text when there are none. The status:
+// record without a position or without an antenna height (none above 0) is
+// skipped with a message; so is a record whose request was answered with an
+// error or with a reply that was refused (cBCStation::ReadItuHeightsReply),
+// which keeps every field. Each message is a line "Record with Index: ..."
+// of the report buffer (MainServices().AddMessage); when the walk ends, the
+// report pane shows the lines of this run, and keeps its text when there are
+// none. The status:
 // "N records updated", then "; M left unchanged: the ITU effective-height
 // service gave no valid reply" for M such records, then "; the ITU
 // effective-height service could not be reached" when a request got no

@@ -143,7 +143,7 @@ private slots:
         };
         auto asked = add("ID:1", 52, 40, true);
         asked->setSiteAltitude(altitude);
-        add("ID:2", 52, 0, true);   // no antenna height: no request
+        add("ID:2", 52, 0, true);   // no antenna height: named, no request
         add("ID:3", 0, 40, true);   // no position: skipped
         add("ID:4", 52, 40, false); // unchecked
         RecordingAssignmentList list(stations);
@@ -158,7 +158,7 @@ private slots:
                  refused ? QStringLiteral("0 records updated; 1 left unchanged: the ITU effective-height "
                                           "service gave no valid reply")
                          : QStringLiteral("%1 records updated").arg(updated));
-        QCOMPARE(services.Reports.size(), refused ? 2 : 1);
+        QCOMPARE(services.Reports.size(), refused ? 3 : 2);
         QVERIFY(services.Reports.first().contains("Index: 1") == refused);
         QVERIFY(services.Reports.last().contains("Index: 3"));
         // The logged lines are shown in the report pane when the command ends.
@@ -169,6 +169,44 @@ private slots:
         QCOMPARE(asked->EffHgtMax(), updated ? 550.0 : UnsetValue);
         QCOMPARE(asked->SiteAltitude(), updated && altitude == UnsetValue ? 55.0 : altitude);
         QVERIFY(stations.Item("ID:2").LastModifiedBy().isEmpty());
+    }
+
+    // A checked record the service is not asked for is named in the report
+    // pane, neither stamped nor counted.
+    void heightsNotRequested_data() {
+        QTest::addColumn<double>("latitude");
+        QTest::addColumn<double>("antennaHeight");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("no position")
+            << 0.0 << 40.0 << "Record with Index: 7 has no position; effective heights not requested";
+        for (const double height : {0.0, -5.0, double(UnsetValue)})
+            QTest::addRow("antenna height %g", height)
+                << 52.0 << height
+                << "Record with Index: 7 has no antenna height; effective heights not requested";
+    }
+    void heightsNotRequested() {
+        QFETCH(double, latitude);
+        QFETCH(double, antennaHeight);
+        QFETCH(QString, line);
+        RecordingMainServices services;
+        m_Server.SetDefaultReply({200, HeightsReply(), "text/plain", false});
+        m_Server.ClearRequests();
+        cBCStations stations;
+        auto s = Record(98.5, 300, true);
+        s->setLatitude(latitude);
+        s->setLongitude(latitude == 0 ? 0 : -1.5);
+        s->setAntennaHeight(antennaHeight);
+        stations.Add(s, QStringLiteral("ID:7"));
+        RecordingAssignmentList list(stations);
+
+        QCOMPARE(UpdateItuHeights(list, stations, "PC\\planner"), 0);
+
+        QCOMPARE(m_Server.Requests().size(), 0);
+        QCOMPARE(services.Reports, QStringList{line});
+        QCOMPARE(list.Report, line);
+        QCOMPARE(list.Status, QStringLiteral("0 records updated"));
+        QVERIFY(s->LastModifiedBy().isEmpty());
+        QCOMPARE(s->EffHgtMax(), double(UnsetValue));
     }
 
     // A service that gives no reply at all is named in the status text and
