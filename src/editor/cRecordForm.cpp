@@ -3,6 +3,7 @@
 #include "controls/antenna_plot/AntennaPlot.h"
 #include "controls/antenna_plot/cAntennaPattern.h"
 #include "editor/ctlDatePicker.h"
+#include "editor/mBatchUpdate.h"
 #include "editor/mEditorGrid.h"
 #include "editor/mFieldSnapshot.h"
 #include "editor/mFormNumbers.h"
@@ -42,6 +43,10 @@ const QColor kRed(255, 0, 0);
 const QColor kBlue(0, 0, 255);
 const QColor kGreen(0, 255, 0);
 const QColor kOrange(255, 128, 64);
+
+// A greyed box keeps what was typed, but the record keeps it only in the FM band.
+constexpr const char* kNotWrittenOutsideFm =
+    "Not written: the record keeps this value only in the FM band (87.5 to 108 MHz)";
 
 QColor ButtonFace() {
     return QApplication::palette().color(QPalette::Button);
@@ -412,7 +417,11 @@ void cRecordForm::BuildRows() {
     AddRow(
         QStringLiteral("txtPolarisation"), -1, Kind::Text, txtPolarisation, QStringLiteral("Polarisation"),
         [this](S s) { txtPolarisation->setText(s.PolarisationToString()); },
-        [this](W s) { s.setPolarisation(cBCStation::StringToPolarisation(txtPolarisation->text())); });
+        [this](W s) {
+            s.setPolarisation(cBCStation::StringToPolarisation(txtPolarisation->text()));
+            // The plane the polarisation excludes goes with its pattern.
+            mBatchUpdate::DropExcludedPlane(s);
+        });
     AddRow(
         QStringLiteral("cmbPolarisation"), -1, Kind::Combo, cmbPolarisation, QString(),
         [this](S) {
@@ -496,10 +505,11 @@ void cRecordForm::BuildRows() {
     // Powers: the record holds dBkW, the boxes the unit of the main window.
     AddRow(
         QStringLiteral("txtTotalERP"), -1, Kind::Text, txtTotalERP, QStringLiteral("TotalERP"),
-        [this](S) {
-            txtTotalERP->setText(m_LoadedTotal > UnsetValue
-                                     ? mFormNumbers::Format(m_LoadedTotal + PowerOffset(), u"0.0")
-                                     : QString());
+        [this](S s) {
+            // The derived total of a record without one is shown, never stored.
+            const double total = s.Clone()->TotalERP();
+            txtTotalERP->setText(total > UnsetValue ? mFormNumbers::Format(total + PowerOffset(), u"0.0")
+                                                    : QString());
         },
         [this](W s) {
             if (!txtTotalERP->text().isEmpty())
@@ -560,9 +570,15 @@ void cRecordForm::BuildRows() {
                 s.ComputeEffHgtMax();
             });
     }
-    numberRow(
-        txtSiteAltitude, QStringLiteral("SiteAltitude"),
-        [](S s) { return KnownNumber(s.SiteAltitude(), u"0"); }, [](W s, double v) { s.setSiteAltitude(v); });
+    // An emptied site altitude writes the unset altitude, which shows empty.
+    AddRow(
+        QStringLiteral("txtSiteAltitude"), -1, Kind::Text, txtSiteAltitude, QStringLiteral("SiteAltitude"),
+        [this](S s) { txtSiteAltitude->setText(KnownNumber(s.SiteAltitude(), u"0")); },
+        [this](W s) {
+            s.setSiteAltitude(txtSiteAltitude->text().trimmed().isEmpty()
+                                  ? UnsetValue
+                                  : mFormNumbers::Value(txtSiteAltitude->text()));
+        });
     numberRow(
         txtAntennaHeight, QStringLiteral("AntennaHeight"),
         [](S s) { return KnownNumber(s.AntennaHeight(), u"0"); },
@@ -747,7 +763,9 @@ int cRecordForm::ColourValue() const {
 void cRecordForm::setColourValue(int bgr) {
     picColour->setProperty("BackColor", bgr);
     // A negative value is no colour: the swatch takes the window's.
-    SetBase(picColour, bgr < 0 ? m_Owner->palette().color(QPalette::Window) : BgrColour(bgr));
+    // The application's window colour, not the form's: a form marked for
+    // deletion is red, and its swatch must not look like a chosen red.
+    SetBase(picColour, bgr < 0 ? QApplication::palette().color(QPalette::Window) : BgrColour(bgr));
     picColour->update();
 }
 
@@ -881,8 +899,7 @@ void cRecordForm::LoadSteps(const cBCStation& station, int listIndex) {
     ClearForm();
     Blank = false;
     if (listIndex >= 0) m_Caption = QStringLiteral("Editing list record with index ") + station.Key().mid(3);
-    // The derived total of a record without one is shown, never stored.
-    m_LoadedTotal = station.Clone()->TotalERP();
+    m_Record = station.Clone();
 
     {
         // Values go in without running the controls' behaviours; the rules
@@ -901,17 +918,12 @@ void cRecordForm::LoadSteps(const cBCStation& station, int listIndex) {
     lblHVPower->setText(dBW ? QStringLiteral("H/V ERP  (dBW)") : QStringLiteral("H/V ERP  (dBkW)"));
     for (PlaneState& plane : m_Planes)
         plane = PlaneState();
-    ErpFillRule(station, m_LoadedTotal);
+    ErpFillRule(station, station.Clone()->TotalERP());
     PatternRule(station);
     PolarisationBehaviour();
 
-    // The status decides the operational box; a type or status outside the
-    // options selects none and leaves the box as the record has it.
-    const int status = station.AssignmentStatus();
-    if (status >= 0 && status <= 9)
-        chkOperational->setCheckState(status == 0 ? Qt::Checked : Qt::Unchecked);
-    else if (station.RecordType() >= 0 && station.RecordType() <= 3)
-        chkOperational->setCheckState(Qt::Unchecked);
+    // The operational box shows the record's own flag, which a write stores
+    // as the box shows it; the status options drive it only when clicked.
     UpdateStatusOptions();
     for (QRadioButton* option : optType)
         SetMark(option, false);
@@ -945,17 +957,6 @@ void cRecordForm::RememberLoadedValues(const cBCStation& station) {
             plane.Loaded = std::make_pair(text, stored[p] + offset);
     }
     m_TotalSeen = txtTotalERP->text();
-    // The aeronautical values and custom flags as the record reads them in
-    // the FM band.
-    std::unique_ptr<cBCStation> fm = station.Clone();
-    if (!mLinkedFields::InFmBand(fm->Frequency())) fm->setFrequency(98);
-    m_AeroDefaults = {!station.HasOwnApertures(), !station.HasOwnVrpMax(), !station.HasOwnA1Suppression()};
-    m_FmAero = {fm->Apertures().toDouble(), fm->A1Suppression().toDouble()};
-    m_FmFlags = {fm->ClearedBroadcaster(), fm->ClearedAeronautical()};
-    // An unset height shows the record's maximum (the load's rule).
-    const bool maximum = station.EffHgtMax() > UnsetValue;
-    for (int i = 0; i < 36; ++i)
-        m_HeightsFromMaximum[std::size_t(i)] = maximum && !(station.EffHgt(i) > UnsetValue);
 }
 
 void cRecordForm::ErpFillRule(const cBCStation& station, double total) {
@@ -1074,6 +1075,14 @@ QString cRecordForm::PlanReferenceText(const cBCStation& station, const QString&
     return mConvert::GeneralNumber(std::fabs(mConvert::LeadingNumber(reference)));
 }
 
+bool cRecordForm::IsShown(const QWidget* control) const {
+    if (!control->isEnabled()) return false;
+    for (const QWidget* w = control->parentWidget(); w; w = w->parentWidget())
+        for (const QGroupBox* frame : fraService)
+            if (w == frame && frame->isHidden()) return false;
+    return true;
+}
+
 void cRecordForm::PaintDisplayBoxes() {
     for (QLineEdit* box :
          {txtLastModified, txtDuplicates, txtNumDuplicates, txtFrequencyPlanMasterRecord, txtNGR, txtChannel})
@@ -1114,6 +1123,9 @@ QSet<QString> cRecordForm::ChangedFields() const {
         if (!row.Write || row.Field.isEmpty() || fields.contains(row.Field) ||
             row.Control == txtFrequencyPlanMasterRecord)
             continue;
+        // A control the form does not show is not written: a value typed
+        // and then hidden stays on screen, greyed.
+        if (!IsShown(row.Control)) continue;
         bool differs = false;
         if (row.ControlKind == Kind::Plot)
             differs = PatternText(static_cast<const AntennaPlot*>(row.Control)) !=
@@ -1183,11 +1195,7 @@ void cRecordForm::Stamp(cBCStation& station) {
         if (row.Control == txtLastModified) row.Load(station);
 }
 
-bool cRecordForm::FormToStation(cBCStation& station) {
-    if (!m_LoadComplete || Blank) return false;
-    // The fields with a changed control, each written once in table order.
-    QSet<QString> changed = ChangedFields();
-    if (changed.isEmpty()) return false;
+void cRecordForm::WriteChanged(cBCStation& station, QSet<QString> changed, bool keepGoing) const {
     const auto heightField = [](int i) { return QStringLiteral("EffHgt(%1)").arg(i); };
     bool heights = false;
     for (int i = 0; i < 36; ++i)
@@ -1196,10 +1204,11 @@ bool cRecordForm::FormToStation(cBCStation& station) {
     // box is edited, such a box keeps what it showed once the maximum
     // follows the edit. The unchanged ones take the exact maximum, not its
     // rounded text.
-    if (heights) {
+    if (heights && m_Record) {
         const double maximum = station.EffHgtMax();
+        const bool fromMaximum = m_Record->EffHgtMax() > UnsetValue;
         for (int i = 0; i < 36; ++i)
-            if (m_HeightsFromMaximum[std::size_t(i)] && !changed.contains(heightField(i)))
+            if (fromMaximum && !(m_Record->EffHgt(i) > UnsetValue) && !changed.contains(heightField(i)))
                 station.setEffHgt(i, maximum);
     }
     // A plane the load filled from the total goes with an edited plane, so
@@ -1207,18 +1216,45 @@ bool cRecordForm::FormToStation(cBCStation& station) {
     const QString planeFields[2] = {QStringLiteral("ERPH"), QStringLiteral("ERPV")};
     if (changed.contains(planeFields[0]) || changed.contains(planeFields[1]))
         for (int p = 0; p < 2; ++p)
-            if (m_Planes[p].Filled) changed.insert(planeFields[p]);
+            if (m_Planes[std::size_t(p)].Filled && IsShown(p == 0 ? txtERPH : txtERPV))
+                changed.insert(planeFields[p]);
+    WriteFields(station, &changed, keepGoing);
+}
+
+std::unique_ptr<cBCStation> cRecordForm::ScratchRecord() const {
+    if (!m_Record) return nullptr;
+    std::unique_ptr<cBCStation> scratch = m_Record->Clone();
+    WriteChanged(*scratch, ChangedFields(), true);
+    return scratch;
+}
+
+bool cRecordForm::FormToStation(cBCStation& station) {
+    if (!m_LoadComplete || Blank) return false;
+    // The fields with a changed control, each written once in table order.
+    const QSet<QString> changed = ChangedFields();
+    if (changed.isEmpty()) return false;
+    // A record whose fields all end as they were is not written: no stamp
+    // without a changed field.
+    {
+        std::unique_ptr<cBCStation> before = station.Clone();
+        std::unique_ptr<cBCStation> after = station.Clone();
+        WriteChanged(*after, changed, false);
+        if (after->StationToString(false) == before->StationToString(false)) return false;
+    }
     std::array<QString, 20> codes;
     for (int j = 0; j < 20; ++j)
         codes[std::size_t(j)] = CoordinationCode(j);
 
-    WriteFields(station, &changed, false);
+    WriteChanged(station, changed, false);
     Stamp(station);
 
     // The record now holds what the written boxes show.
-    if (heights) m_HeightsFromMaximum.fill(false);
+    m_Record = station.Clone();
+    const QString planeFields[2] = {QStringLiteral("ERPH"), QStringLiteral("ERPV")};
+    const bool planes = changed.contains(planeFields[0]) || changed.contains(planeFields[1]);
     for (int p = 0; p < 2; ++p)
-        if (changed.contains(planeFields[p])) m_Planes[p] = PlaneState{std::nullopt, false, m_Planes[p].Seen};
+        if (changed.contains(planeFields[p]) || (planes && m_Planes[std::size_t(p)].Filled))
+            m_Planes[std::size_t(p)] = PlaneState{std::nullopt, false, m_Planes[std::size_t(p)].Seen};
     if (changed.contains(QStringLiteral("CoordinatedCountries"))) m_CoordinationCodes = codes;
     return true;
 }
@@ -1342,6 +1378,11 @@ bool cRecordForm::ValidateForm() {
     const bool polarisation = !txtPolarisation->text().isEmpty();
     SetBase(txtSiteName, site ? QColor(Qt::white) : kRed);
     SetBase(txtPolarisation, polarisation ? QColor(Qt::white) : kRed);
+    for (const ControlRow& row : m_Rows)
+        if (!row.Field.isEmpty() && (row.ControlKind == Kind::Text || row.ControlKind == Kind::Memo) &&
+            row.Control != txtSiteName && !JudgeTypedBox(row.Control))
+            result = false;
+    if (site && !JudgeTypedBox(txtSiteName)) result = false;
     return result && site && polarisation;
 }
 
@@ -1349,7 +1390,10 @@ void cRecordForm::RangeBoxLostFocus(QLineEdit* box) {
     if (Blank) return;
     double minimum = 0, maximum = 0;
     QString format;
-    if (!RangeOf(box, minimum, maximum, format)) return;
+    if (!RangeOf(box, minimum, maximum, format)) {
+        JudgeTypedBox(box);
+        return;
+    }
     CheckRange(box, minimum, maximum, format);
 }
 
@@ -1419,6 +1463,7 @@ void cRecordForm::TotalLostFocus() {
 
 void cRecordForm::SiteNameLostFocus() {
     SetBase(txtSiteName, BatchMode || !txtSiteName->text().isEmpty() ? QColor(Qt::white) : kRed);
+    if (!txtSiteName->text().isEmpty()) JudgeTypedBox(txtSiteName);
 }
 
 void cRecordForm::PowerTextChanged(QLineEdit* box) {
@@ -1445,8 +1490,12 @@ void cRecordForm::UpdateServiceFrames() {
             SetBase(box, *choice.legbacBoxesEnabled ? QColor(Qt::white) : ButtonFace());
         }
     // The batch form writes the custom flags to records of any band.
-    fraCustomFlags->setEnabled(BatchMode ||
-                               mLinkedFields::InFmBand(mFormNumbers::Value(txtFrequency->text())));
+    const bool flags = BatchMode || mLinkedFields::InFmBand(mFormNumbers::Value(txtFrequency->text()));
+    fraCustomFlags->setEnabled(flags);
+    fraCustomFlags->setToolTip(flags ? QString() : QString::fromLatin1(kNotWrittenOutsideFm));
+    if (choice.legbacBoxesEnabled)
+        for (QLineEdit* box : {txtApertures, txtVRPMax, txtA1Suppression})
+            if (!*choice.legbacBoxesEnabled) box->setToolTip(QString::fromLatin1(kNotWrittenOutsideFm));
     FollowDerivedBoxes();
 }
 
@@ -1457,36 +1506,144 @@ std::size_t cRecordForm::RowIndex(const QWidget* control) const {
 }
 
 void cRecordForm::FollowDerivedBoxes() {
-    if (Blank || BatchMode || !m_LoadComplete || m_Loaded.size() != m_Rows.size()) return;
-    const bool fm = mLinkedFields::InFmBand(mFormNumbers::Value(txtFrequency->text()));
-    // A box the user left as the load (or the last follow) showed it takes
-    // the new text, which becomes what it showed.
-    const auto follow = [this](QWidget* control, const std::function<void()>& set) {
+    if (Blank || BatchMode || !m_LoadComplete || !m_Record || m_Loaded.size() != m_Rows.size()) return;
+    // The boxes the record derives (the aeronautical values, the custom
+    // flags, the heights shown from the maximum) show what the load gives
+    // for the record as OK would write it. A box the user changed keeps what
+    // was typed; a followed box counts as unchanged.
+    const std::unique_ptr<cBCStation> scratch = ScratchRecord();
+    QList<QWidget*> derived{txtApertures, txtVRPMax, txtA1Suppression, chkClearedBroadcaster,
+                            chkClearedAeronautical};
+    for (QLineEdit* box : txtEffHgt)
+        derived << box;
+    for (QWidget* control : derived) {
         const std::size_t i = RowIndex(control);
-        if (i >= m_Rows.size() || Values(m_Rows[i]) != m_Loaded[i]) return;
-        set();
+        if (i >= m_Rows.size() || !m_Rows[i].Load || Values(m_Rows[i]) != m_Loaded[i]) continue;
+        {
+            const QSignalBlocker block(control);
+            m_Rows[i].Load(*scratch);
+        }
         m_Loaded[i] = Values(m_Rows[i]);
-    };
-    const auto number = [&](int k, QLineEdit* box, double value) {
-        if (!m_AeroDefaults[std::size_t(k)]) return;
-        const QString text = fm && value > UnsetValue ? mFormNumbers::Format(value, u"0") : QString();
-        if (text != box->text()) follow(box, [box, text] { box->setText(text); });
-    };
-    const std::size_t total = RowIndex(txtTotalERP);
-    const bool totalTyped =
-        total < m_Rows.size() && Values(m_Rows[total]) != m_Loaded[total] && !txtTotalERP->text().isEmpty();
-    const double totalDBkW = mFormNumbers::Value(txtTotalERP->text()) - PowerOffset();
-    number(0, txtApertures, totalTyped ? cBCStation::DefaultApertures(totalDBkW) : m_FmAero[0]);
-    number(2, txtA1Suppression, totalTyped ? cBCStation::DefaultA1Suppression(totalDBkW) : m_FmAero[1]);
-    if (!txtApertures->text().isEmpty() || !fm)
-        number(1, txtVRPMax, cBCStation::DefaultVrpMax(mFormNumbers::Value(txtApertures->text())));
-    // The custom flags mean something only in the FM band: elsewhere they
-    // show undecided, as the record reads them (and take no change).
-    for (int k = 0; k < 2; ++k) {
-        QCheckBox* flag = k == 0 ? chkClearedBroadcaster : chkClearedAeronautical;
-        const int shown = fm ? m_FmFlags[std::size_t(k)] : 2;
-        if (TriState(flag) != shown) follow(flag, [flag, shown] { SetTriState(flag, shown); });
     }
+}
+
+cRecordForm::PlanesBefore cRecordForm::PlanesBeforePolarisation() const {
+    PlanesBefore before{txtERPH->text(), txtERPV->text(), false};
+    if (BatchMode || !m_Record || m_Loaded.size() != m_Rows.size()) return before;
+    // The record holds no plane power and the boxes still show what the load
+    // filled from its total.
+    if (m_Record->ERPH() > UnsetValue || m_Record->ERPV() > UnsetValue) return before;
+    bool filled = false;
+    for (int p = 0; p < 2; ++p) {
+        QLineEdit* box = p == 0 ? txtERPH : txtERPV;
+        const std::size_t i = RowIndex(box);
+        if (i >= m_Rows.size() || Values(m_Rows[i]) != m_Loaded[i]) return before;
+        filled = filled || m_Planes[std::size_t(p)].Filled;
+    }
+    before.FromTotal = filled || (txtERPH->text().isEmpty() && txtERPV->text().isEmpty());
+    return before;
+}
+
+void cRecordForm::PolarisationChosen(const PlanesBefore& before) {
+    if (BatchMode) return;
+    if (before.FromTotal && !txtTotalERP->text().isEmpty()) {
+        // The record keeps its total alone: the planes show what the load
+        // fills from it for the new polarisation, and count as unchanged.
+        const std::size_t total = RowIndex(txtTotalERP);
+        const bool totalAsLoaded = total < m_Rows.size() && Values(m_Rows[total]) == m_Loaded[total];
+        const double dBkW = totalAsLoaded ? m_Record->Clone()->TotalERP()
+                                          : mFormNumbers::Value(txtTotalERP->text()) - PowerOffset();
+        std::unique_ptr<cBCStation> scratch = m_Record->Clone();
+        scratch->setPolarisation(cBCStation::StringToPolarisation(txtPolarisation->text()));
+        for (int p = 0; p < 2; ++p) {
+            QLineEdit* box = p == 0 ? txtERPH : txtERPV;
+            const QSignalBlocker block(box);
+            box->setText(QString());
+            m_Planes[std::size_t(p)] = PlaneState();
+        }
+        ErpFillRule(*scratch, dBkW);
+        for (int p = 0; p < 2; ++p) {
+            QLineEdit* box = p == 0 ? txtERPH : txtERPV;
+            const std::size_t i = RowIndex(box);
+            if (i < m_Rows.size()) m_Loaded[i] = Values(m_Rows[i]);
+            m_Planes[std::size_t(p)].Seen = box->text();
+        }
+        ValidateERP();
+        return;
+    }
+    // A plane the polarisation dropped leaves the total to the other.
+    if (txtERPH->text() != before.H || txtERPV->text() != before.V) TotalFromPlanes();
+}
+
+bool cRecordForm::JudgeTypedBox(QWidget* control) {
+    if (Blank || BatchMode || m_Loaded.size() != m_Rows.size()) return true;
+    const std::size_t i = RowIndex(control);
+    if (i >= m_Rows.size() || !IsShown(control) || Values(m_Rows[i]) == m_Loaded[i]) return true;
+    const auto paint = [control](const QString& problem) {
+        if (problem.isEmpty()) {
+            SetBase(control, Qt::white);
+            SetTextColour(control, QApplication::palette().color(QPalette::Text));
+            control->setToolTip(QString());
+            return true;
+        }
+        SetBase(control, kRed);
+        SetTextColour(control, Qt::white);
+        control->setToolTip(problem);
+        return false;
+    };
+    const bool height = std::find(txtEffHgt.begin(), txtEffHgt.end(), control) != txtEffHgt.end();
+    const bool aero = control == txtApertures || control == txtVRPMax || control == txtA1Suppression;
+    if (height || aero || control == txtSiteAltitude) {
+        const QString text = static_cast<QLineEdit*>(control)->text();
+        // An emptied box writes the field's unset value; the aeronautical
+        // values have none in the FM band (the record derives them).
+        if (text.trimmed().isEmpty())
+            return paint(aero
+                             ? QStringLiteral("Enter a number: the record derives a value of its own when it "
+                                              "has none, so an empty box cannot be kept")
+                             : QString());
+        const mFormNumbers::Reading r = mFormNumbers::Read(text);
+        if (!r.HasNumber || r.Trailing) return paint(QStringLiteral("Enter a finite number"));
+        if (height && (r.Value < -450 || r.Value > 10000))
+            return paint(QStringLiteral("An effective height is between -450 and 10000 m"));
+        if (aero && !(r.Value > 0)) return paint(QStringLiteral("Enter a number above 0"));
+        return paint(QString());
+    }
+    // A text the station file keeps: Windows-1252 characters only.
+    QString text;
+    if (auto* box = qobject_cast<QLineEdit*>(control))
+        text = box->text();
+    else if (auto* memo = qobject_cast<QPlainTextEdit*>(control))
+        text = memo->toPlainText();
+    else
+        return true;
+    QStringList refused;
+    for (const char32_t c : text.toUcs4())
+        if (mConvert::Windows1252Code(c) < 0) {
+            const QString shown = QString::fromUcs4(&c, 1);
+            if (!refused.contains(shown)) refused << shown;
+        }
+    if (refused.isEmpty()) {
+        // Only this check's own red goes.
+        if (control->toolTip().startsWith(QLatin1String("The station file cannot hold"))) {
+            control->setToolTip(QString());
+            SetBase(control, Qt::white);
+        }
+        return true;
+    }
+    SetBase(control, kRed);
+    control->setToolTip(QStringLiteral("The station file cannot hold ") + refused.join(QStringLiteral(" ")) +
+                        QStringLiteral(": use other characters"));
+    return false;
+}
+
+QString cRecordForm::CoordinationRefusal(int box, const QString& code) const {
+    const QString wanted = code.left(3).trimmed();
+    if (wanted.isEmpty()) return QString();
+    for (int j = 0; j < 20; ++j)
+        if (j != box && CoordinationCode(j).compare(wanted, Qt::CaseInsensitive) == 0)
+            return wanted + QStringLiteral(" is listed already");
+    return QString();
 }
 
 void cRecordForm::PolarisationBehaviour() {
@@ -1727,10 +1884,25 @@ bool cRecordForm::PasteLine(const ControlRow& row, const QString& property, cons
 }
 
 void cRecordForm::PasteFields(const QString& text) {
+    const PlanesBefore planes = PlanesBeforePolarisation();
+    const QString polarisation = txtPolarisation->text();
+    bool powers = false;
     for (const mFieldSnapshot::Line& line : mFieldSnapshot::Read(text)) {
         const ControlRow* row = FindRow(line.name, line.index);
-        if (row && PasteLine(*row, line.property, line.value)) SetMark(row->Control, true);
+        if (!row || !PasteLine(*row, line.property, line.value)) continue;
+        SetMark(row->Control, true);
+        powers = powers || row->Control == txtERPH || row->Control == txtERPV || row->Control == txtTotalERP;
     }
+    // A pasted polarisation follows the rules of a picked one, unless the
+    // paste brought its own powers.
+    if (txtPolarisation->text() == polarisation) return;
+    for (const ControlRow& row : m_Rows)
+        if (row.Control == cmbPolarisation && row.Load) {
+            const QSignalBlocker block(cmbPolarisation);
+            row.Load(*m_Record);
+        }
+    PolarisationBehaviour();
+    if (!powers) PolarisationChosen(planes);
 }
 
 void cRecordForm::HighlightChangedFields(const QString& text) {
@@ -1786,6 +1958,12 @@ QStringList cRecordForm::PatternProblems() const {
          {std::tuple{plotHRPH, QStringLiteral("HRPH"), QStringLiteral("H")},
           std::tuple{plotHRPV, QStringLiteral("HRPV"), QStringLiteral("V")}}) {
         if (!changed.contains(field)) continue;
+        if (plot->NumberElements() == 1) {
+            problems << plane +
+                            QStringLiteral(" pattern: a single point is no pattern. Enter a loss at every "
+                                           "10° from 0° to 350°, or empty the list to remove the pattern.");
+            continue;
+        }
         const QString problem = PatternGapsProblem(plot, plane);
         if (!problem.isEmpty()) problems << problem;
     }

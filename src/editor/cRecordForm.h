@@ -6,6 +6,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -146,6 +147,12 @@ public:
     static QString PlanReferenceText(const cBCStation& station, const QString& reference);
     // Paints the seven display boxes in the button-face colour.
     void PaintDisplayBoxes();
+    // A control the form shows, and so writes: not disabled (the LEGBAC boxes
+    // outside their band, the custom flags outside the FM band, the plane
+    // power and the plot the polarisation excludes) and not in a service
+    // frame the frequency hides. The pages of the tab strip are shown:
+    // another tab covers them only until it is picked again.
+    bool IsShown(const QWidget* control) const;
 
     // --- edit marks and the field snapshot ---
     // The edit mark of a control ("Tag" = "True").
@@ -164,6 +171,30 @@ public:
     void PasteFields(const QString& text);
     // Paints yellow the controls that differ from a snapshot.
     void HighlightChangedFields(const QString& text);
+
+    // The record as OK would write it now: the record of the last load or
+    // write with the form's changed fields written in. Null before a load.
+    std::unique_ptr<cBCStation> ScratchRecord() const;
+    // What the plane boxes held before a polarisation was chosen, and
+    // whether they showed only what the load filled from the total.
+    struct PlanesBefore {
+        QString H, V;
+        bool FromTotal = false;
+    };
+    PlanesBefore PlanesBeforePolarisation() const;
+    // After the polarisation box took a new text (a pick or a paste): planes
+    // the load filled from the total are filled anew for the new
+    // polarisation, as the record will show them; otherwise a plane the
+    // polarisation dropped leaves the total to the kept one.
+    void PolarisationChosen(const PlanesBefore& before);
+    // Judges a number box outside the range table (site altitude, the
+    // aeronautical values, the heights) and a text box against what the
+    // station file can hold; only a box changed since the load is judged.
+    // Paints it and returns false with the reason in its tooltip.
+    bool JudgeTypedBox(QWidget* box);
+    // Why a country picked for a coordination box cannot go there (it is
+    // listed in another box); empty when it can.
+    QString CoordinationRefusal(int box, const QString& code) const;
 
     // A plan reference entered since the load: written with the form.
     std::optional<QString> PlanReferenceEntry;
@@ -241,6 +272,8 @@ private:
     void CoordinationRule(const cBCStation& station);
     void DuplicatesRule(const cBCStation& station);
     void WriteCoordinatedCountries(cBCStation& station) const;
+    // Writes the changed fields as OK does, without the stamp.
+    void WriteChanged(cBCStation& station, QSet<QString> changed, bool keepGoing) const;
     void SetOptionSelected(QRadioButton* const* options, int count, int index);
     void Stamp(cBCStation& station);
     const ControlRow* FindRow(const QString& name, int index) const;
@@ -263,10 +296,11 @@ private:
     std::vector<QList<ControlValue>> m_Loaded;
     bool m_LoadComplete = false;
     QString m_Caption;
+    // The record as the last load or write left it: derived boxes show what
+    // the load gives for it with the form's changed fields written in.
+    std::unique_ptr<cBCStation> m_Record;
     // The code each coordination box showed at the load (empty: none).
     std::array<QString, 20> m_CoordinationCodes;
-    // The record's derived total (dBkW) at the load, for the fill rule.
-    double m_LoadedTotal = 0;
     // Per plane (0 H, 1 V): the text the load showed with the record's
     // unrounded value (box units), the plane filled from the total by the
     // load, and the text last seen by the leave handling.
@@ -277,15 +311,6 @@ private:
     };
     std::array<PlaneState, 2> m_Planes;
     QString m_TotalSeen;
-    // Per height box: it shows the record's maximum, its own height being unset.
-    std::array<bool, 36> m_HeightsFromMaximum{};
-    // Per aeronautical box (apertures, VRP loss, A1 suppression): the record
-    // has no value of its own and shows the default. The apertures and A1
-    // suppression the record reads in the FM band, and its custom flags
-    // there.
-    std::array<bool, 3> m_AeroDefaults{};
-    std::array<double, 2> m_FmAero{};
-    std::array<int, 2> m_FmFlags{};
     // The row index of a control in the table.
     std::size_t RowIndex(const QWidget* control) const;
     // Each plot's points (H, V) at the last load or write.

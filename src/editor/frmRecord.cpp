@@ -33,9 +33,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
+#include <QTextCursor>
 #include <QVBoxLayout>
 
 namespace {
+
+constexpr const char* kNoMatchesForReference =
+    "This record has no matches, so it shows and keeps no plan reference. Find its duplicates or matches "
+    "first.";
 
 frmRecord::DisplayRunner& Runner() {
     static frmRecord::DisplayRunner runner;
@@ -625,7 +630,24 @@ bool frmRecord::SaveRecord() {
         if (m_lvAssignments) m_lvAssignments->RefreshLvAssignmentsItem(*m_Station);
         m_Form->TakeLoadedSnapshot();
     }
+    // A write is followed by a load, so that nothing the load derived
+    // outlives it; a record left as it was shows its own values again.
+    if (m_Station) ReloadShownRecord();
     return true;
+}
+
+void frmRecord::ReloadShownRecord() {
+    cRecordForm& f = *m_Form;
+    const int tab = f.TabStrip->currentIndex();
+    QWidget* focus = QApplication::focusWidget();
+    if (focus && focus->window() != this) focus = nullptr;
+    f.LoadRecord(*m_Station, -1);
+    if (!f.LoadComplete()) return;
+    f.TabStrip->setCurrentIndex(tab);
+    f.TabSwitch(tab + 1);
+    f.PaintDisplayBoxes();
+    if (auto* box = qobject_cast<QLineEdit*>(focus)) box->setCursorPosition(int(box->text().size()));
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(focus)) memo->moveCursor(QTextCursor::End);
 }
 
 void frmRecord::cmdSave_Click() {
@@ -902,18 +924,28 @@ void frmRecord::WritePickerBack(QComboBox* picker) {
     const std::optional<QString> text =
         mLinkedFields::PickerWriteBack(kind, chosen, picker->currentText(), box->text());
     if (!text) return;
+    if (kind == mLinkedFields::PickerKind::Coordination) {
+        const int index = int(std::find(f.txtCoordination.begin(), f.txtCoordination.end(), box) -
+                              f.txtCoordination.begin());
+        // A country listed in another box is refused: the box keeps what it held.
+        if (const QString refusal = f.CoordinationRefusal(index, *text); !refusal.isEmpty()) {
+            box->setToolTip(refusal);
+            UserInterface().Beep();
+            return;
+        }
+    }
     const bool hemisphere = picker == f.cmbLatNS || picker == f.cmbLonEW;
-    if (!hemisphere) PaintWhite(box);
+    // The batch form paints a hemisphere it needs red until one is chosen.
+    if (!hemisphere || f.BatchMode) PaintWhite(box);
     // A changed hemisphere moves the grid reference through the box's change.
     box->setText(*text);
     if (kind == mLinkedFields::PickerKind::Coordination) box->setToolTip(*text);
     cRecordForm::SetEdited(box);
     if (picker == f.cmbPolarisation) {
-        const QString planes = f.txtERPH->text() + u'|' + f.txtERPV->text();
+        const cRecordForm::PlanesBefore planes = f.PlanesBeforePolarisation();
         f.PolarisationBehaviour();
-        // A plane the polarisation dropped leaves the total to the other (the
-        // batch form writes no total with plane powers).
-        if (!f.BatchMode && f.txtERPH->text() + u'|' + f.txtERPV->text() != planes) f.TotalFromPlanes();
+        // The batch form writes no total with plane powers.
+        f.PolarisationChosen(planes);
     }
 }
 
@@ -964,6 +996,13 @@ void frmRecord::txtChannel_Click() {
 }
 
 void frmRecord::txtFrequencyPlanMasterRecord_DblClick() {
+    if (!m_Form->BatchMode && m_Station && m_Station->DuplicateReferences().Count() == 0) {
+        // The record shows a plan reference only with matches: an entry
+        // would be written without a sign.
+        UserInterface().MessageBox(QString::fromLatin1(kNoMatchesForReference), IUserInterface::Buttons::Ok,
+                                   IUserInterface::Icon::Information, windowTitle());
+        return;
+    }
     const QString answer =
         UserInterface().InputBox(QStringLiteral("Enter index of the target record")).value_or(QString());
     if (!m_Stations) return;
@@ -1002,6 +1041,12 @@ void frmRecord::dtInUse_Click() {
     cRecordForm& f = *m_Form;
     cRecordForm::SetEdited(f.dtInUse);
     const bool hasDate = f.dtInUse->Value().has_value();
+    // On the batch form no date is no change: the operational box goes back
+    // to its blank state with it.
+    if (f.BatchMode && !hasDate) {
+        f.chkOperational->setCheckState(Qt::PartiallyChecked);
+        return;
+    }
     f.chkOperational->setCheckState(mLinkedFields::OperationalForInUseDate(hasDate) ? Qt::Checked
                                                                                     : Qt::Unchecked);
 }

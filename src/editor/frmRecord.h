@@ -93,6 +93,9 @@ private:
     // Loads m_Station; shows the window when it is hidden.
     void LoadRecord(int listIndex);
     // Validates and writes a changed form; false (with a beep) when invalid.
+    // Loads the shown record again after a write, on the same page with the
+    // focus where it was.
+    void ReloadShownRecord();
     bool SaveRecord();
     void Guarded(const std::function<void()>& handler);
     void LostFocus(QLineEdit* box);

@@ -3,6 +3,8 @@
 #include "model/mConvert.h"
 #include "model/mString.h"
 
+#include <cmath>
+
 namespace mFormNumbers {
 
 namespace {
@@ -56,8 +58,14 @@ Reading Read(QStringView text) {
             i = j;
         }
     }
-    r.HasNumber = true;
     r.Value = mConvert::LeadingNumber(number);
+    // A number too large to hold (1e999) is no number here.
+    if (!std::isfinite(r.Value)) {
+        r.Value = 0;
+        r.Trailing = true;
+        return r;
+    }
+    r.HasNumber = true;
     if (r.Value != std::floor(r.Value)) r.Whole = false;
     while (i < n && text[i].isSpace())
         ++i;

@@ -184,6 +184,8 @@ void TestLinkedEditing::operationalLink() {
     auto station = e.Add(1, QStringLiteral("Hilltop"));
     const bool dateOff = action == QLatin1String("date off");
     station->setAssignmentStatus(dateOff ? basOnAir : 3);
+    // The box shows the record's own flag.
+    station->setOperational(dateOff ? 1 : 0);
     if (dateOff) station->setInUseDate(QStringLiteral("01/02/2003"));
     e.Open(0);
     cRecordForm& f = e.form();
@@ -361,6 +363,8 @@ void TestLinkedEditing::planReference() {
     station->setFrequencyPlanMasterRecord(QStringLiteral("-12"));
     station->setFrequencyPlanMasterCompatibility(QStringLiteral("exceeds"));
     e.Add(7, QStringLiteral("Plan"));
+    // A plan reference is entered on a record with matches.
+    e.Group({1, 7});
     e.Open(0);
     e.ui.Inputs << answer;
     QTest::mouseDClick(e.form().txtFrequencyPlanMasterRecord, Qt::LeftButton);

@@ -654,8 +654,9 @@ void TestLoadWrite::statusOnAirWritesOperational() {
     QWidget owner;
     cRecordForm form(&owner);
     form.LoadRecord(*s, 1);
-    QCOMPARE(form.chkOperational->checkState(), Qt::Checked);
-    // Shown ticked, kept as stored while the user changes something else.
+    // The box shows the record's own flag, not the one its status implies.
+    QCOMPARE(form.chkOperational->checkState(), Qt::Unchecked);
+    // Kept as stored while the user changes something else.
     form.txtSiteName->setText(QStringLiteral("Other"));
     QVERIFY(form.FormToStation(*s));
     QCOMPARE(s->Operational(), 0);
