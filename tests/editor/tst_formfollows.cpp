@@ -85,6 +85,7 @@ private slots:
     void sequences();
     void refusedBoxes_data();
     void refusedBoxes();
+    void pastedPolarisationMovesTheTotal();
     void planReferenceWithoutMatchesIsRefused();
     void countryListedAlreadyIsRefused();
     void endingAsItWasStampsNothing();
@@ -328,6 +329,33 @@ void TestFormFollows::refusedBoxes() {
     QVERIFY(e.window.isVisible());
     QCOMPARE(station->LastModifiedBy(), kBefore);
     QTest::mouseClick(f.cmdCancel, Qt::LeftButton);
+}
+
+// A pasted polarisation follows the rules of a picked one.
+void TestFormFollows::pastedPolarisationMovesTheTotal() {
+    EditorFixture e;
+    e.Add(1, QStringLiteral("Hilltop"));
+    auto mixed = e.Add(2, QStringLiteral("Ridge"));
+    mixed->setPolarisation(bcpMixed);
+    mixed->setERPH(10.9);
+    mixed->setERPV(8.9);
+    mixed->setTotalERP(13.0);
+    e.Open(0);
+    Walk w{e};
+    w.Pick(e.form().txtPolarisation, e.form().cmbPolarisation, QStringLiteral("Vertical"));
+    // The copy key marks the focused box too: it is one that holds no power.
+    e.Focus(e.form().txtStationName);
+    e.Key(Qt::Key_J, Qt::ControlModifier);
+    QTest::mouseClick(e.form().cmdCancel, Qt::LeftButton);
+    e.Open(1);
+    e.Key(Qt::Key_L, Qt::ControlModifier);
+    QCOMPARE(e.form().txtTotalERP->text(), QStringLiteral("8.9"));
+    w.Ok();
+    QVERIFY(!e.window.isVisible());
+    QCOMPARE(mixed->Polarisation(), int(bcpVertical));
+    QCOMPARE(mixed->ERPV(), 8.9);
+    QVERIFY(!(mixed->ERPH() > UnsetValue));
+    QCOMPARE(mixed->TotalERP(), 8.9);
 }
 
 void TestFormFollows::planReferenceWithoutMatchesIsRefused() {
