@@ -89,6 +89,7 @@ private slots:
     void planReferenceWithoutMatchesIsRefused();
     void countryListedAlreadyIsRefused();
     void endingAsItWasStampsNothing();
+    void markedForDeletionSwatchShowsNoColour();
 };
 
 void TestFormFollows::sequences_data() {
@@ -421,6 +422,19 @@ void TestFormFollows::endingAsItWasStampsNothing() {
     e.Open(0);
     QCOMPARE(f.txtSiteAltitude->text(), QString());
     QTest::mouseClick(f.cmdCancel, Qt::LeftButton);
+}
+
+// The form marked for deletion turns red; a swatch without a colour must
+// not look like a chosen red.
+void TestFormFollows::markedForDeletionSwatchShowsNoColour() {
+    QWidget owner;
+    cRecordForm f(&owner);
+    f.ClearForm();
+    f.setColourValue(-1);
+    f.chkDelete->setCheckState(Qt::Checked);
+    f.UpdateDeleteColour();
+    QCOMPARE(owner.palette().color(QPalette::Window), QColor(255, 0, 0));
+    QCOMPARE(f.picColour->palette().color(QPalette::Base), QApplication::palette().color(QPalette::Window));
 }
 
 QTEST_MAIN(TestFormFollows)
