@@ -641,11 +641,21 @@ void frmRecord::ReloadShownRecord() {
     const int tab = f.TabStrip->currentIndex();
     QWidget* focus = QApplication::focusWidget();
     if (focus && focus->window() != this) focus = nullptr;
+    // An open picker, its choice written, goes without writing again and
+    // opens anew on its box.
+    if (IsPicker(focus)) {
+        focus = m_PickerBox;
+        m_PickerBox = nullptr;
+        m_PickerChosen = false;
+        f.cmdOK->setFocus(Qt::OtherFocusReason);
+    }
     f.LoadRecord(*m_Station, -1);
     if (!f.LoadComplete()) return;
     f.TabStrip->setCurrentIndex(tab);
     f.TabSwitch(tab + 1);
     f.PaintDisplayBoxes();
+    if (focus && focus != QApplication::focusWidget() && focus->isVisible())
+        focus->setFocus(Qt::OtherFocusReason);
     if (auto* box = qobject_cast<QLineEdit*>(focus)) box->setCursorPosition(int(box->text().size()));
     if (auto* memo = qobject_cast<QPlainTextEdit*>(focus)) memo->moveCursor(QTextCursor::End);
 }
