@@ -1,0 +1,354 @@
+#include "editor/cRecordForm.h"
+
+#include "controls/antenna_plot/AntennaPlot.h"
+#include "controls/antenna_plot/cAntennaPattern.h"
+#include "editor/ctlDatePicker.h"
+#include "editor/mBatchUpdate.h"
+#include "editor/mEditorGrid.h"
+#include "editor/mFieldSnapshot.h"
+#include "editor/mFormNumbers.h"
+#include "editor/mFormPaint.h"
+#include "editor/mLinkedFields.h"
+#include "editor/mPickLists.h"
+#include "model/cBCStation.h"
+#include "model/cCoordinatedCountries.h"
+#include "model/mConvert.h"
+#include "model/mGlobals.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSet>
+#include <QSignalBlocker>
+#include <QTabBar>
+
+#include <cmath>
+#include <optional>
+#include <tuple>
+
+using namespace mFormPaint;
+
+// The checks of the record form's boxes, and the power arithmetic of
+// leaving them.
+
+// --- checks ---
+
+bool cRecordForm::RangeOf(const QLineEdit* box, double& minimum, double& maximum, QString& format) const {
+    struct Range {
+        const QLineEdit* box;
+        double min, max;
+        const char* format;
+    };
+    const Range ranges[] = {
+        {txtLatDeg, 0, 89, "00"},     {txtLatMin, 0, 59, "00"},       {txtLatSec, 0, 59, "00"},
+        {txtLonDeg, 0, 179, "000"},   {txtLonMin, 0, 59, "00"},       {txtLonSec, 0, 59, "00"},
+        {txtBandwidth, 1, 99999, ""}, {txtAntennaHeight, 1, 999, ""}, {txtFrequency, 0.1, 99999, "0.000"}};
+    for (const Range& r : ranges)
+        if (r.box == box) {
+            minimum = r.min;
+            maximum = r.max;
+            format = QString::fromLatin1(r.format);
+            return true;
+        }
+    if (box == txtERPH || box == txtERPV || box == txtTotalERP) {
+        minimum = g_PowerUnitIndex > 0 ? -10 : -40;
+        maximum = g_PowerUnitIndex > 0 ? 70 : 40;
+        format = QStringLiteral("0.0");
+        return true;
+    }
+    return false;
+}
+
+bool cRecordForm::CheckBox(QLineEdit* box, bool rewrite) {
+    double minimum = 0, maximum = 0;
+    QString format;
+    if (!RangeOf(box, minimum, maximum, format)) return false;
+    return CheckRange(box, minimum, maximum, format, rewrite);
+}
+
+bool cRecordForm::CheckRange(QLineEdit* box, double minimum, double maximum, const QString& format,
+                             bool rewrite) {
+    if (Blank) {
+        PaintNormal(box);
+        return true;
+    }
+    const QString tooltip = RangeTooltip(minimum, maximum);
+    if (box->text().isEmpty()) {
+        PaintError(box, tooltip);
+        return false;
+    }
+    const mFormNumbers::Reading r = mFormNumbers::Read(box->text());
+    // Degrees and minutes are whole numbers; a fraction there, or text after
+    // the number, is kept as typed and fails.
+    const bool wholeOnly = box == txtLatDeg || box == txtLatMin || box == txtLonDeg || box == txtLonMin;
+    if ((r.HasNumber && r.Trailing) || (wholeOnly && !r.Whole)) {
+        PaintError(box, tooltip);
+        return false;
+    }
+    if (rewrite) {
+        box->setText(mFormNumbers::Format(r.Value, format));
+        box->setCursorPosition(int(box->text().size()));
+    }
+    if (!r.HasNumber || r.Value < minimum || r.Value > maximum) {
+        PaintError(box, tooltip);
+        return false;
+    }
+    PaintNormal(box);
+    return true;
+}
+
+bool cRecordForm::ValidateERP() {
+    double minimum = 0, maximum = 0;
+    QString format;
+    RangeOf(txtTotalERP, minimum, maximum, format);
+    bool result = false;
+    switch (cBCStation::StringToPolarisation(txtPolarisation->text())) {
+    case bcpHorizontal:
+        result = CheckRange(txtERPH, minimum, maximum, format);
+        break;
+    case bcpVertical:
+        result = CheckRange(txtERPV, minimum, maximum, format);
+        break;
+    default: {
+        const bool h = CheckRange(txtERPH, minimum, maximum, format);
+        const bool v = CheckRange(txtERPV, minimum, maximum, format);
+        result = h && v;
+        break;
+    }
+    }
+    const bool total = CheckRange(txtTotalERP, minimum, maximum, format);
+    return result && total;
+}
+
+bool cRecordForm::ValidateForm() {
+    bool result = ValidateERP();
+    for (QLineEdit* box : {txtLatDeg, txtLatMin, txtLatSec, txtLonDeg, txtLonMin, txtLonSec, txtBandwidth,
+                           txtAntennaHeight, txtFrequency}) {
+        double minimum = 0, maximum = 0;
+        QString format;
+        RangeOf(box, minimum, maximum, format);
+        if (!CheckRange(box, minimum, maximum, format)) result = false;
+    }
+    const bool site = !txtSiteName->text().isEmpty();
+    const bool polarisation = !txtPolarisation->text().isEmpty();
+    SetBase(txtSiteName, site ? QColor(Qt::white) : kRed);
+    SetBase(txtPolarisation, polarisation ? QColor(Qt::white) : kRed);
+    for (const ControlRow& row : m_Rows)
+        if (!row.Field.isEmpty() && (row.ControlKind == Kind::Text || row.ControlKind == Kind::Memo) &&
+            row.Control != txtSiteName && !JudgeTypedBox(row.Control))
+            result = false;
+    if (site && !JudgeTypedBox(txtSiteName)) result = false;
+    return result && site && polarisation;
+}
+
+void cRecordForm::RangeBoxLostFocus(QLineEdit* box) {
+    if (Blank) return;
+    double minimum = 0, maximum = 0;
+    QString format;
+    if (!RangeOf(box, minimum, maximum, format)) {
+        JudgeTypedBox(box);
+        return;
+    }
+    CheckRange(box, minimum, maximum, format);
+}
+
+double cRecordForm::PlaneValue(int plane) const {
+    const QLineEdit* box = plane == 0 ? txtERPH : txtERPV;
+    const auto& loaded = m_Planes[std::size_t(plane)].Loaded;
+    if (loaded && box->text() == loaded->first) return loaded->second;
+    return mFormNumbers::Value(box->text());
+}
+
+void cRecordForm::PlaneLostFocus(bool horizontal) {
+    if (Blank) return;
+    QLineEdit* plane = horizontal ? txtERPH : txtERPV;
+    QLineEdit* other = horizontal ? txtERPV : txtERPH;
+    double minimum = 0, maximum = 0;
+    QString format;
+    RangeOf(plane, minimum, maximum, format);
+    if (!CheckRange(plane, minimum, maximum, format)) return;
+    // Passing through a plane without changing it leaves the total alone.
+    PlaneState& state = m_Planes[horizontal ? 0 : 1];
+    if (plane->text() == state.Seen) return;
+    state.Seen = plane->text();
+    if (!other->text().isEmpty())
+        txtTotalERP->setText(PowerSumText(PlaneValue(0), PlaneValue(1)));
+    else
+        txtTotalERP->setText(plane->text());
+    m_TotalSeen = txtTotalERP->text();
+    PaintNormal(txtTotalERP);
+}
+
+void cRecordForm::TotalFromPlanes() {
+    const bool h = !txtERPH->text().isEmpty();
+    const bool v = !txtERPV->text().isEmpty();
+    if (!h && !v) return;
+    txtTotalERP->setText(h && v ? PowerSumText(PlaneValue(0), PlaneValue(1))
+                         : h    ? txtERPH->text()
+                                : txtERPV->text());
+    m_TotalSeen = txtTotalERP->text();
+    PaintNormal(txtTotalERP);
+}
+
+void cRecordForm::TotalLostFocus() {
+    if (Blank) return;
+    double minimum = 0, maximum = 0;
+    QString format;
+    RangeOf(txtTotalERP, minimum, maximum, format);
+    if (!CheckRange(txtTotalERP, minimum, maximum, format)) return;
+    // Passing through the total without changing it leaves the planes alone.
+    const bool changed = txtTotalERP->text() != m_TotalSeen;
+    m_TotalSeen = txtTotalERP->text();
+    if (txtERPH->text().isEmpty() || txtERPV->text().isEmpty()) {
+        if (!changed) return;
+        for (int p : {1, 0}) {
+            QLineEdit* plane = p == 0 ? txtERPH : txtERPV;
+            if (plane->text().isEmpty()) continue;
+            plane->setText(txtTotalERP->text());
+            m_Planes[std::size_t(p)].Seen = plane->text();
+            break;
+        }
+        return;
+    }
+    PaintNormal(txtTotalERP);
+    const QString sum = PowerSumText(PlaneValue(0), PlaneValue(1));
+    if (sum != txtTotalERP->text())
+        PaintError(txtTotalERP, QStringLiteral("Total power should be the sum of powers in both planes"));
+}
+
+void cRecordForm::SiteNameLostFocus() {
+    SetBase(txtSiteName, BatchMode || !txtSiteName->text().isEmpty() ? QColor(Qt::white) : kRed);
+    if (!txtSiteName->text().isEmpty()) JudgeTypedBox(txtSiteName);
+}
+
+void cRecordForm::PowerTextChanged(QLineEdit* box) {
+    const QString filtered = mFormNumbers::FilterNumberChars(box->text());
+    if (filtered != box->text()) box->setText(filtered);
+}
+
+bool cRecordForm::JudgeTypedBox(QWidget* control) {
+    if (Blank || BatchMode || m_Loaded.size() != m_Rows.size()) return true;
+    const std::size_t i = RowIndex(control);
+    if (i >= m_Rows.size() || !IsShown(control) || Values(m_Rows[i]) == m_Loaded[i]) return true;
+    const auto paint = [control](const QString& problem) {
+        if (problem.isEmpty()) {
+            SetBase(control, Qt::white);
+            SetTextColour(control, QApplication::palette().color(QPalette::Text));
+            control->setToolTip(QString());
+            return true;
+        }
+        SetBase(control, kRed);
+        SetTextColour(control, Qt::white);
+        control->setToolTip(problem);
+        return false;
+    };
+    const bool height = std::find(txtEffHgt.begin(), txtEffHgt.end(), control) != txtEffHgt.end();
+    const bool aero = control == txtApertures || control == txtVRPMax || control == txtA1Suppression;
+    if (height || aero || control == txtSiteAltitude) {
+        const QString text = static_cast<QLineEdit*>(control)->text();
+        // An emptied box writes the field's unset value; the aeronautical
+        // values have none in the FM band (the record derives them).
+        if (text.trimmed().isEmpty())
+            return paint(aero
+                             ? QStringLiteral("Enter a number: the record derives a value of its own when it "
+                                              "has none, so an empty box cannot be kept")
+                             : QString());
+        const mFormNumbers::Reading r = mFormNumbers::Read(text);
+        if (!r.HasNumber || r.Trailing) return paint(QStringLiteral("Enter a finite number"));
+        if (height && (r.Value < -450 || r.Value > 10000))
+            return paint(QStringLiteral("An effective height is between -450 and 10000 m"));
+        if (aero && !(r.Value > 0)) return paint(QStringLiteral("Enter a number above 0"));
+        return paint(QString());
+    }
+    // A text the station file keeps: Windows-1252 characters only.
+    QString text;
+    if (auto* box = qobject_cast<QLineEdit*>(control))
+        text = box->text();
+    else if (auto* memo = qobject_cast<QPlainTextEdit*>(control))
+        text = memo->toPlainText();
+    else
+        return true;
+    QStringList refused;
+    for (const char32_t c : text.toUcs4())
+        if (mConvert::Windows1252Code(c) < 0) {
+            const QString shown = QString::fromUcs4(&c, 1);
+            if (!refused.contains(shown)) refused << shown;
+        }
+    if (refused.isEmpty()) {
+        // Only this check's own red goes.
+        if (control->toolTip().startsWith(QLatin1String("The station file cannot hold"))) {
+            control->setToolTip(QString());
+            SetBase(control, Qt::white);
+        }
+        return true;
+    }
+    SetBase(control, kRed);
+    control->setToolTip(QStringLiteral("The station file cannot hold ") + refused.join(QStringLiteral(" ")) +
+                        QStringLiteral(": use other characters"));
+    return false;
+}
+
+QString cRecordForm::CoordinationRefusal(int box, const QString& code) const {
+    const QString wanted = code.left(3).trimmed();
+    if (wanted.isEmpty()) return QString();
+    for (int j = 0; j < 20; ++j)
+        if (j != box && CoordinationCode(j).compare(wanted, Qt::CaseInsensitive) == 0)
+            return wanted + QStringLiteral(" is listed already");
+    return QString();
+}
+
+// --- patterns ---
+
+QList<int> cRecordForm::PatternGaps(const AntennaPlot* plot) {
+    QList<int> gaps;
+    if (plot->NumberElements() < 2) return gaps;
+    for (int azimuth = 0; azimuth < 360; azimuth += 10)
+        if (!(plot->GetLoss(azimuth) > UnsetValue)) gaps << azimuth;
+    return gaps;
+}
+
+QString cRecordForm::PatternGapsProblem(const AntennaPlot* plot, const QString& plane) {
+    const QList<int> gaps = PatternGaps(plot);
+    if (gaps.isEmpty()) return QString();
+    // Runs of 10-degree steps as "first°-last°".
+    QStringList runs;
+    for (int i = 0; i < gaps.size();) {
+        int j = i;
+        while (j + 1 < gaps.size() && gaps[j + 1] == gaps[j] + 10)
+            ++j;
+        runs << (j > i ? QStringLiteral("%1°-%2°").arg(gaps[i]).arg(gaps[j])
+                       : QStringLiteral("%1°").arg(gaps[i]));
+        i = j + 1;
+    }
+    return plane + QStringLiteral(" pattern: no loss at ") + runs.join(QStringLiteral(", ")) +
+           QStringLiteral(". A pattern is kept only with a loss at every 10° from 0° to 350°.");
+}
+
+QStringList cRecordForm::PatternProblems() const {
+    QStringList problems;
+    const QSet<QString> changed = ChangedFields();
+    for (const auto& [plot, field, plane] :
+         {std::tuple{plotHRPH, QStringLiteral("HRPH"), QStringLiteral("H")},
+          std::tuple{plotHRPV, QStringLiteral("HRPV"), QStringLiteral("V")}}) {
+        if (!changed.contains(field)) continue;
+        if (plot->NumberElements() == 1) {
+            problems << plane +
+                            QStringLiteral(" pattern: a single point is no pattern. Enter a loss at every "
+                                           "10° from 0° to 350°, or empty the list to remove the pattern.");
+            continue;
+        }
+        const QString problem = PatternGapsProblem(plot, plane);
+        if (!problem.isEmpty()) problems << problem;
+    }
+    return problems;
+}

@@ -1,0 +1,321 @@
+#include "editor/cRecordForm.h"
+
+#include "controls/antenna_plot/AntennaPlot.h"
+#include "controls/antenna_plot/cAntennaPattern.h"
+#include "editor/ctlDatePicker.h"
+#include "editor/mBatchUpdate.h"
+#include "editor/mEditorGrid.h"
+#include "editor/mFieldSnapshot.h"
+#include "editor/mFormNumbers.h"
+#include "editor/mFormPaint.h"
+#include "editor/mLinkedFields.h"
+#include "editor/mPickLists.h"
+#include "model/cBCStation.h"
+#include "model/cCoordinatedCountries.h"
+#include "model/mConvert.h"
+#include "model/mGlobals.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSet>
+#include <QSignalBlocker>
+#include <QTabBar>
+
+#include <cmath>
+#include <optional>
+#include <tuple>
+
+using namespace mFormPaint;
+
+// The rules of the record form's load, and the boxes that follow them: what
+// the load derives for a record, and for the record as OK would write it.
+
+namespace {
+
+// The plots draw once, at the end of a load, what its many steps leave.
+struct HeldPlots {
+    explicit HeldPlots(std::initializer_list<AntennaPlot*> plots) : m_Plots(plots) {
+        for (AntennaPlot* plot : m_Plots)
+            plot->HoldDrawing(true);
+    }
+    ~HeldPlots() {
+        for (AntennaPlot* plot : m_Plots)
+            plot->HoldDrawing(false);
+    }
+    HeldPlots(const HeldPlots&) = delete;
+    HeldPlots& operator=(const HeldPlots&) = delete;
+
+private:
+    std::vector<AntennaPlot*> m_Plots;
+};
+
+} // namespace
+
+void cRecordForm::LoadSteps(const cBCStation& station, int listIndex) {
+    const HeldPlots held{plotHRPH, plotHRPV};
+    ClearForm();
+    Blank = false;
+    if (listIndex >= 0) m_Caption = QStringLiteral("Editing list record with index ") + station.Key().mid(3);
+    m_Record = station.Clone();
+
+    {
+        // Values go in without running the controls' behaviours; the rules
+        // that depend on them run in order below.
+        std::vector<std::unique_ptr<QSignalBlocker>> blockers;
+        for (const ControlRow& row : m_Rows)
+            blockers.push_back(std::make_unique<QSignalBlocker>(row.Control));
+        for (const ControlRow& row : m_Rows)
+            if (row.Load) row.Load(station);
+        CoordinationRule(station);
+        DuplicatesRule(station);
+    }
+    FrequencyChanged();
+    const bool dBW = g_PowerUnitIndex >= 1;
+    lblTotalPower->setText(dBW ? QStringLiteral("Total ERP (dBW)") : QStringLiteral("Total ERP (dBkW)"));
+    lblHVPower->setText(dBW ? QStringLiteral("H/V ERP  (dBW)") : QStringLiteral("H/V ERP  (dBkW)"));
+    for (PlaneState& plane : m_Planes)
+        plane = PlaneState();
+    ErpFillRule(station, station.Clone()->TotalERP());
+    PatternRule(station);
+    PolarisationBehaviour();
+
+    // The operational box shows the record's own flag, which a write stores
+    // as the box shows it; the status options drive it only when clicked.
+    UpdateStatusOptions();
+    for (QRadioButton* option : optType)
+        SetMark(option, false);
+    for (QRadioButton* option : optStatus)
+        SetMark(option, false);
+
+    for (QPushButton* b : {cmdPrevious[0], cmdNext[0], cmdSave, cmdUndo})
+        b->setEnabled(true);
+    UpdateDeleteColour();
+    PaintDisplayBoxes();
+    // The checks rewrite the boxes before the snapshot, so that an untouched
+    // record never counts as changed.
+    ValidateForm();
+    RememberLoadedValues(station);
+    TakeLoadedSnapshot();
+}
+
+void cRecordForm::RememberLoadedValues(const cBCStation& station) {
+    const double offset = PowerOffset();
+    const double stored[2] = {station.ERPH(), station.ERPV()};
+    const QLineEdit* boxes[2] = {txtERPH, txtERPV};
+    for (int p = 0; p < 2; ++p) {
+        PlaneState& plane = m_Planes[p];
+        const QString text = boxes[p]->text();
+        plane.Seen = text;
+        if (text.isEmpty())
+            plane.Loaded.reset();
+        else if (plane.Filled && plane.Loaded)
+            plane.Loaded->first = text;
+        else if (stored[p] != UnsetValue)
+            plane.Loaded = std::make_pair(text, stored[p] + offset);
+    }
+    m_TotalSeen = txtTotalERP->text();
+}
+
+void cRecordForm::ErpFillRule(const cBCStation& station, double total) {
+    if (!(total > UnsetValue)) return;
+    const auto fill = [this](QLineEdit* box, double dBkW, double offset) {
+        box->setText(mFormNumbers::Format(dBkW + offset, u"0.0"));
+        SetMark(box, true);
+        PlaneState& plane = m_Planes[box == txtERPH ? 0 : 1];
+        plane.Filled = true;
+        plane.Loaded = std::make_pair(box->text(), dBkW + offset);
+    };
+    const double offset = PowerOffset();
+    const bool noH = !(station.ERPH() > UnsetValue);
+    const bool noV = !(station.ERPV() > UnsetValue);
+    switch (station.Polarisation()) {
+    case bcpHorizontal:
+        if (noH) fill(txtERPH, total, offset);
+        break;
+    case bcpVertical:
+        if (noV) fill(txtERPV, total, offset);
+        break;
+    case bcpMixed:
+        // Half the total in each plane, so that the planes add up to it.
+        if (noH && noV) {
+            fill(txtERPH, total - 3.0, offset);
+            fill(txtERPV, total - 3.0, offset);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void cRecordForm::PatternRule(const cBCStation& station) {
+    for (AntennaPlot* plot : {plotHRPH, plotHRPV}) {
+        plot->setShowEditList(true);
+        plot->ResetPlot();
+        plot->setLossDecimalPlaces(g_AntennaPatternDecimalPlaces);
+    }
+    plotHRPH->setTitle(QStringLiteral("HRP H"));
+    plotHRPV->setTitle(QStringLiteral("HRP V"));
+    const int polarisation = station.Polarisation();
+    const auto envelope = [&](AntennaPlot* plot) {
+        plot->PlotF699(station.AntennaGain(), station.AntennaBeamWidth(), station.Frequency(),
+                       station.AntennaAzimuth());
+        return plot->NumberElements() > 0;
+    };
+    bool hDone = false;
+    bool vDone = false;
+    if (station.AntennaBeamWidth() > 0) {
+        if (polarisation == bcpHorizontal || polarisation == bcpMixed) hDone = envelope(plotHRPH);
+        if (polarisation == bcpVertical || polarisation == bcpMixed) vDone = envelope(plotHRPV);
+        // An envelope that draws nothing leaves the stored pattern to show.
+        if (!hDone) {
+            plotHRPH->ResetPlot();
+            plotHRPH->setTitle(QStringLiteral("HRP H"));
+        }
+        if (!vDone) {
+            plotHRPV->ResetPlot();
+            plotHRPV->setTitle(QStringLiteral("HRP V"));
+        }
+    }
+    for (int i = 0; i < 36; ++i) {
+        if (!hDone && station.HRPH(i) > UnsetValue) plotHRPH->AddElement(i * 10, station.HRPH(i));
+        if (!vDone && station.HRPV(i) > UnsetValue) plotHRPV->AddElement(i * 10, station.HRPV(i));
+    }
+}
+
+void cRecordForm::CoordinationRule(const cBCStation& station) {
+    m_CoordinationCodes.fill(QString());
+    int j = 0;
+    for (const cCoordinatedCountry& country : station.CoordinatedCountries()) {
+        if (j >= 20) break;
+        QLineEdit* box = txtCoordination[j];
+        m_CoordinationCodes[j] = country.Country().trimmed();
+        const QString label = country.GetLabel();
+        box->setText(label);
+        box->setToolTip(label);
+        SetBase(box, country.CoordinationRejected()   ? kRed
+                     : !country.CoordinationPending() ? kGreen
+                                                      : kOrange);
+        ++j;
+    }
+}
+
+void cRecordForm::DuplicatesRule(const cBCStation& station) {
+    const cDuplicateItem& duplicates = station.DuplicateReferences();
+    SetTextColour(txtFrequencyPlanMasterRecord, Qt::black);
+    txtFrequencyPlanMasterRecord->setToolTip(QString());
+    if (duplicates.Count() == 0) {
+        txtNumDuplicates->setText(QString());
+        txtDuplicates->setText(QString());
+        cmdPrevious[1]->setEnabled(false);
+        cmdNext[1]->setEnabled(false);
+        txtFrequencyPlanMasterRecord->setText(QStringLiteral("N/A"));
+        return;
+    }
+    cmdPrevious[1]->setEnabled(true);
+    cmdNext[1]->setEnabled(true);
+    const int position = 1 + duplicates.ComputeDuplicatePosition(station.GetIDFromKey());
+    txtNumDuplicates->setText(QString::number(position) + QStringLiteral(" of ") +
+                              QString::number(duplicates.Count() + 1));
+    txtDuplicates->setText(duplicates.ListToString(-1));
+    const QString master = station.FrequencyPlanMasterRecord();
+    txtFrequencyPlanMasterRecord->setText(PlanReferenceText(station, master));
+    if (master.isEmpty()) return;
+    txtFrequencyPlanMasterRecord->setToolTip(QStringLiteral("Compatible"));
+    if (master.startsWith(u'-')) {
+        SetTextColour(txtFrequencyPlanMasterRecord, kRed);
+        txtFrequencyPlanMasterRecord->setToolTip(station.FrequencyPlanMasterCompatibility());
+    }
+}
+
+QString cRecordForm::PlanReferenceText(const cBCStation& station, const QString& reference) {
+    if (station.DuplicateReferences().Count() == 0 || reference.isEmpty()) return QStringLiteral("N/A");
+    return mConvert::GeneralNumber(std::fabs(mConvert::LeadingNumber(reference)));
+}
+
+std::unique_ptr<cBCStation> cRecordForm::ScratchRecord() const {
+    if (!m_Record) return nullptr;
+    std::unique_ptr<cBCStation> scratch = m_Record->Clone();
+    WriteChanged(*scratch, ChangedFields(), true);
+    return scratch;
+}
+
+void cRecordForm::FollowDerivedBoxes() {
+    if (Blank || BatchMode || !m_LoadComplete || !m_Record || m_Loaded.size() != m_Rows.size()) return;
+    // The boxes the record derives (the aeronautical values, the custom
+    // flags, the heights shown from the maximum) show what the load gives
+    // for the record as OK would write it. A box the user changed keeps what
+    // was typed; a followed box counts as unchanged.
+    const std::unique_ptr<cBCStation> scratch = ScratchRecord();
+    QList<QWidget*> derived{txtApertures, txtVRPMax, txtA1Suppression, chkClearedBroadcaster,
+                            chkClearedAeronautical};
+    for (QLineEdit* box : txtEffHgt)
+        derived << box;
+    for (QWidget* control : derived) {
+        const std::size_t i = RowIndex(control);
+        if (i >= m_Rows.size() || !m_Rows[i].Load || Values(m_Rows[i]) != m_Loaded[i]) continue;
+        {
+            const QSignalBlocker block(control);
+            m_Rows[i].Load(*scratch);
+        }
+        m_Loaded[i] = Values(m_Rows[i]);
+    }
+}
+
+cRecordForm::PlanesBefore cRecordForm::PlanesBeforePolarisation() const {
+    PlanesBefore before{txtERPH->text(), txtERPV->text(), false};
+    if (BatchMode || !m_Record || m_Loaded.size() != m_Rows.size()) return before;
+    // The record holds no plane power and the boxes still show what the load
+    // filled from its total.
+    if (m_Record->ERPH() > UnsetValue || m_Record->ERPV() > UnsetValue) return before;
+    bool filled = false;
+    for (int p = 0; p < 2; ++p) {
+        QLineEdit* box = p == 0 ? txtERPH : txtERPV;
+        const std::size_t i = RowIndex(box);
+        if (i >= m_Rows.size() || Values(m_Rows[i]) != m_Loaded[i]) return before;
+        filled = filled || m_Planes[std::size_t(p)].Filled;
+    }
+    before.FromTotal = filled || (txtERPH->text().isEmpty() && txtERPV->text().isEmpty());
+    return before;
+}
+
+void cRecordForm::PolarisationChosen(const PlanesBefore& before) {
+    if (BatchMode) return;
+    if (before.FromTotal && !txtTotalERP->text().isEmpty()) {
+        // The record keeps its total alone: the planes show what the load
+        // fills from it for the new polarisation, and count as unchanged.
+        const std::size_t total = RowIndex(txtTotalERP);
+        const bool totalAsLoaded = total < m_Rows.size() && Values(m_Rows[total]) == m_Loaded[total];
+        const double dBkW = totalAsLoaded ? m_Record->Clone()->TotalERP()
+                                          : mFormNumbers::Value(txtTotalERP->text()) - PowerOffset();
+        std::unique_ptr<cBCStation> scratch = m_Record->Clone();
+        scratch->setPolarisation(cBCStation::StringToPolarisation(txtPolarisation->text()));
+        for (int p = 0; p < 2; ++p) {
+            QLineEdit* box = p == 0 ? txtERPH : txtERPV;
+            const QSignalBlocker block(box);
+            box->setText(QString());
+            m_Planes[std::size_t(p)] = PlaneState();
+        }
+        ErpFillRule(*scratch, dBkW);
+        for (int p = 0; p < 2; ++p) {
+            QLineEdit* box = p == 0 ? txtERPH : txtERPV;
+            const std::size_t i = RowIndex(box);
+            if (i < m_Rows.size()) m_Loaded[i] = Values(m_Rows[i]);
+            m_Planes[std::size_t(p)].Seen = box->text();
+        }
+        ValidateERP();
+        return;
+    }
+    // A plane the polarisation dropped leaves the total to the other.
+    if (txtERPH->text() != before.H || txtERPV->text() != before.V) TotalFromPlanes();
+}

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "editor/mFormNumbers.h"
+#include "model/cBCStation.h"
+#include "model/mConvert.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QColor>
+#include <QLineEdit>
+#include <QPalette>
+#include <QPlainTextEdit>
+
+#include <cmath>
+
+// The colours, marks and small texts that the record form's files share.
+namespace mFormPaint {
+
+inline constexpr double kEarthRadius = 6371000; // m, the sphere of the Cartesian position
+
+inline const QColor kRed(255, 0, 0);
+inline const QColor kBlue(0, 0, 255);
+inline const QColor kGreen(0, 255, 0);
+inline const QColor kOrange(255, 128, 64);
+
+// A greyed box keeps what was typed, but the record keeps it only in the FM band.
+inline constexpr const char* kNotWrittenOutsideFm =
+    "Not written: the record keeps this value only in the FM band (87.5 to 108 MHz)";
+
+inline QColor ButtonFace() {
+    return QApplication::palette().color(QPalette::Button);
+}
+
+inline void SetBase(QWidget* w, const QColor& colour) {
+    QPalette p = w->palette();
+    p.setColor(QPalette::Base, colour);
+    p.setColor(QPalette::Window, colour);
+    w->setPalette(p);
+}
+
+inline void SetTextColour(QWidget* w, const QColor& colour) {
+    QPalette p = w->palette();
+    p.setColor(QPalette::Text, colour);
+    p.setColor(QPalette::WindowText, colour);
+    w->setPalette(p);
+}
+
+inline void SetBold(QWidget* w, bool bold) {
+    QFont f = w->font();
+    f.setBold(bold);
+    w->setFont(f);
+}
+
+// The two styles of a range-tested box.
+inline void PaintNormal(QLineEdit* box) {
+    SetBase(box, Qt::white);
+    SetTextColour(box, kBlue);
+    SetBold(box, true);
+    box->setToolTip(QString());
+}
+
+inline void PaintError(QLineEdit* box, const QString& tooltip) {
+    SetBase(box, kRed);
+    SetTextColour(box, Qt::white);
+    SetBold(box, true);
+    box->setToolTip(tooltip);
+}
+
+inline QString RangeTooltip(double minimum, double maximum) {
+    return QStringLiteral("The value should be between ") + mConvert::GeneralNumber(minimum) +
+           QStringLiteral(" and ") + mConvert::GeneralNumber(maximum);
+}
+
+inline QString PowerSumText(double h, double v) {
+    return mFormNumbers::Format(10 * std::log10(std::pow(10, h / 10) + std::pow(10, v / 10)), u"0.0");
+}
+
+inline void SetTriState(QCheckBox* box, int value) {
+    box->setCheckState(value == 0 ? Qt::Unchecked : value == 1 ? Qt::Checked : Qt::PartiallyChecked);
+}
+
+// A number box's text for a value known when above `unsetBelow`.
+inline QString KnownNumber(double value, const char16_t* pattern) {
+    return value > UnsetValue ? mFormNumbers::Format(value, pattern) : QString();
+}
+
+// A multi-line box keeps the record's CR LF line breaks.
+inline QString MemoText(const QPlainTextEdit* box) {
+    QString text = box->toPlainText();
+    text.replace(u'\n', QStringLiteral("\r\n"));
+    return text;
+}
+
+inline void SetMark(QWidget* w, bool edited) {
+    const QString mark = edited ? QStringLiteral("True") : QStringLiteral("False");
+    if (w->property("Tag").toString() != mark) w->setProperty("Tag", mark);
+}
+
+} // namespace mFormPaint
