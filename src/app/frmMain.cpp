@@ -1534,20 +1534,7 @@ void frmMain::mnuOpen_Click(int Index) {
 }
 
 bool frmMain::SaveStationFile(const QString& path) {
-    try {
-        // A read-only file is replaced like any other.
-        QFile existing(path);
-        if (existing.exists() && !(existing.permissions() & QFileDevice::WriteUser))
-            existing.setPermissions(existing.permissions() | QFileDevice::WriteUser |
-                                    QFileDevice::WriteOwner);
-        const qint32 count = g_BCStations->SaveStations(path);
-        SetStatusText(QStringLiteral("Written ") + QString::number(count) +
-                      QStringLiteral(" record(s) to file"));
-        return true;
-    } catch (const AppError& e) {
-        SetStatusText(e.Description());
-        return false;
-    }
+    return mStationFiles::SaveStationFile(*g_BCStations, path);
 }
 
 void frmMain::mnuSave_Click() {
@@ -1565,8 +1552,7 @@ void frmMain::mnuSave_Click() {
         }
     } catch (const AppError&) {
     }
-    RestoreCursor();
-    SetListSorted(true);
+    EndLongOperation(); // the fields the file could not hold reach the Errors pane
 }
 
 // --- Recent files ---

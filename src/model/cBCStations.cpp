@@ -119,8 +119,15 @@ Tag TagOf(const QString& text) {
     return tags.value(text.toUpper(), tUnknown);
 }
 
-// A row that cannot be read further: what was read so far stays.
-struct StopRow {};
+// Why a field of a row was not read; the field keeps the record's initial value.
+enum class Fault { NotNumber, OutOfRange, NotDate, NotTruth, NotPosition, RepeatedCountry, Untagged };
+
+struct FieldFault {
+    Tag tag;
+    int place; // the list element from 1, or the field number from 1 past the header; else 0
+    Fault fault;
+    QString text;
+};
 
 AppError StationFileError(const QString& text) {
     return AppError(kStationFileError, text, ApplicationTitle);
@@ -154,6 +161,22 @@ void AppendQuoted(QString& out, const cRecordText& text) {
     text.visit([&out](auto chars) { AppendQuotedChars(out, chars); });
 }
 
+// A key read from a file holds no double quote and no line feed; any other
+// character, a lone carriage return included, is written as it is, so that
+// the key reads back unchanged.
+void AppendQuotedKey(QString& out, const QString& key) {
+    if (!key.contains(u'"') && !key.contains(u'\n')) {
+        out += u'"';
+        out += key;
+        out += u'"';
+        return;
+    }
+    QString text = key;
+    text.replace(u'"', QStringLiteral("''"));
+    text.replace(u'\n', u'\v');
+    out += u'"' + text + u'"';
+}
+
 // True when the powers of both planes, in dBkW, have a total. Within
 // +-3000 dBkW neither power overflows or vanishes, so the sum always exists.
 bool PowersSum(double h, double v) {
@@ -167,16 +190,36 @@ QString Unescaped(QStringView view) {
     return text;
 }
 
-QString Number(double value) {
-    return mConvert::GeneralNumber(value);
+// A number in the file's form. A value that is not finite is written as the
+// one that the reader keeps for a field it cannot read.
+void AppendNumber(QString& out, double value, double unreadable = UnsetValue) {
+    mConvert::AppendGeneralNumber(out, std::isfinite(value) ? value : unreadable);
 }
 
-QString OptionalValue(const QVariant& value) {
-    if (value.isNull() || !value.isValid()) return QString();
-    if (value.typeId() == QMetaType::QString) return value.toString();
+// The finite number that a whole text reads as (blanks around it allowed).
+std::optional<double> FiniteNumber(QStringView text) {
+    if (!mConvert::IsNumeric(text)) return std::nullopt;
+    const double value = mConvert::LeadingNumber(text);
+    if (!std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+// A stored optional value bare; a text that would not stay one field is
+// quoted. A value that is not a finite number is written as none.
+void AppendOptionalValue(QString& out, const QVariant& value) {
+    if (value.isNull() || !value.isValid()) return;
     bool ok = false;
-    const double d = value.toDouble(&ok);
-    return ok ? Number(d) : value.toString();
+    const double number = value.typeId() == QMetaType::QString ? 0 : value.toDouble(&ok);
+    if (ok) {
+        if (std::isfinite(number)) mConvert::AppendGeneralNumber(out, number);
+        return;
+    }
+    const QString text = value.toString();
+    if (mConvert::IsNumeric(text) && !FiniteNumber(text)) return;
+    if (text.contains(u',') || text.contains(u'"') || text.contains(u'\n'))
+        AppendQuoted(out, text);
+    else
+        out += text;
 }
 
 void AppendWhole(QString& out, qint64 value) {
@@ -218,6 +261,42 @@ void AppendDateTimeText(QString& out, const QDateTime& value) {
     AppendTwoDigits(out, time.second());
 }
 
+bool KnownValue(double value) {
+    return value > UnsetValue && std::isfinite(value);
+}
+
+// True when a held 36-value set has a known element.
+template <typename Ref> bool HasKnown(const Ref& values) {
+    if (!values) return false;
+    for (std::size_t k = 0; k < 36; ++k)
+        if (KnownValue((*values)[k])) return true;
+    return false;
+}
+
+// True when a held set has known elements and others: the list texts of the
+// record leave such a set out or fill its gaps.
+template <typename Ref> bool HasGaps(const Ref& values) {
+    if (!HasKnown(values)) return false;
+    for (std::size_t k = 0; k < 36; ++k)
+        if (!KnownValue((*values)[k])) return true;
+    return false;
+}
+
+// The 36 values in the form of the record's list texts (whole numbers in
+// the pattern), -9999 for each value not known.
+template <typename Ref> void AppendWithGaps(QString& out, const Ref& values, QStringView pattern) {
+    out += QLatin1StringView("\"[");
+    for (std::size_t k = 0; k < 36; ++k) {
+        if (k > 0) out += u';';
+        const double value = (*values)[k];
+        if (KnownValue(value))
+            out += mConvert::FormatNumber(value, pattern);
+        else
+            AppendWhole(out, qint64(UnsetValue));
+    }
+    out += QLatin1StringView("]\"");
+}
+
 // The coordinated countries as CoordinatedCountriesToString(";", True) gives
 // them, quoted.
 void AppendCoordinatedCountries(QString& out, const cBCStation& station) {
@@ -240,40 +319,12 @@ void AppendCoordinatedCountries(QString& out, const cBCStation& station) {
     AppendQuoted(out, list);
 }
 
-double StrictNumber(QStringView text) {
-    if (!mConvert::IsNumeric(text)) throw StopRow();
-    return mConvert::LeadingNumber(text);
-}
-
-qint32 StrictWhole(QStringView text) {
-    const double v = StrictNumber(text);
-    try {
-        return mConvert::ToLong(v);
-    } catch (const AppError&) {
-        throw StopRow();
-    }
-}
-
-bool StrictBool(QStringView text) {
-    if (const std::optional<bool> value = mConvert::ParseBool(text)) return *value;
-    throw StopRow();
-}
-
-void AssignIfNumeric(double& field, QStringView text) {
-    const QStringView t = text.trimmed();
-    if (!t.isEmpty() && mConvert::IsNumeric(t)) field = mConvert::LeadingNumber(t);
-}
-
-void AssignIfNumeric(int& field, QStringView text) {
-    double v = field;
-    AssignIfNumeric(v, text);
-    if (v != field) {
-        try {
-            field = mConvert::ToLong(v);
-        } catch (const AppError&) {
-            throw StopRow();
-        }
-    }
+// A truth value: "True" or "False" in any letter case, or a finite number.
+std::optional<bool> ReadTruth(QStringView text) {
+    const std::optional<bool> value = mConvert::ParseBool(text);
+    if (value && *value && text.trimmed().compare(u"True", Qt::CaseInsensitive) != 0 && !FiniteNumber(text))
+        return std::nullopt;
+    return value;
 }
 
 QString StripBrackets(QString text) {
@@ -339,7 +390,8 @@ QString ReadDateFieldUncached(QStringView text) {
     return date.isValid() ? mConvert::DateText(date) : kept;
 }
 
-QDateTime ReadDateTimeUncached(const QString& text) {
+// A date and time read day first; none when the text is none.
+std::optional<QDateTime> ReadDateTimeUncached(const QString& text) {
     const QString kept = KeepAllowedCharacters(text, kDateCharacters);
     const QStringList parts = kept.split(u' ', Qt::SkipEmptyParts);
     if (parts.size() == 1) {
@@ -350,7 +402,7 @@ QDateTime ReadDateTimeUncached(const QString& text) {
         const QTime t = ReadTime(parts[1]);
         if (d.isValid() && t.isValid()) return QDateTime(d, t);
     }
-    throw StopRow();
+    return std::nullopt;
 }
 
 // The fields of a row as views into it; a field with quotes inside keeps a
@@ -456,7 +508,7 @@ public:
                           [](QStringView t) { return cRecordText(QStringView(ReadDateFieldUncached(t))); });
     }
     // A local date-time costs a time-zone lookup: one per distinct text.
-    QDateTime DateTime(QStringView text) {
+    std::optional<QDateTime> DateTime(QStringView text) {
         if (!m_Shared) return ReadDateTimeUncached(text.toString());
         return Remembered(m_DateTimes, text,
                           [](QStringView t) { return ReadDateTimeUncached(t.toString()); });
@@ -484,9 +536,9 @@ public:
         ListElements elements(text, storage);
         cBCStation::ValuesRef read;
         for (int k = 0; k < 36 && !elements.AtEnd(); ++k) {
-            const QStringView element = elements.Next();
-            if (!mConvert::IsNumeric(element)) return false;
-            cBCStation::SetElement(read, k, mConvert::LeadingNumber(element));
+            const std::optional<double> value = FiniteNumber(elements.Next());
+            if (!value) return false;
+            cBCStation::SetElement(read, k, *value);
         }
         if (m_ValueSets.size() >= kValueSets) m_ValueSets.clear();
         m_ValueSets.emplace(text.toString(), read);
@@ -494,9 +546,16 @@ public:
         return true;
     }
 
-    // Buffers of the row being read.
+    // Notes a field of the row that could not be read; a blank one is none.
+    void Refuse(Tag tag, QStringView text, Fault fault, int place = 0) {
+        if (text.trimmed().isEmpty()) return;
+        faults.push_back({tag, place, fault, text.toString()});
+    }
+
+    // Buffers of the row being read, and its fields that could not be read.
     std::vector<QStringView> fields;
     std::vector<QString> storage;
+    std::vector<FieldFault> faults;
 
 private:
     // A slot for every 16 bytes of the file, as a power of two: a small file
@@ -568,7 +627,7 @@ private:
     std::vector<cRecordText> m_Texts; // direct-mapped by hash
     std::size_t m_SlotMask = 0;
     Answers<cRecordText> m_Dates;
-    Answers<QDateTime> m_DateTimes;
+    Answers<std::optional<QDateTime>> m_DateTimes;
     Answers<cRecordText> m_Lists;
     Answers<cBCStation::ValuesRef> m_ValueSets;
 };
@@ -624,203 +683,217 @@ QString cBCStations::StationToString(const cBCStation& s, bool bReturnColumnHead
 void cBCStations::AppendStationRow(QString& row, const cBCStation& s, bool bReturnColumnHeaders) {
     for (int t = 0; t < kWrittenTags; ++t) {
         if (t > 0) row += u',';
-        if (bReturnColumnHeaders) {
+        if (bReturnColumnHeaders)
             row += QLatin1String(kTagNames[std::size_t(t)]);
-            continue;
-        }
-        switch (Tag(t)) {
-        case tKEY:
-            AppendQuoted(row, s.m_Key);
-            break;
-        case tUID:
-            AppendQuoted(row, s.m_UUID);
-            break;
-        case tAUI:
-            AppendQuoted(row, s.m_AssignmentID);
-            break;
-        case tALI:
-            AppendQuoted(row, s.m_AllotmentID);
-            break;
-        case tSFI:
-            AppendQuoted(row, s.m_SFNID);
-            break;
-        case tARI:
-            AppendQuoted(row, s.m_AdministrationReference);
-            break;
-        case tLIC:
-            AppendQuoted(row, s.m_LicenceNumber);
-            break;
-        case tNME:
-            AppendQuoted(row, s.m_SiteName);
-            break;
-        case tSNM:
-            AppendQuoted(row, s.m_StationName);
-            break;
-        case tFRQ:
-            mConvert::AppendGeneralNumber(row, s.m_Frequency);
-            break;
-        case tBAN:
-            mConvert::AppendGeneralNumber(row, s.m_Bandwidth);
-            break;
-        case tEMD:
-            AppendQuoted(row, s.m_EmissionDesignator);
-            break;
-        case tLAM:
-            mConvert::AppendGeneralNumber(row, s.m_Latitude);
-            break;
-        case tPHI:
-            mConvert::AppendGeneralNumber(row, s.m_Longitude);
-            break;
-        case tALT:
-            mConvert::AppendGeneralNumber(row, s.m_SiteAltitude);
-            break;
-        case tHAE:
-            mConvert::AppendGeneralNumber(row, s.m_AntennaHeight);
-            break;
-        case tADM:
-            AppendQuoted(row, s.m_Administration);
-            break;
-        case tCTY:
-            AppendQuoted(row, s.m_Country);
-            break;
-        case tPOL:
-            AppendWhole(row, s.m_Polarisation);
-            break;
-        case tERP:
-            mConvert::AppendGeneralNumber(row, s.m_TotalERP);
-            break;
-        case tRPV:
-            mConvert::AppendGeneralNumber(row, s.m_ERPV);
-            break;
-        case tRPH:
-            mConvert::AppendGeneralNumber(row, s.m_ERPH);
-            break;
-        case tHHP:
+        else
+            AppendField(row, s, t);
+    }
+}
+
+void cBCStations::AppendField(QString& row, const cBCStation& s, int tag) {
+    switch (Tag(tag)) {
+    case tKEY:
+        AppendQuotedKey(row, s.m_Key);
+        break;
+    case tUID:
+        AppendQuoted(row, s.m_UUID);
+        break;
+    case tAUI:
+        AppendQuoted(row, s.m_AssignmentID);
+        break;
+    case tALI:
+        AppendQuoted(row, s.m_AllotmentID);
+        break;
+    case tSFI:
+        AppendQuoted(row, s.m_SFNID);
+        break;
+    case tARI:
+        AppendQuoted(row, s.m_AdministrationReference);
+        break;
+    case tLIC:
+        AppendQuoted(row, s.m_LicenceNumber);
+        break;
+    case tNME:
+        AppendQuoted(row, s.m_SiteName);
+        break;
+    case tSNM:
+        AppendQuoted(row, s.m_StationName);
+        break;
+    case tFRQ:
+        AppendNumber(row, s.m_Frequency, 0);
+        break;
+    case tBAN:
+        AppendNumber(row, s.m_Bandwidth, 0);
+        break;
+    case tEMD:
+        AppendQuoted(row, s.m_EmissionDesignator);
+        break;
+    case tLAM:
+        AppendNumber(row, s.m_Latitude);
+        break;
+    case tPHI:
+        AppendNumber(row, s.m_Longitude);
+        break;
+    case tALT:
+        AppendNumber(row, s.m_SiteAltitude);
+        break;
+    case tHAE:
+        AppendNumber(row, s.m_AntennaHeight);
+        break;
+    case tADM:
+        AppendQuoted(row, s.m_Administration);
+        break;
+    case tCTY:
+        AppendQuoted(row, s.m_Country);
+        break;
+    case tPOL:
+        AppendWhole(row, s.m_Polarisation);
+        break;
+    case tERP:
+        AppendNumber(row, s.m_TotalERP);
+        break;
+    case tRPV:
+        AppendNumber(row, s.m_ERPV);
+        break;
+    case tRPH:
+        AppendNumber(row, s.m_ERPH);
+        break;
+    case tHHP:
+        if (HasGaps(s.m_HRPH))
+            AppendWithGaps(row, s.m_HRPH, u"00");
+        else
             AppendQuoted(row, s.HRPHToString(QStringLiteral(";")));
-            break;
-        case tVHP:
+        break;
+    case tVHP:
+        if (HasGaps(s.m_HRPV))
+            AppendWithGaps(row, s.m_HRPV, u"00");
+        else
             AppendQuoted(row, s.HRPVToString(QStringLiteral(";")));
-            break;
-        case tHTA:
+        break;
+    case tHTA: // the heights held, without a maximum in place of those not held
+        if (!HasKnown(s.m_EffHgt))
+            row += QLatin1StringView("\"\"");
+        else if (HasGaps(s.m_EffHgt))
+            AppendWithGaps(row, s.m_EffHgt, u"+0000;-0000");
+        else
             AppendQuoted(row, s.EffHgtToString(QStringLiteral(";"), 4));
-            break;
-        case tEHM:
-            mConvert::AppendGeneralNumber(row, s.m_EffHgtMax);
-            break;
-        case tVRS:
-            row += OptionalValue(s.m_VrpMax.toVariant());
-            break;
-        case tAAP:
-            row += OptionalValue(s.m_Apertures.toVariant());
-            break;
-        case tA1S:
-            row += OptionalValue(s.m_A1Suppression.toVariant());
-            break;
-        case tDAT:
-            AppendQuoted(row, s.m_EntryDate);
-            break;
-        case tIUD:
-            AppendQuoted(row, s.m_InUseDate);
-            break;
-        case tLMD:
-            AppendDateTimeText(row, s.m_LastModifiedDate);
-            break;
-        case tLMB:
-            AppendQuoted(row, s.m_LastModifiedBy);
-            break;
-        case tOPR:
-            AppendWhole(row, s.m_Operational);
-            break;
-        case tSTA:
-            AppendWhole(row, s.m_AssignmentStatus);
-            break;
-        case tTYP:
-            AppendWhole(row, s.m_RecordType);
-            break;
-        case tCB1:
-            AppendWhole(row, s.m_ClearedBroadcaster);
-            break;
-        case tCB2:
-            AppendWhole(row, s.m_ClearedAeronautical);
-            break;
-        case tCCY:
-            AppendCoordinatedCountries(row, s);
-            break;
-        case tDID:
-            AppendQuoted(row, s.DuplicateReferences().ListToString(-1));
-            break;
-        case tMRI:
-            AppendQuoted(row, s.m_FrequencyPlanMasterRecord);
-            break;
-        case tMRC:
-            AppendQuoted(row, s.m_FrequencyPlanMasterCompatibility);
-            break;
-        case tREM:
-            AppendQuoted(row, s.m_Comments);
-            break;
-        case tDBS:
-            AppendWhole(row, s.m_Source);
-            break;
-        case tIMP:
-            AppendQuoted(row, s.m_ImportSource);
-            break;
-        case tSEL:
-            row += mConvert::BoolText(s.m_Selected);
-            break;
-        case tHID:
-            row += mConvert::BoolText(s.m_Hidden);
-            break;
-        case tDEL:
-            row += mConvert::BoolText(s.m_Delete);
-            break;
-        case tCOL:
-            AppendWhole(row, s.m_Colour);
-            break;
-        case tAUX:
-            AppendQuoted(row, s.m_AuxiliaryString);
-            break;
-        case tPAT:
-            AppendQuoted(row, s.m_AntennaPatternFile);
-            break;
-        case tLDT:
-            mConvert::AppendGeneralNumber(row, s.m_LaunchDelay);
-            break;
-        case tAAZ:
-            mConvert::AppendGeneralNumber(row, s.m_AntennaAzimuth);
-            break;
-        case tAEL:
-            mConvert::AppendGeneralNumber(row, s.m_AntennaElevation);
-            break;
-        case tABW:
-            mConvert::AppendGeneralNumber(row, s.m_AntennaBeamWidth);
-            break;
-        case tAGA:
-            mConvert::AppendGeneralNumber(row, s.m_AntennaGain);
-            break;
-        case tCLS:
-            AppendQuoted(row, s.m_StationClass);
-            break;
-        case tSYS:
-            AppendQuoted(row, s.m_ModulationSystem);
-            break;
-        case tSMA:
-            AppendQuoted(row, s.m_SpectrumMask);
-            break;
-        case tRNT:
-            AppendQuoted(row, s.m_ReferenceNetwork);
-            break;
-        case tRPC:
-            AppendQuoted(row, s.m_ReferenceConfiguration);
-            break;
-        case tPEN:
-            AppendQuoted(row, s.m_PlanEntry);
-            break;
-        case tACO:
-            AppendQuoted(row, s.m_AssignmentCode);
-            break;
-        default:
-            break;
-        }
+        break;
+    case tEHM:
+        AppendNumber(row, s.m_EffHgtMax);
+        break;
+    case tVRS:
+        AppendOptionalValue(row, s.m_VrpMax.toVariant());
+        break;
+    case tAAP:
+        AppendOptionalValue(row, s.m_Apertures.toVariant());
+        break;
+    case tA1S:
+        AppendOptionalValue(row, s.m_A1Suppression.toVariant());
+        break;
+    case tDAT:
+        AppendQuoted(row, s.m_EntryDate);
+        break;
+    case tIUD:
+        AppendQuoted(row, s.m_InUseDate);
+        break;
+    case tLMD:
+        AppendDateTimeText(row, s.m_LastModifiedDate);
+        break;
+    case tLMB:
+        AppendQuoted(row, s.m_LastModifiedBy);
+        break;
+    case tOPR:
+        AppendWhole(row, s.m_Operational);
+        break;
+    case tSTA:
+        AppendWhole(row, s.m_AssignmentStatus);
+        break;
+    case tTYP:
+        AppendWhole(row, s.m_RecordType);
+        break;
+    case tCB1:
+        AppendWhole(row, s.m_ClearedBroadcaster);
+        break;
+    case tCB2:
+        AppendWhole(row, s.m_ClearedAeronautical);
+        break;
+    case tCCY:
+        AppendCoordinatedCountries(row, s);
+        break;
+    case tDID:
+        AppendQuoted(row, s.DuplicateReferences().ListToString(-1));
+        break;
+    case tMRI:
+        AppendQuoted(row, s.m_FrequencyPlanMasterRecord);
+        break;
+    case tMRC:
+        AppendQuoted(row, s.m_FrequencyPlanMasterCompatibility);
+        break;
+    case tREM:
+        AppendQuoted(row, s.m_Comments);
+        break;
+    case tDBS:
+        AppendWhole(row, s.m_Source);
+        break;
+    case tIMP:
+        AppendQuoted(row, s.m_ImportSource);
+        break;
+    case tSEL:
+        row += mConvert::BoolText(s.m_Selected);
+        break;
+    case tHID:
+        row += mConvert::BoolText(s.m_Hidden);
+        break;
+    case tDEL:
+        row += mConvert::BoolText(s.m_Delete);
+        break;
+    case tCOL:
+        AppendWhole(row, s.m_Colour);
+        break;
+    case tAUX:
+        AppendQuoted(row, s.m_AuxiliaryString);
+        break;
+    case tPAT:
+        AppendQuoted(row, s.m_AntennaPatternFile);
+        break;
+    case tLDT:
+        AppendNumber(row, s.m_LaunchDelay, 0);
+        break;
+    case tAAZ:
+        AppendNumber(row, s.m_AntennaAzimuth);
+        break;
+    case tAEL:
+        AppendNumber(row, s.m_AntennaElevation, 0);
+        break;
+    case tABW:
+        AppendNumber(row, s.m_AntennaBeamWidth, 0);
+        break;
+    case tAGA:
+        AppendNumber(row, s.m_AntennaGain, 0);
+        break;
+    case tCLS:
+        AppendQuoted(row, s.m_StationClass);
+        break;
+    case tSYS:
+        AppendQuoted(row, s.m_ModulationSystem);
+        break;
+    case tSMA:
+        AppendQuoted(row, s.m_SpectrumMask);
+        break;
+    case tRNT:
+        AppendQuoted(row, s.m_ReferenceNetwork);
+        break;
+    case tRPC:
+        AppendQuoted(row, s.m_ReferenceConfiguration);
+        break;
+    case tPEN:
+        AppendQuoted(row, s.m_PlanEntry);
+        break;
+    case tACO:
+        AppendQuoted(row, s.m_AssignmentCode);
+        break;
+    default:
+        break;
     }
 }
 
@@ -843,6 +916,7 @@ void cBCStations::ReadRow(cBCStation& s, const QString& sStation, const std::vec
                           RowCache& cache) {
     std::vector<QString>& storage = cache.storage;
     std::vector<QStringView>& fields = cache.fields;
+    cache.faults.clear();
     SplitRow(sStation, fields, storage);
     if (s.m_CoordinatedCountries) s.m_CoordinatedCountries->Clear();
     s.m_CountryList = cRecordText();
@@ -852,284 +926,378 @@ void cBCStations::ReadRow(cBCStation& s, const QString& sStation, const std::vec
     bool hasHHP = false, hasVHP = false, hasHTA = false, hasCCY = false;
     QStringView hhpText, vhpText, htaText, ccyText;
 
-    try {
-        for (std::size_t i = 0; i < fields.size(); ++i) {
-            if (i >= tagCodes.size()) throw StopRow();
-            const QStringView f = fields[i];
-            switch (Tag(tagCodes[std::size_t(i)])) {
-            case tKEY:
-                s.m_Key = f.toString();
-                break;
-            case tUID:
-                s.m_UUID = f;
-                break;
-            case tAUI:
-                s.m_AssignmentID = f;
-                break;
-            case tALI:
-                s.m_AllotmentID = cache.Text(f);
-                break;
-            case tSFI:
-                s.m_SFNID = cache.Text(f);
-                break;
-            case tARI:
-                s.m_AdministrationReference = f;
-                break;
-            case tLIC:
-                s.m_LicenceNumber = f;
-                break;
-            case tNME: // a site's assignments often follow one another
-                s.m_SiteName = cache.Unescaped(f);
-                break;
-            case tSNM:
-                s.m_StationName = cache.Unescaped(f);
-                break;
-            case tEMD:
-                s.m_EmissionDesignator = cache.Text(f);
-                break;
-            case tADM:
-                s.m_Administration = cache.Text(f);
-                break;
-            case tCTY:
-                s.m_Country = cache.Text(f);
-                break;
-            case tLMB:
-                s.m_LastModifiedBy = cache.Text(f);
-                break;
-            case tMRI:
-                s.m_FrequencyPlanMasterRecord = cache.Text(f);
-                break;
-            case tMRC:
-                s.m_FrequencyPlanMasterCompatibility = cache.Text(f);
-                break;
-            case tREM:
-                s.m_Comments = cache.Unescaped(f);
-                break;
-            case tIMP:
-                s.m_ImportSource = cache.Unescaped(f);
-                break;
-            case tAUX:
-                s.m_AuxiliaryString = cache.Unescaped(f);
-                break;
-            case tPAT:
-                s.m_AntennaPatternFile = cache.Text(f);
-                break;
-            case tCLS:
-                s.m_StationClass = cache.Text(f);
-                break;
-            case tSYS:
-                s.m_ModulationSystem = cache.Text(f);
-                break;
-            case tSMA:
-                s.m_SpectrumMask = cache.Text(f);
-                break;
-            case tRNT:
-                s.m_ReferenceNetwork = cache.Text(f);
-                break;
-            case tRPC:
-                s.m_ReferenceConfiguration = cache.Text(f);
-                break;
-            case tPEN:
-                s.m_PlanEntry = cache.Text(f);
-                break;
-            case tACO:
-                s.m_AssignmentCode = cache.Text(f);
-                break;
-            case tFRQ:
-                s.m_Frequency = StrictNumber(f);
-                break;
-            case tEHM:
-                s.m_EffHgtMax = StrictNumber(f);
-                break;
-            case tLAM:
-                latLAM = StrictNumber(f);
-                break;
-            case tPHI:
-                lonPHI = StrictNumber(f);
-                break;
-            case tLAT:
-                latLAT = cBCStation::StringToLatitude(f.toString());
-                break;
-            case tLON:
-                lonLON = cBCStation::StringToLongitude(f.toString());
-                break;
-            case tBAN:
-                AssignIfNumeric(s.m_Bandwidth, f);
-                break;
-            case tALT:
-                AssignIfNumeric(s.m_SiteAltitude, f);
-                break;
-            case tHAE:
-                AssignIfNumeric(s.m_AntennaHeight, f);
-                break;
-            case tPOL:
-                AssignIfNumeric(s.m_Polarisation, f);
-                break;
-            case tERP:
-                AssignIfNumeric(s.m_TotalERP, f);
-                break;
-            case tRPV:
-                AssignIfNumeric(s.m_ERPV, f);
-                break;
-            case tRPH:
-                AssignIfNumeric(s.m_ERPH, f);
-                break;
-            case tLDT:
-                AssignIfNumeric(s.m_LaunchDelay, f);
-                break;
-            case tAAZ:
-                AssignIfNumeric(s.m_AntennaAzimuth, f);
-                break;
-            case tAEL:
-                AssignIfNumeric(s.m_AntennaElevation, f);
-                break;
-            case tABW:
-                AssignIfNumeric(s.m_AntennaBeamWidth, f);
-                break;
-            case tAGA:
-                AssignIfNumeric(s.m_AntennaGain, f);
-                break;
-            case tCB1:
-            case tBBC:
-            case tCK1:
-                AssignIfNumeric(s.m_ClearedBroadcaster, f);
-                break;
-            case tCB2:
-            case tCAA:
-            case tCK2:
-                AssignIfNumeric(s.m_ClearedAeronautical, f);
-                break;
-            case tVRS:
-                s.m_VrpMax = cache.Text(f);
-                break;
-            case tAAP:
-                s.m_Apertures = cache.Text(f);
-                break;
-            case tA1S:
-                s.m_A1Suppression = cache.Text(f);
-                break;
-            case tOPR:
-                s.m_Operational = StrictWhole(f);
-                break;
-            case tSTA:
-                s.m_AssignmentStatus = StrictWhole(f);
-                break;
-            case tDBS:
-                s.m_Source = StrictWhole(f);
-                break;
-            case tCOL:
-                s.m_Colour = StrictWhole(f);
-                break;
-            case tTYP:
-                s.m_RecordType = std::min(StrictWhole(f), 3);
-                break;
-            case tSEL:
-                s.m_Selected = StrictBool(f);
-                break;
-            case tHID:
-                s.m_Hidden = StrictBool(f);
-                break;
-            case tDEL:
-                s.m_Delete = StrictBool(f);
-                break;
-            case tDAT:
-                s.m_EntryDate = cache.DateField(f);
-                break;
-            case tIUD:
-                s.m_InUseDate = cache.DateField(f);
-                break;
-            case tLMD:
-                s.m_LastModifiedDate = cache.DateTime(f);
-                break;
-            case tHHP:
-                hhp = ListElements(f, storage);
-                hhpText = f;
-                hasHHP = true;
-                break;
-            case tVHP:
-                vhp = ListElements(f, storage);
-                vhpText = f;
-                hasVHP = true;
-                break;
-            case tHTA:
-                hta = ListElements(f, storage);
-                htaText = f;
-                hasHTA = true;
-                break;
-            case tCCY:
-                ccy = ListElements(f, storage);
-                ccyText = f;
-                hasCCY = true;
-                break;
-            case tDID:
-                // An empty list needs no list object.
-                if (!f.isEmpty() || s.m_DuplicateReferences)
-                    s.DuplicateReferences().String2List(f.toString());
-                break;
-            case tUnknown:
-                break;
-            }
+    // A field that does not read as its kind keeps the record's value.
+    const auto number = [&cache](Tag tag, QStringView f, double& field) {
+        if (const std::optional<double> value = FiniteNumber(f))
+            field = *value;
+        else
+            cache.Refuse(tag, f, Fault::NotNumber);
+    };
+    const auto whole = [&cache](Tag tag, QStringView f, int& field) {
+        const std::optional<double> value = FiniteNumber(f);
+        if (!value) return cache.Refuse(tag, f, Fault::NotNumber);
+        const double rounded = mConvert::RoundHalfEven(*value);
+        if (!(rounded >= double(std::numeric_limits<qint32>::min()) &&
+              rounded <= double(std::numeric_limits<qint32>::max())))
+            return cache.Refuse(tag, f, Fault::OutOfRange);
+        field = qint32(rounded);
+    };
+    const auto truth = [&cache](Tag tag, QStringView f, bool& field) {
+        if (const std::optional<bool> value = ReadTruth(f))
+            field = *value;
+        else
+            cache.Refuse(tag, f, Fault::NotTruth);
+    };
+    // A position text without its hemisphere letter reads as -9999.
+    const auto position = [&cache](Tag tag, QStringView f, double (*read)(const QString&), double& field) {
+        double value = qQNaN();
+        try {
+            value = read(f.toString());
+        } catch (const AppError&) {
         }
+        if (std::isfinite(value)) field = value;
+        if (!(std::isfinite(value) && value != UnsetValue)) cache.Refuse(tag, f, Fault::NotPosition);
+    };
+    const auto optional = [&cache](Tag tag, QStringView f, cRecordValue& field) {
+        if (!f.isEmpty() && mConvert::IsNumeric(f) && !FiniteNumber(f))
+            cache.Refuse(tag, f, Fault::NotNumber);
+        else
+            field = cache.Text(f);
+    };
 
-        if (latLAM > UnsetValue && lonPHI > UnsetValue) {
-            s.setLatitude(latLAM);
-            s.setLongitude(lonPHI);
-        } else {
-            s.setLatitude(latLAT);
-            s.setLongitude(lonLON);
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const QStringView f = fields[i];
+        if (i >= tagCodes.size()) {
+            cache.Refuse(tUnknown, f, Fault::Untagged, int(i) + 1);
+            continue;
         }
-
-        // A new record holds -9999 everywhere, so a missing column needs no store.
-        // Lists read before give their shared values; where one does not read
-        // in full, the lists are read element by element as far as they go.
-        cBCStation::ValuesRef hrph, hrpv, effHgt;
-        const bool whole = (!hasHHP || (!s.m_HRPH && cache.Values(hhpText, hrph))) &&
-                           (!hasVHP || (!s.m_HRPV && cache.Values(vhpText, hrpv))) &&
-                           (!hasHTA || (!s.m_EffHgt && cache.Values(htaText, effHgt)));
-        if (whole) {
-            if (hasHHP) s.m_HRPH = std::move(hrph);
-            if (hasVHP) s.m_HRPV = std::move(hrpv);
-            if (hasHTA) s.m_EffHgt = std::move(effHgt);
-        }
-        for (int k = 0; k < 36 && !whole; ++k) {
-            if (hasHHP && !hhp.AtEnd()) cBCStation::SetElement(s.m_HRPH, k, StrictNumber(hhp.Next()));
-            if (hasVHP && !vhp.AtEnd()) cBCStation::SetElement(s.m_HRPV, k, StrictNumber(vhp.Next()));
-            if (hasHTA && !hta.AtEnd()) cBCStation::SetElement(s.m_EffHgt, k, StrictNumber(hta.Next()));
-        }
-
-        // A list of distinct codes is kept as text until it is asked for.
-        if (hasCCY) s.m_CountryList = cache.CountryList(ccyText);
-        while (s.m_CountryList.isNull() && !ccy.AtEnd()) {
-            const QStringView element = ccy.Next();
-            auto country = std::make_shared<cCoordinatedCountry>();
-            // The code as setCountry keeps it, shared with the other records.
-            const QStringView code = element.left(3);
-            const qsizetype equals = code.indexOf(u'=');
-            country->setCountry(cache.Text(equals > 0 ? code.left(equals) : code).toString());
-            country->SetStatus(element.contains(u'=') ? cache.Text(element.right(1)).toString()
-                                                      : QStringLiteral("A"));
-            const QString key = country->Country();
-            if (key.isEmpty()) {
+        switch (Tag(tagCodes[i])) {
+        case tKEY:
+            s.m_Key = f.toString();
+            break;
+        case tUID:
+            s.m_UUID = f;
+            break;
+        case tAUI:
+            s.m_AssignmentID = f;
+            break;
+        case tALI:
+            s.m_AllotmentID = cache.Text(f);
+            break;
+        case tSFI:
+            s.m_SFNID = cache.Text(f);
+            break;
+        case tARI:
+            s.m_AdministrationReference = f;
+            break;
+        case tLIC:
+            s.m_LicenceNumber = f;
+            break;
+        case tNME: // a site's assignments often follow one another
+            s.m_SiteName = cache.Unescaped(f);
+            break;
+        case tSNM:
+            s.m_StationName = cache.Unescaped(f);
+            break;
+        case tEMD:
+            s.m_EmissionDesignator = cache.Text(f);
+            break;
+        case tADM:
+            s.m_Administration = cache.Text(f);
+            break;
+        case tCTY:
+            s.m_Country = cache.Text(f);
+            break;
+        case tLMB:
+            s.m_LastModifiedBy = cache.Text(f);
+            break;
+        case tMRI:
+            s.m_FrequencyPlanMasterRecord = cache.Text(f);
+            break;
+        case tMRC:
+            s.m_FrequencyPlanMasterCompatibility = cache.Text(f);
+            break;
+        case tREM:
+            s.m_Comments = cache.Unescaped(f);
+            break;
+        case tIMP:
+            s.m_ImportSource = cache.Unescaped(f);
+            break;
+        case tAUX:
+            s.m_AuxiliaryString = cache.Unescaped(f);
+            break;
+        case tPAT:
+            s.m_AntennaPatternFile = cache.Text(f);
+            break;
+        case tCLS:
+            s.m_StationClass = cache.Text(f);
+            break;
+        case tSYS:
+            s.m_ModulationSystem = cache.Text(f);
+            break;
+        case tSMA:
+            s.m_SpectrumMask = cache.Text(f);
+            break;
+        case tRNT:
+            s.m_ReferenceNetwork = cache.Text(f);
+            break;
+        case tRPC:
+            s.m_ReferenceConfiguration = cache.Text(f);
+            break;
+        case tPEN:
+            s.m_PlanEntry = cache.Text(f);
+            break;
+        case tACO:
+            s.m_AssignmentCode = cache.Text(f);
+            break;
+        case tFRQ:
+            number(tFRQ, f, s.m_Frequency);
+            break;
+        case tEHM:
+            number(tEHM, f, s.m_EffHgtMax);
+            break;
+        case tLAM:
+            number(tLAM, f, latLAM);
+            break;
+        case tPHI:
+            number(tPHI, f, lonPHI);
+            break;
+        case tLAT:
+            position(tLAT, f, &cBCStation::StringToLatitude, latLAT);
+            break;
+        case tLON:
+            position(tLON, f, &cBCStation::StringToLongitude, lonLON);
+            break;
+        case tBAN:
+            number(tBAN, f, s.m_Bandwidth);
+            break;
+        case tALT:
+            number(tALT, f, s.m_SiteAltitude);
+            break;
+        case tHAE:
+            number(tHAE, f, s.m_AntennaHeight);
+            break;
+        case tPOL:
+            whole(tPOL, f, s.m_Polarisation);
+            break;
+        case tERP:
+            number(tERP, f, s.m_TotalERP);
+            break;
+        case tRPV:
+            number(tRPV, f, s.m_ERPV);
+            break;
+        case tRPH:
+            number(tRPH, f, s.m_ERPH);
+            break;
+        case tLDT:
+            number(tLDT, f, s.m_LaunchDelay);
+            break;
+        case tAAZ:
+            number(tAAZ, f, s.m_AntennaAzimuth);
+            break;
+        case tAEL:
+            number(tAEL, f, s.m_AntennaElevation);
+            break;
+        case tABW:
+            number(tABW, f, s.m_AntennaBeamWidth);
+            break;
+        case tAGA:
+            number(tAGA, f, s.m_AntennaGain);
+            break;
+        case tCB1:
+        case tBBC:
+        case tCK1:
+            whole(Tag(tagCodes[i]), f, s.m_ClearedBroadcaster);
+            break;
+        case tCB2:
+        case tCAA:
+        case tCK2:
+            whole(Tag(tagCodes[i]), f, s.m_ClearedAeronautical);
+            break;
+        case tVRS:
+            optional(tVRS, f, s.m_VrpMax);
+            break;
+        case tAAP:
+            optional(tAAP, f, s.m_Apertures);
+            break;
+        case tA1S:
+            optional(tA1S, f, s.m_A1Suppression);
+            break;
+        case tOPR:
+            whole(tOPR, f, s.m_Operational);
+            break;
+        case tSTA:
+            whole(tSTA, f, s.m_AssignmentStatus);
+            break;
+        case tDBS:
+            whole(tDBS, f, s.m_Source);
+            break;
+        case tCOL:
+            whole(tCOL, f, s.m_Colour);
+            break;
+        case tTYP:
+            whole(tTYP, f, s.m_RecordType);
+            s.m_RecordType = std::min(s.m_RecordType, 3);
+            break;
+        case tSEL:
+            truth(tSEL, f, s.m_Selected);
+            break;
+        case tHID:
+            truth(tHID, f, s.m_Hidden);
+            break;
+        case tDEL:
+            truth(tDEL, f, s.m_Delete);
+            break;
+        case tDAT:
+            s.m_EntryDate = cache.DateField(f);
+            break;
+        case tIUD:
+            s.m_InUseDate = cache.DateField(f);
+            break;
+        case tLMD:
+            if (const std::optional<QDateTime> value = cache.DateTime(f))
+                s.m_LastModifiedDate = *value;
+            else
+                cache.Refuse(tLMD, f, Fault::NotDate);
+            break;
+        case tHHP:
+            hhp = ListElements(f, storage);
+            hhpText = f;
+            hasHHP = true;
+            break;
+        case tVHP:
+            vhp = ListElements(f, storage);
+            vhpText = f;
+            hasVHP = true;
+            break;
+        case tHTA:
+            hta = ListElements(f, storage);
+            htaText = f;
+            hasHTA = true;
+            break;
+        case tCCY:
+            ccy = ListElements(f, storage);
+            ccyText = f;
+            hasCCY = true;
+            break;
+        case tDID:
+            // An empty list needs no list object.
+            if (!f.isEmpty() || s.m_DuplicateReferences) {
                 try {
-                    s.CoordinatedCountries().Add(country, key);
-                } catch (const AppError& e) {
-                    UserInterface().MessageBox(e.Description(), IUserInterface::Buttons::Ok,
-                                               IUserInterface::Icon::Error);
+                    s.DuplicateReferences().String2List(f.toString());
+                } catch (const AppError&) {
+                    s.DuplicateReferences().Clear();
+                    cache.Refuse(tDID, f, Fault::OutOfRange);
                 }
-                continue;
             }
-            try {
-                s.CoordinatedCountries().Add(country, key);
-            } catch (const AppError&) {
-                throw StopRow();
-            }
+            break;
+        case tUnknown:
+            break;
         }
-    } catch (const StopRow&) {
-        // The rest of the row keeps the record's initial values.
+    }
+
+    if (latLAM > UnsetValue && lonPHI > UnsetValue) {
+        s.setLatitude(latLAM);
+        s.setLongitude(lonPHI);
+    } else {
+        s.setLatitude(latLAT);
+        s.setLongitude(lonLON);
+    }
+
+    // A new record holds -9999 everywhere, so a missing column needs no store.
+    // Lists read before give their shared values; where one does not read
+    // in full, the lists are read element by element, and an element that
+    // is not a number stays unset.
+    cBCStation::ValuesRef hrph, hrpv, effHgt;
+    const bool wholeLists = (!hasHHP || (!s.m_HRPH && cache.Values(hhpText, hrph))) &&
+                            (!hasVHP || (!s.m_HRPV && cache.Values(vhpText, hrpv))) &&
+                            (!hasHTA || (!s.m_EffHgt && cache.Values(htaText, effHgt)));
+    if (wholeLists) {
+        if (hasHHP) s.m_HRPH = std::move(hrph);
+        if (hasVHP) s.m_HRPV = std::move(hrpv);
+        if (hasHTA) s.m_EffHgt = std::move(effHgt);
+    }
+    const auto element = [&cache](Tag tag, ListElements& list, cBCStation::ValuesRef& values, int k) {
+        const QStringView text = list.Next();
+        const std::optional<double> value = FiniteNumber(text);
+        if (!value) cache.Refuse(tag, text, Fault::NotNumber, k + 1);
+        cBCStation::SetElement(values, k, value ? *value : UnsetValue);
+    };
+    for (int k = 0; k < 36 && !wholeLists; ++k) {
+        if (hasHHP && !hhp.AtEnd()) element(tHHP, hhp, s.m_HRPH, k);
+        if (hasVHP && !vhp.AtEnd()) element(tVHP, vhp, s.m_HRPV, k);
+        if (hasHTA && !hta.AtEnd()) element(tHTA, hta, s.m_EffHgt, k);
+    }
+
+    // A list of distinct codes is kept as text until it is asked for.
+    if (hasCCY) s.m_CountryList = cache.CountryList(ccyText);
+    while (s.m_CountryList.isNull() && !ccy.AtEnd()) {
+        const QStringView element = ccy.Next();
+        auto country = std::make_shared<cCoordinatedCountry>();
+        // The code as setCountry keeps it, shared with the other records.
+        const QStringView code = element.left(3);
+        const qsizetype equals = code.indexOf(u'=');
+        country->setCountry(cache.Text(equals > 0 ? code.left(equals) : code).toString());
+        country->SetStatus(element.contains(u'=') ? cache.Text(element.right(1)).toString()
+                                                  : QStringLiteral("A"));
+        const QString key = country->Country();
+        try {
+            s.CoordinatedCountries().Add(country, key);
+        } catch (const AppError& e) {
+            if (key.isEmpty())
+                UserInterface().MessageBox(e.Description(), IUserInterface::Buttons::Ok,
+                                           IUserInterface::Icon::Error);
+            else
+                cache.Refuse(tCCY, element, Fault::RepeatedCountry);
+        }
     }
 }
 
-qint32 cBCStations::SaveStations(const QString& sFile) const {
+namespace {
+
+// At most 40 characters of a text, for a message.
+QString Shortened(const QString& text) {
+    constexpr qsizetype kShown = 40;
+    return text.size() <= kShown ? text : text.left(kShown) + QStringLiteral("...");
+}
+
+QString TagName(Tag tag) {
+    return QLatin1String(kTagNames[std::size_t(tag)]);
+}
+
+// True when the text has a character that Windows-1252 cannot hold.
+bool HasUnheldCharacter(QStringView text) {
+    for (const QChar c : text)
+        if (c.unicode() >= 0x80 && mConvert::Windows1252Code(c.unicode()) < 0) return true;
+    return false;
+}
+
+// The text of a written field without the quotes around it.
+QString Unquoted(const QString& field) {
+    if (field.size() >= 2 && field.front() == u'"' && field.back() == u'"')
+        return field.mid(1, field.size() - 2);
+    return field;
+}
+
+} // namespace
+
+QStringList cBCStations::UnheldFields(const cBCStation& s) {
+    QStringList lines;
+    QString field;
+    for (int t = 0; t < kWrittenTags; ++t) {
+        field.resize(0);
+        AppendField(field, s, t);
+        if (!HasUnheldCharacter(field)) continue;
+        const QString text = Unquoted(field);
+        const QString written = mConvert::FromWindows1252(mConvert::ToWindows1252(text));
+        lines << QStringLiteral("Record %1: %2 \"%3\" has characters the file cannot hold; written as \"%4\"")
+                     .arg(s.m_Key, TagName(Tag(t)), Shortened(text), Shortened(written));
+    }
+    return lines;
+}
+
+qint32 cBCStations::SaveStations(const QString& sFile, qint32* unheld) const {
+    if (unheld) *unheld = 0;
     QSaveFile file(sFile);
     if (!file.open(QIODevice::WriteOnly))
         throw AppError(75, QStringLiteral("Cannot write %1: %2").arg(sFile, file.errorString()));
@@ -1146,14 +1314,20 @@ qint32 cBCStations::SaveStations(const QString& sFile) const {
     line(ApplicationTitle + u' ' + VersionText());
     line(StationToString(cBCStation(), true));
     QString row;
+    // Fields written with "?" for characters the code page lacks, by record.
+    QStringList unheldLines;
     for (auto it = m_Items.begin(); it != m_Items.end(); ++it) {
         row.resize(0); // keeps the buffer
         AppendStationRow(row, *it, false);
+        if (HasUnheldCharacter(row)) unheldLines << UnheldFields(*it);
         line(row);
     }
     file.write(chunk);
     if (!file.commit())
         throw AppError(75, QStringLiteral("Cannot write %1: %2").arg(sFile, file.errorString()));
+    for (const QString& text : std::as_const(unheldLines))
+        MainServices().AddMessage(true, text);
+    if (unheld) *unheld = qint32(unheldLines.size());
     return Count();
 }
 
@@ -1204,10 +1378,73 @@ void RenumberReferences(cBCStation& station, const QHash<qint32, qint32>& renumb
 
 } // namespace
 
-qint32 cBCStations::LoadStations(const QString& sFile, bool MergeRecords, qint32* skipped) {
+namespace {
+
+// What a field that cannot be read keeps: "unset", or the record's initial
+// value as the file writes it.
+QString KeptText(Tag tag, int place) {
+    static const std::array<QString, tUnknown> kept = [] {
+        std::array<QString, tUnknown> texts;
+        // A new record's row has no comma inside a field.
+        const QStringList initial = cBCStations::StationToString(cBCStation(), false).split(u',');
+        for (int t = 0; t < tUnknown; ++t) {
+            // The tags only read take the initial value of the field they fill.
+            const int written = t == tBBC || t == tCK1 ? tCB1 : t == tCAA || t == tCK2 ? tCB2 : t;
+            const QString field = written < kWrittenTags ? Unquoted(initial[written]) : QString();
+            const bool unset = field.isEmpty() || field == u"-9999" || field == u"00:00:00";
+            texts[std::size_t(t)] = unset ? QStringLiteral("kept unset") : QStringLiteral("kept ") + field;
+        }
+        return texts;
+    }();
+    return place > 0 || tag == tUnknown ? QStringLiteral("kept unset") : kept[std::size_t(tag)];
+}
+
+// One line of the Errors pane about a field that could not be read.
+QString FaultText(qint64 line, const QString& key, const FieldFault& fault) {
+    const QString where = QStringLiteral("Line %1 (%2): ").arg(line).arg(key);
+    const QString text = u'"' + Shortened(fault.text) + u'"';
+    switch (fault.fault) {
+    case Fault::Untagged:
+        return where +
+               QStringLiteral("field %1 %2 has no tag in the header; ignored").arg(fault.place).arg(text);
+    case Fault::RepeatedCountry:
+        return where + QStringLiteral("%1 %2 names a country already in the list; left out")
+                           .arg(TagName(fault.tag), text);
+    default:
+        break;
+    }
+    const QString field = fault.place > 0
+                              ? QStringLiteral("%1 element %2").arg(TagName(fault.tag)).arg(fault.place)
+                              : TagName(fault.tag);
+    QString reason;
+    switch (fault.fault) {
+    case Fault::OutOfRange:
+        reason = QStringLiteral("is out of range");
+        break;
+    case Fault::NotDate:
+        reason = QStringLiteral("is not a date");
+        break;
+    case Fault::NotTruth:
+        reason = QStringLiteral("is not True or False");
+        break;
+    case Fault::NotPosition:
+        reason = QStringLiteral("is not a position");
+        break;
+    default:
+        reason = QStringLiteral("is not a number");
+        break;
+    }
+    return where + QStringLiteral("%1 %2 %3; %4").arg(field, text, reason, KeptText(fault.tag, fault.place));
+}
+
+} // namespace
+
+qint32 cBCStations::LoadStations(const QString& sFile, bool MergeRecords, qint32* skipped, qint32* unread) {
     qint32 added = 0;
     qint32 rejected = 0;
+    qint32 unreadFields = 0;
     if (skipped) *skipped = 0;
+    if (unread) *unread = 0;
     QFile file(sFile);
     if (!file.open(QIODevice::ReadOnly)) throw StationFileError(QStringLiteral("Incompatible file format"));
 
@@ -1351,14 +1588,19 @@ qint32 cBCStations::LoadStations(const QString& sFile, bool MergeRecords, qint32
             }
             if (MergeRecords) merged.push_back(added_station);
             ++added;
+            for (const FieldFault& fault : cache.faults)
+                MainServices().AddMessage(true, FaultText(lineNumber, key, fault));
+            unreadFields += qint32(cache.faults.size());
         }
         renumber();
     } catch (const AppError& e) {
         if (skipped) *skipped = rejected;
+        if (unread) *unread = unreadFields;
         if (e.Number() == kStationFileError) throw;
         throw StationFileError(QStringLiteral("Incompatible file format"));
     }
     if (skipped) *skipped = rejected;
+    if (unread) *unread = unreadFields;
     if (added == 0 && rejected > 0) throw StationFileError(QStringLiteral("Missing unique key column"));
     return added;
 }

@@ -39,14 +39,19 @@ public:
 
     // Writes every record to the station file; returns the number written.
     // The file is replaced atomically; a failure (AppError) keeps the old file.
-    qint32 SaveStations(const QString& sFile) const;
+    // Each field holding a character that Windows-1252 lacks (written as "?")
+    // gets a line in the Errors pane and is counted in `unheld`.
+    qint32 SaveStations(const QString& sFile, qint32* unheld = nullptr) const;
     // Reads a station file behind the records already held and returns the
     // number added. With MergeRecords every record gets the key "ID:" and
     // g_NextIndex. Rows that fail the basic validation are skipped with a
-    // warning and counted in `skipped`. Failures raise AppError 31037, among
-    // them a file of a newer major version; a file of another older or
-    // unknown version adds nothing.
-    qint32 LoadStations(const QString& sFile, bool MergeRecords, qint32* skipped = nullptr);
+    // warning and counted in `skipped`. A field of an added record that does
+    // not read as its kind keeps the record's initial value, gets a line in
+    // the Errors pane and is counted in `unread`; an empty field keeps it
+    // silently. Failures raise AppError 31037, among them a file of a newer
+    // major version; a file of another older or unknown version adds nothing.
+    qint32 LoadStations(const QString& sFile, bool MergeRecords, qint32* skipped = nullptr,
+                        qint32* unread = nullptr);
 
     // Writes the FM station input file of the aeronautical analysis and
     // returns its status text. The writer lives in the aeronautical library,
@@ -69,6 +74,9 @@ private:
     // What rows of one file share: repeated texts and dates, and buffers.
     class RowCache;
     static void AppendStationRow(QString& row, const cBCStation& station, bool bReturnColumnHeaders);
+    static void AppendField(QString& row, const cBCStation& station, int tag);
+    // The Errors-pane lines of the record's fields that Windows-1252 cannot hold.
+    static QStringList UnheldFields(const cBCStation& station);
     static void ReadRow(cBCStation& station, const QString& sStation, const std::vector<int>& tags,
                         RowCache& cache);
     KeyedCollection<cBCStation> m_Items;

@@ -77,9 +77,10 @@ private slots:
         QTest::newRow("skipped rows")
             << TestSupport::DataPath(QStringLiteral("app/skipped.cvr")) << kCaption + " - [skipped.cvr]" << 2
             << "File contained 2 record(s) (1 invalid record(s) skipped)" << true;
-        QTest::newRow("fields that cannot be read skip their rows")
+        QTest::newRow("fields that cannot be read cost those fields only")
             << TestSupport::DataPath(QStringLiteral("app/badfields.cvr")) << kCaption + " - [badfields.cvr]"
-            << 2 << "File contained 2 record(s) (3 invalid record(s) skipped)" << true;
+            << 4 << "File contained 4 record(s) (1 invalid record(s) skipped, 2 field(s) could not be read)"
+            << true;
         QTest::newRow("failing file")
             << TestSupport::DataPath(QStringLiteral("app/broken.cvr")) << kCaption + " - [broken.cvr]" << 0
             << "Incompatible file format" << false;

@@ -1,6 +1,8 @@
 #include "RecordingMainServices.h"
 #include "ScriptedUserInterface.h"
 #include "StationBuilder.h"
+#include "StationFileFields.h"
+#include "StationTestPeer.h"
 #include "TestSupport.h"
 #include "platform/AppError.h"
 #include "model/cBCStations.h"
@@ -117,6 +119,80 @@ std::shared_ptr<cBCStation> FullRecord(int index) {
     return s;
 }
 
+// Rows of a hand-made file whose middle row has one faulty field.
+const QStringList kFaultTags = {"KEY", "NME", "FRQ", "LAM", "PHI", "HHP", "VHP", "HTA", "ALT", "EHM",
+                                "LMD", "POL", "COL", "SYS", "STA", "TYP", "OPR", "CCY", "REM"};
+
+// The fields of a whole row, by tag.
+QMap<QString, QString> WholeRow(int index) {
+    return {{"KEY", QStringLiteral("\"ID:%1\"").arg(index)},
+            {"NME", "\"Hilltop\""},
+            {"FRQ", "98.5"},
+            {"LAM", "51.5"},
+            {"PHI", "-0.25"},
+            {"HHP", "\"[00;03;06]\""},
+            {"VHP", "\"[02;04]\""},
+            {"HTA", "\"[+0100;+0110;+0120]\""},
+            {"ALT", "120"},
+            {"EHM", "250"},
+            {"LMD", "02/03/2024 10:20:30"},
+            {"POL", "3"},
+            {"COL", "255"},
+            {"SYS", "\"DVB-T2\""},
+            {"STA", "5"},
+            {"TYP", "2"},
+            {"OPR", "1"},
+            {"CCY", "\"[F=P;D;HOL=R]\""},
+            {"REM", "\"Tower, 120 m\""}};
+}
+
+QByteArray RowText(const QMap<QString, QString>& fields) {
+    QStringList texts;
+    for (const QString& tag : kFaultTags)
+        texts << fields.value(tag);
+    return texts.join(u',').toLatin1();
+}
+
+// The record that a whole row gives.
+std::unique_ptr<cBCStation> WholeRecord(int index) {
+    auto s = std::make_unique<cBCStation>();
+    cBCStationTestPeer::setKey(*s, QStringLiteral("ID:%1").arg(index));
+    s->setSiteName(QStringLiteral("Hilltop"));
+    s->setFrequency(98.5);
+    s->setBandwidth(0); // the file's frequency fills no bandwidth
+    s->setLatitude(51.5);
+    s->setLongitude(-0.25);
+    for (int k = 0; k < 3; ++k) {
+        s->setHRPH(k, 3 * k);
+        s->setEffHgt(k, 100 + 10 * k);
+    }
+    s->setHRPV(0, 2);
+    s->setHRPV(1, 4);
+    s->setSiteAltitude(120);
+    s->setEffHgtMax(250);
+    s->setLastModifiedDate(QDateTime(QDate(2024, 3, 2), QTime(10, 20, 30)));
+    s->setPolarisation(3);
+    s->setColour(255);
+    s->setModulationSystem(QStringLiteral("DVB-T2"));
+    s->setAssignmentStatus(5);
+    s->setRecordType(2);
+    s->setOperational(1);
+    for (const char* code : {"F=P", "D=A", "HOL=R"}) {
+        auto country = std::make_shared<cCoordinatedCountry>();
+        country->setCountry(QString::fromLatin1(code).section(u'=', 0, 0));
+        country->SetStatus(QString::fromLatin1(code).section(u'=', 1));
+        s->CoordinatedCountries().Add(country, country->Country());
+    }
+    s->setComments(QStringLiteral("Tower, 120 m"));
+    return s;
+}
+
+void WriteFile(const QString& path, const QByteArray& content) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(content);
+}
+
 } // namespace
 
 class TestStationFile : public QObject {
@@ -154,8 +230,8 @@ private slots:
         Loaded loaded;
         QCOMPARE(loaded.stations.LoadStations(path, false), 2);
         for (int i = 1; i <= 2; ++i)
-            QCOMPARE(loaded.stations.Item(i).StationToString(false),
-                     original.Item(i).StationToString(false));
+            QCOMPARE(StationFileFields::Differences(loaded.stations.Item(i), original.Item(i)),
+                     QStringList());
         const cBCStation& r = loaded.stations.Item(QStringLiteral("id:5"));
         QCOMPARE(r.SiteName(), QStringLiteral("Crêt de ''l'Œillon'', north"));
         QCOMPARE(r.Comments(), QStringLiteral("first line\nsecond ''quoted'' line"));
@@ -389,6 +465,178 @@ private slots:
             QStringLiteral("Broken 0.0 MHz - Invalid record skipped at line 4")));
     }
 
+    // A faulty field in the middle row costs that field only: the rest of the
+    // row is read, the steps after the fields run, and each field that is not
+    // empty and not of its kind gets one line.
+    void faultyFieldCostsThatFieldOnly_data() {
+        QTest::addColumn<QString>("tag");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("unset"); // tags that keep their initial value
+        QTest::addColumn<QStringList>("errors");
+        const QString at = QStringLiteral("Line 4 (ID:2): ");
+        QTest::newRow("EHM empty") << "EHM"
+                                   << "" << QStringList{"EHM"} << QStringList();
+        QTest::newRow("LMD empty quoted") << "LMD"
+                                          << "\"\"" << QStringList{"LMD"} << QStringList();
+        QTest::newRow("LMD no date") << "LMD"
+                                     << "\"yesterday\"" << QStringList{"LMD"}
+                                     << QStringList{at + "LMD \"yesterday\" is not a date; kept unset"};
+        QTest::newRow("ALT no number")
+            << "ALT"
+            << "abc" << QStringList{"ALT"} << QStringList{at + "ALT \"abc\" is not a number; kept unset"};
+        QTest::newRow("COL empty") << "COL"
+                                   << "" << QStringList{"COL"} << QStringList();
+        QTest::newRow("COL no number")
+            << "COL"
+            << "red" << QStringList{"COL"} << QStringList{at + "COL \"red\" is not a number; kept unset"};
+        QTest::newRow("EHM not finite")
+            << "EHM"
+            << "1e999" << QStringList{"EHM"} << QStringList{at + "EHM \"1e999\" is not a number; kept unset"};
+        QTest::newRow("OPR beyond 32 bits")
+            << "OPR"
+            << "1e10" << QStringList{"OPR"} << QStringList{at + "OPR \"1e10\" is out of range; kept 2"};
+        QTest::newRow("HTA element no number")
+            << "HTA"
+            << "\"[+0100;x;+0120]\"" << QStringList{"HTA"}
+            << QStringList{at + "HTA element 2 \"x\" is not a number; kept unset"};
+        QTest::newRow("CCY repeat") << "CCY"
+                                    << "\"[F=P;D;f=R;HOL=R]\"" << QStringList()
+                                    << QStringList{
+                                           at + "CCY \"f=R\" names a country already in the list; left out"};
+        QTest::newRow("two extra fields")
+            << "REM"
+            << "\"Tower, 120 m\",\"x\",7" << QStringList()
+            << QStringList{at + "field 20 \"x\" has no tag in the header; ignored",
+                           at + "field 21 \"7\" has no tag in the header; ignored"};
+    }
+    void faultyFieldCostsThatFieldOnly() {
+        QFETCH(QString, tag);
+        QFETCH(QString, text);
+        QFETCH(QStringList, unset);
+        QFETCH(QStringList, errors);
+        QMap<QString, QString> faulty = WholeRow(2);
+        faulty[tag] = text;
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("faulty.cvr"));
+        WriteFile(path, "Corvadine V1.05\r\n" + kFaultTags.join(u',').toLatin1() + "\r\n" +
+                            RowText(WholeRow(1)) + "\r\n" + RowText(faulty) + "\r\n" + RowText(WholeRow(3)) +
+                            "\r\n");
+
+        RecordingMainServices services;
+        Loaded l;
+        qint32 skipped = -1, unread = -1;
+        QCOMPARE(l.stations.LoadStations(path, false, &skipped, &unread), 3);
+        QCOMPARE(services.Errors, errors);
+        QCOMPARE(unread, qint32(errors.size()));
+        QCOMPARE(skipped, 0);
+        QCOMPARE(StationFileFields::Differences(l.stations.Item(1), *WholeRecord(1)), QStringList());
+        QCOMPARE(StationFileFields::Differences(l.stations.Item(3), *WholeRecord(3)), QStringList());
+        const cBCStation& middle = l.stations.Item(2);
+        QCOMPARE(StationFileFields::Differences(middle, *WholeRecord(2)), unset);
+        if (tag == u"HTA") {
+            QCOMPARE(middle.EffHgt(0), 100.0);
+            QCOMPARE(middle.EffHgt(1), UnsetValue);
+            QCOMPARE(middle.EffHgt(2), 120.0);
+        } else {
+            for (const QString& field : unset)
+                QVERIFY2(!StationFileFields::Differences(middle, cBCStation()).contains(field),
+                         qPrintable(field));
+        }
+
+        // Saved and loaded again, the records are those of the first load.
+        const QString again = dir.filePath(QStringLiteral("again.cvr"));
+        QCOMPARE(l.stations.SaveStations(again), 3);
+        Loaded reloaded;
+        QCOMPARE(reloaded.stations.LoadStations(again, false, &skipped, &unread), 3);
+        QCOMPARE(unread, 0);
+        for (int i = 1; i <= 3; ++i)
+            QCOMPARE(StationFileFields::Differences(reloaded.stations.Item(i), l.stations.Item(i)),
+                     QStringList());
+    }
+
+    // Lines of faulty fields name the key each record has in the list.
+    void mergedRecordNamedByItsNewKey() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("merge.cvr"));
+        WriteFile(path, "KEY,FRQ,ALT\r\n\"ID:1\",90,abc\r\n");
+        RecordingMainServices services;
+        Loaded l;
+        g_NextIndex = 40;
+        QCOMPARE(l.stations.LoadStations(path, true), 1);
+        QCOMPARE(services.Errors,
+                 QStringList{QStringLiteral("Line 2 (ID:40): ALT \"abc\" is not a number; kept unset")});
+    }
+
+    // No writer of the file writes a number that is not finite: such a value
+    // is written as the field's unset form (or its initial 0), and reads back
+    // without a fault.
+    void notFiniteValuesWrittenUnset() {
+        cBCStations stations;
+        auto s = std::make_shared<cBCStation>();
+        s->setFrequency(98.5);
+        const double inf = std::numeric_limits<double>::infinity();
+        s->setSiteAltitude(inf);
+        s->setEffHgtMax(-inf);
+        s->setLatitude(std::nan(""));
+        s->setLongitude(1);
+        s->setAntennaGain(inf);
+        s->setVrpMax(inf);
+        s->setHRPH(0, 5);
+        s->setHRPH(1, std::nan(""));
+        s->setEffHgt(0, 100);
+        s->setEffHgt(1, inf);
+        stations.Add(s, QStringLiteral("ID:1"));
+        const QString row = cBCStations::StationToString(*s, false);
+        QVERIFY2(!row.contains(u"inf", Qt::CaseInsensitive) && !row.contains(u"nan", Qt::CaseInsensitive),
+                 qPrintable(row));
+
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("inf.cvr"));
+        stations.SaveStations(path);
+        Loaded l;
+        qint32 unread = -1;
+        QCOMPARE(l.stations.LoadStations(path, false, nullptr, &unread), 1);
+        QCOMPARE(unread, 0);
+        const cBCStation& r = l.stations.Item(1);
+        QCOMPARE(r.SiteAltitude(), UnsetValue);
+        QCOMPARE(r.EffHgtMax(), UnsetValue);
+        QCOMPARE(r.Latitude(), UnsetValue);
+        QCOMPARE(r.AntennaGain(), 0.0);
+        QVERIFY(!r.HasOwnVrpMax());
+        QCOMPARE(r.HRPH(0), 5.0);
+        QCOMPARE(r.EffHgt(0), 100.0);
+        QCOMPARE(r.EffHgt(1), UnsetValue);
+    }
+
+    // A save names each field whose text Windows-1252 cannot hold; the file
+    // is written all the same, with "?" for such characters.
+    void saveNamesTextsTheFileCannotHold() {
+        cBCStations stations;
+        auto s = std::make_shared<cBCStation>();
+        s->setFrequency(98.5);
+        s->setSiteName(QStringLiteral("Łódź"));
+        s->setStationName(QStringLiteral("Radio € – Crépy")); // all in Windows-1252
+        s->setComments(QStringLiteral("Tower 日本"));
+        stations.Add(s, QStringLiteral("ID:7"));
+        stations.Add(FullRecord(8), QStringLiteral("ID:8"));
+
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("names.cvr"));
+        RecordingMainServices services;
+        qint32 unheld = -1;
+        QCOMPARE(stations.SaveStations(path, &unheld), 2);
+        QCOMPARE(unheld, 2);
+        QCOMPARE(
+            services.Errors,
+            (QStringList{"Record ID:7: NME \"Łódź\" has characters the file cannot hold; written as \"?ód?\"",
+                         "Record ID:7: REM \"Tower 日本\" has characters the file cannot hold; written as "
+                         "\"Tower ??\""}));
+        Loaded l;
+        QCOMPARE(l.stations.LoadStations(path, false), 2);
+        QCOMPARE(l.stations.Item(1).SiteName(), QStringLiteral("?ód?"));
+        QCOMPARE(l.stations.Item(1).StationName(), QStringLiteral("Radio € – Crépy"));
+    }
+
     // Whole files: records loaded, records skipped and the one error logged
     // (its start), or none.
     void fileBodies_data() {
@@ -409,13 +657,16 @@ private slots:
         QTest::newRow("blank rows still count as lines")
             << "Corvadine V1.05\r\n" + header + a + "  \r\n" + bad + b << 2 << 1
             << "Broken 0.0 MHz - Invalid record skipped at line 5";
-        // A field that cannot be read skips its row only.
+        // A field that cannot be read costs that field only.
         QTest::newRow("position text too short")
-            << "Corvadine V1.05\r\nKEY,NME,FRQ,LAT\r\n" + a + "\"ID:3\",\"Short\",92,\"51N3\"\r\n" + b << 2
-            << 1 << "Short 92.0 MHz - Invalid record skipped at line 4";
+            << "Corvadine V1.05\r\nKEY,NME,FRQ,LAT\r\n" + a + "\"ID:3\",\"Short\",92,\"51N3\"\r\n" + b << 3
+            << 0 << "Line 4 (ID:3): LAT \"51N3\" is not a position; kept unset";
         QTest::newRow("duplicate reference beyond 32 bits")
             << "Corvadine V1.05\r\nKEY,NME,FRQ,DID\r\n" + a + "\"ID:3\",\"Wide\",92,\"99999999999\"\r\n" + b
-            << 2 << 1 << "Wide 92.0 MHz - Invalid record skipped at line 4";
+            << 3 << 0 << "Line 4 (ID:3): DID \"99999999999\" is out of range; kept unset";
+        QTest::newRow("frequency that cannot be read skips the row")
+            << "Corvadine V1.05\r\n" + header + a + "\"ID:3\",\"Deaf\",abc\r\n" + b << 2 << 1
+            << "Deaf 0.0 MHz - Invalid record skipped at line 4";
         QTest::newRow("powers too large to be summed")
             << "Corvadine V1.05\r\nKEY,NME,FRQ,RPH,RPV\r\n" + a + "\"ID:3\",\"Loud\",92,1e300,1e300\r\n" + b
             << 2 << 1 << "Loud 92.0 MHz - Invalid record skipped at line 4";
@@ -538,18 +789,31 @@ private slots:
         QTest::newRow("fewer fields than tags") << "KEY,NME,FRQ,BAN"
                                                 << "\"ID:1\",\"A\""
                                                 << "freq=0|band=0";
-        QTest::newRow("more fields than tags stops before position") << "KEY,FRQ,LAM,PHI"
-                                                                     << "\"ID:1\",90,51,1,extra"
-                                                                     << "freq=90|lat=0";
+        QTest::newRow("more fields than tags still gives a position") << "KEY,FRQ,LAM,PHI"
+                                                                      << "\"ID:1\",90,51,1,extra"
+                                                                      << "freq=90|lat=51|lon=1";
         QTest::newRow("lam without phi uses lat and lon") << "KEY,FRQ,LAM"
                                                           << "\"ID:1\",90,51"
                                                           << "lat=-9999|lon=-9999";
         QTest::newRow("empty hhp keeps unset") << "KEY,FRQ,HHP"
                                                << "\"ID:1\",90,\"\""
                                                << "hrph0=0|hhp=";
-        QTest::newRow("bad list element stops") << "KEY,FRQ,HHP,CCY"
-                                                << "\"ID:1\",90,\"[1;x;3]\",\"[F]\""
-                                                << "hrph0=1|hhp1=-9999|ccy=";
+        QTest::newRow("bad list element unset, the rest read") << "KEY,FRQ,HHP,CCY"
+                                                               << "\"ID:1\",90,\"[1;x;3]\",\"[F]\""
+                                                               << "hrph0=1|hrph1=0|hrph2=3|ccy=[F=A]";
+        QTest::newRow("list elements empty or not finite unset")
+            << "KEY,FRQ,HTA"
+            << "\"ID:1\",90,\"[5;;inf;1e999;nan;6]\""
+            << "hta0=5|hta1=-9999|hta2=-9999|hta3=-9999|hta4=-9999|hta5=6";
+        QTest::newRow("not finite numbers kept unset") << "KEY,FRQ,ALT,EHM,AAZ,LAM,PHI"
+                                                       << "\"ID:1\",90,inf,1e999,-1e999,nan,1"
+                                                       << "alt=-9999|ehm=-9999|lat=-9999";
+        QTest::newRow("empty whole and truth fields keep initial values") << "KEY,FRQ,OPR,STA,TYP,SEL,COL"
+                                                                          << "\"ID:1\",90,,\"\",,,"
+                                                                          << "opr=2|sta=9|type=3|sel=1";
+        QTest::newRow("number beyond 32 bits in a whole field") << "KEY,FRQ,OPR,STA"
+                                                                << "\"ID:1\",90,1e20,4"
+                                                                << "opr=2|sta=4";
         QTest::newRow("TYP above 3") << "KEY,FRQ,TYP"
                                      << "\"ID:1\",90,7"
                                      << "type=3";
@@ -615,16 +879,22 @@ private slots:
                 got = QString::number(s.Latitude());
             else if (name == u"lon")
                 got = QString::number(s.Longitude());
-            else if (name == u"hrph0")
-                got = QString::number(s.HRPH(0));
-            else if (name == u"hhp1")
-                got = QString::number(s.EffHgt(1));
+            else if (name.startsWith(u"hrph"))
+                got = QString::number(s.HRPH(name.mid(4).toInt()));
+            else if (name.startsWith(u"hta"))
+                got = QString::number(s.EffHgt(name.mid(3).toInt()));
             else if (name == u"hhp")
                 got = s.HRPHToString(QStringLiteral(";"));
             else if (name == u"ccy")
                 got = s.CoordinatedCountriesToString(QStringLiteral(";"), true);
             else if (name == u"type")
                 got = QString::number(s.RecordType());
+            else if (name == u"opr")
+                got = QString::number(s.Operational());
+            else if (name == u"sta")
+                got = QString::number(s.AssignmentStatus());
+            else if (name == u"sel")
+                got = QString::number(s.Selected());
             else if (name == u"name")
                 got = s.SiteName();
             else if (name == u"ehm")
