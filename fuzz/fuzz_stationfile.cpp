@@ -1,12 +1,15 @@
 // The station file reader over a whole file. Whatever the file holds, the
 // reader either adds records or fails with AppError, and the record held
-// before the load stays as it was. Every record read is then validated, as
+// before the load stays as it was. What the load gave, saved and loaded
+// again, gives the same records, field by field, from a file whose every
+// field reads. Every record read is then validated, as
 // the list does, and a few list commands run over what was loaded, each
 // inside the command guard as the main window runs them: whatever the keys
 // look like, none may crash, and after renumbering and matching every
 // reference names a record that is there.
 
 #include "../tests/support/RecordingAssignmentList.h"
+#include "../tests/support/StationFileFields.h"
 #include "FuzzInput.h"
 #include "analysis/mBandScan.h"
 #include "analysis/mListMaintenance.h"
@@ -65,6 +68,27 @@ void RunListCommands(cBCStations& stations) {
     }
 }
 
+void CheckSaveAndLoad(const cBCStations& stations) {
+    static const QString path = FuzzInput::ScratchPath(QStringLiteral("saved.cvr"));
+    stations.SaveStations(path);
+    cBCStations again;
+    qint32 skipped = 0, unread = 0;
+    try {
+        again.LoadStations(path, false, &skipped, &unread);
+    } catch (const AppError&) {
+        FuzzInput::Fail("a saved file cannot be loaded");
+    }
+    if (skipped != 0 || again.Count() != stations.Count()) FuzzInput::Fail("a saved record was not loaded");
+    if (unread != 0) FuzzInput::Fail("a saved field cannot be read");
+    for (int i = 1; i <= stations.Count(); ++i) {
+        const QStringList differences = StationFileFields::Differences(again.Item(i), stations.Item(i));
+        if (!differences.isEmpty()) {
+            std::fprintf(stderr, "record %d differs in %s\n", i, qPrintable(differences.join(u' ')));
+            FuzzInput::Fail("a saved record loads with other values");
+        }
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -86,6 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         held->SiteName() != QStringLiteral("Held"))
         FuzzInput::Fail("the record held before the load changed");
     if (skipped < 0) FuzzInput::Fail("negative count of skipped rows");
+    CheckSaveAndLoad(stations);
 
     for (const auto& station : stations) {
         station.Validate(true);

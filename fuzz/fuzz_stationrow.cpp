@@ -1,8 +1,10 @@
 // One station file row read with its column headers. The text before the
 // first line break is the header line; without a line break the row is read
 // with the headers the writer writes. The reader fails with AppError at most;
-// the record read is then validated and written again.
+// the record read is then validated and written again, and that row reads
+// back to the same record, field by field.
 
+#include "../tests/support/StationFileFields.h"
 #include "FuzzInput.h"
 #include "model/cBCStation.h"
 #include "platform/AppError.h"
@@ -29,6 +31,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         again.StringToStation(written, writerHeaders);
     } catch (const AppError&) {
         FuzzInput::Fail("a written row cannot be read back");
+    }
+    const QStringList differences = StationFileFields::Differences(again, station);
+    if (!differences.isEmpty()) {
+        std::fprintf(stderr, "the row differs in %s\n", qPrintable(differences.join(u' ')));
+        FuzzInput::Fail("a written row reads back with other values");
     }
     return 0;
 }

@@ -30,9 +30,11 @@ inline bool Known(double value) {
     return value > UnsetValue && std::isfinite(value);
 }
 
-// A list element as the file writes it: a whole number, or unset.
+// A list element as the file writes it: a whole number, unset where that
+// number is -9999 or below.
 inline bool SameElement(double a, double b) {
-    if (!Known(a) || !Known(b)) return Known(a) == Known(b);
+    const auto known = [](double v) { return Known(v) && std::round(v) > UnsetValue; };
+    if (!known(a) || !known(b)) return known(a) == known(b);
     return std::fabs(a - b) <= 0.5 + 1e-14 * std::fabs(a);
 }
 
