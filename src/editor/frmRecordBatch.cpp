@@ -53,16 +53,8 @@ using BlankValues = std::vector<QList<cRecordForm::ControlValue>>;
 // The swatch's value while it shows no colour: a record's unset colour.
 constexpr int kNoColour = int(UnsetValue);
 
-// A control the form shows: not disabled (the LEGBAC boxes outside their
-// band, the plane power and the plot the polarisation excludes) and not in
-// a service frame the frequency hides. The pages of the tab strip are
-// shown: another tab covers them only until it is picked again.
 bool Shown(const cRecordForm& f, const QWidget* control) {
-    if (!control->isEnabled()) return false;
-    for (const QWidget* w = control->parentWidget(); w; w = w->parentWidget())
-        for (const QGroupBox* frame : f.fraService)
-            if (w == frame && frame->isHidden()) return false;
-    return true;
+    return f.IsShown(control);
 }
 
 // The controls whose value differs from the blank form and that the form
@@ -149,19 +141,23 @@ QStringList BatchFormProblems(cRecordForm& f, const QSet<const QWidget*>& edited
         }
     }
 
-    // Other number boxes take a number and nothing after it.
-    std::vector<std::pair<QLineEdit*, QString>> numbers{
-        {f.txtSiteAltitude, QStringLiteral("Site altitude (m)")},
-        {f.txtVRPMax, QStringLiteral("VRP loss (dB)")},
-        {f.txtApertures, QStringLiteral("Apertures (#)")},
-        {f.txtA1Suppression, QStringLiteral("A1 suppression (dB)")}};
-    for (int i = 0; i < 36; ++i)
-        numbers.emplace_back(f.txtEffHgt[std::size_t(i)],
-                             QStringLiteral("Effective height at %1°").arg(i * 10));
-    for (const auto& [box, caption] : numbers) {
+    // Other number boxes take a finite number and nothing after it; an
+    // effective height lies in the range of the ITU service's heights.
+    for (const auto& [box, caption] :
+         {std::pair{f.txtSiteAltitude, QStringLiteral("Site altitude (m)")},
+          std::pair{f.txtVRPMax, QStringLiteral("VRP loss (dB)")},
+          std::pair{f.txtApertures, QStringLiteral("Apertures (#)")},
+          std::pair{f.txtA1Suppression, QStringLiteral("A1 suppression (dB)")}}) {
         if (!filled(box)) continue;
-        if (!mBatchUpdate::JudgeNumberBox(box))
-            problems << caption + QStringLiteral(": the value should be a number");
+        const QString problem = mBatchUpdate::JudgeNumberBox(box);
+        if (!problem.isEmpty()) problems << caption + QStringLiteral(": ") + problem;
+    }
+    for (int i = 0; i < 36; ++i) {
+        QLineEdit* box = f.txtEffHgt[std::size_t(i)];
+        if (!filled(box)) continue;
+        const QString problem =
+            mBatchUpdate::JudgeNumberBox(box, cBCStation::ItuMinimumHeight, cBCStation::ItuMaximumHeight);
+        if (!problem.isEmpty()) problems << QStringLiteral("Effective height at %1°: ").arg(i * 10) + problem;
     }
 
     // The station file keeps a pattern only with a loss at all 36 azimuths.
@@ -191,6 +187,23 @@ QStringList BatchFormProblems(cRecordForm& f, const QSet<const QWidget*>& edited
         }
     }
     return problems;
+}
+
+// True when the writes change a field of the record, tried on a copy: one
+// that holds the patterns as the record holds them (a clone drops those its
+// polarisation excludes) and its total derived, as the writes derive it.
+bool ChangedByWrites(const cBCStation& station, const std::vector<std::function<void(cBCStation&)>>& writes) {
+    const std::unique_ptr<cBCStation> probe = station.Clone();
+    for (int i = 0; i < 36; ++i) {
+        probe->setHRPH(i, station.HRPH(i));
+        probe->setHRPV(i, station.HRPV(i));
+    }
+    probe->TotalERP();
+    const QString before = probe->StationToString(false);
+    for (const auto& write : writes)
+        Attempt([&] { write(*probe); });
+    Attempt([&] { probe->ComputeCartesianCoordinates(kEarthRadius); });
+    return probe->StationToString(false) != before;
 }
 
 } // namespace
@@ -348,9 +361,15 @@ std::optional<frmRecord::BatchCopy> frmRecord::EditedBatchCopy() const {
     code(f.txtAdminCountry[1], &cBCStation::setCountry);
     text(f.txtSiteName, &cBCStation::setSiteName);
     text(f.txtStationName, &cBCStation::setStationName);
+    // The plane a written polarisation excludes goes, power and pattern; the
+    // total follows a dropped power.
     if (edited.contains(f.txtPolarisation))
         w.push_back([value = cBCStation::StringToPolarisation(f.txtPolarisation->text())](cBCStation& s) {
             s.setPolarisation(value);
+            const double h = s.ERPH();
+            const double v = s.ERPV();
+            mBatchUpdate::DropExcludedPlane(s);
+            if (s.ERPH() != h || s.ERPV() != v) mBatchUpdate::UpdateTotalERP(s);
         });
     triState(f.chkOperational, &cBCStation::setOperational);
     number(f.txtFrequency, [](cBCStation& s, double v) { s.setFrequency(v); });
@@ -392,8 +411,6 @@ std::optional<frmRecord::BatchCopy> frmRecord::EditedBatchCopy() const {
             if (mBatchUpdate::KeepsPlane(s, false)) s.setERPV(v);
         },
         offset);
-    if (planes && edited.contains(f.txtPolarisation))
-        w.push_back([](cBCStation& s) { mBatchUpdate::DropExcludedPlane(s); });
     if (planes) w.push_back([](cBCStation& s) { mBatchUpdate::UpdateTotalERP(s); });
     std::vector<std::pair<int, double>> heights;
     for (int i = 0; i < 36; ++i)
@@ -500,15 +517,13 @@ int frmRecord::BatchUpdate(cBCStations& Stations, IAssignmentList* lvAssignments
             cBCStation& station = *it;
             // A hidden record has no row, even when a row of its key was left.
             if (station.Hidden() || !keys.contains(station.Key())) continue;
-            // The getter derives and keeps a missing total: no change of the record.
-            Attempt([&] { station.TotalERP(); });
-            const QString before = station.StationToString(false);
+            // A record whose fields would all hold what they held is neither
+            // written, stamped nor counted.
+            if (!ChangedByWrites(station, copy->Writes)) continue;
             for (const auto& write : copy->Writes)
                 Attempt([&] { write(station); });
             // A position written, even the same, leaves the Cartesian coordinates to compute.
             Attempt([&] { station.ComputeCartesianCoordinates(kEarthRadius); });
-            // A record whose fields all hold what they held is neither stamped nor counted.
-            if (station.StationToString(false) == before) continue;
             Attempt([&] { mBatchUpdate::UpdateEffHgtMax(station); });
             Attempt([&] {
                 station.setLastModifiedDate(QDateTime::currentDateTime());

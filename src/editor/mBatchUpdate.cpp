@@ -9,6 +9,7 @@
 
 #include <QLineEdit>
 
+#include <cmath>
 #include <memory>
 
 namespace mBatchUpdate {
@@ -114,8 +115,14 @@ void UpdateTotalERP(cBCStation& station) {
 }
 
 void DropExcludedPlane(cBCStation& station) {
-    if (station.Polarisation() == bcpHorizontal) station.setERPV(UnsetValue);
-    if (station.Polarisation() == bcpVertical) station.setERPH(UnsetValue);
+    const bool h = KeepsPlane(station, true);
+    const bool v = KeepsPlane(station, false);
+    if (!h) station.setERPH(UnsetValue);
+    if (!v) station.setERPV(UnsetValue);
+    for (int i = 0; i < 36; ++i) {
+        if (!h) station.setHRPH(i, UnsetValue);
+        if (!v) station.setHRPV(i, UnsetValue);
+    }
 }
 
 bool KeepsPlane(const cBCStation& station, bool horizontal) {
@@ -143,13 +150,19 @@ void UpdateEffHgtMax(cBCStation& station) {
     if (station.ContainsEffHgtArray()) station.ComputeEffHgtMax();
 }
 
-bool JudgeNumberBox(QLineEdit* box) {
+QString JudgeNumberBox(QLineEdit* box, double minimum, double maximum) {
     const mFormNumbers::Reading r = mFormNumbers::Read(box->text());
-    const bool number = r.HasNumber && !r.Trailing;
+    QString problem;
+    // A number too large to hold (1e999) is no number.
+    if (!r.HasNumber || r.Trailing || !std::isfinite(r.Value))
+        problem = QStringLiteral("the value should be a number");
+    else if (r.Value < minimum || r.Value > maximum)
+        problem = QStringLiteral("the value should be between ") + mConvert::GeneralNumber(minimum) +
+                  QStringLiteral(" and ") + mConvert::GeneralNumber(maximum);
     QPalette p = box->palette();
-    p.setColor(QPalette::Base, number ? QColor(Qt::white) : QColor(255, 0, 0));
+    p.setColor(QPalette::Base, problem.isEmpty() ? QColor(Qt::white) : QColor(255, 0, 0));
     box->setPalette(p);
-    return number;
+    return problem;
 }
 
 } // namespace mBatchUpdate

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <limits>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -13,8 +14,8 @@ class cBCStation;
 // Rules of the batch update that need no control table. The window's write
 // of one highlighted record calls BatchPosition for each edited position,
 // SetCoordinatedCountries when a coordination box was edited, SetTotalERP
-// when only the total was edited, UpdateTotalERP when a plane power was
-// written (after DropExcludedPlane when a polarisation was written with it),
+// when only the total was edited, DropExcludedPlane when a polarisation was
+// written, UpdateTotalERP when a plane power was written or dropped,
 // SetEffHgts when height boxes were edited, and UpdateEffHgtMax after the
 // field writes. JudgeNumberBox paints a number box of the batch form as its
 // OK judges it.
@@ -40,14 +41,17 @@ void SetCoordinatedCountries(cBCStation& station, const QStringList& boxTexts);
 // a record with no plane keeps the total alone.
 void SetTotalERP(cBCStation& station, double total);
 
-// The total ERP derived anew after a plane power was written: the sum of
-// the planes the record's polarisation keeps (unset when it keeps none that
-// is set). A plane power is written only where the polarisation keeps it.
+// The total ERP derived anew after a plane power was written or dropped:
+// the sum of the set planes the record's polarisation keeps, a plane it
+// excludes not counted; when it keeps none that is set, the total is
+// derived as its getter derives a missing one. A plane power is written
+// only where the polarisation keeps it.
 void UpdateTotalERP(cBCStation& station);
 
-// The plane power that the record's polarisation excludes goes, as the
-// editor's power boxes drop it: a horizontal record keeps no vertical
-// power, a vertical record no horizontal power; any other keeps both.
+// The plane that the record's polarisation excludes goes, its power and its
+// pattern, as the editor's power boxes and plots drop them: a horizontal
+// record keeps no vertical plane, a vertical record no horizontal plane; any
+// other keeps both.
 void DropExcludedPlane(cBCStation& station);
 // True when the record's polarisation keeps the plane (horizontal or
 // vertical): the editor shows and writes its pattern only then.
@@ -65,8 +69,10 @@ void SetEffHgts(cBCStation& station, const std::vector<std::pair<int, double>>& 
 void UpdateEffHgtMax(cBCStation& station);
 
 // A number box outside the range table (site altitude, effective heights,
-// the aeronautical values) takes a number and nothing after it. Paints the
-// box white when its text is such a number, red when not; true when it is.
-bool JudgeNumberBox(QLineEdit* box);
+// the aeronautical values) takes a finite number from `minimum` to
+// `maximum` and nothing after it. Paints the box white when its text is
+// such a number, red when not; returns why not, empty when it is.
+QString JudgeNumberBox(QLineEdit* box, double minimum = -std::numeric_limits<double>::infinity(),
+                       double maximum = std::numeric_limits<double>::infinity());
 
 } // namespace mBatchUpdate

@@ -40,6 +40,8 @@ constexpr int kRecordColour = 0x123456;
 using Edit = std::function<void(cRecordForm&)>;
 // What an edit does to a highlighted record, besides the stamp.
 using Expect = std::function<void(cBCStation&, const cRecordForm&)>;
+// What a case changes in every record of the list before the batch.
+using Prepare = std::function<void(cBCStation&)>;
 
 std::shared_ptr<cBCStation> Record(int i) {
     auto s = std::make_shared<cBCStation>();
@@ -57,11 +59,14 @@ std::shared_ptr<cBCStation> Record(int i) {
     s->setRecordType(srtInternational);
     s->setAssignmentStatus(1); // "Planned and coordinated"
     s->setOperational(1);
+    s->setInUseDate(QStringLiteral("01/02/2010"));
     s->setComments(QStringLiteral("note %1").arg(i));
     s->setAssignmentID(QStringLiteral("A%1").arg(i));
     s->setColour(kRecordColour);
-    for (int a = 0; a < 36; ++a)
+    for (int a = 0; a < 36; ++a) {
         s->setHRPH(a, (a + i) % 7);
+        s->setHRPV(a, (a + 2 * i) % 5);
+    }
     // Only a maximum effective height, no per-azimuth heights.
     s->setEffHgtMax(150 + i);
     for (const char* code : {"F", "G"}) {
@@ -73,6 +78,21 @@ std::shared_ptr<cBCStation> Record(int i) {
     s->setLastModifiedBy(QStringLiteral("HOST\\before"));
     s->setLastModifiedDate(QDateTime(QDate(2020, 1, 2), QTime(3, 4, 5)));
     return s;
+}
+
+// The plane goes from a record, its power and its pattern.
+void DropPlane(cBCStation& s, bool horizontal) {
+    for (int a = 0; a < 36; ++a)
+        horizontal ? s.setHRPH(a, UnsetValue) : s.setHRPV(a, UnsetValue);
+    horizontal ? s.setERPH(UnsetValue) : s.setERPV(UnsetValue);
+}
+
+// The box of the form named "name" or "name index".
+QLineEdit* BoxNamed(const cRecordForm& f, const QString& named) {
+    const QStringList parts = named.split(u' ');
+    for (QLineEdit* box : f.txtSiteName->window()->findChildren<QLineEdit*>(parts[0]))
+        if (parts.size() == 1 || box->property("Index").toInt() == parts[1].toInt()) return box;
+    return nullptr;
 }
 
 QStringList Countries(const cBCStation& s) {
@@ -182,6 +202,7 @@ struct Batch {
 
 Q_DECLARE_METATYPE(Edit)
 Q_DECLARE_METATYPE(Expect)
+Q_DECLARE_METATYPE(Prepare)
 
 class TestBatchForm : public QObject {
     Q_OBJECT
@@ -218,6 +239,8 @@ private slots:
     void blankFormShowsNoEarlierDate();
     void valuesTheRecordsHoldChangeNothing_data();
     void valuesTheRecordsHoldChangeNothing();
+    void chosenHemisphereClearsTheRed_data();
+    void chosenHemisphereClearsTheRed();
 };
 
 void TestBatchForm::blankForm() {
@@ -405,8 +428,8 @@ void TestBatchForm::copiesOnlyEditedFields_data() {
         QVERIFY(f.fraService[1]->isHidden());
     }) << Expect([](cBCStation& s, const cRecordForm&) { s.setStationName(QStringLiteral("Radio")); })
                                                                     << 0;
-    // Horizontal shows no V power and no total: the records keep the H plane
-    // alone, and the total is that plane.
+    // Horizontal shows no V power, no V plot and no total: the records keep
+    // the H plane alone, and the total is that plane.
     QTest::newRow("horizontal with its H power") << Edit([](cRecordForm& f) {
         Show(f);
         Pick(f.txtPolarisation, cBCStation().PolarisationToString(bcpHorizontal));
@@ -418,7 +441,7 @@ void TestBatchForm::copiesOnlyEditedFields_data() {
     }) << Expect([](cBCStation& s, const cRecordForm&) {
         s.setPolarisation(bcpHorizontal);
         s.setERPH(10);
-        s.setERPV(UnsetValue);
+        DropPlane(s, false);
         s.setTotalERP(10);
     }) << 0;
     // Both powers typed first: the dropped plane fills no total, which the
@@ -434,8 +457,29 @@ void TestBatchForm::copiesOnlyEditedFields_data() {
     }) << Expect([](cBCStation& s, const cRecordForm&) {
         s.setPolarisation(bcpHorizontal);
         s.setERPH(10);
-        s.setERPV(UnsetValue);
+        DropPlane(s, false);
         s.setTotalERP(10);
+    }) << 0;
+    // A polarisation alone drops the excluded plane too, and the total
+    // follows the plane kept.
+    QTest::newRow("horizontal alone") << Edit([](cRecordForm& f) {
+        Show(f);
+        Pick(f.txtPolarisation, cBCStation().PolarisationToString(bcpHorizontal));
+    }) << Expect([](cBCStation& s, const cRecordForm&) {
+        s.setPolarisation(bcpHorizontal);
+        DropPlane(s, false);
+        s.setTotalERP(s.ERPH());
+    }) << 0;
+    // The type disables the status chosen first: the records keep theirs.
+    // The operational box that status cleared is shown, and written.
+    QTest::newRow("a status, then a type that disables it") << Edit([](cRecordForm& f) {
+        f.optStatus[6]->click();
+        f.optType[srtLicensed]->click();
+        QVERIFY(f.optStatus[6]->isChecked());
+        QVERIFY(!f.optStatus[6]->isEnabled());
+    }) << Expect([](cBCStation& s, const cRecordForm&) {
+        s.setRecordType(srtLicensed);
+        s.setOperational(0);
     }) << 0;
 }
 
@@ -528,6 +572,48 @@ void TestBatchForm::refusesWhatItCannotWrite_data() {
                for (int i = 0; i < 36; ++i)
                    s.setHRPH(i, losses[i]);
            });
+    // Numbers the boxes cannot hold; the aeronautical boxes show with an FM
+    // frequency.
+    const struct {
+        const char* box;
+        QString caption, typed;
+        bool fm;
+    } notNumbers[] = {
+        {"txtEffHgt 5", QString::fromUtf8("Effective height at 50°"), "1e999", false},
+        {"txtEffHgt 5", QString::fromUtf8("Effective height at 50°"), "inf", false},
+        {"txtEffHgt 5", QString::fromUtf8("Effective height at 50°"), "nan", false},
+        {"txtSiteAltitude", "Site altitude (m)", "-1e999", false},
+        {"txtApertures", "Apertures (#)", "1e999", true},
+        {"txtVRPMax", "VRP loss (dB)", "1e999", true},
+        {"txtA1Suppression", "A1 suppression (dB)", "1e999", true},
+    };
+    for (const auto& n : notNumbers) {
+        const QString box = QLatin1String(n.box);
+        QTest::addRow("%s in %s", qPrintable(n.typed), n.box)
+            << Edit([box, typed = n.typed, fm = n.fm](cRecordForm& f) {
+                   if (fm) f.txtFrequency->setText(QStringLiteral("95"));
+                   BoxNamed(f, box)->setText(typed);
+               })
+            << box << n.caption + QStringLiteral(": the value should be a number")
+            << Edit([box](cRecordForm& f) { BoxNamed(f, box)->setText(QString()); })
+            << Expect([fm = n.fm](cBCStation& s, const cRecordForm&) {
+                   if (fm) s.setFrequency(95);
+               });
+    }
+    // An effective height out of the range of the ITU service's heights;
+    // the range's ends are taken.
+    for (const auto& [typed, taken] : {std::pair{"10000.5", 10000.0}, std::pair{"-451", -450.0}})
+        QTest::addRow("height %s", typed)
+            << Edit([typed = QString::fromLatin1(typed)](cRecordForm& f) { f.txtEffHgt[5]->setText(typed); })
+            << "txtEffHgt 5"
+            << QString::fromUtf8("Effective height at 50°: the value should be between -450 and 10000")
+            << Edit([taken = taken](cRecordForm& f) { f.txtEffHgt[5]->setText(QString::number(taken)); })
+            << Expect([taken = taken](cBCStation& s, const cRecordForm&) {
+                   const double maximum = s.EffHgtMax();
+                   for (int a = 0; a < 36; ++a)
+                       s.setEffHgt(a, a == 5 ? taken : maximum);
+                   s.ComputeEffHgtMax();
+               });
     QTest::newRow("total with one plane")
         << Edit([](cRecordForm& f) {
                f.txtTotalERP->setText(QStringLiteral("13"));
@@ -674,6 +760,15 @@ void TestBatchForm::nothingEditedWritesNothing_data() {
     });
     QTest::newRow("the blank item of a country picker")
         << Edit([](cRecordForm& f) { f.txtAdminCountry[0]->setText(QStringLiteral("   ")); });
+    // The records are on air with an in-use date: no date again leaves the
+    // operational box undecided.
+    QTest::newRow("in-use date ticked and unticked") << Edit([](cRecordForm& f) {
+        Show(f);
+        QTest::mouseClick(f.dtInUse->CheckBox(), Qt::LeftButton);
+        QCOMPARE(f.chkOperational->checkState(), Qt::Checked);
+        QTest::mouseClick(f.dtInUse->CheckBox(), Qt::LeftButton);
+        QVERIFY(!f.dtInUse->Value());
+    });
 }
 
 void TestBatchForm::nothingEditedWritesNothing() {
@@ -773,7 +868,11 @@ void TestBatchForm::commandKeyTakesAnOpenPickersChoice_data() {
         s.CoordinatedCountries().Add(added, QStringLiteral("D"));
     };
     const Expect france = [](cBCStation& s, const cRecordForm&) { s.setAdministration(QStringLiteral("F")); };
-    const Expect vertical = [](cBCStation& s, const cRecordForm&) { s.setPolarisation(bcpVertical); };
+    const Expect vertical = [](cBCStation& s, const cRecordForm&) {
+        s.setPolarisation(bcpVertical);
+        DropPlane(s, true);
+        s.setTotalERP(s.ERPV());
+    };
     const QString v = cBCStation().PolarisationToString(bcpVertical);
     const struct {
         const char* name;
@@ -852,7 +951,7 @@ void TestBatchForm::blankFormShowsNoEarlierCodes() {
     coded.setModulationSystem(QStringLiteral("DTT"));
     coded.setContent(2);
     coded.setPolarisation(bcpHorizontal);
-    coded.setERPV(UnsetValue);
+    DropPlane(coded, false);
     b.before[3] = coded.Clone();
     const auto pickers = [](const cRecordForm& f) {
         return QList<QComboBox*>{f.cmbContent, f.cmbSystem,    f.cmbSpectrumMask,  f.cmbRN,
@@ -1008,49 +1107,106 @@ void TestBatchForm::blankFormShowsNoEarlierDate() {
 }
 
 void TestBatchForm::valuesTheRecordsHoldChangeNothing_data() {
+    QTest::addColumn<Prepare>("prepare");
     QTest::addColumn<Edit>("edit");
-    QTest::newRow("coordination with a country the records hold") << Edit([](cRecordForm& f) {
+    const Prepare asTheyAre = [](cBCStation&) {};
+    QTest::newRow("coordination with a country the records hold") << asTheyAre << Edit([](cRecordForm& f) {
         Show(f);
         f.TabStrip->setCurrentIndex(2);
         Pick(f.txtCoordination[0], QStringLiteral("F   - "));
         QCOMPARE(f.txtCoordination[0]->text().left(1), QStringLiteral("F"));
     });
-    QTest::newRow("operational on operational records") << Edit([](cRecordForm& f) {
+    QTest::newRow("operational on operational records") << asTheyAre << Edit([](cRecordForm& f) {
         Show(f);
         QTest::mouseClick(f.chkOperational, Qt::LeftButton);
         QCOMPARE(f.chkOperational->checkState(), Qt::Checked);
     });
-    QTest::newRow("mixed on mixed records") << Edit([](cRecordForm& f) {
+    QTest::newRow("mixed on mixed records") << asTheyAre << Edit([](cRecordForm& f) {
         Show(f);
         Pick(f.txtPolarisation, cBCStation().PolarisationToString(bcpMixed));
         QCOMPARE(f.txtPolarisation->text(), cBCStation().PolarisationToString(bcpMixed));
     });
-    QTest::newRow("the colour the records hold") << Edit([](cRecordForm& f) {
+    QTest::newRow("the colour the records hold") << asTheyAre << Edit([](cRecordForm& f) {
         frmRecord::SetColourChooser([](const QColor&) { return cRecordForm::BgrColour(kRecordColour); });
         Show(f);
         QTest::mouseClick(f.picColour, Qt::LeftButton);
         QCOMPARE(f.ColourValue(), kRecordColour);
     });
     // One line gives the plot no pattern: the records keep theirs.
-    QTest::newRow("a one-line pattern the plot does not take") << Edit([](cRecordForm& f) {
+    QTest::newRow("a one-line pattern the plot does not take") << asTheyAre << Edit([](cRecordForm& f) {
         Show(f);
         TypeLines(f.plotHRPH, {"90 5"});
         QCOMPARE(f.plotHRPH->Text(), QStringLiteral("90\t5"));
         QCOMPARE(f.plotHRPH->NumberElements(), 0);
+    });
+    // Records with no stored total: the batch derives none into them.
+    const Prepare noTotal = [](cBCStation& s) { s.setTotalERP(UnsetValue); };
+    QTest::newRow("a V power the records hold, no stored total")
+        << noTotal << Edit([](cRecordForm& f) { f.txtERPV->setText(QStringLiteral("1")); });
+    QTest::newRow("mixed on mixed records, no stored total") << noTotal << Edit([](cRecordForm& f) {
+        Show(f);
+        Pick(f.txtPolarisation, cBCStation().PolarisationToString(bcpMixed));
     });
 }
 
 // A batch that gives the records what they hold changes no record: none is
 // stamped, redrawn or counted.
 void TestBatchForm::valuesTheRecordsHoldChangeNothing() {
+    QFETCH(Prepare, prepare);
     QFETCH(Edit, edit);
     Batch b;
+    for (int i = 0; i < 5; ++i) {
+        prepare(b.At(i));
+        b.before[std::size_t(i)] = b.At(i).Clone();
+    }
     QCOMPARE(b.Run(edit), 0);
     for (int i = 0; i < 5; ++i)
         QVERIFY2(b.Untouched(i), qPrintable(QString::number(i)));
     QVERIFY(b.ui.Messages.isEmpty());
     QVERIFY(b.list->Refreshed.isEmpty());
     QVERIFY(b.list->SortedOn);
+}
+
+void TestBatchForm::chosenHemisphereClearsTheRed_data() {
+    QTest::addColumn<QString>("degrees");
+    QTest::addColumn<QString>("hemisphere");
+    QTest::addColumn<QString>("choice");
+    QTest::addColumn<Expect>("expect");
+    QTest::newRow("N/S") << "txtLatDeg"
+                         << "txtLatNS"
+                         << "S" << Expect([](cBCStation& s, const cRecordForm&) { s.setLatitude(-10); });
+    QTest::newRow("E/W") << "txtLonDeg"
+                         << "txtLonEW"
+                         << "E" << Expect([](cBCStation& s, const cRecordForm&) { s.setLongitude(10); });
+}
+
+// OK refused for want of a hemisphere paints its box red; the hemisphere
+// chosen in its picker paints it white again.
+void TestBatchForm::chosenHemisphereClearsTheRed() {
+    QFETCH(QString, degrees);
+    QFETCH(QString, hemisphere);
+    QFETCH(QString, choice);
+    QFETCH(Expect, expect);
+    Batch b;
+    QColor refused, chosen;
+    b.user = [&](frmRecord& w) {
+        cRecordForm& f = w.Form();
+        Show(f);
+        Type(BoxNamed(f, degrees), QStringLiteral("10"));
+        w.cmdOK_Click();
+        refused = BoxNamed(f, hemisphere)->palette().color(QPalette::Base);
+        Pick(BoxNamed(f, hemisphere), choice);
+        QCOMPARE(BoxNamed(f, hemisphere)->text(), choice);
+        chosen = BoxNamed(f, hemisphere)->palette().color(QPalette::Base);
+        w.cmdOK_Click();
+    };
+    QCOMPARE(b.window.BatchUpdate(b.stations, b.list.get()), 3);
+    QCOMPARE(b.ui.Messages.size(), 1);
+    QCOMPARE(refused, QColor(255, 0, 0));
+    QCOMPARE(chosen, QColor(Qt::white));
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(b.At(i).StationToString(false), b.Expected(i, expect));
+    QVERIFY(b.Untouched(3));
 }
 
 QTEST_MAIN(TestBatchForm)

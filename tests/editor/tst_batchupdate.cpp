@@ -99,14 +99,20 @@ private slots:
     }
 
     void totalFollowsPlanes_data() {
+        QTest::addColumn<int>("polarisation");
         QTest::addColumn<double>("erph");
         QTest::addColumn<double>("erpv");
         QTest::addColumn<double>("total");
-        QTest::newRow("both planes") << 10.0 << 10.0 << 13.0;
-        QTest::newRow("one plane") << 7.0 << UnsetValue << 7.0;
-        QTest::newRow("no plane") << UnsetValue << UnsetValue << UnsetValue;
+        QTest::newRow("both planes") << int(bcpMixed) << 10.0 << 10.0 << 13.0;
+        QTest::newRow("one plane") << int(bcpMixed) << 7.0 << double(UnsetValue) << 7.0;
+        QTest::newRow("no plane") << int(bcpMixed) << double(UnsetValue) << double(UnsetValue)
+                                  << double(UnsetValue);
+        // An import can leave a power in the plane the polarisation excludes.
+        QTest::newRow("horizontal, a hidden V") << int(bcpHorizontal) << 10.0 << 10.0 << 10.0;
+        QTest::newRow("vertical, a hidden H") << int(bcpVertical) << 10.0 << 7.0 << 7.0;
     }
     void totalFollowsPlanes() {
+        QFETCH(int, polarisation);
         QFETCH(double, erph);
         QFETCH(double, erpv);
         QFETCH(double, total);
@@ -114,10 +120,47 @@ private slots:
         s.setERPH(1);
         s.setERPV(1);
         QCOMPARE(s.TotalERP(), 4.0); // derived and kept
+        s.setPolarisation(polarisation);
         s.setERPH(erph);
         s.setERPV(erpv);
         mBatchUpdate::UpdateTotalERP(s);
         QCOMPARE(s.TotalERP(), total);
+    }
+
+    // The plane the polarisation excludes goes with its power and its
+    // pattern; the total is left to the caller.
+    void dropExcludedPlane_data() {
+        QTest::addColumn<int>("polarisation");
+        QTest::addColumn<bool>("keepsH");
+        QTest::addColumn<bool>("keepsV");
+        QTest::newRow("horizontal") << int(bcpHorizontal) << true << false;
+        QTest::newRow("vertical") << int(bcpVertical) << false << true;
+        QTest::newRow("mixed") << int(bcpMixed) << true << true;
+        QTest::newRow("none") << int(bcpNone) << true << true;
+    }
+    void dropExcludedPlane() {
+        QFETCH(int, polarisation);
+        QFETCH(bool, keepsH);
+        QFETCH(bool, keepsV);
+        cBCStation s;
+        s.setPolarisation(polarisation);
+        s.setERPH(10);
+        s.setERPV(7);
+        s.setTotalERP(12);
+        for (int i = 0; i < 36; ++i) {
+            s.setHRPH(i, i % 5);
+            s.setHRPV(i, i % 3 + 1);
+        }
+        const QString patternH = s.HRPHToString(QStringLiteral(";"));
+        const QString patternV = s.HRPVToString(QStringLiteral(";"));
+        mBatchUpdate::DropExcludedPlane(s);
+        QCOMPARE(s.ERPH(), keepsH ? 10.0 : double(UnsetValue));
+        QCOMPARE(s.ERPV(), keepsV ? 7.0 : double(UnsetValue));
+        QCOMPARE(s.HRPHToString(QStringLiteral(";")), keepsH ? patternH : QString());
+        QCOMPARE(s.HRPVToString(QStringLiteral(";")), keepsV ? patternV : QString());
+        QCOMPARE(s.HRPH(7), keepsH ? 2.0 : 0.0);
+        QCOMPARE(s.HRPV(7), keepsV ? 2.0 : 0.0);
+        QCOMPARE(s.TotalERP(), 12.0);
     }
 
     void effHgtMax() {
