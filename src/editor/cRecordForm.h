@@ -192,6 +192,9 @@ public:
     // station file can hold; only a box changed since the load is judged.
     // Paints it and returns false with the reason in its tooltip.
     bool JudgeTypedBox(QWidget* box);
+    // Why the station file (Windows-1252) cannot hold a text: the characters
+    // it has no code for; empty when it can.
+    static QString StationFileProblem(const QString& text);
     // Why a country picked for a coordination box cannot go there (it is
     // listed in another box); empty when it can.
     QString CoordinationRefusal(int box, const QString& code) const;

@@ -278,13 +278,8 @@ bool cRecordForm::JudgeTypedBox(QWidget* control) {
         text = memo->toPlainText();
     else
         return true;
-    QStringList refused;
-    for (const char32_t c : text.toUcs4())
-        if (mConvert::Windows1252Code(c) < 0) {
-            const QString shown = QString::fromUcs4(&c, 1);
-            if (!refused.contains(shown)) refused << shown;
-        }
-    if (refused.isEmpty()) {
+    const QString problem = StationFileProblem(text);
+    if (problem.isEmpty()) {
         // Only this check's own red goes.
         if (control->toolTip().startsWith(QLatin1String("The station file cannot hold"))) {
             control->setToolTip(QString());
@@ -293,9 +288,20 @@ bool cRecordForm::JudgeTypedBox(QWidget* control) {
         return true;
     }
     SetBase(control, kRed);
-    control->setToolTip(QStringLiteral("The station file cannot hold ") + refused.join(QStringLiteral(" ")) +
-                        QStringLiteral(": use other characters"));
+    control->setToolTip(problem);
     return false;
+}
+
+QString cRecordForm::StationFileProblem(const QString& text) {
+    QStringList refused;
+    for (const char32_t c : text.toUcs4())
+        if (mConvert::Windows1252Code(c) < 0) {
+            const QString shown = QString::fromUcs4(&c, 1);
+            if (!refused.contains(shown)) refused << shown;
+        }
+    if (refused.isEmpty()) return QString();
+    return QStringLiteral("The station file cannot hold ") + refused.join(QStringLiteral(" ")) +
+           QStringLiteral(": use other characters");
 }
 
 QString cRecordForm::CoordinationRefusal(int box, const QString& code) const {

@@ -149,7 +149,12 @@ QStringList BatchFormProblems(cRecordForm& f, const QSet<const QWidget*>& edited
           std::pair{f.txtApertures, QStringLiteral("Apertures (#)")},
           std::pair{f.txtA1Suppression, QStringLiteral("A1 suppression (dB)")}}) {
         if (!filled(box)) continue;
-        const QString problem = mBatchUpdate::JudgeNumberBox(box);
+        QString problem = mBatchUpdate::JudgeNumberBox(box);
+        // An aeronautical value of 0 or less is none: the record would show its default.
+        if (problem.isEmpty() && box != f.txtSiteAltitude && !(mFormNumbers::Value(box->text()) > 0)) {
+            problem = QStringLiteral("the value should be above 0");
+            PaintRed(box);
+        }
         if (!problem.isEmpty()) problems << caption + QStringLiteral(": ") + problem;
     }
     for (int i = 0; i < 36; ++i) {
@@ -158,6 +163,30 @@ QStringList BatchFormProblems(cRecordForm& f, const QSet<const QWidget*>& edited
         const QString problem =
             mBatchUpdate::JudgeNumberBox(box, cBCStation::ItuMinimumHeight, cBCStation::ItuMaximumHeight);
         if (!problem.isEmpty()) problems << QStringLiteral("Effective height at %1°: ").arg(i * 10) + problem;
+    }
+
+    // Texts take only characters the station file can hold.
+    for (const auto& [box, caption] :
+         {std::pair<QWidget*, const char*>{f.txtSiteName, "Site/assignment name"},
+          {f.txtStationName, "Station name/content"},
+          {f.txtLicenceNumber, "Licence number"},
+          {f.txtAdministrationReference, "Administration Ref"},
+          {f.txtAssignmentID, "Assignment ID"},
+          {f.txtAllotmentID, "Allotment ID"},
+          {f.txtSFNID, "SFN ID"},
+          {f.txtEmissionDesignator, "Emission designator"},
+          {f.txtAuxiliary, "Auxiliary"},
+          {f.txtComments, "Remarks"}}) {
+        if (!edited.contains(box)) continue;
+        const auto* line = qobject_cast<const QLineEdit*>(box);
+        const QString text = line ? line->text() : f.txtComments->toPlainText();
+        const QString problem = cRecordForm::StationFileProblem(text);
+        if (problem.isEmpty()) continue;
+        QPalette p = box->palette();
+        p.setColor(QPalette::Base, QColor(255, 0, 0));
+        box->setPalette(p);
+        box->setToolTip(problem);
+        problems << QLatin1String(caption) + QStringLiteral(": ") + problem;
     }
 
     // The station file keeps a pattern only with a loss at all 36 azimuths.

@@ -578,6 +578,7 @@ void TestBatchForm::refusesWhatItCannotWrite_data() {
         const char* box;
         QString caption, typed;
         bool fm;
+        const char* problem = "the value should be a number";
     } notNumbers[] = {
         {"txtEffHgt 5", QString::fromUtf8("Effective height at 50°"), "1e999", false},
         {"txtEffHgt 5", QString::fromUtf8("Effective height at 50°"), "inf", false},
@@ -586,6 +587,8 @@ void TestBatchForm::refusesWhatItCannotWrite_data() {
         {"txtApertures", "Apertures (#)", "1e999", true},
         {"txtVRPMax", "VRP loss (dB)", "1e999", true},
         {"txtA1Suppression", "A1 suppression (dB)", "1e999", true},
+        // A record holds no aeronautical value of 0: it would show its default.
+        {"txtApertures", "Apertures (#)", "0", true, "the value should be above 0"},
     };
     for (const auto& n : notNumbers) {
         const QString box = QLatin1String(n.box);
@@ -594,7 +597,7 @@ void TestBatchForm::refusesWhatItCannotWrite_data() {
                    if (fm) f.txtFrequency->setText(QStringLiteral("95"));
                    BoxNamed(f, box)->setText(typed);
                })
-            << box << n.caption + QStringLiteral(": the value should be a number")
+            << box << n.caption + QStringLiteral(": ") + QLatin1String(n.problem)
             << Edit([box](cRecordForm& f) { BoxNamed(f, box)->setText(QString()); })
             << Expect([fm = n.fm](cBCStation& s, const cRecordForm&) {
                    if (fm) s.setFrequency(95);
@@ -614,6 +617,11 @@ void TestBatchForm::refusesWhatItCannotWrite_data() {
                        s.setEffHgt(a, a == 5 ? taken : maximum);
                    s.ComputeEffHgtMax();
                });
+    QTest::newRow("site name the station file cannot hold")
+        << Edit([](cRecordForm& f) { f.txtSiteName->setText(QString::fromUtf8("Łódź Ω")); }) << "txtSiteName"
+        << QString::fromUtf8("Site/assignment name: The station file cannot hold Ł ź Ω")
+        << Edit([](cRecordForm& f) { f.txtSiteName->setText(QString::fromUtf8("Lodz")); })
+        << Expect([](cBCStation& s, const cRecordForm&) { s.setSiteName(QStringLiteral("Lodz")); });
     QTest::newRow("total with one plane")
         << Edit([](cRecordForm& f) {
                f.txtTotalERP->setText(QStringLiteral("13"));
