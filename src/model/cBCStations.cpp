@@ -276,10 +276,11 @@ template <typename Ref> bool HasKnown(const Ref& values) {
 // True when a held set has known elements and others: the list texts of the
 // record leave such a set out or fill its gaps.
 template <typename Ref> bool HasGaps(const Ref& values) {
-    if (!HasKnown(values)) return false;
+    if (!values) return false;
+    bool known = false, gap = false;
     for (std::size_t k = 0; k < 36; ++k)
-        if (!KnownValue((*values)[k])) return true;
-    return false;
+        (KnownValue((*values)[k]) ? known : gap) = true;
+    return known && gap;
 }
 
 // The 36 values in the form of the record's list texts (whole numbers in
@@ -959,7 +960,7 @@ void cBCStations::ReadRow(cBCStation& s, const QString& sStation, const std::vec
         if (!(std::isfinite(value) && value != UnsetValue)) cache.Refuse(tag, f, Fault::NotPosition);
     };
     const auto optional = [&cache](Tag tag, QStringView f, cRecordValue& field) {
-        if (!f.isEmpty() && mConvert::IsNumeric(f) && !FiniteNumber(f))
+        if (mConvert::IsNumeric(f) && !std::isfinite(mConvert::LeadingNumber(f)))
             cache.Refuse(tag, f, Fault::NotNumber);
         else
             field = cache.Text(f);
@@ -1265,8 +1266,20 @@ QString TagName(Tag tag) {
     return QLatin1String(kTagNames[std::size_t(tag)]);
 }
 
-// True when the text has a character that Windows-1252 cannot hold.
+// True when the text has a character that Windows-1252 cannot hold. A text
+// of ASCII alone, the usual row, is told by one pass over its 64-bit words.
 bool HasUnheldCharacter(QStringView text) {
+    const char16_t* chars = text.utf16();
+    quint64 bits = 0;
+    qsizetype i = 0;
+    for (; i + 4 <= text.size(); i += 4) {
+        quint64 word;
+        std::memcpy(&word, chars + i, sizeof word);
+        bits |= word;
+    }
+    for (; i < text.size(); ++i)
+        bits |= chars[i];
+    if ((bits & 0xFF80FF80FF80FF80ull) == 0) return false;
     for (const QChar c : text)
         if (c.unicode() >= 0x80 && mConvert::Windows1252Code(c.unicode()) < 0) return true;
     return false;
