@@ -877,23 +877,37 @@ bool cRecordForm::PasteLine(const ControlRow& row, const QString& property, cons
 void cRecordForm::PasteFields(const QString& text) {
     const PlanesBefore planes = PlanesBeforePolarisation();
     const QString polarisation = txtPolarisation->text();
-    bool powers = false;
+    std::array<bool, 2> pastedPlane{};
+    bool pastedTotal = false;
     for (const mFieldSnapshot::Line& line : mFieldSnapshot::Read(text)) {
         const ControlRow* row = FindRow(line.name, line.index);
-        if (!row || !PasteLine(*row, line.property, line.value)) continue;
+        // A paste edits only what the form shows, as typing does.
+        if (!row || !IsShown(row->Control) || !PasteLine(*row, line.property, line.value)) continue;
         SetMark(row->Control, true);
-        powers = powers || row->Control == txtERPH || row->Control == txtERPV || row->Control == txtTotalERP;
+        pastedPlane[0] = pastedPlane[0] || row->Control == txtERPH;
+        pastedPlane[1] = pastedPlane[1] || row->Control == txtERPV;
+        pastedTotal = pastedTotal || row->Control == txtTotalERP;
     }
     // A pasted polarisation follows the rules of a picked one, unless the
     // paste brought its own powers.
-    if (txtPolarisation->text() == polarisation) return;
-    for (const ControlRow& row : m_Rows)
-        if (row.Control == cmbPolarisation && row.Load) {
-            const QSignalBlocker block(cmbPolarisation);
-            row.Load(*m_Record);
-        }
-    PolarisationBehaviour();
-    if (!powers) PolarisationChosen(planes);
+    if (txtPolarisation->text() != polarisation) {
+        for (const ControlRow& row : m_Rows)
+            if (row.Control == cmbPolarisation && row.Load) {
+                const QSignalBlocker block(cmbPolarisation);
+                row.Load(*m_Record);
+            }
+        PolarisationBehaviour();
+        if (!pastedTotal && !pastedPlane[0] && !pastedPlane[1]) PolarisationChosen(planes);
+        FollowEnvelopes(planes);
+    }
+    // Pasted powers follow the rules of typed ones: a plane moves the total,
+    // a total alone moves a lone plane and is judged against two.
+    if (pastedTotal)
+        TotalLostFocus();
+    else
+        for (int p = 0; p < 2; ++p)
+            if (pastedPlane[std::size_t(p)]) PlaneLostFocus(p == 0);
+    FollowDerivedBoxes();
 }
 
 void cRecordForm::HighlightChangedFields(const QString& text) {

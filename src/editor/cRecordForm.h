@@ -180,6 +180,7 @@ public:
     struct PlanesBefore {
         QString H, V;
         bool FromTotal = false;
+        std::array<bool, 2> PlotsAsLoaded{}; // H, V: the plot shows what the load drew
     };
     PlanesBefore PlanesBeforePolarisation() const;
     // After the polarisation box took a new text (a pick or a paste): planes
@@ -187,6 +188,10 @@ public:
     // polarisation, as the record will show them; otherwise a plane the
     // polarisation dropped leaves the total to the kept one.
     void PolarisationChosen(const PlanesBefore& before);
+    // After the polarisation's handling redrew the plots: a record with an
+    // antenna beam width shows the envelope of the new polarisation in the
+    // plots the user did not draw.
+    void FollowEnvelopes(const PlanesBefore& before);
     // Judges a number box outside the range table (site altitude, the
     // aeronautical values, the heights) and a text box against what the
     // station file can hold; only a box changed since the load is judged.
@@ -195,6 +200,9 @@ public:
     // Why the station file (Windows-1252) cannot hold a text: the characters
     // it has no code for; empty when it can.
     static QString StationFileProblem(const QString& text);
+    // Paints a coordination box with the state the record will give its
+    // country (white on the batch form and for an empty box).
+    void PaintCoordinationBox(int box);
     // Why a country picked for a coordination box cannot go there (it is
     // listed in another box); empty when it can.
     QString CoordinationRefusal(int box, const QString& code) const;
@@ -272,6 +280,14 @@ private:
     void LoadSteps(const cBCStation& station, int listIndex);
     void ErpFillRule(const cBCStation& station, double total);
     void PatternRule(const cBCStation& station);
+    // What the load shows in one plot for a record.
+    void PlotRule(AntennaPlot* plot, const cBCStation& station);
+    // A plot the user did not draw shows what the load shows for `scratch`,
+    // and counts as unchanged.
+    void FollowPlot(AntennaPlot* plot, const cBCStation& scratch);
+    // The plane boxes show what the load fills from `total` (dBkW) for a
+    // record without plane powers, and count as unchanged.
+    void RefillPlanes(const cBCStation& station, double total);
     void CoordinationRule(const cBCStation& station);
     void DuplicatesRule(const cBCStation& station);
     void WriteCoordinatedCountries(cBCStation& station) const;

@@ -161,36 +161,58 @@ void cRecordForm::ErpFillRule(const cBCStation& station, double total) {
 void cRecordForm::PatternRule(const cBCStation& station) {
     for (AntennaPlot* plot : {plotHRPH, plotHRPV}) {
         plot->setShowEditList(true);
-        plot->ResetPlot();
         plot->setLossDecimalPlaces(g_AntennaPatternDecimalPlaces);
+        PlotRule(plot, station);
     }
-    plotHRPH->setTitle(QStringLiteral("HRP H"));
-    plotHRPV->setTitle(QStringLiteral("HRP V"));
+}
+
+void cRecordForm::PlotRule(AntennaPlot* plot, const cBCStation& station) {
+    const bool horizontal = plot == plotHRPH;
+    const QString title = horizontal ? QStringLiteral("HRP H") : QStringLiteral("HRP V");
+    plot->ResetPlot();
+    plot->setTitle(title);
+    // A record with an antenna beam width shows the reference envelope in
+    // the planes of its polarisation; an envelope that draws nothing (the
+    // frequency outside its bands) leaves the stored pattern to show.
     const int polarisation = station.Polarisation();
-    const auto envelope = [&](AntennaPlot* plot) {
+    bool envelope = false;
+    if (station.AntennaBeamWidth() > 0 &&
+        (polarisation == bcpMixed || polarisation == (horizontal ? bcpHorizontal : bcpVertical))) {
         plot->PlotF699(station.AntennaGain(), station.AntennaBeamWidth(), station.Frequency(),
                        station.AntennaAzimuth());
-        return plot->NumberElements() > 0;
-    };
-    bool hDone = false;
-    bool vDone = false;
-    if (station.AntennaBeamWidth() > 0) {
-        if (polarisation == bcpHorizontal || polarisation == bcpMixed) hDone = envelope(plotHRPH);
-        if (polarisation == bcpVertical || polarisation == bcpMixed) vDone = envelope(plotHRPV);
-        // An envelope that draws nothing leaves the stored pattern to show.
-        if (!hDone) {
-            plotHRPH->ResetPlot();
-            plotHRPH->setTitle(QStringLiteral("HRP H"));
-        }
-        if (!vDone) {
-            plotHRPV->ResetPlot();
-            plotHRPV->setTitle(QStringLiteral("HRP V"));
+        envelope = plot->NumberElements() > 0;
+        if (!envelope) {
+            plot->ResetPlot();
+            plot->setTitle(title);
         }
     }
+    if (envelope) return;
     for (int i = 0; i < 36; ++i) {
-        if (!hDone && station.HRPH(i) > UnsetValue) plotHRPH->AddElement(i * 10, station.HRPH(i));
-        if (!vDone && station.HRPV(i) > UnsetValue) plotHRPV->AddElement(i * 10, station.HRPV(i));
+        const double loss = horizontal ? station.HRPH(i) : station.HRPV(i);
+        if (loss > UnsetValue) plot->AddElement(i * 10, loss);
     }
+}
+
+void cRecordForm::FollowPlot(AntennaPlot* plot, const cBCStation& scratch) {
+    const std::size_t p = plot == plotHRPH ? 0 : 1;
+    {
+        const HeldPlots held{plot};
+        PlotRule(plot, scratch);
+        // As the polarisation's handling: the plot of an excluded plane is
+        // empty, a plot without a pattern shows no loss.
+        const mLinkedFields::PatternPlots plots =
+            mLinkedFields::PatternPlotsFor(cmbPolarisation->currentIndex());
+        if (plot == plotHRPH ? plots.resetHrph : plots.resetHrpv) plot->ResetPlot();
+        if (plot->Enabled() && plot->NumberElements() == 0)
+            for (int i = 0; i < 36; ++i)
+                plot->AddElement(i * 10, 0);
+        plot->AutoScale();
+        plot->PlotElements();
+        plot->UpdateEditList();
+    }
+    m_LoadedPatterns[p] = PatternText(plot);
+    const std::size_t i = RowIndex(plot);
+    if (i < m_Rows.size() && i < m_Loaded.size()) m_Loaded[i] = Values(m_Rows[i]);
 }
 
 void cRecordForm::CoordinationRule(const cBCStation& station) {
@@ -208,6 +230,25 @@ void cRecordForm::CoordinationRule(const cBCStation& station) {
                                                       : kOrange);
         ++j;
     }
+}
+
+void cRecordForm::PaintCoordinationBox(int box) {
+    QLineEdit* control = txtCoordination[std::size_t(box)];
+    const QString code = control->text().left(3).trimmed();
+    if (BatchMode || !m_Record || code.isEmpty()) {
+        SetBase(control, Qt::white);
+        return;
+    }
+    // The state the record gives the country: its own for a country it
+    // lists, coordinated for a new one.
+    bool pending = false;
+    bool rejected = false;
+    for (const cCoordinatedCountry& country : m_Record->CoordinatedCountries())
+        if (country.Country().trimmed().compare(code, Qt::CaseInsensitive) == 0) {
+            pending = country.CoordinationPending();
+            rejected = country.CoordinationRejected();
+        }
+    SetBase(control, rejected ? kRed : !pending ? kGreen : kOrange);
 }
 
 void cRecordForm::DuplicatesRule(const cBCStation& station) {
@@ -270,11 +311,48 @@ void cRecordForm::FollowDerivedBoxes() {
         }
         m_Loaded[i] = Values(m_Rows[i]);
     }
+
+    // A plot that shows the reference envelope follows the frequency, which
+    // decides whether the envelope applies.
+    if (m_Record->AntennaBeamWidth() > 0)
+        for (AntennaPlot* plot : {plotHRPH, plotHRPV})
+            if (PatternText(plot) == m_LoadedPatterns[plot == plotHRPH ? 0 : 1]) FollowPlot(plot, *scratch);
+
+    // The planes the load fills from the total follow it while the record
+    // holds no plane power of its own.
+    const auto asLoaded = [this](const QWidget* box) {
+        const std::size_t i = RowIndex(box);
+        return i < m_Rows.size() && Values(m_Rows[i]) == m_Loaded[i];
+    };
+    if (m_Record->ERPH() > UnsetValue || m_Record->ERPV() > UnsetValue) return;
+    if (!(m_Planes[0].Filled || m_Planes[1].Filled) || !asLoaded(txtERPH) || !asLoaded(txtERPV)) return;
+    const QString before = txtERPH->text() + u'|' + txtERPV->text();
+    RefillPlanes(*scratch, scratch->Clone()->TotalERP());
+    if (txtERPH->text() + u'|' + txtERPV->text() != before) ValidateERP();
+}
+
+void cRecordForm::RefillPlanes(const cBCStation& station, double total) {
+    for (int p = 0; p < 2; ++p) {
+        QLineEdit* box = p == 0 ? txtERPH : txtERPV;
+        const QSignalBlocker block(box);
+        box->setText(QString());
+        m_Planes[std::size_t(p)] = PlaneState();
+    }
+    ErpFillRule(station, total);
+    for (int p = 0; p < 2; ++p) {
+        QLineEdit* box = p == 0 ? txtERPH : txtERPV;
+        const std::size_t i = RowIndex(box);
+        if (i < m_Rows.size() && i < m_Loaded.size()) m_Loaded[i] = Values(m_Rows[i]);
+        m_Planes[std::size_t(p)].Seen = box->text();
+    }
 }
 
 cRecordForm::PlanesBefore cRecordForm::PlanesBeforePolarisation() const {
-    PlanesBefore before{txtERPH->text(), txtERPV->text(), false};
+    PlanesBefore before{txtERPH->text(), txtERPV->text(), false, {}};
     if (BatchMode || !m_Record || m_Loaded.size() != m_Rows.size()) return before;
+    // The picker's handling may have redrawn the plots already: a plot the
+    // user drew carries the edit mark.
+    before.PlotsAsLoaded = {!IsEdited(plotHRPH), !IsEdited(plotHRPV)};
     // The record holds no plane power and the boxes still show what the load
     // filled from its total.
     if (m_Record->ERPH() > UnsetValue || m_Record->ERPV() > UnsetValue) return before;
@@ -300,22 +378,19 @@ void cRecordForm::PolarisationChosen(const PlanesBefore& before) {
                                           : mFormNumbers::Value(txtTotalERP->text()) - PowerOffset();
         std::unique_ptr<cBCStation> scratch = m_Record->Clone();
         scratch->setPolarisation(cBCStation::StringToPolarisation(txtPolarisation->text()));
-        for (int p = 0; p < 2; ++p) {
-            QLineEdit* box = p == 0 ? txtERPH : txtERPV;
-            const QSignalBlocker block(box);
-            box->setText(QString());
-            m_Planes[std::size_t(p)] = PlaneState();
-        }
-        ErpFillRule(*scratch, dBkW);
-        for (int p = 0; p < 2; ++p) {
-            QLineEdit* box = p == 0 ? txtERPH : txtERPV;
-            const std::size_t i = RowIndex(box);
-            if (i < m_Rows.size()) m_Loaded[i] = Values(m_Rows[i]);
-            m_Planes[std::size_t(p)].Seen = box->text();
-        }
+        RefillPlanes(*scratch, dBkW);
         ValidateERP();
         return;
     }
     // A plane the polarisation dropped leaves the total to the other.
     if (txtERPH->text() != before.H || txtERPV->text() != before.V) TotalFromPlanes();
+}
+
+void cRecordForm::FollowEnvelopes(const PlanesBefore& before) {
+    if (BatchMode || !m_Record || !(m_Record->AntennaBeamWidth() > 0)) return;
+    // The plots the polarisation's handling redrew show the envelope of the
+    // new polarisation, as the record will, unless the user drew them.
+    const std::unique_ptr<cBCStation> scratch = ScratchRecord();
+    for (AntennaPlot* plot : {plotHRPH, plotHRPV})
+        if (before.PlotsAsLoaded[plot == plotHRPH ? 0 : 1]) FollowPlot(plot, *scratch);
 }

@@ -949,13 +949,18 @@ void frmRecord::WritePickerBack(QComboBox* picker) {
     if (!hemisphere || f.BatchMode) PaintWhite(box);
     // A changed hemisphere moves the grid reference through the box's change.
     box->setText(*text);
-    if (kind == mLinkedFields::PickerKind::Coordination) box->setToolTip(*text);
+    if (kind == mLinkedFields::PickerKind::Coordination) {
+        box->setToolTip(*text);
+        f.PaintCoordinationBox(int(std::find(f.txtCoordination.begin(), f.txtCoordination.end(), box) -
+                                   f.txtCoordination.begin()));
+    }
     cRecordForm::SetEdited(box);
     if (picker == f.cmbPolarisation) {
         const cRecordForm::PlanesBefore planes = f.PlanesBeforePolarisation();
         f.PolarisationBehaviour();
         // The batch form writes no total with plane powers.
         f.PolarisationChosen(planes);
+        f.FollowEnvelopes(planes);
     }
 }
 
