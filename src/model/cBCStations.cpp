@@ -163,7 +163,7 @@ void AppendQuoted(QString& out, const cRecordText& text) {
 
 // A key read from a file holds no double quote and no line feed; any other
 // character, a lone carriage return included, is written as it is, so that
-// the key reads back unchanged.
+// the key reads back unchanged. Quotes and line breaks go as in other texts.
 void AppendQuotedKey(QString& out, const QString& key) {
     if (!key.contains(u'"') && !key.contains(u'\n')) {
         out += u'"';
@@ -173,6 +173,7 @@ void AppendQuotedKey(QString& out, const QString& key) {
     }
     QString text = key;
     text.replace(u'"', QStringLiteral("''"));
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\v"));
     text.replace(u'\n', u'\v');
     out += u'"' + text + u'"';
 }

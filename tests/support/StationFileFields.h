@@ -2,10 +2,10 @@
 
 // Two records compared in every field that the station file holds, by the
 // file's tags. Where the file's form holds less than the record, the values
-// are compared as the file holds them: numbers to 15 significant digits,
-// the 36-value lists to whole numbers, a double quote as two apostrophes, a
-// line break in any of its forms as one, and a position only as a whole (one
-// with an unset latitude or longitude is none).
+// are compared as the file holds them: numbers to 15 significant digits, the
+// 36-value lists to whole numbers, country codes as they read back, a double
+// quote as two apostrophes, a line break in any of its forms as one, and a
+// position only as a whole (one with an unset latitude or longitude is none).
 
 #include "StationTestPeer.h"
 #include "model/cBCStation.h"
@@ -52,6 +52,19 @@ inline QString OptionalText(const QVariant& value) {
     return mConvert::GeneralNumber(value.toDouble());
 }
 
+// The coordinated countries as the file holds them: each code as the reader
+// takes it back from its written "code=status" (a code that begins with "="
+// reads back longer).
+inline QString Countries(const cBCStation& s) {
+    QStringList countries;
+    for (const cCoordinatedCountry& country : s.CoordinatedCountries()) {
+        cCoordinatedCountry back;
+        back.setCountry((country.Country() + u'=' + country.GetStatus()).left(3));
+        countries << back.Country() + u'=' + country.GetStatus();
+    }
+    return countries.join(u';');
+}
+
 // The tags of the fields whose values differ, in the file's order.
 inline QStringList Differences(const cBCStation& a, const cBCStation& b) {
     using Peer = cBCStationTestPeer;
@@ -73,7 +86,7 @@ inline QStringList Differences(const cBCStation& a, const cBCStation& b) {
             }
         }
     };
-    if (a.Key() != b.Key()) tags << QStringLiteral("KEY");
+    text("KEY", a.Key(), b.Key());
     text("UID", a.UUID(), b.UUID());
     text("AUI", a.AssignmentID(), b.AssignmentID());
     text("ALI", a.AllotmentID(), b.AllotmentID());
@@ -117,8 +130,7 @@ inline QStringList Differences(const cBCStation& a, const cBCStation& b) {
     whole("TYP", a.RecordType(), b.RecordType());
     whole("CB1", Peer::StoredClearedBroadcaster(a), Peer::StoredClearedBroadcaster(b));
     whole("CB2", Peer::StoredClearedAeronautical(a), Peer::StoredClearedAeronautical(b));
-    text("CCY", a.CoordinatedCountriesToString(QStringLiteral(";"), true),
-         b.CoordinatedCountriesToString(QStringLiteral(";"), true));
+    text("CCY", Countries(a), Countries(b));
     text("DID", a.DuplicateReferences().ListToString(-1), b.DuplicateReferences().ListToString(-1));
     text("MRI", a.FrequencyPlanMasterRecord(), b.FrequencyPlanMasterRecord());
     text("MRC", a.FrequencyPlanMasterCompatibility(), b.FrequencyPlanMasterCompatibility());
