@@ -392,19 +392,24 @@ QString ReadDateFieldUncached(QStringView text) {
     return date.isValid() ? mConvert::DateText(date) : kept;
 }
 
-// A date and time read day first; none when the text is none.
+// A date and time read day first; none when the text is none, or names a
+// moment beyond what a date and time holds.
 std::optional<QDateTime> ReadDateTimeUncached(const QString& text) {
     const QString kept = KeepAllowedCharacters(text, kDateCharacters);
     const QStringList parts = kept.split(u' ', Qt::SkipEmptyParts);
+    QDateTime value;
     if (parts.size() == 1) {
-        if (const QDate d = ReadDate(parts[0]); d.isValid()) return QDateTime(d, QTime(0, 0));
-        if (const QTime t = ReadTime(parts[0]); t.isValid()) return QDateTime(mConvert::ZeroDate(), t);
+        if (const QDate d = ReadDate(parts[0]); d.isValid())
+            value = QDateTime(d, QTime(0, 0));
+        else if (const QTime t = ReadTime(parts[0]); t.isValid())
+            value = QDateTime(mConvert::ZeroDate(), t);
     } else if (parts.size() == 2) {
         const QDate d = ReadDate(parts[0]);
         const QTime t = ReadTime(parts[1]);
-        if (d.isValid() && t.isValid()) return QDateTime(d, t);
+        if (d.isValid() && t.isValid()) value = QDateTime(d, t);
     }
-    return std::nullopt;
+    if (!value.isValid()) return std::nullopt;
+    return value;
 }
 
 // The fields of a row as views into it; a field with quotes inside keeps a
