@@ -66,6 +66,8 @@ void cRecordForm::LoadSteps(const cBCStation& station, int listIndex) {
     const HeldPlots held{plotHRPH, plotHRPV};
     ClearForm();
     Blank = false;
+    // The snapshot of the record shown before judges nothing of this one.
+    m_Loaded.clear();
     if (listIndex >= 0) m_Caption = QStringLiteral("Editing list record with index ") + station.Key().mid(3);
     m_Record = station.Clone();
 

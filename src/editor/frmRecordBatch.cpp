@@ -421,6 +421,9 @@ std::optional<frmRecord::BatchCopy> frmRecord::EditedBatchCopy() const {
     if (!planes)
         number(
             f.txtTotalERP, [](cBCStation& s, double v) { mBatchUpdate::SetTotalERP(s, v); }, offset);
+    // A mixed record that holds only a total shows half of it in each plane:
+    // a plane power written keeps the other as shown, as the editor does.
+    if (planes) w.push_back([](cBCStation& s) { mBatchUpdate::FillPlanesFromTotal(s); });
     // A record outside the FM band reads no custom flags: they are not written there.
     for (const auto& [box, set] : {std::pair{f.chkClearedBroadcaster, &cBCStation::setClearedBroadcaster},
                                    std::pair{f.chkClearedAeronautical, &cBCStation::setClearedAeronautical}})

@@ -114,6 +114,15 @@ void UpdateTotalERP(cBCStation& station) {
     station.TotalERP();
 }
 
+void FillPlanesFromTotal(cBCStation& station) {
+    if (station.Polarisation() != bcpMixed || station.ERPH() > UnsetValue || station.ERPV() > UnsetValue)
+        return;
+    const double total = station.Clone()->TotalERP();
+    if (!(total > UnsetValue)) return;
+    station.setERPH(total - 3.0);
+    station.setERPV(total - 3.0);
+}
+
 void DropExcludedPlane(cBCStation& station) {
     const bool h = KeepsPlane(station, true);
     const bool v = KeepsPlane(station, false);

@@ -48,6 +48,10 @@ void SetTotalERP(cBCStation& station, double total);
 // only where the polarisation keeps it.
 void UpdateTotalERP(cBCStation& station);
 
+// A mixed record that holds a total and no plane power takes half the
+// total (3 dB less) in each plane, as the editor shows it.
+void FillPlanesFromTotal(cBCStation& station);
+
 // The plane that the record's polarisation excludes goes, its power and its
 // pattern, as the editor's power boxes and plots drop them: a horizontal
 // record keeps no vertical plane, a vertical record no horizontal plane; any
