@@ -88,9 +88,11 @@ inline const QStringList kCountryRecords{QStringLiteral("own colour and coordina
                                          QStringLiteral("no heights")};
 
 // The band of the frequency decides the service frame, the aeronautical
-// defaults and whether the custom flags count; the total decides the
-// aeronautical defaults.
-inline const QStringList kBand{QStringLiteral("txtApertures"),
+// defaults and whether the custom flags count, and the frequency the
+// envelope a plot draws; the total decides the aeronautical defaults.
+inline const QStringList kBand{QStringLiteral("plotHRPH"),
+                               QStringLiteral("plotHRPV"),
+                               QStringLiteral("txtApertures"),
                                QStringLiteral("txtVRPMax"),
                                QStringLiteral("txtA1Suppression"),
                                QStringLiteral("cmbPlanEntry"),
@@ -157,7 +159,7 @@ inline const std::map<QString, ControlEntry>& Entries() {
          {Way::Type, QStringList{QStringLiteral("txtERPH"), QStringLiteral("txtERPV")} + kAeroDefaults}},
         {QStringLiteral("chkClearedBroadcaster"), {Way::Tick, {}}},
         {QStringLiteral("chkClearedAeronautical"), {Way::Tick, {}}},
-        {QStringLiteral("txtERPH"), {Way::Type, {QStringLiteral("txtTotalERP")}}},
+        {QStringLiteral("txtERPH"), {Way::Type, QStringList{QStringLiteral("txtTotalERP")} + kAeroDefaults}},
         {QStringLiteral("txtERPV"), {Way::Type, QStringList{QStringLiteral("txtTotalERP")} + kAeroDefaults}},
         {QStringLiteral("plotHRPH"), {Way::Pattern, {}}},
         {QStringLiteral("plotHRPV"), {Way::Pattern, {}}},
@@ -399,6 +401,9 @@ inline const std::vector<RecordKind>& Kinds() {
          }},
         {"directional envelope",
          [](cBCStation& s) {
+             // The envelope applies from 100 MHz.
+             s.setFrequency(225.648);
+             s.setBandwidth(1536);
              s.setAntennaBeamWidth(60);
              s.setAntennaGain(6);
              s.setAntennaAzimuth(120);
@@ -792,6 +797,8 @@ inline QString NotShownReason(const cRecordForm& f, const QString& name, int ind
     QWidget* control = Control(f, name, index);
     if (InHiddenFrame(control)) return QStringLiteral("its service frame is hidden for this frequency");
     if (!control->isEnabled()) return QStringLiteral("disabled for this record");
+    if (auto* plot = qobject_cast<AntennaPlot*>(control); plot && plot->Title() == QLatin1String("F.699-7"))
+        return QStringLiteral("it shows the reference envelope, which takes no pattern");
     // The batch form takes a plan reference for every record it writes.
     if (name == QLatin1String("txtFrequencyPlanMasterRecord") && !f.BatchMode && !f.cmdNext[1]->isEnabled())
         return QStringLiteral("a record without matches shows no plan reference");
@@ -822,6 +829,8 @@ inline const std::map<QString, QStringList>& NotShown() {
     // The plane that the polarisation leaves out.
     const QStringList horizontal{QStringLiteral("txtERPV"), QStringLiteral("plotHRPV")};
     const QStringList vertical{QStringLiteral("txtERPH"), QStringLiteral("plotHRPH")};
+    // The plot that shows the reference envelope of the antenna.
+    const QStringList envelope{QStringLiteral("plotHRPH")};
     // A licensed record takes none of the statuses of a plan.
     const QStringList licensed{QStringLiteral("optStatus(2)"), QStringLiteral("optStatus(5)"),
                                QStringLiteral("optStatus(6)"), QStringLiteral("optStatus(7)"),
@@ -841,7 +850,8 @@ inline const std::map<QString, QStringList>& NotShown() {
         {QStringLiteral("TV"), kAeronautical + kCustomFlags + horizontal + chosen + noMatches},
         {QStringLiteral("mixed with only a total"), fm + noMatches},
         {QStringLiteral("planes without a stored total"), fm + noMatches},
-        {QStringLiteral("directional envelope"), fm + horizontal + noMatches},
+        {QStringLiteral("directional envelope"),
+         kAeronautical + kCustomFlags + horizontal + chosen + noMatches + envelope},
         {QStringLiteral("band edge with own aeronautical values"), fm + vertical + noMatches},
     };
     return pinned;

@@ -106,15 +106,6 @@ void TestEveryControl::shownControlsArePinned() {
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u'\n')));
 }
 
-namespace {
-
-// Rows that fail until the editor shows before OK what the record will show:
-// held out of the set, each one a fault to fix.
-const QStringList kHeldOut{QStringLiteral("txtTotalERP / mixed with only a total"),
-                           QStringLiteral("txtChannel / directional envelope")};
-
-} // namespace
-
 void TestEveryControl::singleEditor_data() {
     QTest::addColumn<int>("record");
     QTest::addColumn<QString>("name");
@@ -129,8 +120,7 @@ void TestEveryControl::singleEditor_data() {
                 continue;
             for (int index : Members(name)) {
                 const QString tag = Id(name, index) + QStringLiteral(" / ") + kind;
-                if ((pinned == NotShown().end() || !pinned->second.contains(Id(name, index))) &&
-                    !kHeldOut.contains(tag))
+                if (pinned == NotShown().end() || !pinned->second.contains(Id(name, index)))
                     QTest::newRow(qPrintable(tag)) << k << name << index;
             }
         }
