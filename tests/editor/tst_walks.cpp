@@ -15,6 +15,10 @@
 // as it showed, the record reopened, and the record reopened after the
 // station file is saved and loaded.
 //
+// The batch form walks too, over three records: each record ends with what
+// it held except the controls the form showed as changed, and a record that
+// ends with what it held is neither stamped nor counted.
+//
 // A fixed set of seeds runs by default. CORVADINE_WALK_SEED=n runs that seed
 // alone, CORVADINE_WALKS=n the seeds 1 to n. A failing walk is shortened to
 // the fewest steps that still fail the same way, and prints its seed and
@@ -191,6 +195,8 @@ struct Progress {
     bool total = false;         // a total was typed
     void Loaded(const View& v) {
         typedHeights.clear();
+        planes = false;
+        total = false;
         heightsAtLoad = false;
         for (int i = 0; i < 36; ++i)
             heightsAtLoad = heightsAtLoad ||
@@ -504,6 +510,255 @@ private:
     Progress m_Progress;
 };
 
+// --- the batch form ---
+
+bool PropertyKey(const QString& key) {
+    return !key.endsWith(QLatin1String(" Enabled")) && !key.endsWith(QLatin1String(" Shown"));
+}
+
+// The boxes of one coordinate, which the batch form writes together.
+bool SameCoordinate(const QString& a, const QString& b) {
+    const auto family = [](const QString& name) {
+        return name == QLatin1String("txtNGR") ? 0
+               : kLatitude.contains(name)      ? 1
+               : kLongitude.contains(name)     ? 2
+                                               : 0;
+    };
+    return family(a) != 0 && family(a) == family(b);
+}
+
+class BatchWalk : Walker {
+public:
+    BatchWalk(Walk& walk, std::mt19937* generator) : Walker(walk, generator) {}
+
+    std::optional<Failure> Run(int count) {
+        Fixture e;
+        cRecordForm& f = e.form();
+        f.LoadRecord(*e.stations.ItemPointer(1), 1);
+        Viewer()->Form().LoadRecord(*e.stations.ItemPointer(1), 1);
+        if (m_Generator) Prepare();
+        const PowerUnit unit(m_Walk.powerUnit);
+        std::map<int, View> before;
+        std::map<int, QString> records;
+        for (int r : m_Walk.records) {
+            before[r] = Reopened(*e.stations.ItemPointer(r + 1), r + 1);
+            records[r] = e.stations.ItemPointer(r + 1)->StationToString(false);
+        }
+        e.list->SetAllHighlighted(false);
+        for (int r : m_Walk.records)
+            e.list->SetHighlighted(r, true);
+
+        View blank, shown;
+        bool refused = false;
+        frmRecord::SetDisplayRunner([&](frmRecord& w) {
+            w.show();
+            w.activateWindow();
+            QApplication::setActiveWindow(&w);
+            blank = TakeStates(f);
+            std::vector<Action> ran;
+            const std::vector<Action> planned = m_Walk.actions;
+            const int steps = m_Generator ? count : int(planned.size());
+            for (int i = 0; i < steps; ++i) {
+                const std::vector<Action> actions =
+                    m_Generator ? Choose(f) : std::vector{planned[std::size_t(i)]};
+                for (const Action& action : actions) {
+                    const Step& step = action.step;
+                    QString why;
+                    if (NotShownReason(f, step.name, step.index).isEmpty() &&
+                        SetNewValue(e, step.name, step.index, why, step.value))
+                        ran.push_back(action);
+                }
+            }
+            m_Walk.actions = ran;
+            f.cmdOK->setFocus(Qt::MouseFocusReason);
+            shown = TakeStates(f);
+            QTest::mouseClick(f.cmdOK, Qt::LeftButton);
+            // A form that cannot write what it shows says so and stays open.
+            if (w.isVisible()) {
+                refused = true;
+                w.cmdCancel_Click();
+            }
+        });
+        const qsizetype messages = e.ui.Messages.size();
+        const int counted = e.window.BatchUpdate(e.stations, e.list.get());
+        frmRecord::SetDisplayRunner([](frmRecord& w) {
+            w.show();
+            w.activateWindow();
+            QApplication::setActiveWindow(&w);
+        });
+
+        QStringList lines;
+        const auto unchanged = [&] {
+            for (int r : m_Walk.records)
+                if (e.stations.ItemPointer(r + 1)->StationToString(false) != records[r])
+                    lines << QStringLiteral("record %1: written").arg(r + 1);
+            if (counted != 0) lines << QStringLiteral("counted %1").arg(counted);
+        };
+        if (refused) {
+            qDebug() << "REFUSED" << e.ui.Messages.mid(messages).join("|").left(200);
+            if (e.ui.Messages.size() == messages) lines << QStringLiteral("refused without a message");
+            unchanged();
+            if (lines.isEmpty()) return std::nullopt;
+            return Failure{QStringLiteral("OK refused"), lines};
+        }
+
+        // The controls the form showed as changed.
+        std::set<QString> changed;
+        for (const auto& [key, value] : shown.values)
+            if (PropertyKey(key) && Value(blank, key) != value) changed.insert(key.section(u' ', 0, 0));
+        QSet<QString> names;
+        for (const QString& id : changed)
+            names.insert(id.section(u'(', 0, 0));
+        const auto derived = [&names](const QString& key) {
+            return std::any_of(names.begin(), names.end(),
+                               [&key](const QString& n) { return Derived(key, n); });
+        };
+        // A changed control shows itself what the form showed, unless
+        // another changed control decides it (a coordinate's boxes go
+        // together).
+        const auto itself = [&](const QString& key) {
+            const QString id = key.section(u' ', 0, 0);
+            const QString name = ControlName(key);
+            // The countries are added to each record's own, in its states.
+            if (!PropertyKey(key) || !changed.count(id) || !Entries().at(name).settles.isEmpty() ||
+                name == QLatin1String("txtCoordination"))
+                return false;
+            return std::none_of(names.begin(), names.end(), [&](const QString& other) {
+                return other != name && !SameCoordinate(name, other) &&
+                       (Entries().at(other).derived.contains(name) ||
+                        Entries().at(other).settles.contains(name));
+            });
+        };
+        bool settles = names.contains(kNoMatches);
+        bool total = false;
+        for (const QString& n : names) {
+            settles = settles || !Entries().at(n).settles.isEmpty();
+            total = total || n == QLatin1String("txtTotalERP") ||
+                    Entries().at(n).derived.contains(QStringLiteral("txtTotalERP"));
+        }
+
+        std::map<int, View> reopened;
+        int stamped = 0;
+        for (int r : m_Walk.records) {
+            const cBCStation& station = *e.stations.ItemPointer(r + 1);
+            const bool stamp = station.LastModifiedBy() == QLatin1String("HOST\\editor");
+            stamped += stamp;
+            reopened[r] = Reopened(station, r + 1);
+            const View& now = reopened[r];
+            const QString where = QStringLiteral("record %1 ").arg(r + 1);
+            for (const auto& [key, value] : now.values) {
+                if (!derived(key)) {
+                    if (value != Value(before[r], key))
+                        lines << where + QStringLiteral("%1: before \"%2\", reopened \"%3\"")
+                                             .arg(key, Value(before[r], key), value);
+                    continue;
+                }
+                if (!itself(key)) continue;
+                const QString id = key.section(u' ', 0, 0);
+                if (Value(now, id + QStringLiteral(" Enabled")) == QLatin1String("False")) continue;
+                const QString expected = ControlName(key) == kNoMatches
+                                             ? cRecordForm::PlanReferenceText(station, Value(shown, key))
+                                             : Value(shown, key);
+                if (value != expected)
+                    lines << where + QStringLiteral("%1: batch form \"%2\", reopened \"%3\"")
+                                         .arg(key, expected, value);
+            }
+            // A record keeps its countries and takes those of the form.
+            for (const QString& code :
+                 Value(shown, QStringLiteral("txtCoordination Codes")).split(u' ', Qt::SkipEmptyParts))
+                if (!Value(now, QStringLiteral("txtCoordination Codes")).split(u' ').contains(code))
+                    lines << where +
+                                 QStringLiteral("txtCoordination Codes: batch form \"%1\", reopened \"%2\"")
+                                     .arg(Value(shown, QStringLiteral("txtCoordination Codes")),
+                                          Value(now, QStringLiteral("txtCoordination Codes")));
+            if (total && !TotalDisagrees(now).isEmpty())
+                lines << where + QStringLiteral("txtTotalERP Text: reopened ") + TotalDisagrees(now);
+            // A record is stamped exactly when one of its fields changed, and
+            // one that shows what it showed holds what it held.
+            std::unique_ptr<cBCStation> unstamped = station.Clone();
+            unstamped->setLastModifiedBy(QStringLiteral("HOST\\before"));
+            unstamped->setLastModifiedDate(QDateTime(QDate(2020, 1, 2), QTime(3, 4, 5)));
+            const bool fieldsChanged = unstamped->StationToString(false) != records[r];
+            if (stamp != fieldsChanged)
+                lines << where + (stamp ? QStringLiteral("stamped: stamped, its fields unchanged")
+                                        : QStringLiteral("stamped: its fields changed, not stamped"));
+            if (!settles && stamp && Differences(before[r], now, "before", "reopened").isEmpty())
+                lines << where + QStringLiteral("stamped: shows what it showed, but was stamped");
+        }
+        if (counted != stamped) lines << QStringLiteral("counted: %1, stamped %2").arg(counted).arg(stamped);
+
+        QTemporaryDir dir;
+        cBCStations loaded;
+        loaded.LoadStations(Saved(e.stations, dir.filePath(QStringLiteral("list.cvr"))), false);
+        for (int r : m_Walk.records)
+            for (const QString& line :
+                 Differences(reopened[r], Reopened(loaded.Item(QStringLiteral("ID:%1").arg(r + 1)), r + 1),
+                             "reopened", "from the file"))
+                lines << QStringLiteral("record %1 ").arg(r + 1) + line;
+        if (lines.isEmpty()) return std::nullopt;
+        return Failure{QStringLiteral("OK"), lines};
+    }
+
+private:
+    // Three records: one that holds heights, often one without a stored
+    // total, and any other.
+    void Prepare() {
+        std::mt19937& g = *m_Generator;
+        std::vector<int> heights, noTotal;
+        for (int k = 0; k < int(Kinds().size()); ++k) {
+            const QLatin1String name(Kinds()[std::size_t(k)].name);
+            if (kHeightRecords.contains(name) ||
+                name == QLatin1String("band edge with own aeronautical values"))
+                heights.push_back(k);
+            if (name == QLatin1String("planes without a stored total") ||
+                name == QLatin1String("mixed with only a total"))
+                noTotal.push_back(k);
+        }
+        const int kinds = int(Kinds().size());
+        std::vector<int> records{heights[g() % heights.size()]};
+        const auto add = [&records](int r) {
+            if (std::find(records.begin(), records.end(), r) == records.end()) records.push_back(r);
+        };
+        if (g() % 2) add(noTotal[g() % noTotal.size()]);
+        while (records.size() < 3)
+            add(int(g() % kinds));
+        std::sort(records.begin(), records.end());
+        m_Walk.records = records;
+        m_Walk.powerUnit = g() % 3 == 0 ? 1 : 0;
+    }
+
+    // One control, or the four boxes of a coordinate at once.
+    std::vector<Action> Choose(const cRecordForm& f) {
+        std::mt19937& g = *m_Generator;
+        if (g() % 8 == 0) {
+            const bool latitude = g() % 2;
+            const auto two = [&g](int below) {
+                return QStringLiteral("%1").arg(int(g() % below), 2, 10, QLatin1Char('0'));
+            };
+            const QString degrees =
+                latitude ? two(90) : QStringLiteral("%1").arg(int(g() % 180), 3, 10, QLatin1Char('0'));
+            const QString minutes = two(60);
+            const QString seconds = two(60);
+            const QString hemisphere = latitude ? (g() % 2 ? QStringLiteral("N") : QStringLiteral("S"))
+                                                : (g() % 2 ? QStringLiteral("E") : QStringLiteral("W"));
+            const QStringList boxes =
+                latitude ? QStringList{QStringLiteral("txtLatDeg"), QStringLiteral("txtLatMin"),
+                                       QStringLiteral("txtLatSec"), QStringLiteral("txtLatNS")}
+                         : QStringList{QStringLiteral("txtLonDeg"), QStringLiteral("txtLonMin"),
+                                       QStringLiteral("txtLonSec"), QStringLiteral("txtLonEW")};
+            const QStringList values{degrees, minutes, seconds, hemisphere};
+            // Now and then without its degrees or its hemisphere, which the
+            // form refuses.
+            const int left = g() % 10 == 0 ? (g() % 2 ? 0 : 3) : -1;
+            std::vector<Action> actions;
+            for (int i = 0; i < 4; ++i)
+                if (i != left) actions.push_back({Command::Set, {boxes[i], -1, values[i]}});
+            return actions;
+        }
+        return {{Command::Set, ChooseStep(f, true)}};
+    }
+};
+
 // --- seeds and shortening ---
 
 std::vector<quint32> Seeds(quint32 first, int count, const std::set<quint32>& heldOut) {
@@ -582,6 +837,7 @@ QString Report(const Walk& generated, const Walk& shortest, const Failure& failu
 // Seeds whose walks fail until the editor is fixed: held out of the
 // default set, each one a fault to fix.
 const std::set<quint32> kSingleHeldOut{34, 110, 125, 180};
+const std::set<quint32> kBatchHeldOut{23, 48, 74, 77, 82};
 
 } // namespace
 
@@ -604,6 +860,8 @@ private slots:
 
     void singleEditor_data();
     void singleEditor();
+    void batchForm_data();
+    void batchForm();
 };
 
 void TestWalks::singleEditor_data() {
@@ -626,6 +884,29 @@ void TestWalks::singleEditor() {
     Walk replayed = shortest;
     const std::optional<Failure> last = SingleWalk(replayed, nullptr).Run(0);
     QFAIL(qPrintable(Report(walk, replayed, last ? *last : *failure, false)));
+}
+
+void TestWalks::batchForm_data() {
+    QTest::addColumn<quint32>("seed");
+    for (quint32 seed : Seeds(1, 100, kBatchHeldOut))
+        QTest::addRow("seed %u", seed) << seed;
+}
+
+// A walk on the batch form over three records: each record ends with what
+// it held but for the controls the form showed as changed; a record that
+// ends with what it held is neither stamped nor counted.
+void TestWalks::batchForm() {
+    QFETCH(quint32, seed);
+    Walk walk;
+    walk.seed = seed;
+    std::mt19937 generator(seed);
+    const int count = 2 + int(generator() % 11);
+    const std::optional<Failure> failure = BatchWalk(walk, &generator).Run(count);
+    if (!failure) return;
+    const Walk shortest = Shorten(walk, *failure, [](Walk w) { return BatchWalk(w, nullptr).Run(0); });
+    Walk replayed = shortest;
+    const std::optional<Failure> last = BatchWalk(replayed, nullptr).Run(0);
+    QFAIL(qPrintable(Report(walk, replayed, last ? *last : *failure, true)));
 }
 
 QTEST_MAIN(TestWalks)
