@@ -36,11 +36,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <array>
 #include <cmath>
 #include <functional>
 #include <map>
-#include <set>
-#include <type_traits>
 
 namespace EveryControl {
 

@@ -595,7 +595,6 @@ public:
             if (counted != 0) lines << QStringLiteral("counted %1").arg(counted);
         };
         if (refused) {
-            qDebug() << "REFUSED" << e.ui.Messages.mid(messages).join("|").left(200);
             if (e.ui.Messages.size() == messages) lines << QStringLiteral("refused without a message");
             unchanged();
             if (lines.isEmpty()) return std::nullopt;
