@@ -884,6 +884,7 @@ void cRecordForm::PasteFields(const QString& text) {
         // A paste edits only what the form shows, as typing does.
         if (!row || !IsShown(row->Control) || !PasteLine(*row, line.property, line.value)) continue;
         SetMark(row->Control, true);
+        if (row->Name == QLatin1String("txtCoordination")) PaintCoordinationBox(row->Index);
         pastedPlane[0] = pastedPlane[0] || row->Control == txtERPH;
         pastedPlane[1] = pastedPlane[1] || row->Control == txtERPV;
         pastedTotal = pastedTotal || row->Control == txtTotalERP;

@@ -263,9 +263,6 @@ public:
     // Why the changed patterns of the form cannot be written, one line a
     // plot; empty when they can.
     QStringList PatternProblems() const;
-    // True when the record shows the reference envelope in a plane ("H" or
-    // "V") in place of its pattern.
-    static bool ShowsEnvelope(const cBCStation& station, const QString& plane);
 
     // The colour swatch's colour (BGR); negative for none.
     int ColourValue() const;

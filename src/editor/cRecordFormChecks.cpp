@@ -14,7 +14,6 @@
 #include "model/cCoordinatedCountries.h"
 #include "model/mConvert.h"
 #include "model/mGlobals.h"
-#include "model/mItuEnvelope.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -355,30 +354,7 @@ QStringList cRecordForm::PatternProblems() const {
             continue;
         }
         const QString problem = PatternGapsProblem(plot, plane);
-        if (!problem.isEmpty()) {
-            problems << problem;
-            continue;
-        }
-        // Where the reference envelope applies, the record shows it in
-        // place of a pattern: a pattern written there would not be seen.
-        if (const std::unique_ptr<cBCStation> scratch = ScratchRecord();
-            scratch && ShowsEnvelope(*scratch, plane))
-            problems
-                << plane +
-                       QStringLiteral(
-                           " pattern: this record shows the F.699-7 reference envelope of its "
-                           "antenna beam width in place of a pattern at this frequency, so a pattern drawn "
-                           "here would not be kept. Undo the change of the plot.");
+        if (!problem.isEmpty()) problems << problem;
     }
     return problems;
-}
-
-bool cRecordForm::ShowsEnvelope(const cBCStation& station, const QString& plane) {
-    const int polarisation = station.Polarisation();
-    const bool planeShown = polarisation == bcpMixed ||
-                            polarisation == (plane == QLatin1String("H") ? bcpHorizontal : bcpVertical);
-    const double gain = station.AntennaGain();
-    const double width = station.AntennaBeamWidth();
-    return planeShown && width > 0 && mItuEnvelope::Applies(gain, width, station.Frequency()) &&
-           !(gain < mItuEnvelope::FirstSideLobeGain(width));
 }

@@ -506,6 +506,17 @@ void frmRecord::mouseReleaseEvent(QMouseEvent* event) {
 
 void frmRecord::LostFocus(QLineEdit* box) {
     cRecordForm& f = *m_Form;
+    if (f.BatchMode) {
+        // A filled box of the range table shows, as the record's form does,
+        // the value it writes: in its format, or red when out of range.
+        if (box == f.txtSiteName) {
+            f.SiteNameLostFocus();
+        } else if (!box->text().trimmed().isEmpty()) {
+            const cRecordForm::Judged judged(f);
+            f.CheckBox(box);
+        }
+        return;
+    }
     if (box == f.txtERPH || box == f.txtERPV)
         f.PlaneLostFocus(box == f.txtERPH);
     else if (box == f.txtTotalERP)
