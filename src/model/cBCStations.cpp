@@ -324,7 +324,7 @@ void AppendCoordinatedCountries(QString& out, const cBCStation& station) {
 // A truth value: "True" or "False" in any letter case, or a finite number.
 std::optional<bool> ReadTruth(QStringView text) {
     const std::optional<bool> value = mConvert::ParseBool(text);
-    if (value && *value && text.trimmed().compare(u"True", Qt::CaseInsensitive) != 0 && !FiniteNumber(text))
+    if (value && *value && !text.trimmed().startsWith(u'T', Qt::CaseInsensitive) && !FiniteNumber(text))
         return std::nullopt;
     return value;
 }
@@ -965,8 +965,10 @@ void cBCStations::ReadRow(cBCStation& s, const QString& sStation, const std::vec
         if (std::isfinite(value)) field = value;
         if (!(std::isfinite(value) && value != UnsetValue)) cache.Refuse(tag, f, Fault::NotPosition);
     };
+    // Only a number with an exponent or of more than 300 digits can be too large.
     const auto optional = [&cache](Tag tag, QStringView f, cRecordValue& field) {
-        if (mConvert::IsNumeric(f) && !std::isfinite(mConvert::LeadingNumber(f)))
+        if ((f.size() > 300 || f.contains(u'e') || f.contains(u'E')) && mConvert::IsNumeric(f) &&
+            !std::isfinite(mConvert::LeadingNumber(f)))
             cache.Refuse(tag, f, Fault::NotNumber);
         else
             field = cache.Text(f);
