@@ -881,8 +881,13 @@ void cRecordForm::PasteFields(const QString& text) {
     bool pastedTotal = false;
     for (const mFieldSnapshot::Line& line : mFieldSnapshot::Read(text)) {
         const ControlRow* row = FindRow(line.name, line.index);
-        // A paste edits only what the form shows, as typing does.
-        if (!row || !IsShown(row->Control) || !PasteLine(*row, line.property, line.value)) continue;
+        // A paste edits only what the form shows, as typing does, and lists
+        // a country once, as picking does.
+        if (!row || !IsShown(row->Control)) continue;
+        if (row->Name == QLatin1String("txtCoordination") &&
+            !CoordinationRefusal(row->Index, line.value).isEmpty())
+            continue;
+        if (!PasteLine(*row, line.property, line.value)) continue;
         SetMark(row->Control, true);
         if (row->Name == QLatin1String("txtCoordination")) PaintCoordinationBox(row->Index);
         pastedPlane[0] = pastedPlane[0] || row->Control == txtERPH;

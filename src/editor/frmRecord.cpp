@@ -1018,7 +1018,13 @@ void frmRecord::txtChannel_Click() {
     if (!entry) return;
     if (entry->bandwidthText) WriteFilled(f.txtBandwidth, *entry->bandwidthText);
     WriteFilled(f.txtFrequency, entry->frequencyText);
-    f.txtChannel->setText(entry->channelText);
+    // The channel box shows what the record derives from the frequency and
+    // the bandwidth (another name where the bandwidth is another band's);
+    // the batch form, which has no record, the channel entered.
+    if (f.BatchMode)
+        f.txtChannel->setText(entry->channelText);
+    else
+        f.FrequencyChanged();
 }
 
 void frmRecord::txtFrequencyPlanMasterRecord_DblClick() {

@@ -445,10 +445,15 @@ void TestEveryControl::batchForm() {
 void TestEveryControl::planReferenceShowsWhatTheRecordWillShow_data() {
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("written"); // empty: the entry is refused with a message
     QTest::newRow("record with matches") << "ID:7"
+                                         << "3"
                                          << "3";
+    // The record shows no plan reference without matches: the entry is
+    // refused rather than written without a sign.
     QTest::newRow("record without matches") << "ID:1"
-                                            << "N/A";
+                                            << "N/A"
+                                            << "";
 }
 
 // An entered plan reference is written with the form; the box shows at once
@@ -456,16 +461,20 @@ void TestEveryControl::planReferenceShowsWhatTheRecordWillShow_data() {
 void TestEveryControl::planReferenceShowsWhatTheRecordWillShow() {
     QFETCH(QString, key);
     QFETCH(QString, shown);
+    QFETCH(QString, written);
     Fixture e;
     cRecordForm& f = e.form();
     const int row = e.list->RowOfKey(key);
     e.Open(e.stations, *e.list, row);
+    const qsizetype messages = e.ui.Messages.size();
     e.ui.Inputs << QStringLiteral("3");
     QTest::mouseDClick(f.txtFrequencyPlanMasterRecord, Qt::LeftButton);
     QCOMPARE(f.txtFrequencyPlanMasterRecord->text(), shown);
+    QCOMPARE(e.ui.Messages.size() - messages, written.isEmpty() ? 1 : 0);
+    e.ui.Inputs.clear();
     QTest::mouseClick(f.cmdOK, Qt::LeftButton);
     QVERIFY(!e.window.isVisible());
-    QCOMPARE(e.stations.Item(key).FrequencyPlanMasterRecord(), QStringLiteral("3"));
+    QCOMPARE(e.stations.Item(key).FrequencyPlanMasterRecord(), written);
     e.Open(e.stations, *e.list, row);
     QCOMPARE(f.txtFrequencyPlanMasterRecord->text(), shown);
 }

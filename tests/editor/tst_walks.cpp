@@ -221,6 +221,27 @@ View Comparable(const View& v, const Progress& progress) {
     return comparable;
 }
 
+// The ids of the controls a view shows greyed: the form does not write them,
+// so a value typed there and then greyed is not the record's.
+QSet<QString> Greyed(const View& v) {
+    QSet<QString> ids;
+    for (const auto& [key, value] : v.values)
+        if (key.endsWith(QLatin1String(" Enabled")) && value == QLatin1String("False"))
+            ids.insert(key.section(u' ', 0, 0));
+    return ids;
+}
+
+// The view without the values of the greyed controls (their state stays).
+View WithoutValues(const View& v, const QSet<QString>& ids) {
+    View kept = v;
+    for (auto it = kept.values.begin(); it != kept.values.end();)
+        if (ids.contains(it->first.section(u' ', 0, 0)) && !it->first.endsWith(QLatin1String(" Enabled")))
+            it = kept.values.erase(it);
+        else
+            ++it;
+    return kept;
+}
+
 // Chooses the steps of a walk from what the form shows.
 class Walker {
 protected:
@@ -431,9 +452,12 @@ private:
             lines << QStringLiteral("from the file: OK would write %1")
                          .arg(QStringList(Viewer()->Form().ChangedFields().values()).join(u' '));
 
-        const View form = Comparable(before, m_Progress);
-        lines << Differences(form, Comparable(reopened, m_Progress), "form", "reopened") +
-                     Differences(form, Comparable(fromFile, m_Progress), "form", "from the file") +
+        const QSet<QString> greyed = Greyed(before);
+        const View form = WithoutValues(Comparable(before, m_Progress), greyed);
+        lines << Differences(form, WithoutValues(Comparable(reopened, m_Progress), greyed), "form",
+                             "reopened") +
+                     Differences(form, WithoutValues(Comparable(fromFile, m_Progress), greyed), "form",
+                                 "from the file") +
                      Differences(reopened, fromFile, "reopened", "from the file");
         if (after) lines << Differences(*after, reopened, "form after Update", "reopened");
         for (const QString& id : reopened.red - before.red)
@@ -645,7 +669,16 @@ public:
             reopened[r] = Reopened(station, r + 1);
             const View& now = reopened[r];
             const QString where = QStringLiteral("record %1 ").arg(r + 1);
+            // A record with an antenna beam width shows the reference envelope
+            // over a pattern written to it (a rule of the load).
+            const bool envelope = station.AntennaBeamWidth() > 0;
+            bool patternWritten = false;
             for (const auto& [key, value] : now.values) {
+                if (envelope && ControlName(key).startsWith(QLatin1String("plotHRP")) &&
+                    changed.count(key.section(u' ', 0, 0))) {
+                    patternWritten = true;
+                    continue;
+                }
                 if (!derived(key)) {
                     if (value != Value(before[r], key))
                         lines << where + QStringLiteral("%1: before \"%2\", reopened \"%3\"")
@@ -681,7 +714,8 @@ public:
             if (stamp != fieldsChanged)
                 lines << where + (stamp ? QStringLiteral("stamped: stamped, its fields unchanged")
                                         : QStringLiteral("stamped: its fields changed, not stamped"));
-            if (!settles && stamp && Differences(before[r], now, "before", "reopened").isEmpty())
+            if (!settles && !patternWritten && stamp &&
+                Differences(before[r], now, "before", "reopened").isEmpty())
                 lines << where + QStringLiteral("stamped: shows what it showed, but was stamped");
         }
         if (counted != stamped) lines << QStringLiteral("counted: %1, stamped %2").arg(counted).arg(stamped);
@@ -835,8 +869,8 @@ QString Report(const Walk& generated, const Walk& shortest, const Failure& failu
 
 // Seeds whose walks fail until the editor is fixed: held out of the
 // default set, each one a fault to fix.
-const std::set<quint32> kSingleHeldOut{34, 110, 125, 180};
-const std::set<quint32> kBatchHeldOut{23, 48, 74, 77, 82};
+const std::set<quint32> kSingleHeldOut{};
+const std::set<quint32> kBatchHeldOut{};
 
 } // namespace
 
