@@ -54,12 +54,13 @@ inline QString OptionalText(const QVariant& value) {
 
 // The coordinated countries as the file holds them: each code as the reader
 // takes it back from its written "code=status" (a code that begins with "="
-// reads back longer), a code that then repeats one before it left out.
+// reads back longer, line breaks read back as one), a code that then repeats
+// one before it left out.
 inline QString Countries(const cBCStation& s) {
     QStringList codes, countries;
     for (const cCoordinatedCountry& country : s.CoordinatedCountries()) {
         cCoordinatedCountry back;
-        back.setCountry((country.Country() + u'=' + country.GetStatus()).left(3));
+        back.setCountry((FileText(country.Country()) + u'=' + country.GetStatus()).left(3));
         if (codes.contains(back.Country(), Qt::CaseInsensitive)) continue;
         codes << back.Country();
         countries << back.Country() + u'=' + country.GetStatus();
