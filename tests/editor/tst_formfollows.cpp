@@ -90,6 +90,7 @@ private slots:
     void countryListedAlreadyIsRefused();
     void endingAsItWasStampsNothing();
     void markedForDeletionSwatchShowsNoColour();
+    void loadJudgesNothingAgainstThePreviousRecord();
 };
 
 void TestFormFollows::sequences_data() {
@@ -210,6 +211,23 @@ void TestFormFollows::sequences_data() {
     }) << Expect([](const cBCStation&, cRecordForm& f) {
         QCOMPARE(f.txtApertures->text(), QStringLiteral("1"));
         QCOMPARE(f.txtVRPMax->text(), QStringLiteral("8"));
+    });
+
+    // The envelope applies from 100 MHz: the plot follows a typed frequency.
+    QTest::newRow("envelope record moved out of the FM band") << Setup([](cBCStation& s) {
+        s.setAntennaBeamWidth(60);
+        s.setAntennaGain(6);
+        s.setAntennaAzimuth(120);
+    }) << Steps([](Walk& w) {
+        QCOMPARE(w.f().plotHRPH->NumberElements(), 36);
+        w.Type(w.f().txtFrequency, QStringLiteral("225.648"));
+        w.Tab();
+        QCOMPARE(w.f().plotHRPH->Title(), QStringLiteral("F.699-7"));
+        QVERIFY(w.f().plotHRPH->NumberElements() > 36);
+        w.Ok();
+    }) << Expect([](const cBCStation& s, cRecordForm& f) {
+        QVERIFY(s.Frequency() > 225);
+        QCOMPARE(f.plotHRPH->Title(), QStringLiteral("F.699-7"));
     });
 
     // The box shows the record's own flag; a write stores what it shows.
@@ -409,7 +427,11 @@ void TestFormFollows::endingAsItWasStampsNothing() {
     w.Tab();
     w.Type(f.txtSiteName, QStringLiteral("Hilltop"));
     w.Tab();
+    // Another text for the same number writes the same altitude.
+    w.Type(f.txtSiteAltitude, QStringLiteral("120.0"));
+    w.Tab();
     w.Ok();
+    QVERIFY(!e.window.isVisible());
     QCOMPARE(station->LastModifiedBy(), kBefore);
     e.Open(0);
     e.Focus(f.txtSiteAltitude);
@@ -435,6 +457,27 @@ void TestFormFollows::markedForDeletionSwatchShowsNoColour() {
     f.UpdateDeleteColour();
     QCOMPARE(owner.palette().color(QPalette::Window), QColor(255, 0, 0));
     QCOMPARE(f.picColour->palette().color(QPalette::Base), QApplication::palette().color(QPalette::Window));
+}
+
+// A record without a total shows no A1 suppression; opened after one that
+// shows it, its empty box is not taken for an emptied one.
+void TestFormFollows::loadJudgesNothingAgainstThePreviousRecord() {
+    EditorFixture e;
+    e.Add(1, QStringLiteral("Hilltop"));
+    auto planes = e.Add(2, QStringLiteral("Ridge"));
+    planes->setPolarisation(bcpMixed);
+    planes->setERPH(4);
+    planes->setERPV(2);
+    planes->setTotalERP(UnsetValue);
+    planes->setA1Suppression(QVariant());
+    e.Open(0);
+    cRecordForm& f = e.form();
+    QVERIFY(!f.txtA1Suppression->text().isEmpty());
+    QTest::mouseClick(f.cmdCancel, Qt::LeftButton);
+    e.Open(1);
+    QCOMPARE(f.txtA1Suppression->text(), QString());
+    QVERIFY(f.txtA1Suppression->palette().color(QPalette::Base) != QColor(255, 0, 0));
+    QTest::mouseClick(f.cmdCancel, Qt::LeftButton);
 }
 
 QTEST_MAIN(TestFormFollows)

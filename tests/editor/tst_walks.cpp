@@ -452,7 +452,11 @@ private:
             lines << QStringLiteral("from the file: OK would write %1")
                          .arg(QStringList(Viewer()->Form().ChangedFields().values()).join(u' '));
 
-        const QSet<QString> greyed = Greyed(before);
+        QSet<QString> greyed = Greyed(before);
+        // A record with an antenna beam width shows the reference envelope
+        // over a pattern written to it (a rule of the load).
+        if (station.AntennaBeamWidth() > 0)
+            greyed << QStringLiteral("plotHRPH") << QStringLiteral("plotHRPV");
         const View form = WithoutValues(Comparable(before, m_Progress), greyed);
         lines << Differences(form, WithoutValues(Comparable(reopened, m_Progress), greyed), "form",
                              "reopened") +
