@@ -38,6 +38,32 @@
 
 using namespace mFormPaint;
 
+namespace {
+
+// A box of three states whose undecided state shows that the record holds no
+// decision: a click toggles it between clear and ticked and never chooses
+// undecided. On the batch form, where undecided is "no change", a click
+// cycles through the three states.
+class DecisionBox : public QCheckBox {
+public:
+    DecisionBox(const QString& caption, QWidget* owner, const bool& batch)
+        : QCheckBox(caption, owner), m_Batch(batch) {}
+
+protected:
+    void nextCheckState() override {
+        if (m_Batch) {
+            QCheckBox::nextCheckState();
+            return;
+        }
+        setCheckState(checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+    }
+
+private:
+    const bool& m_Batch;
+};
+
+} // namespace
+
 cRecordForm::cRecordForm(QWidget* owner) : m_Owner(owner) {
     CreateControls(owner);
     FillPickLists();
@@ -114,6 +140,9 @@ void cRecordForm::CreateControls(QWidget* owner) {
 
     txtComments = new QPlainTextEdit(owner);
     named(txtComments, QStringLiteral("txtComments"));
+    // The station file's own rule for a double quote in the remarks.
+    txtComments->setToolTip(
+        QStringLiteral("A double quote (\") is written to the station file as two apostrophes ('')"));
     txtImportSource = new QPlainTextEdit(owner);
     named(txtImportSource, QStringLiteral("txtImportSource"));
 
@@ -138,7 +167,7 @@ void cRecordForm::CreateControls(QWidget* owner) {
     cmbAssignmentCode = combo("cmbAssignmentCode", true);
 
     const auto check = [&](const char* name, const QString& caption) {
-        auto* box = new QCheckBox(caption, owner);
+        QCheckBox* box = new DecisionBox(caption, owner, BatchMode);
         named(box, QString::fromLatin1(name));
         box->setTristate(true);
         return box;
@@ -262,6 +291,9 @@ void cRecordForm::CreateControls(QWidget* owner) {
     // Tab moves the focus out of every box, the multi-line ones included.
     for (QPlainTextEdit* box : {txtComments, txtImportSource, plotHRPH->EditList(), plotHRPV->EditList()})
         box->setTabChangesFocus(true);
+    // The tooltip a box shows again when the reason of a refusal goes.
+    for (QWidget* box : owner->findChildren<QWidget*>())
+        if (!box->toolTip().isEmpty()) box->setProperty("OwnToolTip", box->toolTip());
 }
 
 void cRecordForm::FillPickLists() {
@@ -359,6 +391,18 @@ void cRecordForm::ClearForm() {
     const QColor window = m_Owner->palette().color(QPalette::Window);
     for (QFrame* picture : {picColour, picDtEntry, picDtInUse, picPicColour})
         SetBase(picture, window);
+    // Every box shows the form's ordinary colours and its own tooltip: the
+    // red of a refusal, and the white text on it, live only while that box's
+    // value is refused.
+    const QColor text = QApplication::palette().color(QPalette::Text);
+    for (const ControlRow& row : m_Rows) {
+        QWidget* box = row.Control;
+        if (!qobject_cast<QLineEdit*>(box) && !qobject_cast<QPlainTextEdit*>(box) &&
+            !qobject_cast<QComboBox*>(box))
+            continue;
+        ClearRefusal(box);
+        if (box->palette().color(QPalette::Text) == QColor(Qt::white)) SetTextColour(box, text);
+    }
     for (QWidget* w : {static_cast<QWidget*>(cmbPolarisation), static_cast<QWidget*>(cmbLatNS),
                        static_cast<QWidget*>(cmbLonEW)})
         SetTextColour(w, kBlue);
@@ -618,16 +662,20 @@ void cRecordForm::UpdateServiceFrames() {
         fraService[i]->setVisible(int(choice.frame) == int(i));
     if (choice.legbacBoxesEnabled)
         for (QLineEdit* box : {txtApertures, txtVRPMax, txtA1Suppression}) {
-            box->setEnabled(*choice.legbacBoxesEnabled);
-            SetBase(box, *choice.legbacBoxesEnabled ? QColor(Qt::white) : ButtonFace());
+            const bool enabled = *choice.legbacBoxesEnabled;
+            box->setEnabled(enabled);
+            // A greyed box writes nothing and so refuses nothing; enabled
+            // again, its value is judged again.
+            ClearRefusal(box);
+            SetBase(box, enabled ? QColor(Qt::white) : ButtonFace());
+            box->setToolTip(enabled ? box->property("OwnToolTip").toString()
+                                    : QString::fromLatin1(kNotWrittenOutsideFm));
+            if (enabled) JudgeTypedBox(box);
         }
     // The batch form writes the custom flags to records of any band.
     const bool flags = BatchMode || mLinkedFields::InFmBand(mFormNumbers::Value(txtFrequency->text()));
     fraCustomFlags->setEnabled(flags);
     fraCustomFlags->setToolTip(flags ? QString() : QString::fromLatin1(kNotWrittenOutsideFm));
-    if (choice.legbacBoxesEnabled)
-        for (QLineEdit* box : {txtApertures, txtVRPMax, txtA1Suppression})
-            if (!*choice.legbacBoxesEnabled) box->setToolTip(QString::fromLatin1(kNotWrittenOutsideFm));
     FollowDerivedBoxes();
 }
 

@@ -106,8 +106,12 @@ public:
     // whole numbers only; text after the number fails.
     bool CheckRange(QLineEdit* box, double minimum, double maximum, const QString& format,
                     bool rewrite = true);
-    bool ValidateERP();
-    bool ValidateForm();
+    // The checks of the power boxes and of the whole form; each failing box
+    // adds its caption and reason to `problems` when given.
+    bool ValidateERP(QStringList* problems = nullptr);
+    bool ValidateForm(QStringList* problems = nullptr);
+    // The caption of a box in the window ("Site altitude (m)").
+    QString FieldCaption(const QWidget* box) const;
     // A box of the range table lost the focus (the power boxes and the site
     // name have their own handlers).
     void RangeBoxLostFocus(QLineEdit* box);
@@ -193,13 +197,17 @@ public:
     // plots the user did not draw.
     void FollowEnvelopes(const PlanesBefore& before);
     // Judges a number box outside the range table (site altitude, the
-    // aeronautical values, the heights) and a text box against what the
-    // station file can hold; only a box changed since the load is judged.
-    // Paints it and returns false with the reason in its tooltip.
+    // aeronautical values, the heights), a text box and an editable code box
+    // against what the station file can hold; only a shown box changed since
+    // the load is judged (a code box first takes the item its text names).
+    // Paints it and returns false with the reason in its tooltip; a box not
+    // judged or passing loses the red of an earlier refusal.
     bool JudgeTypedBox(QWidget* box);
     // Why the station file (Windows-1252) cannot hold a text: the characters
-    // it has no code for; empty when it can.
-    static QString StationFileProblem(const QString& text);
+    // it has no code for, and a double quote, which it writes as two
+    // apostrophes (kept so in the remarks: `quoteAsApostrophes`); empty when
+    // it can.
+    static QString StationFileProblem(const QString& text, bool quoteAsApostrophes = false);
     // Paints a coordination box with the state the record will give its
     // country (white on the batch form and for an empty box).
     void PaintCoordinationBox(int box);

@@ -107,47 +107,114 @@ bool cRecordForm::CheckRange(QLineEdit* box, double minimum, double maximum, con
     return true;
 }
 
-bool cRecordForm::ValidateERP() {
+QString cRecordForm::FieldCaption(const QWidget* box) const {
+    const QString unit = g_PowerUnitIndex > 0 ? QStringLiteral(" (dBW)") : QStringLiteral(" (dBkW)");
+    const std::pair<const QWidget*, QString> captions[] = {
+        {txtSiteName, QStringLiteral("Site/assignment name")},
+        {txtStationName, QStringLiteral("Station name/content")},
+        {txtLicenceNumber, QStringLiteral("Licence number")},
+        {txtLatDeg, QStringLiteral("Latitude degrees")},
+        {txtLatMin, QStringLiteral("Latitude minutes")},
+        {txtLatSec, QStringLiteral("Latitude seconds")},
+        {txtLatNS, QStringLiteral("Latitude N/S")},
+        {txtLonDeg, QStringLiteral("Longitude degrees")},
+        {txtLonMin, QStringLiteral("Longitude minutes")},
+        {txtLonSec, QStringLiteral("Longitude seconds")},
+        {txtLonEW, QStringLiteral("Longitude E/W")},
+        {txtSiteAltitude, QStringLiteral("Site altitude (m)")},
+        {txtAntennaHeight, QStringLiteral("Antenna height (m)")},
+        {txtAdminCountry[0], QStringLiteral("Administration")},
+        {txtAdminCountry[1], QStringLiteral("Country")},
+        {txtFrequency, QStringLiteral("Frequency (MHz)")},
+        {txtBandwidth, QStringLiteral("Bandwidth (kHz)")},
+        {txtPolarisation, QStringLiteral("Polarisation")},
+        {txtERPH, QStringLiteral("H ERP") + unit},
+        {txtERPV, QStringLiteral("V ERP") + unit},
+        {txtTotalERP, QStringLiteral("Total ERP") + unit},
+        {txtEmissionDesignator, QStringLiteral("Emission designator")},
+        {txtAdministrationReference, QStringLiteral("Administration Ref")},
+        {txtAssignmentID, QStringLiteral("Assignment ID")},
+        {txtAllotmentID, QStringLiteral("Allotment ID")},
+        {txtSFNID, QStringLiteral("SFN ID")},
+        {cmbSystem, QStringLiteral("System variant")},
+        {cmbSpectrumMask, QStringLiteral("Spectrum mask")},
+        {cmbPlanEntry, QStringLiteral("Plan entry code")},
+        {cmbAssignmentCode, QStringLiteral("Assignment code")},
+        {cmbRN, QStringLiteral("RN")},
+        {cmbRPC, QStringLiteral("RPC")},
+        {txtApertures, QStringLiteral("Apertures (#)")},
+        {txtVRPMax, QStringLiteral("VRP loss (dB)")},
+        {txtA1Suppression, QStringLiteral("A1 suppression (dB)")},
+        {txtComments, QStringLiteral("Remarks")},
+        {txtAuxiliary, QStringLiteral("Auxiliary")}};
+    for (const auto& [control, caption] : captions)
+        if (control == box) return caption;
+    for (std::size_t i = 0; i < txtEffHgt.size(); ++i)
+        if (txtEffHgt[i] == box) return QStringLiteral("Effective height at %1°").arg(i * 10);
+    return box->objectName();
+}
+
+bool cRecordForm::ValidateERP(QStringList* problems) {
     double minimum = 0, maximum = 0;
     QString format;
     RangeOf(txtTotalERP, minimum, maximum, format);
+    const auto check = [&](QLineEdit* box) {
+        if (CheckRange(box, minimum, maximum, format)) return true;
+        if (problems) *problems << FieldCaption(box) + QStringLiteral(": ") + box->toolTip();
+        return false;
+    };
     bool result = false;
     switch (cBCStation::StringToPolarisation(txtPolarisation->text())) {
     case bcpHorizontal:
-        result = CheckRange(txtERPH, minimum, maximum, format);
+        result = check(txtERPH);
         break;
     case bcpVertical:
-        result = CheckRange(txtERPV, minimum, maximum, format);
+        result = check(txtERPV);
         break;
     default: {
-        const bool h = CheckRange(txtERPH, minimum, maximum, format);
-        const bool v = CheckRange(txtERPV, minimum, maximum, format);
+        const bool h = check(txtERPH);
+        const bool v = check(txtERPV);
         result = h && v;
         break;
     }
     }
-    const bool total = CheckRange(txtTotalERP, minimum, maximum, format);
+    const bool total = check(txtTotalERP);
     return result && total;
 }
 
-bool cRecordForm::ValidateForm() {
-    bool result = ValidateERP();
+bool cRecordForm::ValidateForm(QStringList* problems) {
+    const auto refused = [&](QWidget* box, const QString& reason) {
+        if (problems) *problems << FieldCaption(box) + QStringLiteral(": ") + reason;
+    };
+    bool result = ValidateERP(problems);
     for (QLineEdit* box : {txtLatDeg, txtLatMin, txtLatSec, txtLonDeg, txtLonMin, txtLonSec, txtBandwidth,
                            txtAntennaHeight, txtFrequency}) {
         double minimum = 0, maximum = 0;
         QString format;
         RangeOf(box, minimum, maximum, format);
-        if (!CheckRange(box, minimum, maximum, format)) result = false;
+        if (CheckRange(box, minimum, maximum, format)) continue;
+        result = false;
+        refused(box, box->toolTip());
     }
     const bool site = !txtSiteName->text().isEmpty();
     const bool polarisation = !txtPolarisation->text().isEmpty();
     SetBase(txtSiteName, site ? QColor(Qt::white) : kRed);
     SetBase(txtPolarisation, polarisation ? QColor(Qt::white) : kRed);
-    for (const ControlRow& row : m_Rows)
-        if (!row.Field.isEmpty() && (row.ControlKind == Kind::Text || row.ControlKind == Kind::Memo) &&
-            row.Control != txtSiteName && !JudgeTypedBox(row.Control))
-            result = false;
-    if (site && !JudgeTypedBox(txtSiteName)) result = false;
+    if (!site) refused(txtSiteName, QStringLiteral("enter the name"));
+    if (!polarisation) refused(txtPolarisation, QStringLiteral("choose one"));
+    for (const ControlRow& row : m_Rows) {
+        const auto* code = qobject_cast<const QComboBox*>(row.Control);
+        const bool typed = row.ControlKind == Kind::Text || row.ControlKind == Kind::Memo ||
+                           (row.ControlKind == Kind::Combo && code && code->isEditable());
+        if (row.Field.isEmpty() || !typed || row.Control == txtSiteName || JudgeTypedBox(row.Control))
+            continue;
+        result = false;
+        refused(row.Control, row.Control->toolTip());
+    }
+    if (site && !JudgeTypedBox(txtSiteName)) {
+        result = false;
+        refused(txtSiteName, txtSiteName->toolTip());
+    }
     return result && site && polarisation;
 }
 
@@ -236,20 +303,45 @@ void cRecordForm::PowerTextChanged(QLineEdit* box) {
     if (filtered != box->text()) box->setText(filtered);
 }
 
-bool cRecordForm::JudgeTypedBox(QWidget* control) {
+namespace {
+
+// An editable code box takes the item its text names: the item's whole text
+// (letter case aside, as the completion matches) or its code alone.
+void TakeNamedItem(QComboBox* box) {
+    const QString text = box->currentText();
+    if (text.isEmpty() || box->itemText(box->currentIndex()) == text) return;
+    int item = box->findText(text, Qt::MatchFixedString);
+    if (item < 0 && !text.contains(QStringLiteral(" - ")))
+        for (int i = 0; i < box->count() && item < 0; ++i)
+            if (!text.trimmed().isEmpty() && mPickLists::ItemCode(box->itemText(i)) == text.trimmed())
+                item = i;
+    if (item < 0) return;
+    box->setCurrentIndex(item);
+    box->setEditText(box->itemText(item));
+}
+
+} // namespace
+
+bool cRecordForm::JudgeTypedBox(QWidget* widget) {
     if (Blank || BatchMode || m_Loaded.size() != m_Rows.size()) return true;
-    const std::size_t i = RowIndex(control);
-    if (i >= m_Rows.size() || !IsShown(control) || Values(m_Rows[i]) == m_Loaded[i]) return true;
-    const auto paint = [control](const QString& problem) {
+    // A code box's own line box stands for the box.
+    QWidget* control = ControlOf(widget);
+    const std::size_t i = control ? RowIndex(control) : m_Rows.size();
+    if (i >= m_Rows.size()) return true;
+    auto* code = qobject_cast<QComboBox*>(control);
+    if (code && code->isEditable()) TakeNamedItem(code);
+    // Only a value written and changed since the load is judged; any other
+    // loses the red of an earlier refusal.
+    if (!IsShown(control) || Values(m_Rows[i]) == m_Loaded[i]) {
+        ClearRefusal(control);
+        return true;
+    }
+    const auto paint = [control](const QString& problem, bool number) {
         if (problem.isEmpty()) {
-            SetBase(control, Qt::white);
-            SetTextColour(control, QApplication::palette().color(QPalette::Text));
-            control->setToolTip(QString());
+            ClearRefusal(control);
             return true;
         }
-        SetBase(control, kRed);
-        SetTextColour(control, Qt::white);
-        control->setToolTip(problem);
+        PaintRefused(control, problem, number);
         return false;
     };
     const bool height = std::find(txtEffHgt.begin(), txtEffHgt.end(), control) != txtEffHgt.end();
@@ -262,46 +354,53 @@ bool cRecordForm::JudgeTypedBox(QWidget* control) {
             return paint(aero
                              ? QStringLiteral("Enter a number: the record derives a value of its own when it "
                                               "has none, so an empty box cannot be kept")
-                             : QString());
+                             : QString(),
+                         true);
         const mFormNumbers::Reading r = mFormNumbers::Read(text);
-        if (!r.HasNumber || r.Trailing) return paint(QStringLiteral("Enter a finite number"));
-        if (height && (r.Value < -450 || r.Value > 10000))
-            return paint(QStringLiteral("An effective height is between -450 and 10000 m"));
-        if (aero && !(r.Value > 0)) return paint(QStringLiteral("Enter a number above 0"));
-        return paint(QString());
+        if (!r.HasNumber || r.Trailing) return paint(QStringLiteral("Enter a finite number"), true);
+        // Heights and the site's altitude lie between the lowest and the
+        // highest ground (the Dead Sea shore at -430 m, Everest at 8849 m).
+        const bool outside = r.Value < cBCStation::ItuMinimumHeight || r.Value > cBCStation::ItuMaximumHeight;
+        if (height && outside)
+            return paint(QStringLiteral("An effective height is between -450 and 10000 m"), true);
+        if (control == txtSiteAltitude && outside)
+            return paint(QStringLiteral("A site altitude is between -450 and 10000 m"), true);
+        if (aero && !(r.Value > 0)) return paint(QStringLiteral("Enter a number above 0"), true);
+        return paint(QString(), true);
     }
-    // A text the station file keeps: Windows-1252 characters only.
-    QString text;
-    if (auto* box = qobject_cast<QLineEdit*>(control))
-        text = box->text();
-    else if (auto* memo = qobject_cast<QPlainTextEdit*>(control))
-        text = memo->toPlainText();
-    else
-        return true;
-    const QString problem = StationFileProblem(text);
-    if (problem.isEmpty()) {
-        // Only this check's own red goes.
-        if (control->toolTip().startsWith(QLatin1String("The station file cannot hold"))) {
-            control->setToolTip(QString());
-            SetBase(control, Qt::white);
-        }
-        return true;
+    // A code box writes its code: an item's, or a code typed alone.
+    if (code) {
+        if (!code->isEditable()) return true;
+        const QString text = code->currentText();
+        if (code->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0 &&
+            text.contains(QStringLiteral(" - ")))
+            return paint(
+                QStringLiteral("\"") + text +
+                    QStringLiteral("\" is no item of the list: choose an item, or type a code alone"),
+                false);
+        return paint(StationFileProblem(mPickLists::ItemCode(text)), false);
     }
-    SetBase(control, kRed);
-    control->setToolTip(problem);
-    return false;
+    // A text the station file keeps: Windows-1252 characters, and a double
+    // quote only in the remarks, which the file keeps as two apostrophes.
+    if (auto* box = qobject_cast<QLineEdit*>(control)) return paint(StationFileProblem(box->text()), false);
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(control))
+        return paint(StationFileProblem(memo->toPlainText(), control == txtComments), false);
+    return true;
 }
 
-QString cRecordForm::StationFileProblem(const QString& text) {
+QString cRecordForm::StationFileProblem(const QString& text, bool quoteAsApostrophes) {
     QStringList refused;
     for (const char32_t c : text.toUcs4())
-        if (mConvert::Windows1252Code(c) < 0) {
+        if (mConvert::Windows1252Code(c) < 0 || (c == U'"' && !quoteAsApostrophes)) {
             const QString shown = QString::fromUcs4(&c, 1);
             if (!refused.contains(shown)) refused << shown;
         }
     if (refused.isEmpty()) return QString();
-    return QStringLiteral("The station file cannot hold ") + refused.join(QStringLiteral(" ")) +
-           QStringLiteral(": use other characters");
+    QString problem = QStringLiteral("The station file cannot hold ") + refused.join(QStringLiteral(" "));
+    // The file writes a double quote as two apostrophes.
+    if (refused.contains(QStringLiteral("\"")))
+        problem += QStringLiteral(" (a double quote would read back as two apostrophes)");
+    return problem + QStringLiteral(": use other characters");
 }
 
 QString cRecordForm::CoordinationRefusal(int box, const QString& code) const {

@@ -384,8 +384,23 @@ void cRecordForm::PolarisationChosen(const PlanesBefore& before) {
         ValidateERP();
         return;
     }
+    // A plane the polarisation brings back shows the power the record holds
+    // for it again (Horizontal and then Vertical again on a vertical record).
+    if (m_Loaded.size() == m_Rows.size())
+        for (QLineEdit* box : {txtERPH, txtERPV}) {
+            const std::size_t i = RowIndex(box);
+            if (!box->isEnabled() || !box->text().isEmpty() || i >= m_Rows.size() || m_Loaded[i].isEmpty())
+                continue;
+            const QString loaded = m_Loaded[i].first().Value;
+            if (loaded.isEmpty()) continue;
+            box->setText(loaded);
+            m_Planes[box == txtERPH ? 0 : 1].Seen = loaded;
+        }
     // A plane the polarisation dropped leaves the total to the other.
-    if (txtERPH->text() != before.H || txtERPV->text() != before.V) TotalFromPlanes();
+    if (txtERPH->text() != before.H || txtERPV->text() != before.V) {
+        TotalFromPlanes();
+        ValidateERP();
+    }
 }
 
 void cRecordForm::FollowEnvelopes(const PlanesBefore& before) {

@@ -627,8 +627,12 @@ bool frmRecord::LeaveChangedForm() {
 
 bool frmRecord::SaveRecord() {
     FinishFocusedControl();
-    if (!m_Form->ValidateForm()) {
+    // A refusal says why, as the batch form's does.
+    if (QStringList problems; !m_Form->ValidateForm(&problems)) {
         UserInterface().Beep();
+        UserInterface().MessageBox(QStringLiteral("These fields cannot be written to the record:\n\n") +
+                                       problems.join(u'\n'),
+                                   IUserInterface::Buttons::Ok, IUserInterface::Icon::Warning, windowTitle());
         return false;
     }
     // A pattern the station file cannot keep is not written.
@@ -856,6 +860,8 @@ void frmRecord::LeavingControl(QWidget* control) {
                                      f.dtInUse};
     if (std::find(std::begin(marked), std::end(marked), control) != std::end(marked))
         cRecordForm::SetEdited(control);
+    // An editable code box ends on an item, a code typed alone, or red.
+    if (auto* code = qobject_cast<QComboBox*>(control); code && code->isEditable()) f.JudgeTypedBox(code);
 }
 
 QComboBox* frmRecord::PickerOf(const QLineEdit* box) const {
@@ -972,6 +978,8 @@ void frmRecord::WritePickerBack(QComboBox* picker) {
         // The batch form writes no total with plane powers.
         f.PolarisationChosen(planes);
         f.FollowEnvelopes(planes);
+        // The boxes derived from the total follow at the pick.
+        f.FollowDerivedBoxes();
     }
 }
 

@@ -66,6 +66,33 @@ inline void PaintError(QLineEdit* box, const QString& tooltip) {
     box->setToolTip(tooltip);
 }
 
+// A box refused by a check of what the record can hold: red, with white
+// text in a number box, and the reason as its tooltip. The refusal is kept
+// in the box's property "Refusal" until ClearRefusal.
+inline void PaintRefused(QWidget* w, const QString& reason, bool number) {
+    SetBase(w, kRed);
+    if (number) SetTextColour(w, Qt::white);
+    w->setToolTip(reason);
+    w->setProperty("Refusal", reason);
+}
+
+inline bool IsRefused(const QWidget* w) {
+    return w->property("Refusal").isValid();
+}
+
+// A refused box takes the form's ordinary colours again (white, or button
+// face while disabled; the application's text colour) and its own tooltip
+// (the property "OwnToolTip"), unless another tooltip replaced the reason.
+inline void ClearRefusal(QWidget* w) {
+    if (!IsRefused(w)) return;
+    const QString reason = w->property("Refusal").toString();
+    w->setProperty("Refusal", QVariant());
+    SetBase(w, w->isEnabled() ? QColor(Qt::white) : ButtonFace());
+    if (w->palette().color(QPalette::Text) == QColor(Qt::white))
+        SetTextColour(w, QApplication::palette().color(QPalette::Text));
+    if (w->toolTip() == reason) w->setToolTip(w->property("OwnToolTip").toString());
+}
+
 inline QString RangeTooltip(double minimum, double maximum) {
     return QStringLiteral("The value should be between ") + mConvert::GeneralNumber(minimum) +
            QStringLiteral(" and ") + mConvert::GeneralNumber(maximum);

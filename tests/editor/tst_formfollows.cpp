@@ -15,6 +15,7 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QList>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -85,7 +86,21 @@ private slots:
     void sequences();
     void refusedBoxes_data();
     void refusedBoxes();
+    void boundsAreTaken_data();
+    void boundsAreTaken();
+    void refusalColoursGoWithTheValue_data();
+    void refusalColoursGoWithTheValue();
+    void clickNeverChoosesUndecided_data();
+    void clickNeverChoosesUndecided();
+    void batchClickCyclesToNoChange();
+    void doubleQuoteOnlyInTheRemarks();
+    void codeBoxEndsOnAnItem_data();
+    void codeBoxEndsOnAnItem();
+    void derivedBoxesFollowAPolarisationPick();
+    void planeComesBackWithItsPolarisation();
     void pastedPolarisationMovesTheTotal();
+    void pastedPolarisationAloneDropsThePlane_data();
+    void pastedPolarisationAloneDropsThePlane();
     void planReferenceWithoutMatchesIsRefused();
     void countryListedAlreadyIsRefused();
     void endingAsItWasStampsNothing();
@@ -298,32 +313,69 @@ void TestFormFollows::sequences() {
 void TestFormFollows::refusedBoxes_data() {
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("caption"); // the box's caption in the window, named by the refusal
+    // A height is typed into the fifth box (at 40°).
     QTest::newRow("height 1e999") << "txtEffHgt"
-                                  << "1e999";
+                                  << "1e999"
+                                  << "Effective height at 40°";
     QTest::newRow("height inf") << "txtEffHgt"
-                                << "inf";
+                                << "inf"
+                                << "Effective height at 40°";
     QTest::newRow("height nan") << "txtEffHgt"
-                                << "nan";
+                                << "nan"
+                                << "Effective height at 40°";
     QTest::newRow("height above 10000 m") << "txtEffHgt"
-                                          << "10001";
+                                          << "10001"
+                                          << "Effective height at 40°";
     QTest::newRow("height below -450 m") << "txtEffHgt"
-                                         << "-451";
+                                         << "-451"
+                                         << "Effective height at 40°";
     QTest::newRow("site altitude 1e999") << "txtSiteAltitude"
-                                         << "1e999";
+                                         << "1e999"
+                                         << "Site altitude (m)";
+    QTest::newRow("site altitude above 10000 m") << "txtSiteAltitude"
+                                                 << "10001"
+                                                 << "Site altitude (m)";
+    QTest::newRow("site altitude below -450 m") << "txtSiteAltitude"
+                                                << "-451"
+                                                << "Site altitude (m)";
     QTest::newRow("apertures 1e999") << "txtApertures"
-                                     << "1e999";
+                                     << "1e999"
+                                     << "Apertures (#)";
     QTest::newRow("apertures emptied") << "txtApertures"
-                                       << "";
+                                       << ""
+                                       << "Apertures (#)";
+    // 0 is no value of the record's: it would show its default.
+    QTest::newRow("apertures 0") << "txtApertures"
+                                 << "0"
+                                 << "Apertures (#)";
+    QTest::newRow("VRP loss 0") << "txtVRPMax"
+                                << "0"
+                                << "VRP loss (dB)";
+    QTest::newRow("A1 suppression 0") << "txtA1Suppression"
+                                      << "0"
+                                      << "A1 suppression (dB)";
     QTest::newRow("frequency 1e999") << "txtFrequency"
-                                     << "1e999";
+                                     << "1e999"
+                                     << "Frequency (MHz)";
     QTest::newRow("site name not in the station file's characters") << "txtSiteName"
-                                                                    << "Łódź Ω";
+                                                                    << "Łódź Ω"
+                                                                    << "Site/assignment name";
+    // The station file writes a double quote as two apostrophes.
+    QTest::newRow("site name with double quotes") << "txtSiteName"
+                                                  << "Radio \"One\""
+                                                  << "Site/assignment name";
+    QTest::newRow("station name with a double quote") << "txtStationName"
+                                                      << "5\" mast"
+                                                      << "Station name/content";
 }
 
-// A box that cannot be written is red with the reason, and OK writes nothing.
+// A box that cannot be written is red with the reason; Update and OK write
+// nothing and say why, naming the box.
 void TestFormFollows::refusedBoxes() {
     QFETCH(QString, box);
     QFETCH(QString, typed);
+    QFETCH(QString, caption);
     EditorFixture e;
     auto station = e.Add(1, QStringLiteral("Hilltop"));
     station->setLastModifiedBy(kBefore);
@@ -341,13 +393,363 @@ void TestFormFollows::refusedBoxes() {
         target->insert(typed); // as a paste: the test keyboard types no such characters
     else
         QTest::keyClicks(target, typed);
+    QCOMPARE(target->text(), typed);
     e.Key(Qt::Key_Tab);
     QCOMPARE(target->palette().color(QPalette::Base), QColor(255, 0, 0));
-    QVERIFY(!target->toolTip().isEmpty());
+    const QString reason = target->toolTip();
+    QVERIFY(!reason.isEmpty());
+    e.Key(Qt::Key_U, Qt::AltModifier);
+    QCOMPARE(e.ui.Messages.size(), 1);
+    QCOMPARE(station->LastModifiedBy(), kBefore);
     QTest::mouseClick(f.cmdOK, Qt::LeftButton);
     QVERIFY(e.window.isVisible());
     QCOMPARE(station->LastModifiedBy(), kBefore);
+    QCOMPARE(e.ui.Messages.size(), 2);
+    for (const QString& message : e.ui.Messages)
+        QVERIFY2(message.contains(caption + QStringLiteral(": ") + reason), qPrintable(message));
     QTest::mouseClick(f.cmdCancel, Qt::LeftButton);
+}
+
+void TestFormFollows::boundsAreTaken_data() {
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<double>("stored");
+    QTest::newRow("height of 10000 m") << "txtEffHgt"
+                                       << "10000" << 10000.0;
+    QTest::newRow("height of -450 m") << "txtEffHgt"
+                                      << "-450" << -450.0;
+    QTest::newRow("site altitude of 10000 m") << "txtSiteAltitude"
+                                              << "10000" << 10000.0;
+    QTest::newRow("site altitude of -450 m") << "txtSiteAltitude"
+                                             << "-450" << -450.0;
+}
+
+// The bounds of a range are inside it.
+void TestFormFollows::boundsAreTaken() {
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(double, stored);
+    EditorFixture e;
+    auto station = e.Add(1, QStringLiteral("Hilltop"));
+    e.Open(0);
+    cRecordForm& f = e.form();
+    QLineEdit* target = box == QLatin1String("txtSiteAltitude") ? f.txtSiteAltitude : f.txtEffHgt[0];
+    Walk w{e};
+    w.Type(target, typed);
+    w.Tab();
+    QVERIFY(target->palette().color(QPalette::Base) != QColor(255, 0, 0));
+    w.Ok();
+    QVERIFY(!e.window.isVisible());
+    QVERIFY(e.ui.Messages.isEmpty());
+    QCOMPARE(target == f.txtSiteAltitude ? station->SiteAltitude() : station->EffHgt(0), stored);
+}
+
+void TestFormFollows::refusalColoursGoWithTheValue_data() {
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("pageDown"); // leave by PageDown answered No, else OK and Cancel
+    QTest::newRow("site altitude 1e999") << "txtSiteAltitude"
+                                         << "1e999" << false;
+    QTest::newRow("site altitude 1e999, PageDown answered No") << "txtSiteAltitude"
+                                                               << "1e999" << true;
+    QTest::newRow("apertures 1e999") << "txtApertures"
+                                     << "1e999" << false;
+    QTest::newRow("apertures emptied, PageDown answered No") << "txtApertures"
+                                                             << "" << true;
+    QTest::newRow("height 10001") << "txtEffHgt"
+                                  << "10001" << false;
+    QTest::newRow("height 10001, PageDown answered No") << "txtEffHgt"
+                                                        << "10001" << true;
+}
+
+// A refused box is red with white text; the next record opened shows that
+// box in the form's ordinary colours, with its own tooltip and its value.
+void TestFormFollows::refusalColoursGoWithTheValue() {
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(bool, pageDown);
+    EditorFixture e;
+    e.Add(1, QStringLiteral("Hilltop"));
+    auto next = e.Add(2, QStringLiteral("Ridge"));
+    next->setSiteAltitude(219);
+    next->setApertures(4.0);
+    next->setEffHgt(0, 140);
+    next->ComputeEffHgtMax();
+    e.Open(0);
+    cRecordForm& f = e.form();
+    QLineEdit* target = box == QLatin1String("txtSiteAltitude") ? f.txtSiteAltitude
+                        : box == QLatin1String("txtApertures")  ? f.txtApertures
+                                                                : f.txtEffHgt[0];
+    const QString ownTip = target == f.txtEffHgt[0] ? QStringLiteral("0°") : QString();
+    const QColor text = QApplication::palette().color(QPalette::Text);
+    Walk w{e};
+    e.Focus(target);
+    target->selectAll();
+    if (typed.isEmpty())
+        QTest::keyClick(target, Qt::Key_Delete);
+    else
+        QTest::keyClicks(target, typed);
+    w.Tab();
+    QCOMPARE(target->palette().color(QPalette::Base), QColor(255, 0, 0));
+    QCOMPARE(target->palette().color(QPalette::Text), QColor(Qt::white));
+    if (pageDown) {
+        e.ui.Answers << IUserInterface::Answer::No;
+        e.Focus(f.txtSiteName);
+        e.Key(Qt::Key_PageDown);
+        QCOMPARE(e.Shown(), QStringLiteral("ID:2"));
+    } else {
+        w.Ok();
+        QVERIFY(e.window.isVisible());
+        QTest::mouseClick(f.cmdCancel, Qt::LeftButton);
+        e.Open(1);
+    }
+    const QString shown = target == f.txtSiteAltitude ? QStringLiteral("219")
+                          : target == f.txtApertures  ? QStringLiteral("4")
+                                                      : QStringLiteral("140");
+    QCOMPARE(target->text(), shown);
+    QCOMPARE(target->palette().color(QPalette::Base), QColor(Qt::white));
+    QCOMPARE(target->palette().color(QPalette::Text), text);
+    QCOMPARE(target->toolTip(), ownTip);
+    // Typed on after the value shown: the box judges what it shows.
+    e.Focus(target);
+    target->end(false);
+    QTest::keyClicks(target, QStringLiteral("250"));
+    w.Tab();
+    const bool outside = target != f.txtApertures; // 219250 m; apertures 4250 is a number above 0
+    QCOMPARE(target->palette().color(QPalette::Base) == QColor(255, 0, 0), outside);
+    QTest::mouseClick(f.cmdCancel, Qt::LeftButton);
+}
+
+void TestFormFollows::clickNeverChoosesUndecided_data() {
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<QList<int>>("afterClicks"); // the state after each click
+    QTest::addColumn<int>("written");
+    QTest::newRow("Operational clear") << "chkOperational" << 0 << QList<int>{1} << 1;
+    QTest::newRow("Operational clear, two clicks") << "chkOperational" << 0 << QList<int>{1, 0} << 0;
+    QTest::newRow("Operational ticked") << "chkOperational" << 1 << QList<int>{0, 1, 0} << 0;
+    QTest::newRow("Operational undecided") << "chkOperational" << -1 << QList<int>{1, 0, 1} << 1;
+    QTest::newRow("custom flag 1 clear") << "chkClearedBroadcaster" << 0 << QList<int>{1, 0, 1} << 1;
+    QTest::newRow("custom flag 2 clear") << "chkClearedAeronautical" << 0 << QList<int>{1, 0} << 0;
+}
+
+// A click toggles a three-state box between clear and ticked; the undecided
+// state shows only a record without a decision.
+void TestFormFollows::clickNeverChoosesUndecided() {
+    QFETCH(QString, box);
+    QFETCH(int, stored);
+    QFETCH(QList<int>, afterClicks);
+    QFETCH(int, written);
+    EditorFixture e;
+    auto station = e.Add(1, QStringLiteral("Hilltop"));
+    station->setOperational(stored == 1 ? 1 : stored == 0 ? 0 : -1);
+    station->setClearedBroadcaster(stored < 0 ? 0 : stored);
+    station->setClearedAeronautical(stored < 0 ? 0 : stored);
+    e.Open(0);
+    auto* target = e.window.findChild<QCheckBox*>(box);
+    QVERIFY(target);
+    QCOMPARE(cRecordForm::TriState(target), stored < 0 ? 2 : stored);
+    for (int state : afterClicks) {
+        // On the box's square.
+        QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(6, target->height() / 2));
+        QCOMPARE(cRecordForm::TriState(target), state);
+    }
+    // The space bar is a click too.
+    e.Focus(target);
+    e.Key(Qt::Key_Space);
+    QCOMPARE(cRecordForm::TriState(target), 1 - afterClicks.last());
+    e.Key(Qt::Key_Space);
+    QCOMPARE(cRecordForm::TriState(target), afterClicks.last());
+    QTest::mouseClick(e.form().cmdOK, Qt::LeftButton);
+    QVERIFY(!e.window.isVisible());
+    const int held = box == QLatin1String("chkOperational")          ? station->Operational()
+                     : box == QLatin1String("chkClearedBroadcaster") ? station->ClearedBroadcaster()
+                                                                     : station->ClearedAeronautical();
+    QCOMPARE(held, written);
+}
+
+// On the batch form the undecided state is "no change": a click reaches it
+// again after ticked and clear.
+void TestFormFollows::batchClickCyclesToNoChange() {
+    EditorFixture e;
+    e.Add(1, QStringLiteral("Hilltop"));
+    e.Add(2, QStringLiteral("Ridge"));
+    e.list = std::make_unique<RecordingAssignmentList>(e.stations);
+    e.list->Highlight({0, 1});
+    QList<int> states;
+    frmRecord::SetDisplayRunner([&states](frmRecord& w) {
+        QCheckBox* box = w.Form().chkOperational;
+        w.show();
+        states << cRecordForm::TriState(box);
+        for (int i = 0; i < 3; ++i) {
+            QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+            states << cRecordForm::TriState(box);
+        }
+        w.cmdCancel_Click();
+    });
+    QCOMPARE(e.window.BatchUpdate(e.stations, e.list.get()), 0);
+    QCOMPARE(states, (QList<int>{2, 1, 0, 2}));
+}
+
+// A double quote is refused where the station file would write it as two
+// apostrophes without a word; the remarks keep the file's rule and say so.
+void TestFormFollows::doubleQuoteOnlyInTheRemarks() {
+    EditorFixture e;
+    auto station = e.Add(1, QStringLiteral("Hilltop"));
+    e.Open(0);
+    cRecordForm& f = e.form();
+    QVERIFY(f.txtComments->toolTip().contains(QStringLiteral("two apostrophes")));
+    Walk w{e};
+    w.Type(f.txtComments, QStringLiteral("Mast \"B\""));
+    w.Tab();
+    QVERIFY(f.txtComments->palette().color(QPalette::Base) != QColor(255, 0, 0));
+    QVERIFY(f.txtComments->toolTip().contains(QStringLiteral("''")));
+    w.Type(f.txtAuxiliary, QStringLiteral("aux \"1\""));
+    w.Tab();
+    QCOMPARE(f.txtAuxiliary->palette().color(QPalette::Base), QColor(255, 0, 0));
+    QVERIFY(f.txtAuxiliary->toolTip().contains(QStringLiteral("\"")));
+    w.Ok();
+    QVERIFY(e.window.isVisible());
+    QVERIFY(e.ui.Messages.last().contains(QStringLiteral("Auxiliary: ")));
+    QVERIFY(!e.ui.Messages.last().contains(QStringLiteral("Remarks")));
+    // Without the quote the auxiliary text is taken, and the red goes.
+    e.Focus(f.txtAuxiliary);
+    f.txtAuxiliary->selectAll();
+    QTest::keyClicks(f.txtAuxiliary, QStringLiteral("aux 1"));
+    w.Tab();
+    QCOMPARE(f.txtAuxiliary->palette().color(QPalette::Base), QColor(Qt::white));
+    QCOMPARE(f.txtAuxiliary->toolTip(), QString());
+    w.Ok();
+    QVERIFY(!e.window.isVisible());
+    QCOMPARE(station->Comments(), QStringLiteral("Mast \"B\""));
+    QCOMPARE(station->AuxiliaryString(), QStringLiteral("aux 1"));
+}
+
+void TestFormFollows::codeBoxEndsOnAnItem_data() {
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<bool>("append"); // typed after the text shown, else over it
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");   // after the box is left
+    QTest::addColumn<QString>("written"); // empty: refused, naming the caption
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("digit after the plan entry item") << "cmbPlanEntry" << true << "2"
+                                                     << "1 - Single Assignment2"
+                                                     << ""
+                                                     << "Plan entry code";
+    QTest::newRow("plan entry code alone") << "cmbPlanEntry" << false << "3"
+                                           << "3 - Allotment"
+                                           << "3"
+                                           << "";
+    QTest::newRow("assignment code alone, lower case") << "cmbAssignmentCode" << false << "c"
+                                                       << "C - converted"
+                                                       << "C"
+                                                       << "";
+    QTest::newRow("double quote in a system variant") << "cmbSystem" << false << "A\"1"
+                                                      << "A\"1"
+                                                      << ""
+                                                      << "System variant";
+    QTest::newRow("double quote in a spectrum mask") << "cmbSpectrumMask" << false << "S\""
+                                                     << "S\""
+                                                     << ""
+                                                     << "Spectrum mask";
+}
+
+// An editable code box ends on an item, a code typed alone or a refusal: a
+// text that is no item is not written as the item it begins with.
+void TestFormFollows::codeBoxEndsOnAnItem() {
+    QFETCH(QString, box);
+    QFETCH(bool, append);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(QString, written);
+    QFETCH(QString, caption);
+    EditorFixture e;
+    auto station = e.Add(1, QStringLiteral("Hilltop"), 225.648);
+    station->setBandwidth(1536);
+    station->setPlanEntry(QStringLiteral("1"));
+    station->setLastModifiedBy(kBefore);
+    e.Open(0);
+    auto* target = e.window.findChild<QComboBox*>(box);
+    QVERIFY(target && target->isEditable());
+    QVERIFY(e.form().IsShown(target));
+    e.Focus(target);
+    if (append)
+        target->lineEdit()->end(false);
+    else
+        target->lineEdit()->selectAll();
+    QTest::keyClicks(target, typed);
+    e.Key(Qt::Key_Tab);
+    QCOMPARE(target->currentText(), shown);
+    const bool refused = written.isEmpty();
+    QCOMPARE(target->palette().color(QPalette::Base) == QColor(255, 0, 0), refused);
+    QTest::mouseClick(e.form().cmdOK, Qt::LeftButton);
+    QCOMPARE(e.window.isVisible(), refused);
+    if (refused) {
+        QCOMPARE(e.ui.Messages.size(), 1);
+        QVERIFY2(e.ui.Messages[0].contains(caption + QStringLiteral(": ") + target->toolTip()),
+                 qPrintable(e.ui.Messages[0]));
+        QCOMPARE(station->LastModifiedBy(), kBefore);
+        QCOMPARE(station->PlanEntry(), QStringLiteral("1"));
+        QTest::mouseClick(e.form().cmdCancel, Qt::LeftButton);
+        return;
+    }
+    const QString held =
+        box == QLatin1String("cmbPlanEntry") ? station->PlanEntry() : station->AssignmentCode();
+    QCOMPARE(held, written);
+}
+
+// The boxes derived from the total follow a picked polarisation at once: a
+// mixed record of H 6 and V 6 dBkW (total 9.0) made horizontal keeps 6 dBkW,
+// which gives 2 apertures (below 7 dBkW) and an A1 suppression of
+// 76 + 6 / 2 = 79 dB, where 9 dBkW gave 4 and 76 + 4.5 = 80.5, shown 81.
+void TestFormFollows::derivedBoxesFollowAPolarisationPick() {
+    EditorFixture e;
+    auto station = e.Add(1, QStringLiteral("Hilltop"));
+    station->setPolarisation(bcpMixed);
+    station->setERPH(6);
+    station->setERPV(6);
+    station->setTotalERP(9);
+    station->setApertures(QVariant());
+    station->setA1Suppression(QVariant());
+    e.Open(0);
+    cRecordForm& f = e.form();
+    QCOMPARE(f.txtApertures->text(), QStringLiteral("4"));
+    QCOMPARE(f.txtA1Suppression->text(), QStringLiteral("81"));
+    Walk w{e};
+    w.Pick(f.txtPolarisation, f.cmbPolarisation, QStringLiteral("Horizontal"));
+    QCOMPARE(f.txtTotalERP->text(), QStringLiteral("6.0"));
+    QCOMPARE(f.txtApertures->text(), QStringLiteral("2"));
+    QCOMPARE(f.txtA1Suppression->text(), QStringLiteral("79"));
+    QTest::mouseClick(f.cmdCancel, Qt::LeftButton);
+}
+
+// Horizontal and then Vertical again on a vertical record shows the record's
+// V 20 dBkW again, and leaves the record as it was.
+void TestFormFollows::planeComesBackWithItsPolarisation() {
+    EditorFixture e;
+    auto station = e.Add(1, QStringLiteral("Hilltop"));
+    station->setPolarisation(bcpVertical);
+    station->setERPH(UnsetValue);
+    station->setERPV(20);
+    station->setTotalERP(20);
+    station->setLastModifiedBy(kBefore);
+    e.Open(0);
+    cRecordForm& f = e.form();
+    Walk w{e};
+    w.Pick(f.txtPolarisation, f.cmbPolarisation, QStringLiteral("Horizontal"));
+    QCOMPARE(f.txtERPV->text(), QString());
+    w.Pick(f.txtPolarisation, f.cmbPolarisation, QStringLiteral("Vertical"));
+    QCOMPARE(f.txtERPV->text(), QStringLiteral("20.0"));
+    QCOMPARE(f.txtERPV->palette().color(QPalette::Base), QColor(Qt::white));
+    QCOMPARE(f.txtTotalERP->text(), QStringLiteral("20.0"));
+    QCOMPARE(f.txtERPH->text(), QString());
+    QVERIFY(!f.txtERPH->isEnabled());
+    w.Ok();
+    QVERIFY(!e.window.isVisible());
+    QVERIFY(e.ui.Messages.isEmpty());
+    QCOMPARE(station->ERPV(), 20.0);
+    QCOMPARE(station->Polarisation(), int(bcpVertical));
+    QCOMPARE(station->LastModifiedBy(), kBefore);
 }
 
 // A pasted polarisation follows the rules of a picked one.
@@ -375,6 +777,66 @@ void TestFormFollows::pastedPolarisationMovesTheTotal() {
     QCOMPARE(mixed->ERPV(), 8.9);
     QVERIFY(!(mixed->ERPH() > UnsetValue));
     QCOMPARE(mixed->TotalERP(), 8.9);
+}
+
+void TestFormFollows::pastedPolarisationAloneDropsThePlane_data() {
+    QTest::addColumn<QString>("picked");
+    QTest::addColumn<QString>("kept");    // the kept plane's box
+    QTest::addColumn<QString>("dropped"); // the dropped plane's box
+    QTest::addColumn<QString>("total");
+    // The mixed record holds H 10.9, V 8.9 and a total of 13.0 dBkW.
+    QTest::newRow("Vertical") << "Vertical"
+                              << "txtERPV"
+                              << "txtERPH"
+                              << "8.9";
+    QTest::newRow("Horizontal") << "Horizontal"
+                                << "txtERPH"
+                                << "txtERPV"
+                                << "10.9";
+}
+
+// Pasted lines that hold a polarisation and no power run the rules of a
+// picked polarisation: the dropped plane's box empties and greys, and the
+// total is the kept plane's power.
+void TestFormFollows::pastedPolarisationAloneDropsThePlane() {
+    QFETCH(QString, picked);
+    QFETCH(QString, kept);
+    QFETCH(QString, dropped);
+    QFETCH(QString, total);
+    EditorFixture e;
+    auto first = e.Add(1, QStringLiteral("Hilltop"));
+    first->setPolarisation(bcpMixed);
+    first->setERPH(3);
+    first->setERPV(3);
+    first->setTotalERP(6);
+    auto mixed = e.Add(2, QStringLiteral("Ridge"));
+    mixed->setPolarisation(bcpMixed);
+    mixed->setERPH(10.9);
+    mixed->setERPV(8.9);
+    mixed->setTotalERP(13.0);
+    e.Open(0);
+    Walk w{e};
+    w.Pick(e.form().txtPolarisation, e.form().cmbPolarisation, picked);
+    e.Focus(e.form().txtStationName);
+    e.Key(Qt::Key_J, Qt::ControlModifier);
+    const QString copied = e.window.CopiedFields();
+    QVERIFY(copied.contains(QStringLiteral("txtPolarisation")));
+    for (const char* power : {"txtERPH", "txtERPV", "txtTotalERP"})
+        QVERIFY2(!copied.contains(QLatin1String(power)), qPrintable(copied));
+    QTest::mouseClick(e.form().cmdCancel, Qt::LeftButton);
+    e.Open(1);
+    cRecordForm& f = e.form();
+    e.Key(Qt::Key_L, Qt::ControlModifier);
+    auto* keptBox = e.window.findChild<QLineEdit*>(kept);
+    auto* droppedBox = e.window.findChild<QLineEdit*>(dropped);
+    QCOMPARE(f.txtPolarisation->text(), picked);
+    QCOMPARE(keptBox->text(),
+             kept == QLatin1String("txtERPH") ? QStringLiteral("10.9") : QStringLiteral("8.9"));
+    QCOMPARE(droppedBox->text(), QString());
+    QVERIFY(!droppedBox->isEnabled());
+    QCOMPARE(droppedBox->palette().color(QPalette::Base), QApplication::palette().color(QPalette::Button));
+    QCOMPARE(f.txtTotalERP->text(), total);
+    QTest::mouseClick(f.cmdCancel, Qt::LeftButton);
 }
 
 void TestFormFollows::planReferenceWithoutMatchesIsRefused() {

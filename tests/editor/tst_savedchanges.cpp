@@ -526,8 +526,11 @@ void TestSavedChanges::moveFromAChangedFormAsks() {
         e.Key(Qt::Key_F, Qt::ControlModifier);
     }
     const bool asked = edited && !move.endsWith(QLatin1String("99"));
-    QCOMPARE(e.ui.Messages, asked ? QStringList{QString::fromLatin1(mRecordNavigation::SaveChangesQuestion)}
-                                  : QStringList{});
+    QCOMPARE(e.ui.Messages.mid(0, 1),
+             asked ? QStringList{QString::fromLatin1(mRecordNavigation::SaveChangesQuestion)} : QStringList{});
+    // A refused save says why, naming the box.
+    QCOMPARE(e.ui.Messages.size(), asked ? (refused ? 2 : 1) : 0);
+    if (refused) QVERIFY(e.ui.Messages.last().contains(QStringLiteral("Antenna height (m): ")));
     if (asked) QCOMPARE(e.ui.Icons.value(0), IUserInterface::Icon::Question);
     QCOMPARE(e.Shown(), shown);
     QCOMPARE(e.list->CurrentRow(), shown.mid(3).toInt());
