@@ -527,7 +527,8 @@ void TestSavedChanges::moveFromAChangedFormAsks() {
     }
     const bool asked = edited && !move.endsWith(QLatin1String("99"));
     QCOMPARE(e.ui.Messages.mid(0, 1),
-             asked ? QStringList{QString::fromLatin1(mRecordNavigation::SaveChangesQuestion)} : QStringList{});
+             asked ? QStringList{QString::fromLatin1(mRecordNavigation::SaveChangesQuestion)}
+                   : QStringList{});
     // A refused save says why, naming the box.
     QCOMPARE(e.ui.Messages.size(), asked ? (refused ? 2 : 1) : 0);
     if (refused) QVERIFY(e.ui.Messages.last().contains(QStringLiteral("Antenna height (m): ")));
