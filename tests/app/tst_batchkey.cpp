@@ -215,6 +215,10 @@ private slots:
         QTest::newRow("Vertical alone over H 3, 5 and 7 dBkW")
             << "vertical" << QStringList{"2 - 3 3 ", "2 - 5 5 ", "1 9 - 9 ", "2 - 7 7 "}
             << "Updated 3 record(s)";
+        // Channel 40 is 626 MHz; 20 dBkW is 17 and 17 dBkW.
+        QTest::newRow("channel 40, Mixed and total 20 over H 3, 5 and 7 dBkW")
+            << "mixed" << QStringList{"3 17 17 20 ", "3 17 17 20 ", "1 9 - 9 ", "3 17 17 20 "}
+            << "Updated 3 record(s)";
         QTest::newRow("plan reference 2, rows 0 and 1 with matches")
             << "reference" << QStringList{"1 3 - 3 2", "1 5 - 5 2", "1 9 - 9 ", "1 7 - 7 "}
             << "Updated 2 record(s)";
@@ -251,13 +255,23 @@ private slots:
                 QVERIFY(!w.isVisible());
                 return;
             }
-            if (batch == QLatin1String("vertical")) {
+            if (batch == QLatin1String("mixed")) {
+                f.ui.Inputs << QStringLiteral("40");
+                QTest::mouseClick(form.txtChannel, Qt::LeftButton);
+                QCOMPARE(form.txtFrequency->text(), QStringLiteral("626"));
+            }
+            if (batch != QLatin1String("reference")) {
                 form.txtPolarisation->setFocus(Qt::TabFocusReason);
                 QWidget* picker = QApplication::focusWidget();
                 QCOMPARE(picker->objectName(), QStringLiteral("cmbPolarisation"));
-                QTest::keyClick(picker, Qt::Key_V);
+                QTest::keyClick(picker, batch == QLatin1String("mixed") ? Qt::Key_M : Qt::Key_V);
                 QTest::keyClick(picker, Qt::Key_Tab);
-            } else {
+            }
+            if (batch == QLatin1String("mixed")) {
+                QTest::mouseClick(form.txtTotalERP, Qt::LeftButton);
+                QTest::keyClicks(form.txtTotalERP, QStringLiteral("20"));
+                QTest::keyClick(form.txtTotalERP, Qt::Key_Tab);
+            } else if (batch == QLatin1String("reference")) {
                 f.ui.Inputs << QStringLiteral("2");
                 QTest::mouseDClick(form.txtFrequencyPlanMasterRecord, Qt::LeftButton);
                 QCOMPARE(form.txtFrequencyPlanMasterRecord->text(), QStringLiteral("2"));
