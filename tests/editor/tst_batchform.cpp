@@ -1424,11 +1424,13 @@ void TestBatchForm::valuesFinerThanTheFileAreWritten() {
     QFETCH(QString, control);
     QFETCH(QString, note);
     Batch b;
-    // Every record: a loss of 1 dB at every azimuth, a height of 300 at 0°.
+    // Every record: a loss of 1 dB at every azimuth, a height of 300 m at 0°
+    // and 400 m at the others.
     for (int i = 0; i < 5; ++i) {
-        for (int a = 0; a < 36; ++a)
+        for (int a = 0; a < 36; ++a) {
             b.At(i).setHRPH(a, 1);
-        b.At(i).setEffHgt(0, 300);
+            b.At(i).setEffHgt(a, a == 0 ? 300 : 400);
+        }
         b.before[std::size_t(i)] = b.At(i).Clone();
     }
     const bool pattern = control == QLatin1String("plotHRPH");
@@ -1454,6 +1456,7 @@ void TestBatchForm::valuesFinerThanTheFileAreWritten() {
             QCOMPARE(b.At(i).HRPH(10), 1.0);
         } else {
             QCOMPARE(b.At(i).EffHgt(0), 300.4);
+            QCOMPARE(b.At(i).EffHgtMax(), 400.0);
         }
     }
     QVERIFY(b.Untouched(3));
