@@ -1311,7 +1311,7 @@ void TestBatchForm::polarisationKeepsThePower_data() {
     QTest::newRow("horizontal records made mixed")
         << Records([](cBCStation& s, int i) { OnePlane(s, bcpHorizontal, 33 - 12 * i); }) << pick(mixed)
         << QStringList{"3 30 30 33", "3 18 18 21", "3 6 6 9"};
-    // The list: H 33, H 21, V 20; channel 40, Mixed, total 20: each
+    // H 33, H 21 and V 20 dBkW; channel 40, Mixed, total 20: each
     // plane 17 dBkW, the total 20, at 626 MHz (306 + 8 x 40) and 8 MHz.
     QTest::newRow("channel, mixed and a total over single-plane records") << Records([](cBCStation& s,
                                                                                         int i) {
