@@ -515,6 +515,7 @@ void frmRecord::LostFocus(QLineEdit* box) {
             const cRecordForm::Judged judged(f);
             f.CheckBox(box);
         }
+        RepaintBatchPosition();
         return;
     }
     if (box == f.txtERPH || box == f.txtERPV)
@@ -1043,6 +1044,8 @@ void frmRecord::txtFrequencyPlanMasterRecord_DblClick() {
                                    IUserInterface::Icon::Information, windowTitle());
         return;
     }
+    // The batch form, the same rule over the highlighted records.
+    if (m_Form->BatchMode && !BatchReferenceTaken()) return;
     const QString answer =
         UserInterface().InputBox(QStringLiteral("Enter index of the target record")).value_or(QString());
     if (!m_Stations) return;
@@ -1060,6 +1063,7 @@ void frmRecord::txtFrequencyPlanMasterRecord_DblClick() {
     box->setPalette(p);
     box->setToolTip(QString::fromLatin1(mLinkedFields::UserDefinedCompatibility));
     cRecordForm::SetEdited(box);
+    if (f.BatchMode) TellBatchReferenceLeftOut();
 }
 
 void frmRecord::picColour_Click() {

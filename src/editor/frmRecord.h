@@ -115,6 +115,17 @@ private:
     void ShowBlankBatchForm();
     std::optional<BatchCopy> EditedBatchCopy() const;
     bool AcceptBatchForm();
+    // Why OK would leave highlighted records without a power their
+    // polarisation needs; empty when it would not.
+    QStringList PowerProblems() const;
+    // A plan reference on the batch form: false, with the reason, when no
+    // highlighted record has matches; after an entry, the user is told how
+    // many records without matches keep their own.
+    bool BatchReferenceTaken();
+    void TellBatchReferenceLeftOut();
+    // A coordinate of the batch form emptied whole: its boxes lose the red
+    // of a refused OK.
+    void RepaintBatchPosition();
     // Get ITU heights on the batch form: true when a whole position is typed
     // in it (every box, N or S, E or W); otherwise says so and gives false.
     bool BatchPositionTyped();

@@ -11,6 +11,7 @@
 #include "model/IAssignmentList.h"
 #include "model/cBCStation.h"
 #include "model/cBCStations.h"
+#include "model/mConvert.h"
 #include "model/mGlobals.h"
 #include "platform/IUserInterface.h"
 
@@ -29,6 +30,7 @@
 #include <array>
 #include <cmath>
 #include <optional>
+#include <tuple>
 
 namespace {
 
@@ -218,24 +220,68 @@ QStringList BatchFormProblems(cRecordForm& f, const QSet<const QWidget*>& edited
     return problems;
 }
 
-// True when the writes change a field of the record, tried on a copy: one
-// that holds the patterns as the record holds them (a clone drops those its
-// polarisation excludes) and its total derived, as the writes derive it.
-bool ChangedByWrites(const cBCStation& station, const std::vector<std::function<void(cBCStation&)>>& writes) {
-    const std::unique_ptr<cBCStation> probe = station.Clone();
+// A copy of the record that holds the patterns as the record holds them (a
+// clone drops those its polarisation excludes) and its total derived, as
+// the writes derive it (the aeronautical defaults follow a stored total).
+std::unique_ptr<cBCStation> Probe(const cBCStation& station) {
+    std::unique_ptr<cBCStation> probe = station.Clone();
     for (int i = 0; i < 36; ++i) {
         probe->setHRPH(i, station.HRPH(i));
         probe->setHRPV(i, station.HRPV(i));
     }
     probe->TotalERP();
-    const QString before = probe->StationToString(false);
-    for (const auto& write : writes)
-        Attempt([&] { write(*probe); });
-    Attempt([&] { probe->ComputeCartesianCoordinates(kEarthRadius); });
-    return probe->StationToString(false) != before;
+    return probe;
 }
 
+// The highlighted records of the list in collection order; a hidden record
+// has no row, even when a row of its key was left.
+std::vector<cBCStation*> Highlighted(cBCStations& stations, const IAssignmentList& list) {
+    QSet<QString> keys;
+    for (int row : list.HighlightedRows())
+        keys.insert(list.Key(row));
+    std::vector<cBCStation*> highlighted;
+    if (keys.isEmpty()) return highlighted;
+    for (auto it = stations.begin(); it != stations.end(); ++it)
+        if (!it->Hidden() && keys.contains(it->Key())) highlighted.push_back(&*it);
+    return highlighted;
+}
+
+constexpr const char* kFinerThanTheFile =
+    "The station file keeps pattern losses in whole dB and effective heights in whole metres. The "
+    "records take these values as entered; a saved file holds them rounded:\n\n";
+
+constexpr const char* kNoRecordWithMatches =
+    "None of the highlighted records has matches, so none shows or keeps a plan reference. Find their "
+    "duplicates or matches first.";
+
 } // namespace
+
+// The copy of one batch: the values of the edited controls, read once, and
+// the field writes they call for, in the order of the batch table.
+struct frmRecord::BatchCopy {
+    std::vector<std::function<void(cBCStation&)>> Writes;
+    // After the writes, with the record's polarisation and total before them.
+    std::function<void(cBCStation&, int, double)> KeepPower;
+    // A coordinate was written: the Cartesian position follows.
+    bool Position = false;
+
+    // The writes done to one record.
+    void Apply(cBCStation& s) const {
+        const int polarisation = s.Polarisation();
+        const double total = mBatchUpdate::TotalOf(s);
+        for (const auto& write : Writes)
+            Attempt([&] { write(s); });
+        if (KeepPower) Attempt([&] { KeepPower(s, polarisation, total); });
+        if (Position) Attempt([&] { s.ComputeCartesianCoordinates(kEarthRadius); });
+    }
+    // True when the writes change a field of the record, tried on a copy.
+    bool Changes(const cBCStation& station) const {
+        const std::unique_ptr<cBCStation> before = Probe(station);
+        const std::unique_ptr<cBCStation> after = Probe(station);
+        Apply(*after);
+        return !mBatchUpdate::DifferingFields(*before, *after).isEmpty();
+    }
+};
 
 struct frmRecord::BatchBlank {
     BlankValues Values;
@@ -244,14 +290,10 @@ struct frmRecord::BatchBlank {
     std::shared_ptr<cBCStation> Station;
     cBCStations* Stations = nullptr;
     IAssignmentList* List = nullptr;
+    // The list whose highlighted rows the batch writes.
+    IAssignmentList* Rows = nullptr;
     // OK closed the form.
     bool Accepted = false;
-};
-
-// The copy of one batch: the values of the edited controls, read once, and
-// the field writes they call for, in the order of the batch table.
-struct frmRecord::BatchCopy {
-    std::vector<std::function<void(cBCStation&)>> Writes;
 };
 
 void frmRecord::ShowBlankBatchForm() {
@@ -341,12 +383,73 @@ bool frmRecord::BatchPositionTyped() {
 bool frmRecord::AcceptBatchForm() {
     cRecordForm& f = *m_Form;
     const QSet<const QWidget*> edited = EditedControls(f, m_BatchBlank->Values);
-    const QStringList problems = BatchFormProblems(f, edited);
-    if (problems.isEmpty()) return true;
-    UserInterface().MessageBox(QStringLiteral("These fields cannot be written to the records:\n\n") +
-                                   problems.join(u'\n'),
-                               IUserInterface::Buttons::Ok, IUserInterface::Icon::Warning, kCaption);
-    return false;
+    QStringList problems = BatchFormProblems(f, edited);
+    if (problems.isEmpty()) problems = PowerProblems();
+    if (!problems.isEmpty()) {
+        UserInterface().MessageBox(QStringLiteral("These fields cannot be written to the records:\n\n") +
+                                       problems.join(u'\n'),
+                                   IUserInterface::Buttons::Ok, IUserInterface::Icon::Warning, kCaption);
+        return false;
+    }
+    // Values finer than the station file keeps are written as entered; the
+    // user learns that a saved file rounds them.
+    QStringList finer;
+    for (const auto& [plot, plane] :
+         {std::pair{f.plotHRPH, QStringLiteral("H")}, std::pair{f.plotHRPV, QStringLiteral("V")}}) {
+        if (!edited.contains(plot)) continue;
+        for (int i = 0; i < 36; ++i)
+            if (const double loss = plot->GetLoss(i * 10); loss != std::round(loss))
+                finer << QStringLiteral("%1 pattern: %2 dB at %3\u00b0")
+                             .arg(plane, mConvert::GeneralNumber(loss))
+                             .arg(i * 10);
+    }
+    for (int i = 0; i < 36; ++i)
+        if (QLineEdit* box = f.txtEffHgt[std::size_t(i)]; Filled(edited, box)) {
+            const double height = mFormNumbers::Value(box->text());
+            if (height != std::round(height))
+                finer << QStringLiteral("Effective height at %1\u00b0: %2 m")
+                             .arg(i * 10)
+                             .arg(mConvert::GeneralNumber(height));
+        }
+    if (!finer.isEmpty()) {
+        const qsizetype shown = 6;
+        const qsizetype more = finer.size() - shown;
+        if (more > 0) finer = finer.mid(0, shown) << QStringLiteral("and %1 more").arg(more);
+        UserInterface().MessageBox(QString::fromLatin1(kFinerThanTheFile) + finer.join(u'\n'),
+                                   IUserInterface::Buttons::Ok, IUserInterface::Icon::Information, kCaption);
+    }
+    return true;
+}
+
+QStringList frmRecord::PowerProblems() const {
+    // Typed plane powers with a polarisation may leave a record without a
+    // plane that polarisation needs (Mixed and an H power over horizontal
+    // records): OK is refused with the count, so that no batch leaves a
+    // record the editor cannot save.
+    if (!m_BatchBlank->Stations || !m_BatchBlank->Rows) return {};
+    const std::optional<BatchCopy> copy = EditedBatchCopy();
+    if (!copy) return {};
+    int records = 0, left = 0;
+    QStringList planes;
+    for (cBCStation* station : Highlighted(*m_BatchBlank->Stations, *m_BatchBlank->Rows)) {
+        ++records;
+        if (!mBatchUpdate::HoldsPower(*station)) continue;
+        const std::unique_ptr<cBCStation> probe = Probe(*station);
+        copy->Apply(*probe);
+        const QStringList missing = mBatchUpdate::MissingPlanes(*probe);
+        if (missing.isEmpty()) continue;
+        ++left;
+        for (const QString& plane : missing)
+            if (!planes.contains(plane)) planes << plane;
+    }
+    if (left == 0) return {};
+    planes.sort();
+    const QString power = planes.join(QStringLiteral(" and ")) + QStringLiteral(" ERP");
+    return {QStringLiteral("Polarisation: %1 of the %2 highlighted records would be left without the %3 "
+                           "that their polarisation needs. Enter the %3 too, or the total alone.")
+                .arg(left)
+                .arg(records)
+                .arg(power)};
 }
 
 std::optional<frmRecord::BatchCopy> frmRecord::EditedBatchCopy() const {
@@ -392,7 +495,8 @@ std::optional<frmRecord::BatchCopy> frmRecord::EditedBatchCopy() const {
     text(f.txtStationName, &cBCStation::setStationName);
     // The plane a written polarisation excludes goes, power and pattern; the
     // total follows a dropped power.
-    if (edited.contains(f.txtPolarisation))
+    const bool planes = any({f.txtERPH, f.txtERPV});
+    if (edited.contains(f.txtPolarisation)) {
         w.push_back([value = cBCStation::StringToPolarisation(f.txtPolarisation->text())](cBCStation& s) {
             s.setPolarisation(value);
             const double h = s.ERPH();
@@ -400,24 +504,41 @@ std::optional<frmRecord::BatchCopy> frmRecord::EditedBatchCopy() const {
             mBatchUpdate::DropExcludedPlane(s);
             if (s.ERPH() != h || s.ERPV() != v) mBatchUpdate::UpdateTotalERP(s);
         });
+        // No record loses its power through a polarisation: one that the
+        // writes leave without the planes its new polarisation needs takes
+        // the total, the typed one or its own, in them. Typed plane powers
+        // are the user's: a plane they leave missing refuses OK instead.
+        std::optional<double> total;
+        if (!planes && filled(f.txtTotalERP)) total = mFormNumbers::Value(f.txtTotalERP->text()) - offset;
+        if (!planes)
+            copy.KeepPower = [total](cBCStation& s, int polarisation, double before) {
+                if (s.Polarisation() == polarisation || !(before > UnsetValue) || mBatchUpdate::HoldsPower(s))
+                    return;
+                mBatchUpdate::KeepPower(s, total.value_or(before));
+            };
+    }
     triState(f.chkOperational, &cBCStation::setOperational);
     number(f.txtFrequency, [](cBCStation& s, double v) { s.setFrequency(v); });
     // The form fills no default bandwidth: a bandwidth it shows was typed or
     // came with a channel.
     number(f.txtBandwidth, [](cBCStation& s, double v) { s.setBandwidth(v); });
-    // A position is written whole, and only with its degree box filled.
+    // A position is written whole, and only with its degree box filled; the
+    // Cartesian position follows it.
     if (any({f.txtLatDeg, f.txtLatMin, f.txtLatSec, f.txtLatNS}))
         if (const auto lat = mBatchUpdate::BatchPosition(f.txtLatDeg->text(), f.txtLatMin->text(),
-                                                         f.txtLatSec->text(), f.txtLatNS->text()))
+                                                         f.txtLatSec->text(), f.txtLatNS->text())) {
             w.push_back([value = *lat](cBCStation& s) { s.setLatitude(value); });
+            copy.Position = true;
+        }
     if (any({f.txtLonDeg, f.txtLonMin, f.txtLonSec, f.txtLonEW}))
         if (const auto lon = mBatchUpdate::BatchPosition(f.txtLonDeg->text(), f.txtLonMin->text(),
-                                                         f.txtLonSec->text(), f.txtLonEW->text()))
+                                                         f.txtLonSec->text(), f.txtLonEW->text())) {
             w.push_back([value = *lon](cBCStation& s) { s.setLongitude(value); });
+            copy.Position = true;
+        }
     // A total alone moves each record's planes with it; with plane powers it
     // is their sum, which follows from the planes written below and kept by
     // a written polarisation.
-    const bool planes = any({f.txtERPH, f.txtERPV});
     if (!planes)
         number(
             f.txtTotalERP, [](cBCStation& s, double v) { mBatchUpdate::SetTotalERP(s, v); }, offset);
@@ -512,18 +633,25 @@ std::optional<frmRecord::BatchCopy> frmRecord::EditedBatchCopy() const {
         if (edited.contains(box) && !value.isEmpty())
             w.push_back([set = set, value](cBCStation& s) { (s.*set)(value); });
     }
+    // A record shows and keeps a plan reference only with matches: one
+    // without keeps its own, as the single editor does.
     if (f.PlanReferenceEntry)
         w.push_back([value = *f.PlanReferenceEntry](cBCStation& s) {
+            if (s.DuplicateReferences().Count() == 0) return;
             s.setFrequencyPlanMasterRecord(value);
             s.setFrequencyPlanMasterCompatibility(
                 QString::fromLatin1(mLinkedFields::UserDefinedCompatibility));
         });
-    if (w.empty()) return std::nullopt;
+    if (w.empty() && !copy.KeepPower) return std::nullopt;
     return copy;
 }
 
 int frmRecord::BatchUpdate(cBCStations& Stations, IAssignmentList* lvAssignments) {
+    // The form looks records up in the collection it writes (a plan
+    // reference), whatever an earlier OK or Cancel left.
+    m_Stations = &Stations;
     ShowBlankBatchForm();
+    m_BatchBlank->Rows = lvAssignments;
     const std::shared_ptr<BatchBlank> blank = m_BatchBlank;
     if (!isVisible()) {
         // The window may go while it shows (the main window closing): then
@@ -541,22 +669,15 @@ int frmRecord::BatchUpdate(cBCStations& Stations, IAssignmentList* lvAssignments
     QCoreApplication::processEvents();
     int written = 0;
     if (copy) {
-        QSet<QString> keys;
-        for (int row : lvAssignments->HighlightedRows())
-            keys.insert(lvAssignments->Key(row));
         const QString user = g_CurrentUser;
-        for (auto it = Stations.begin(); it != Stations.end(); ++it) {
-            cBCStation& station = *it;
-            // A hidden record has no row, even when a row of its key was left.
-            if (station.Hidden() || !keys.contains(station.Key())) continue;
+        for (cBCStation* record : Highlighted(Stations, *lvAssignments)) {
+            cBCStation& station = *record;
             // A record whose fields would all hold what they held is neither
-            // written, stamped nor counted.
-            if (!ChangedByWrites(station, copy->Writes)) continue;
-            for (const auto& write : copy->Writes)
-                Attempt([&] { write(station); });
-            // A position written, even the same, leaves the Cartesian coordinates to compute.
-            Attempt([&] { station.ComputeCartesianCoordinates(kEarthRadius); });
-            Attempt([&] { mBatchUpdate::UpdateEffHgtMax(station); });
+            // written, stamped nor counted. Only the fields of the edited
+            // controls and those that follow them are written: the maximum
+            // effective height follows only written heights.
+            if (!copy->Changes(station)) continue;
+            copy->Apply(station);
             Attempt([&] {
                 station.setLastModifiedDate(QDateTime::currentDateTime());
                 station.setLastModifiedBy(user);
@@ -567,4 +688,50 @@ int frmRecord::BatchUpdate(cBCStations& Stations, IAssignmentList* lvAssignments
     }
     lvAssignments->SetSorted(true);
     return written;
+}
+
+bool frmRecord::BatchReferenceTaken() {
+    if (!m_BatchBlank || !m_BatchBlank->Stations || !m_BatchBlank->Rows) return true;
+    for (const cBCStation* station : Highlighted(*m_BatchBlank->Stations, *m_BatchBlank->Rows))
+        if (station->DuplicateReferences().Count() > 0) return true;
+    UserInterface().MessageBox(QString::fromLatin1(kNoRecordWithMatches), IUserInterface::Buttons::Ok,
+                               IUserInterface::Icon::Information, kCaption);
+    return false;
+}
+
+void frmRecord::TellBatchReferenceLeftOut() {
+    if (!m_BatchBlank || !m_BatchBlank->Stations || !m_BatchBlank->Rows) return;
+    int with = 0, without = 0;
+    for (const cBCStation* station : Highlighted(*m_BatchBlank->Stations, *m_BatchBlank->Rows))
+        ++(station->DuplicateReferences().Count() > 0 ? with : without);
+    if (without == 0) return;
+    const QString text =
+        QStringLiteral("The plan reference goes to the %1 highlighted record(s) with matches. "
+                       "%2 record(s) without matches keep their own, as they show none.")
+            .arg(with)
+            .arg(without);
+    m_Form->txtFrequencyPlanMasterRecord->setToolTip(text);
+    UserInterface().MessageBox(text, IUserInterface::Buttons::Ok, IUserInterface::Icon::Information,
+                               kCaption);
+}
+
+void frmRecord::RepaintBatchPosition() {
+    cRecordForm& f = *m_Form;
+    const auto red = [](const QWidget* box) {
+        return box->palette().color(QPalette::Base) == QColor(255, 0, 0);
+    };
+    const auto blank = [](const QLineEdit* box) { return box->text().trimmed().isEmpty(); };
+    for (const auto& [deg, min, sec, hemisphere, letters] :
+         {std::tuple{f.txtLatDeg, f.txtLatMin, f.txtLatSec, f.txtLatNS, QStringLiteral("NS")},
+          std::tuple{f.txtLonDeg, f.txtLonMin, f.txtLonSec, f.txtLonEW, QStringLiteral("EW")}}) {
+        // A hemisphere is needed only beside degrees; degrees only beside
+        // the other boxes of their coordinate.
+        const QString h = hemisphere->text().trimmed();
+        if (red(hemisphere) && (blank(deg) || (h.size() == 1 && letters.contains(h)))) {
+            QPalette p = hemisphere->palette();
+            p.setColor(QPalette::Base, Qt::white);
+            hemisphere->setPalette(p);
+        }
+        if (red(deg) && blank(deg) && blank(min) && blank(sec) && blank(hemisphere)) f.CheckBox(deg);
+    }
 }

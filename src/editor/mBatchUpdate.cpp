@@ -155,8 +155,164 @@ void SetEffHgts(cBCStation& station, const std::vector<std::pair<int, double>>& 
     station.ComputeEffHgtMax();
 }
 
-void UpdateEffHgtMax(cBCStation& station) {
-    if (station.ContainsEffHgtArray()) station.ComputeEffHgtMax();
+namespace {
+
+bool Set(double value) {
+    return value > UnsetValue;
+}
+
+} // namespace
+
+double TotalOf(const cBCStation& station) {
+    // The getter stores the total it derives: it reads a copy.
+    return station.Clone()->TotalERP();
+}
+
+QStringList MissingPlanes(const cBCStation& station) {
+    const bool h = Set(station.ERPH());
+    const bool v = Set(station.ERPV());
+    const bool total = Set(TotalOf(station));
+    QStringList missing;
+    switch (station.Polarisation()) {
+    case bcpHorizontal:
+        if (!h && !total) missing << QStringLiteral("H");
+        break;
+    case bcpVertical:
+        if (!v && !total) missing << QStringLiteral("V");
+        break;
+    case bcpMixed:
+        // Neither plane with a total: the editor shows half of it in each.
+        if (h == v && (h || total)) break;
+        if (!h) missing << QStringLiteral("H");
+        if (!v) missing << QStringLiteral("V");
+        break;
+    default:
+        if (!h) missing << QStringLiteral("H");
+        if (!v) missing << QStringLiteral("V");
+        break;
+    }
+    return missing;
+}
+
+bool HoldsPower(const cBCStation& station) {
+    return MissingPlanes(station).isEmpty();
+}
+
+void KeepPower(cBCStation& station, double total) {
+    if (!Set(total)) return;
+    switch (station.Polarisation()) {
+    case bcpHorizontal:
+        station.setERPH(total);
+        break;
+    case bcpVertical:
+        station.setERPV(total);
+        break;
+    case bcpMixed:
+        station.setERPH(total - 3.0);
+        station.setERPV(total - 3.0);
+        break;
+    default:
+        return;
+    }
+    station.setTotalERP(total);
+}
+
+QStringList DifferingFields(const cBCStation& a, const cBCStation& b) {
+    QStringList tags;
+    // Numbers compare exactly; two NaNs are the same value.
+    const auto same = [](double x, double y) { return x == y || (std::isnan(x) && std::isnan(y)); };
+    const auto number = [&](const char* tag, double x, double y) {
+        if (!same(x, y)) tags << QLatin1String(tag);
+    };
+    const auto text = [&](const char* tag, const QString& x, const QString& y) {
+        if (x != y) tags << QLatin1String(tag);
+    };
+    const auto whole = [&](const char* tag, qint64 x, qint64 y) {
+        if (x != y) tags << QLatin1String(tag);
+    };
+    const auto variant = [&](const char* tag, bool ownX, const QVariant& x, bool ownY, const QVariant& y) {
+        if (ownX != ownY || x.isNull() != y.isNull() || !same(x.toDouble(), y.toDouble()))
+            tags << QLatin1String(tag);
+    };
+    const auto list = [&](const char* tag, double (cBCStation::*element)(int) const) {
+        for (int i = 0; i < 36; ++i)
+            if (!same((a.*element)(i), (b.*element)(i))) {
+                tags << QLatin1String(tag);
+                return;
+            }
+    };
+    text("KEY", a.Key(), b.Key());
+    text("UID", a.UUID(), b.UUID());
+    text("AUI", a.AssignmentID(), b.AssignmentID());
+    text("ALI", a.AllotmentID(), b.AllotmentID());
+    text("SFI", a.SFNID(), b.SFNID());
+    text("ARI", a.AdministrationReference(), b.AdministrationReference());
+    text("LIC", a.LicenceNumber(), b.LicenceNumber());
+    text("NME", a.SiteName(), b.SiteName());
+    text("SNM", a.StationName(), b.StationName());
+    number("FRQ", a.Frequency(), b.Frequency());
+    number("BAN", a.Bandwidth(), b.Bandwidth());
+    text("EMD", a.EmissionDesignator(), b.EmissionDesignator());
+    number("LAM", a.Latitude(), b.Latitude());
+    number("PHI", a.Longitude(), b.Longitude());
+    number("ALT", a.SiteAltitude(), b.SiteAltitude());
+    number("HAE", a.AntennaHeight(), b.AntennaHeight());
+    text("ADM", a.Administration(), b.Administration());
+    text("CTY", a.Country(), b.Country());
+    whole("POL", a.Polarisation(), b.Polarisation());
+    number("ERP", TotalOf(a), TotalOf(b));
+    number("RPV", a.ERPV(), b.ERPV());
+    number("RPH", a.ERPH(), b.ERPH());
+    whole("HHP", a.HasHHRP(), b.HasHHRP());
+    list("HHP", &cBCStation::HRPH);
+    whole("VHP", a.HasVHRP(), b.HasVHRP());
+    list("VHP", &cBCStation::HRPV);
+    list("HTA", &cBCStation::EffHgt);
+    number("EHM", a.EffHgtMax(), b.EffHgtMax());
+    variant("VRS", a.HasOwnVrpMax(), a.VrpMax(), b.HasOwnVrpMax(), b.VrpMax());
+    variant("AAP", a.HasOwnApertures(), a.Apertures(), b.HasOwnApertures(), b.Apertures());
+    variant("A1S", a.HasOwnA1Suppression(), a.A1Suppression(), b.HasOwnA1Suppression(), b.A1Suppression());
+    text("DAT", a.EntryDate(), b.EntryDate());
+    text("IUD", a.InUseDate(), b.InUseDate());
+    whole("OPR", a.Operational(), b.Operational());
+    whole("STA", a.AssignmentStatus(), b.AssignmentStatus());
+    whole("TYP", a.RecordType(), b.RecordType());
+    whole("CB1", a.ClearedBroadcaster(), b.ClearedBroadcaster());
+    whole("CB2", a.ClearedAeronautical(), b.ClearedAeronautical());
+    text("CCY", a.CoordinatedCountriesToString(QStringLiteral(";"), true),
+         b.CoordinatedCountriesToString(QStringLiteral(";"), true));
+    text("DID", a.DuplicateReferences().ListToString(-1), b.DuplicateReferences().ListToString(-1));
+    text("MRI", a.FrequencyPlanMasterRecord(), b.FrequencyPlanMasterRecord());
+    text("MRC", a.FrequencyPlanMasterCompatibility(), b.FrequencyPlanMasterCompatibility());
+    text("REM", a.Comments(), b.Comments());
+    whole("DBS", a.Source(), b.Source());
+    text("IMP", a.ImportSource(), b.ImportSource());
+    whole("SEL", a.Selected(), b.Selected());
+    whole("HID", a.Hidden(), b.Hidden());
+    whole("DEL", a.Delete(), b.Delete());
+    whole("COL", a.Colour(), b.Colour());
+    text("AUX", a.AuxiliaryString(), b.AuxiliaryString());
+    text("PAT", a.AntennaPatternFile(), b.AntennaPatternFile());
+    number("LDT", a.LaunchDelay(), b.LaunchDelay());
+    number("AAZ", a.AntennaAzimuth(), b.AntennaAzimuth());
+    number("AEL", a.AntennaElevation(), b.AntennaElevation());
+    number("ABW", a.AntennaBeamWidth(), b.AntennaBeamWidth());
+    number("AGA", a.AntennaGain(), b.AntennaGain());
+    text("CLS", a.StationClass(), b.StationClass());
+    text("SYS", a.ModulationSystem(), b.ModulationSystem());
+    text("SMA", a.SpectrumMask(), b.SpectrumMask());
+    text("RNT", a.ReferenceNetwork(), b.ReferenceNetwork());
+    text("RPC", a.ReferenceConfiguration(), b.ReferenceConfiguration());
+    text("PEN", a.PlanEntry(), b.PlanEntry());
+    text("ACO", a.AssignmentCode(), b.AssignmentCode());
+    whole("CNT", a.Content(), b.Content());
+    for (const auto& [tag, get] :
+         {std::pair{"ITU", &cBCStation::ItuNumber}, std::pair{"STE", &cBCStation::state},
+          std::pair{"UPD", &cBCStation::UpdateCode}, std::pair{"ST6", &cBCStation::ST61MIFR},
+          std::pair{"APX", &cBCStation::PLANAPDX}, std::pair{"RES", &cBCStation::Restrictions},
+          std::pair{"GRD", &cBCStation::GridReference}})
+        text(tag, (a.*get)(), (b.*get)());
+    return tags;
 }
 
 QString JudgeNumberBox(QLineEdit* box, double minimum, double maximum) {

@@ -16,9 +16,12 @@ class cBCStation;
 // SetCoordinatedCountries when a coordination box was edited, SetTotalERP
 // when only the total was edited, DropExcludedPlane when a polarisation was
 // written, UpdateTotalERP when a plane power was written or dropped,
-// SetEffHgts when height boxes were edited, and UpdateEffHgtMax after the
-// field writes. JudgeNumberBox paints a number box of the batch form as its
-// OK judges it.
+// and SetEffHgts when height boxes were edited (the maximum follows only
+// them; no other write touches it). JudgeNumberBox paints
+// a number box of the batch form as its OK judges it. After a written
+// polarisation, KeepPower gives back the power that the dropped plane took
+// with it; HoldsPower judges a record's powers as the editor saves them.
+// DifferingFields tells whether the writes changed a record.
 namespace mBatchUpdate {
 
 // A latitude or longitude from its four boxes (degrees + minutes / 60 +
@@ -68,9 +71,27 @@ bool ReadsCustomFlags(const cBCStation& station);
 // the heights not given keep what the editor showed; the maximum follows.
 void SetEffHgts(cBCStation& station, const std::vector<std::pair<int, double>>& heights);
 
-// The maximum effective height taken from the 36 heights, only when the
-// record holds them; a record that holds only a maximum keeps it.
-void UpdateEffHgtMax(cBCStation& station);
+// True when the record's powers are as the editor can save them for its
+// polarisation: a horizontal or vertical record holds its plane or a total;
+// a mixed record both planes, or neither and a total; any other both planes.
+bool HoldsPower(const cBCStation& station);
+// The planes ("H", "V") the record's polarisation needs and it lacks; empty
+// when it holds its power.
+QStringList MissingPlanes(const cBCStation& station);
+// The record's total ERP (dBkW) as its getter gives it, derived from the
+// planes when none is stored, without storing it in the record.
+double TotalOf(const cBCStation& station);
+// A record that a written polarisation left without the power it needs
+// takes `total` (dBkW) in the planes the polarisation keeps: a horizontal or
+// vertical record in its plane, a mixed record half of it (3 dB less) in
+// each plane, as the editor shows a mixed total; the total stays `total`.
+void KeepPower(cBCStation& station, double total);
+
+// The fields whose values differ between two records, compared field by
+// field as the records hold them (not as the station file rounds them), by
+// the station file's tags. The stamp and the Cartesian position, which
+// follows the coordinates, are not compared.
+QStringList DifferingFields(const cBCStation& a, const cBCStation& b);
 
 // A number box outside the range table (site altitude, effective heights,
 // the aeronautical values) takes a finite number from `minimum` to

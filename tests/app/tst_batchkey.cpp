@@ -204,6 +204,108 @@ private slots:
         QCOMPARE(g_BCStations->Item(QStringLiteral("ID:2")).Latitude(), 51.5);
         QCOMPARE(g_BCStations->Item(QStringLiteral("ID:2")).Bandwidth(), 180.0);
     }
+
+    // Through the main window's list, from the state a single edit left: a
+    // polarisation alone keeps each record's power, and a plan reference
+    // goes to the records with matches, the others keeping theirs.
+    void afterASingleEdit_data() {
+        QTest::addColumn<QString>("batch");
+        QTest::addColumn<QStringList>("records"); // "POL H V total MRI" of rows 0 to 3 after the batch
+        QTest::addColumn<QString>("panel");
+        QTest::newRow("Vertical alone over H 3, 5 and 7 dBkW")
+            << "vertical" << QStringList{"2 - 3 3 ", "2 - 5 5 ", "1 9 - 9 ", "2 - 7 7 "}
+            << "Updated 3 record(s)";
+        // Channel 40 is 626 MHz; 20 dBkW is 17 and 17 dBkW.
+        QTest::newRow("channel 40, Mixed and total 20 over H 3, 5 and 7 dBkW")
+            << "mixed" << QStringList{"3 17 17 20 ", "3 17 17 20 ", "1 9 - 9 ", "3 17 17 20 "}
+            << "Updated 3 record(s)";
+        QTest::newRow("plan reference 2, rows 0 and 1 with matches")
+            << "reference" << QStringList{"1 3 - 3 2", "1 5 - 5 2", "1 9 - 9 ", "1 7 - 7 "}
+            << "Updated 2 record(s)";
+    }
+    void afterASingleEdit() {
+        QFETCH(QString, batch);
+        QFETCH(QStringList, records);
+        QFETCH(QString, panel);
+        BatchFixture f;
+        const auto station = [](int i) -> cBCStation& {
+            return g_BCStations->Item(QStringLiteral("ID:%1").arg(i));
+        };
+        // Horizontal records of H 3, 5, 9 and 7 dBkW; rows 0 and 1 match each other.
+        const double powers[] = {3, 5, 9, 7};
+        for (int i = 0; i < 4; ++i) {
+            // Records the single editor saves: a position, a bandwidth, an antenna height.
+            station(i).setLatitude(51.5);
+            station(i).setLongitude(-1.25);
+            station(i).setBandwidth(300);
+            station(i).setAntennaHeight(50);
+            station(i).setPolarisation(bcpHorizontal);
+            station(i).setERPH(powers[i]);
+            station(i).setTotalERP(powers[i]);
+        }
+        station(0).DuplicateReferences().AddID(1);
+        station(1).DuplicateReferences().AddID(0);
+        f.user = [&](frmRecord& w) {
+            w.show();
+            QApplication::setActiveWindow(&w);
+            cRecordForm& form = w.Form();
+            if (!form.BatchMode) {
+                // The single editor on row 2: OK closes it.
+                w.cmdOK_Click();
+                QVERIFY(!w.isVisible());
+                return;
+            }
+            if (batch == QLatin1String("mixed")) {
+                f.ui.Inputs << QStringLiteral("40");
+                QTest::mouseClick(form.txtChannel, Qt::LeftButton);
+                QCOMPARE(form.txtFrequency->text(), QStringLiteral("626"));
+            }
+            if (batch != QLatin1String("reference")) {
+                form.txtPolarisation->setFocus(Qt::TabFocusReason);
+                QWidget* picker = QApplication::focusWidget();
+                QCOMPARE(picker->objectName(), QStringLiteral("cmbPolarisation"));
+                QTest::keyClick(picker, batch == QLatin1String("mixed") ? Qt::Key_M : Qt::Key_V);
+                QTest::keyClick(picker, Qt::Key_Tab);
+            }
+            if (batch == QLatin1String("mixed")) {
+                QTest::mouseClick(form.txtTotalERP, Qt::LeftButton);
+                QTest::keyClicks(form.txtTotalERP, QStringLiteral("20"));
+                QTest::keyClick(form.txtTotalERP, Qt::Key_Tab);
+            } else if (batch == QLatin1String("reference")) {
+                f.ui.Inputs << QStringLiteral("2");
+                QTest::mouseDClick(form.txtFrequencyPlanMasterRecord, Qt::LeftButton);
+                QCOMPARE(form.txtFrequencyPlanMasterRecord->text(), QStringLiteral("2"));
+            }
+            w.cmdOK_Click();
+        };
+        f.highlight({2});
+        f.window->lvAssignments()->selectionModel()->setCurrentIndex(f.window->ListModel()->index(2, 0),
+                                                                     QItemSelectionModel::ClearAndSelect |
+                                                                         QItemSelectionModel::Rows);
+        QTest::keyClick(f.window->lvAssignments(), Qt::Key_Return);
+        QCOMPARE(f.openings, 1);
+        f.highlight({0, 1, 3});
+        QTest::keyClick(f.window->lvAssignments(), Qt::Key_B, Qt::ControlModifier);
+        QCOMPARE(f.openings, 2);
+        QCOMPARE(f.window->PanelText(1), panel);
+        QStringList got;
+        for (int i = 0; i < 4; ++i) {
+            const cBCStation& s = station(i);
+            const auto n = [](double v) { return v > UnsetValue ? QString::number(v) : QStringLiteral("-"); };
+            got << QStringLiteral("%1 %2 %3 %4 %5")
+                       .arg(s.Polarisation())
+                       .arg(n(s.ERPH()), n(s.ERPV()), n(s.TotalERP()), s.FrequencyPlanMasterRecord());
+        }
+        QCOMPARE(got, records);
+        // The plan reference: the form said that one record kept its own.
+        if (batch == QLatin1String("reference")) {
+            QCOMPARE(f.ui.Messages.size(), 1);
+            QVERIFY2(f.ui.Messages[0].contains(QStringLiteral("1 record(s) without matches keep their own")),
+                     qPrintable(f.ui.Messages[0]));
+        } else {
+            QVERIFY(f.ui.Messages.isEmpty());
+        }
+    }
 };
 
 QTEST_MAIN(TestBatchKey)

@@ -798,7 +798,7 @@ inline QString NotShownReason(const cRecordForm& f, const QString& name, int ind
     if (!control->isEnabled()) return QStringLiteral("disabled for this record");
     if (auto* plot = qobject_cast<AntennaPlot*>(control); plot && plot->Title() == QLatin1String("F.699-7"))
         return QStringLiteral("it shows the reference envelope, which takes no pattern");
-    // The batch form takes a plan reference for every record it writes.
+    // The batch form takes a plan reference for the records with matches.
     if (name == QLatin1String("txtFrequencyPlanMasterRecord") && !f.BatchMode && !f.cmdNext[1]->isEnabled())
         return QStringLiteral("a record without matches shows no plan reference");
     if (name == QLatin1String("optStatus") && static_cast<QRadioButton*>(control)->isChecked())

@@ -26,6 +26,7 @@
 #include <QRadioButton>
 #include <QtTest>
 
+#include <array>
 #include <functional>
 #include <map>
 
@@ -241,6 +242,16 @@ private slots:
     void valuesTheRecordsHoldChangeNothing();
     void chosenHemisphereClearsTheRed_data();
     void chosenHemisphereClearsTheRed();
+    void emptiedCoordinateClearsTheRed_data();
+    void emptiedCoordinateClearsTheRed();
+    void polarisationKeepsThePower_data();
+    void polarisationKeepsThePower();
+    void planeMissingForThePolarisationIsRefused();
+    void valuesFinerThanTheFileAreWritten_data();
+    void valuesFinerThanTheFileAreWritten();
+    void statusKeepsTheMaximumHeight();
+    void planReferenceOnlyWhereMatches_data();
+    void planReferenceOnlyWhereMatches();
 };
 
 void TestBatchForm::blankForm() {
@@ -393,13 +404,6 @@ void TestBatchForm::copiesOnlyEditedFields_data() {
                                           s.setOperational(0);
                                       })
                                    << 0;
-    QTest::newRow("plan reference") << Edit([](cRecordForm& f) {
-        f.PlanReferenceEntry = QStringLiteral("3");
-        f.txtFrequencyPlanMasterRecord->setText(QStringLiteral("3"));
-    }) << Expect([](cBCStation& s, const cRecordForm&) {
-        s.setFrequencyPlanMasterRecord(QStringLiteral("3"));
-        s.setFrequencyPlanMasterCompatibility(QStringLiteral("User defined"));
-    }) << 0;
     // The form writes only what it shows: a control of a service frame that
     // a new frequency hid is not written.
     QTest::newRow("plan entry code hidden by a new frequency") << Edit([](cRecordForm& f) {
@@ -1214,6 +1218,340 @@ void TestBatchForm::chosenHemisphereClearsTheRed() {
     QCOMPARE(chosen, QColor(Qt::white));
     for (int i = 0; i < 3; ++i)
         QCOMPARE(b.At(i).StationToString(false), b.Expected(i, expect));
+    QVERIFY(b.Untouched(3));
+}
+
+void TestBatchForm::emptiedCoordinateClearsTheRed_data() {
+    QTest::addColumn<QString>("typed");   // the box typed in, then emptied
+    QTest::addColumn<QString>("redBox");  // the box OK painted red
+    QTest::addColumn<bool>("rangeStyle"); // a range box: normal is blue bold on white
+    QTest::newRow("longitude degrees without E/W") << "txtLonDeg"
+                                                   << "txtLonEW" << false;
+    QTest::newRow("latitude minutes without degrees") << "txtLatMin"
+                                                      << "txtLatDeg" << true;
+}
+
+// OK refused for a coordinate typed in part paints a box red; emptying the
+// coordinate paints it normal again, and OK writes the rest.
+void TestBatchForm::emptiedCoordinateClearsTheRed() {
+    QFETCH(QString, typed);
+    QFETCH(QString, redBox);
+    QFETCH(bool, rangeStyle);
+    Batch b;
+    QColor refused, emptied;
+    b.user = [&](frmRecord& w) {
+        cRecordForm& f = w.Form();
+        Show(f);
+        Type(f.txtStationName, QStringLiteral("Radio"));
+        Type(BoxNamed(f, typed), QStringLiteral("10"));
+        Tab();
+        w.cmdOK_Click();
+        refused = BoxNamed(f, redBox)->palette().color(QPalette::Base);
+        Type(BoxNamed(f, typed), QString());
+        Tab();
+        emptied = BoxNamed(f, redBox)->palette().color(QPalette::Base);
+        if (rangeStyle) QCOMPARE(BoxNamed(f, redBox)->palette().color(QPalette::Text), QColor(0, 0, 255));
+        w.cmdOK_Click();
+    };
+    QCOMPARE(b.window.BatchUpdate(b.stations, b.list.get()), 3);
+    QCOMPARE(b.ui.Messages.size(), 1);
+    QCOMPARE(refused, QColor(255, 0, 0));
+    QCOMPARE(emptied, QColor(Qt::white));
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(b.At(i).StationToString(false), b.Expected(i, [](cBCStation& s, const cRecordForm&) {
+            s.setStationName(QStringLiteral("Radio"));
+        }));
+}
+
+namespace {
+
+// A record of one plane (H or V) with that power, no pattern, total as the
+// plane; 0 for neither plane (the record then holds only `total`).
+void OnePlane(cBCStation& s, int polarisation, double power, double total = UnsetValue) {
+    s.setPolarisation(polarisation);
+    DropPlane(s, true);
+    DropPlane(s, false);
+    if (power > UnsetValue) (polarisation == bcpHorizontal ? s.setERPH(power) : s.setERPV(power));
+    s.setTotalERP(total > UnsetValue ? total : power);
+}
+
+// What a record holds of its power, as "POL H V total" with unset as "-".
+QString Power(const cBCStation& s) {
+    const auto n = [](double v) { return v > UnsetValue ? mConvert::GeneralNumber(v) : QStringLiteral("-"); };
+    return QStringLiteral("%1 %2 %3 %4").arg(s.Polarisation()).arg(n(s.ERPH()), n(s.ERPV()), n(s.TotalERP()));
+}
+
+using Records = std::function<void(cBCStation&, int)>;
+
+} // namespace
+
+Q_DECLARE_METATYPE(Records)
+
+void TestBatchForm::polarisationKeepsThePower_data() {
+    QTest::addColumn<Records>("records"); // what records 0 to 2 hold
+    QTest::addColumn<Edit>("edit");
+    QTest::addColumn<QStringList>("powers"); // "POL H V total" of records 0 to 2 after OK
+    const QString horizontal = cBCStation().PolarisationToString(bcpHorizontal);
+    const QString vertical = cBCStation().PolarisationToString(bcpVertical);
+    const QString mixed = cBCStation().PolarisationToString(bcpMixed);
+    const auto pick = [](const QString& polarisation) {
+        return Edit([polarisation](cRecordForm& f) {
+            Show(f);
+            Pick(f.txtPolarisation, polarisation);
+        });
+    };
+    // H 3, 5 and 7 dBkW made vertical: V takes each record's power.
+    QTest::newRow("horizontal records made vertical")
+        << Records([](cBCStation& s, int i) { OnePlane(s, bcpHorizontal, 3 + 2 * i); }) << pick(vertical)
+        << QStringList{"2 - 3 3", "2 - 5 5", "2 - 7 7"};
+    QTest::newRow("vertical records made horizontal")
+        << Records([](cBCStation& s, int i) { OnePlane(s, bcpVertical, 3 + 2 * i); }) << pick(horizontal)
+        << QStringList{"1 3 - 3", "1 5 - 5", "1 7 - 7"};
+    // Half of each total (3 dB less) in each plane, as a mixed total shows.
+    QTest::newRow("horizontal records made mixed")
+        << Records([](cBCStation& s, int i) { OnePlane(s, bcpHorizontal, 33 - 12 * i); }) << pick(mixed)
+        << QStringList{"3 30 30 33", "3 18 18 21", "3 6 6 9"};
+    // H 33, H 21 and V 20 dBkW; channel 40, Mixed, total 20: each
+    // plane 17 dBkW, the total 20, at 626 MHz (306 + 8 x 40) and 8 MHz.
+    QTest::newRow("channel, mixed and a total over single-plane records") << Records([](cBCStation& s,
+                                                                                        int i) {
+        OnePlane(s, i < 2 ? bcpHorizontal : bcpVertical, std::array{33.0, 21.0, 20.0}[std::size_t(i)]);
+    }) << Edit([mixed](cRecordForm& f) {
+        Show(f);
+        static_cast<ScriptedUserInterface&>(UserInterface()).Inputs << QStringLiteral("40");
+        QTest::mouseClick(f.txtChannel, Qt::LeftButton);
+        QCOMPARE(f.txtFrequency->text(), QStringLiteral("626"));
+        Pick(f.txtPolarisation, mixed);
+        Type(f.txtTotalERP, QStringLiteral("20"));
+        Tab();
+    }) << QStringList{"3 17 17 20", "3 17 17 20", "3 17 17 20"};
+    // A record that holds only a total keeps it alone: the editor shows it in
+    // the plane kept.
+    QTest::newRow("total-only vertical records made horizontal")
+        << Records([](cBCStation& s, int i) { OnePlane(s, bcpVertical, UnsetValue, 10 + i); })
+        << pick(horizontal) << QStringList{"1 - - 10", "1 - - 11", "1 - - 12"};
+    // Mixed records keep the plane kept: H 3, 4, 5 (and V 1 dropped).
+    QTest::newRow("mixed records made horizontal") << Records([](cBCStation&, int) {}) << pick(horizontal)
+                                                   << QStringList{"1 3 - 3", "1 4 - 4", "1 5 - 5"};
+    // A total typed with the polarisation: the kept plane takes it.
+    QTest::newRow("horizontal records made vertical with a total") << Records([](cBCStation& s, int i) {
+        OnePlane(s, bcpHorizontal, 3 + 2 * i);
+    }) << Edit([vertical](cRecordForm& f) {
+        Show(f);
+        Pick(f.txtPolarisation, vertical);
+        Type(f.txtTotalERP, QStringLiteral("12"));
+        Tab();
+    }) << QStringList{"2 - 12 12", "2 - 12 12", "2 - 12 12"};
+}
+
+// A polarisation never takes a record's power with the plane it drops, and
+// every record written can be saved by the single editor afterwards.
+void TestBatchForm::polarisationKeepsThePower() {
+    QFETCH(Records, records);
+    QFETCH(Edit, edit);
+    QFETCH(QStringList, powers);
+    Batch b;
+    for (int i = 0; i < 3; ++i) {
+        records(b.At(i), i);
+        b.before[std::size_t(i)] = b.At(i).Clone();
+    }
+    QCOMPARE(b.Run(edit), 3);
+    QVERIFY2(b.ui.Messages.isEmpty(), qPrintable(b.ui.Messages.join(u'\n')));
+    QStringList got;
+    for (int i = 0; i < 3; ++i) {
+        got << Power(b.At(i));
+        QCOMPARE(b.At(i).LastModifiedBy(), QStringLiteral("HOST\\batch"));
+    }
+    QCOMPARE(got, powers);
+    QVERIFY(b.Untouched(3));
+    // A remark typed in the single editor is saved on each record.
+    for (int i = 0; i < 3; ++i) {
+        b.list->CurrentRowValue = i;
+        b.user = [](frmRecord& w) {
+            w.Form().txtComments->setPlainText(QStringLiteral("checked"));
+            w.cmdOK_Click();
+        };
+        b.window.ShowEdit(b.stations, b.list.get());
+        QCOMPARE(b.At(i).Comments(), QStringLiteral("checked"));
+    }
+}
+
+// Mixed and an H power over horizontal records would leave them without V:
+// OK is refused with the count, and taken once a V power is typed too.
+void TestBatchForm::planeMissingForThePolarisationIsRefused() {
+    Batch b;
+    // Records 0 and 1 horizontal (H 3 and 5); record 2 keeps its H 5, V 1.
+    for (int i = 0; i < 2; ++i) {
+        OnePlane(b.At(i), bcpHorizontal, 3 + 2 * i);
+        b.before[std::size_t(i)] = b.At(i).Clone();
+    }
+    bool untouched = false;
+    b.user = [&](frmRecord& w) {
+        cRecordForm& f = w.Form();
+        Show(f);
+        Pick(f.txtPolarisation, cBCStation().PolarisationToString(bcpMixed));
+        Type(f.txtERPH, QStringLiteral("10"));
+        Tab();
+        w.cmdOK_Click();
+        untouched = b.Untouched(0) && b.Untouched(1) && b.Untouched(2);
+        Type(f.txtERPV, QStringLiteral("10"));
+        Tab();
+        w.cmdOK_Click();
+    };
+    QCOMPARE(b.window.BatchUpdate(b.stations, b.list.get()), 3);
+    QVERIFY(untouched);
+    QCOMPARE(b.ui.Messages.size(), 1);
+    QVERIFY2(b.ui.Messages[0].contains(QStringLiteral("Polarisation: 2 of the 3 highlighted records would be "
+                                                      "left without the V ERP")),
+             qPrintable(b.ui.Messages[0]));
+    // H 10 and V 10 dBkW add up to 13.0 dBkW.
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(Power(b.At(i)), QStringLiteral("3 10 10 13"));
+}
+
+void TestBatchForm::valuesFinerThanTheFileAreWritten_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("note"); // what the message names
+    QTest::newRow("loss at 0 degrees from 1 to 1.4")
+        << "plotHRPH" << QString::fromUtf8("H pattern: 1.4 dB at 0°");
+    QTest::newRow("effective height 300.4")
+        << "txtEffHgt" << QString::fromUtf8("Effective height at 0°: 300.4 m");
+}
+
+// A value finer than the station file keeps (whole dB, whole metres) is a
+// change: written and stamped, and the form says that a saved file rounds it.
+void TestBatchForm::valuesFinerThanTheFileAreWritten() {
+    QFETCH(QString, control);
+    QFETCH(QString, note);
+    Batch b;
+    // Every record: a loss of 1 dB at every azimuth, a height of 300 m at 0°
+    // and 400 m at the others.
+    for (int i = 0; i < 5; ++i) {
+        for (int a = 0; a < 36; ++a) {
+            b.At(i).setHRPH(a, 1);
+            b.At(i).setEffHgt(a, a == 0 ? 300 : 400);
+        }
+        b.before[std::size_t(i)] = b.At(i).Clone();
+    }
+    const bool pattern = control == QLatin1String("plotHRPH");
+    const int counted = b.Run([pattern](cRecordForm& f) {
+        if (pattern) {
+            QStringList points;
+            for (int a = 0; a < 36; ++a)
+                points << QStringLiteral("%1 %2").arg(a * 10).arg(a == 0 ? QStringLiteral("1.4")
+                                                                         : QStringLiteral("1"));
+            f.plotHRPH->setText(points.join(u'|'));
+        } else {
+            f.txtEffHgt[0]->setText(QStringLiteral("300.4"));
+        }
+    });
+    QCOMPARE(counted, 3);
+    QCOMPARE(b.ui.Messages.size(), 1);
+    QVERIFY2(b.ui.Messages[0].contains(note), qPrintable(b.ui.Messages[0]));
+    QCOMPARE(b.ui.Icons[0], IUserInterface::Icon::Information);
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(b.At(i).LastModifiedBy(), QStringLiteral("HOST\\batch"));
+        if (pattern) {
+            QCOMPARE(b.At(i).HRPH(0), 1.4);
+            QCOMPARE(b.At(i).HRPH(10), 1.0);
+        } else {
+            QCOMPARE(b.At(i).EffHgt(0), 300.4);
+            QCOMPARE(b.At(i).EffHgtMax(), 400.0);
+        }
+    }
+    QVERIFY(b.Untouched(3));
+}
+
+// A status changes the status (and the operational box it clears), not the
+// maximum effective height nor the Cartesian position.
+void TestBatchForm::statusKeepsTheMaximumHeight() {
+    Batch b;
+    for (int i = 0; i < 5; ++i) {
+        cBCStation& s = b.At(i);
+        for (int a = 0; a < 36; ++a)
+            s.setEffHgt(a, a == 9 ? 287 : 200);
+        s.setEffHgtMax(290);
+        b.before[std::size_t(i)] = s.Clone();
+    }
+    const double x = b.At(0).x();
+    QCOMPARE(b.Run([](cRecordForm& f) {
+        f.optStatus[3]->click(); // "Archived (suppressed)"
+    }),
+             3);
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(b.At(i).EffHgtMax(), 290.0);
+        QCOMPARE(b.At(i).StationToString(false), b.Expected(i, [](cBCStation& s, const cRecordForm&) {
+            s.setAssignmentStatus(3);
+            s.setOperational(0);
+        }));
+    }
+    QCOMPARE(b.At(0).x(), x);
+}
+
+void TestBatchForm::planReferenceOnlyWhereMatches_data() {
+    QTest::addColumn<QString>("before");      // the window's state before Ctrl+B
+    QTest::addColumn<QList<int>>("matching"); // the highlighted records with matches
+    QTest::addColumn<QString>("message");     // what the form says; empty for nothing
+    for (const char* before : {"fresh window", "after OK in the single editor", "after Cancel"})
+        QTest::addRow("%s, two of three with matches", before)
+            << QString::fromLatin1(before) << QList<int>{0, 1}
+            << "The plan reference goes to the 2 highlighted record(s) with matches. 1 record(s) without "
+               "matches "
+               "keep their own";
+    QTest::newRow("fresh window, all with matches") << "fresh window" << QList<int>{0, 1, 2} << "";
+    QTest::newRow("fresh window, none with matches")
+        << "fresh window" << QList<int>{} << "None of the highlighted records has matches";
+}
+
+// Double-click, index 3, OK: the records with matches take the reference,
+// those without keep their own, from any state of the window, and the form
+// says how many were left out.
+void TestBatchForm::planReferenceOnlyWhereMatches() {
+    QFETCH(QString, before);
+    QFETCH(QList<int>, matching);
+    QFETCH(QString, message);
+    Batch b;
+    for (int i : matching) {
+        b.At(i).DuplicateReferences().AddID(3);
+        b.before[std::size_t(i)] = b.At(i).Clone();
+    }
+    if (before != QLatin1String("fresh window")) {
+        b.list->CurrentRowValue = 3;
+        b.user = [&before](frmRecord& w) {
+            if (before == QLatin1String("after Cancel"))
+                w.cmdCancel_Click();
+            else
+                w.cmdOK_Click();
+        };
+        b.window.ShowEdit(b.stations, b.list.get());
+    }
+    QString shown;
+    QStringList prompts;
+    const int counted = b.Run([&](cRecordForm& f) {
+        Show(f);
+        b.ui.Inputs << QStringLiteral("3");
+        QTest::mouseDClick(f.txtFrequencyPlanMasterRecord, Qt::LeftButton);
+        shown = f.txtFrequencyPlanMasterRecord->text();
+        prompts = b.ui.Prompts;
+        Type(f.txtStationName, QStringLiteral("Radio"));
+    });
+    QCOMPARE(counted, 3);
+    QCOMPARE(shown, matching.isEmpty() ? QString() : QStringLiteral("3"));
+    // No index is asked for that no record could take.
+    QCOMPARE(prompts.size(), matching.isEmpty() ? 0 : 1);
+    if (message.isEmpty()) {
+        QVERIFY(b.ui.Messages.isEmpty());
+    } else {
+        QCOMPARE(b.ui.Messages.size(), 1);
+        QVERIFY2(b.ui.Messages[0].startsWith(message), qPrintable(b.ui.Messages[0]));
+    }
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(b.At(i).StationToString(false), b.Expected(i, [&](cBCStation& s, const cRecordForm&) {
+            s.setStationName(QStringLiteral("Radio"));
+            if (!matching.contains(i)) return;
+            s.setFrequencyPlanMasterRecord(QStringLiteral("3"));
+            s.setFrequencyPlanMasterCompatibility(QStringLiteral("User defined"));
+        }));
     QVERIFY(b.Untouched(3));
 }
 

@@ -22,7 +22,11 @@ QStringList Countries(const cBCStation& s) {
     return list;
 }
 
+using Change = std::function<void(cBCStation&)>;
+
 } // namespace
+
+Q_DECLARE_METATYPE(Change)
 
 class TestBatchUpdate : public QObject {
     Q_OBJECT
@@ -163,20 +167,6 @@ private slots:
         QCOMPARE(s.TotalERP(), 12.0);
     }
 
-    void effHgtMax() {
-        cBCStation onlyMax;
-        onlyMax.setEffHgtMax(250);
-        mBatchUpdate::UpdateEffHgtMax(onlyMax);
-        QCOMPARE(onlyMax.EffHgtMax(), 250.0);
-
-        cBCStation heights;
-        heights.setEffHgt(4, 120);
-        heights.setEffHgt(9, 80);
-        heights.setEffHgtMax(300); // stale
-        mBatchUpdate::UpdateEffHgtMax(heights);
-        QCOMPARE(heights.EffHgtMax(), 120.0);
-    }
-
     void effHgts_data() {
         QTest::addColumn<double>("heldMaximum");
         QTest::addColumn<QList<int>>("heldAzimuths"); // given 100 m each
@@ -206,7 +196,107 @@ private slots:
             if (a != 9) QCOMPARE(s.EffHgt(a), heldAzimuths.contains(a) ? 100.0 : expectedOthers);
         QCOMPARE(s.EffHgtMax(), expectedMaximum);
     }
+
+    void differingFields_data();
+    void differingFields();
+    void keepPower_data();
+    void keepPower();
 };
+
+void TestBatchUpdate::differingFields_data() {
+    QTest::addColumn<Change>("change");
+    QTest::addColumn<QStringList>("tags");
+    QTest::newRow("nothing") << Change([](cBCStation&) {}) << QStringList{};
+    // The station file keeps whole dB: 1 and 1.4 are one text there.
+    QTest::newRow("a loss from 1 to 1.4")
+        << Change([](cBCStation& s) { s.setHRPH(0, 1.4); }) << QStringList{"HHP"};
+    QTest::newRow("a height from 300 to 300.4")
+        << Change([](cBCStation& s) { s.setEffHgt(3, 300.4); }) << QStringList{"HTA", "EHM"};
+    QTest::newRow("the maximum height alone")
+        << Change([](cBCStation& s) { s.setEffHgtMax(287); }) << QStringList{"EHM"};
+    // H 3 and V 1 dBkW add up to 5.1 dBkW: the stored total and the derived are one value.
+    QTest::newRow("the total stored as the planes give it")
+        << Change([](cBCStation& s) { s.setTotalERP(5.1); }) << QStringList{};
+    // The total is kept to 0.1 dB: 5.1 either way.
+    QTest::newRow("a power in the third decimal")
+        << Change([](cBCStation& s) { s.setERPV(1.001); }) << QStringList{"RPV"};
+    QTest::newRow("a country's state") << Change([](cBCStation& s) {
+        s.CoordinatedCountries().Item(QStringLiteral("F")).SetStatus(QStringLiteral("A"));
+    }) << QStringList{"CCY"};
+    QTest::newRow("the plan reference")
+        << Change([](cBCStation& s) { s.setFrequencyPlanMasterRecord(QStringLiteral("2")); })
+        << QStringList{"MRI"};
+    // The Cartesian position follows the coordinates and is not compared.
+    QTest::newRow("the Cartesian position")
+        << Change([](cBCStation& s) { s.ComputeCartesianCoordinates(6371000); }) << QStringList{};
+}
+
+// Two records are compared on the values they hold, field by field.
+void TestBatchUpdate::differingFields() {
+    QFETCH(Change, change);
+    QFETCH(QStringList, tags);
+    cBCStation a;
+    a.setPolarisation(bcpMixed);
+    a.setERPH(3);
+    a.setERPV(1);
+    a.setLatitude(51.5);
+    a.setLongitude(-1.25);
+    for (int i = 0; i < 36; ++i) {
+        a.setHRPH(i, 1);
+        a.setEffHgt(i, 300);
+    }
+    AddCountry(a, QStringLiteral("F"), QStringLiteral("R"));
+    const std::unique_ptr<cBCStation> b = a.Clone();
+    for (int i = 0; i < 36; ++i)
+        b->setHRPH(i, a.HRPH(i));
+    change(*b);
+    QCOMPARE(mBatchUpdate::DifferingFields(a, *b), tags);
+}
+
+void TestBatchUpdate::keepPower_data() {
+    QTest::addColumn<int>("polarisation");
+    QTest::addColumn<double>("erph");
+    QTest::addColumn<double>("erpv");
+    QTest::addColumn<double>("total"); // stored; unset derives it from the planes
+    QTest::addColumn<QStringList>("missing");
+    QTest::addColumn<QString>("kept"); // "H V total" after KeepPower(20), unset as "-"
+    const double unset = UnsetValue;
+    QTest::newRow("horizontal without H")
+        << int(bcpHorizontal) << unset << unset << unset << QStringList{"H"} << "20 - 20";
+    QTest::newRow("horizontal with a total alone")
+        << int(bcpHorizontal) << unset << unset << 10.0 << QStringList{} << "- - 10";
+    QTest::newRow("vertical without V")
+        << int(bcpVertical) << unset << unset << unset << QStringList{"V"} << "- 20 20";
+    // 20 dBkW is 17 and 17 dBkW (3 dB less each).
+    QTest::newRow("mixed with H alone")
+        << int(bcpMixed) << 33.0 << unset << unset << QStringList{"V"} << "17 17 20";
+    QTest::newRow("mixed with a total alone")
+        << int(bcpMixed) << unset << unset << 6.0 << QStringList{} << "- - 6";
+    QTest::newRow("mixed with both planes")
+        << int(bcpMixed) << 3.0 << 1.0 << unset << QStringList{} << "3 1 5.1";
+}
+
+// Which planes a record's polarisation needs and lacks, and the total
+// given back in them.
+void TestBatchUpdate::keepPower() {
+    QFETCH(int, polarisation);
+    QFETCH(double, erph);
+    QFETCH(double, erpv);
+    QFETCH(double, total);
+    QFETCH(QStringList, missing);
+    QFETCH(QString, kept);
+    cBCStation s;
+    s.setPolarisation(polarisation);
+    s.setERPH(erph);
+    s.setERPV(erpv);
+    s.setTotalERP(total);
+    QCOMPARE(mBatchUpdate::MissingPlanes(s), missing);
+    QCOMPARE(mBatchUpdate::HoldsPower(s), missing.isEmpty());
+    if (!missing.isEmpty()) mBatchUpdate::KeepPower(s, 20);
+    const auto n = [](double v) { return v > UnsetValue ? QString::number(v) : QStringLiteral("-"); };
+    QCOMPARE(QStringLiteral("%1 %2 %3").arg(n(s.ERPH()), n(s.ERPV()), n(s.TotalERP())), kept);
+    QVERIFY(mBatchUpdate::HoldsPower(s));
+}
 
 QTEST_GUILESS_MAIN(TestBatchUpdate)
 #include "tst_batchupdate.moc"

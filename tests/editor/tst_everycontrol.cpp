@@ -280,11 +280,12 @@ void TestEveryControl::batchForm() {
     cRecordForm& f = e.form();
     e.list->Highlight({kBatchRecords[0], kBatchRecords[1], kBatchRecords[2]});
     std::map<int, View> before;
-    std::map<int, QString> records;
+    std::map<int, QString> records, references;
     for (int r : kBatchRecords) {
         e.Open(e.stations, *e.list, r);
         before[r] = Take(f);
         records[r] = e.stations.ItemPointer(r + 1)->StationToString(false);
+        references[r] = e.stations.ItemPointer(r + 1)->FrequencyPlanMasterRecord();
         e.window.cmdCancel_Click();
     }
 
@@ -419,12 +420,14 @@ void TestEveryControl::batchForm() {
             QVERIFY2(
                 !(same && stamp),
                 qPrintable(QStringLiteral("record %1 shows what it showed, but was stamped").arg(r + 1)));
-        // An entered plan reference is the record's, whether or not it
-        // shows.
+        // An entered plan reference goes to a record with matches; one
+        // without keeps its own.
         for (const Step& step : steps)
             if (step.name == kNoMatches)
                 QCOMPARE(station.FrequencyPlanMasterRecord(),
-                         shown.values[kNoMatches + QStringLiteral(" Text")]);
+                         station.DuplicateReferences().Count() > 0
+                             ? shown.values[kNoMatches + QStringLiteral(" Text")]
+                             : references[r]);
     }
     QCOMPARE(counted, stamped);
 
