@@ -151,7 +151,11 @@ QStringList BatchFormProblems(cRecordForm& f, const QSet<const QWidget*>& edited
           std::pair{f.txtApertures, QStringLiteral("Apertures (#)")},
           std::pair{f.txtA1Suppression, QStringLiteral("A1 suppression (dB)")}}) {
         if (!filled(box)) continue;
-        QString problem = mBatchUpdate::JudgeNumberBox(box);
+        // A site altitude lies in the same range as the heights.
+        QString problem = box == f.txtSiteAltitude
+                              ? mBatchUpdate::JudgeNumberBox(box, cBCStation::ItuMinimumHeight,
+                                                             cBCStation::ItuMaximumHeight)
+                              : mBatchUpdate::JudgeNumberBox(box);
         // An aeronautical value of 0 or less is none: the record would show its default.
         if (problem.isEmpty() && box != f.txtSiteAltitude && !(mFormNumbers::Value(box->text()) > 0)) {
             problem = QStringLiteral("the value should be above 0");
@@ -182,7 +186,7 @@ QStringList BatchFormProblems(cRecordForm& f, const QSet<const QWidget*>& edited
         if (!edited.contains(box)) continue;
         const auto* line = qobject_cast<const QLineEdit*>(box);
         const QString text = line ? line->text() : f.txtComments->toPlainText();
-        const QString problem = cRecordForm::StationFileProblem(text);
+        const QString problem = cRecordForm::StationFileProblem(text, box == f.txtComments);
         if (problem.isEmpty()) continue;
         QPalette p = box->palette();
         p.setColor(QPalette::Base, QColor(255, 0, 0));

@@ -250,6 +250,7 @@ private slots:
     void valuesFinerThanTheFileAreWritten_data();
     void valuesFinerThanTheFileAreWritten();
     void statusKeepsTheMaximumHeight();
+    void remarksTakeADoubleQuote();
     void planReferenceOnlyWhereMatches_data();
     void planReferenceOnlyWhereMatches();
 };
@@ -626,6 +627,20 @@ void TestBatchForm::refusesWhatItCannotWrite_data() {
         << QString::fromUtf8("Site/assignment name: The station file cannot hold Ł ź Ω")
         << Edit([](cRecordForm& f) { f.txtSiteName->setText(QString::fromUtf8("Lodz")); })
         << Expect([](cBCStation& s, const cRecordForm&) { s.setSiteName(QStringLiteral("Lodz")); });
+    QTest::newRow("double quote in the site name")
+        << Edit([](cRecordForm& f) { f.txtSiteName->setText(QStringLiteral("Radio \"One\"")); })
+        << "txtSiteName"
+        << QStringLiteral(
+               "Site/assignment name: The station file cannot hold \" (a double quote would read back "
+               "as two apostrophes)")
+        << Edit([](cRecordForm& f) { f.txtSiteName->setText(QStringLiteral("Radio One")); })
+        << Expect([](cBCStation& s, const cRecordForm&) { s.setSiteName(QStringLiteral("Radio One")); });
+    QTest::newRow("site altitude above 10000")
+        << Edit([](cRecordForm& f) { f.txtSiteAltitude->setText(QStringLiteral("219250")); })
+        << "txtSiteAltitude"
+        << "Site altitude (m): the value should be between -450 and 10000"
+        << Edit([](cRecordForm& f) { f.txtSiteAltitude->setText(QStringLiteral("250")); })
+        << Expect([](cBCStation& s, const cRecordForm&) { s.setSiteAltitude(250); });
     QTest::newRow("total with one plane")
         << Edit([](cRecordForm& f) {
                f.txtTotalERP->setText(QStringLiteral("13"));
@@ -1486,6 +1501,16 @@ void TestBatchForm::statusKeepsTheMaximumHeight() {
         }));
     }
     QCOMPARE(b.At(0).x(), x);
+}
+
+// The remarks keep the file's own rule for a double quote: it is taken.
+void TestBatchForm::remarksTakeADoubleQuote() {
+    Batch b;
+    QCOMPARE(b.Run([](cRecordForm& f) { f.txtComments->setPlainText(QStringLiteral("Mast \"B\"")); }), 3);
+    QVERIFY(b.ui.Messages.isEmpty());
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(b.At(i).Comments(), QStringLiteral("Mast \"B\""));
+    QVERIFY(b.Untouched(3));
 }
 
 void TestBatchForm::planReferenceOnlyWhereMatches_data() {
