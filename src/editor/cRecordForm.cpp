@@ -658,10 +658,17 @@ bool cRecordForm::FormToStation(cBCStation& station) {
     }
     // The record keeps what was typed; the station file keeps whole numbers
     // here, and the user hears so before saving it.
-    if (const QStringList rounded = mRecordCompare::FileRoundings(*before, station); !rounded.isEmpty())
+    if (QStringList rounded = mRecordCompare::FileRoundings(*before, station); !rounded.isEmpty()) {
+        // A long list (the heights that kept a shown maximum) ends with a count.
+        constexpr int kShown = 10;
+        if (rounded.size() > kShown + 1) {
+            const int more = int(rounded.size()) - kShown;
+            rounded = rounded.mid(0, kShown) << QStringLiteral("and %1 more").arg(more);
+        }
         UserInterface().MessageBox(
             QString::fromLatin1(mRecordCompare::FileRoundsMessage) + u'\n' + rounded.join(u'\n'),
             IUserInterface::Buttons::Ok, IUserInterface::Icon::Information, m_Owner->window()->windowTitle());
+    }
     return true;
 }
 
