@@ -10,10 +10,12 @@
 #include "editor/mFormPaint.h"
 #include "editor/mLinkedFields.h"
 #include "editor/mPickLists.h"
+#include "editor/mRecordCompare.h"
 #include "model/cBCStation.h"
 #include "model/cCoordinatedCountries.h"
 #include "model/mConvert.h"
 #include "model/mGlobals.h"
+#include "platform/IUserInterface.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -475,20 +477,72 @@ void cRecordForm::TakeLoadedSnapshot() {
         m_Loaded.push_back(Values(row));
     m_LoadedPatterns = {PatternText(plotHRPH), PatternText(plotHRPV)};
     PlanReferenceEntry.reset();
+    m_PastedCountries.fill(std::nullopt);
+    m_PastedBeyond.clear();
+    m_EmptiedHeights.fill(std::nullopt);
+}
+
+bool cRecordForm::HeightEmptied(int box) const {
+    const QLineEdit* control = txtEffHgt[std::size_t(box)];
+    const std::optional<QString>& emptied = m_EmptiedHeights[std::size_t(box)];
+    return IsShown(control) &&
+           (control->text().trimmed().isEmpty() || (emptied && *emptied == control->text()));
+}
+
+bool cRecordForm::AllHeightsEmptied() const {
+    for (int i = 0; i < int(txtEffHgt.size()); ++i)
+        if (!HeightEmptied(i)) return false;
+    return true;
 }
 
 QString cRecordForm::PatternText(const AntennaPlot* plot) {
     return cAntennaPattern::EditText(plot->Pattern().Elements(), plot->LossDecimalPlaces());
 }
 
-QString cRecordForm::CoordinationCode(int box) const {
+bool cRecordForm::CoordinationAsLoaded(int box) const {
     const QString text = txtCoordination[std::size_t(box)]->text();
-    // A box that still shows what the load or the last write left holds that code.
     for (std::size_t i = 0; i < m_Rows.size() && i < m_Loaded.size(); ++i)
         if (m_Rows[i].Control == txtCoordination[std::size_t(box)])
-            if (!m_Loaded[i].isEmpty() && m_Loaded[i].first().Value == text)
-                return m_CoordinationCodes[std::size_t(box)];
+            return !m_Loaded[i].isEmpty() && m_Loaded[i].first().Value == text;
+    return false;
+}
+
+QString cRecordForm::CoordinationCode(int box) const {
+    const QString text = txtCoordination[std::size_t(box)]->text();
+    const std::optional<PastedCountry>& pasted = m_PastedCountries[std::size_t(box)];
+    if (pasted && pasted->Text == text) return pasted->Country.Code;
+    // A box that still shows what the load or the last write left holds that code.
+    if (CoordinationAsLoaded(box)) return m_CoordinationCodes[std::size_t(box)];
     return text.left(3).trimmed();
+}
+
+cRecordForm::CountryEntry cRecordForm::CoordinationEntry(int box) const {
+    const std::size_t j = std::size_t(box);
+    const QString text = txtCoordination[j]->text();
+    if (m_PastedCountries[j] && m_PastedCountries[j]->Text == text) return m_PastedCountries[j]->Country;
+    const QString code = CoordinationCode(box);
+    if (code.isEmpty()) return {};
+    if (CoordinationAsLoaded(box)) return {code, m_CoordinationStates[j]};
+    // A label names a state other than agreed; a picked country has none.
+    if (text.endsWith(QLatin1String(" - Coordination rejected"))) return {code, QStringLiteral("R")};
+    if (text.endsWith(QLatin1String(" - Coordination pending"))) return {code, QStringLiteral("P")};
+    if (m_Record)
+        for (const cCoordinatedCountry& country : m_Record->CoordinatedCountries())
+            if (country.Country().trimmed().compare(code, Qt::CaseInsensitive) == 0)
+                return {code, country.GetStatus()};
+    return {code, QStringLiteral("A")};
+}
+
+QList<cRecordForm::CountryEntry> cRecordForm::UnshownCountries(const cBCStation& station) const {
+    QList<CountryEntry> unshown;
+    for (const cCoordinatedCountry& country : station.CoordinatedCountries()) {
+        const QString code = country.Country().trimmed();
+        bool shown = false;
+        for (const QString& loaded : m_CoordinationCodes)
+            shown = shown || (!loaded.isEmpty() && loaded.compare(code, Qt::CaseInsensitive) == 0);
+        if (!shown) unshown.append({code, country.GetStatus()});
+    }
+    return unshown + m_PastedBeyond;
 }
 
 QSet<QString> cRecordForm::ChangedFields() const {
@@ -508,12 +562,25 @@ QSet<QString> cRecordForm::ChangedFields() const {
         if (row.ControlKind == Kind::Plot)
             differs = PatternText(static_cast<const AntennaPlot*>(row.Control)) !=
                       m_LoadedPatterns[row.Control == plotHRPH ? 0 : 1];
+        else if (row.Name == QLatin1String("txtEffHgt") && m_EmptiedHeights[std::size_t(row.Index)] &&
+                 *m_EmptiedHeights[std::size_t(row.Index)] == txtEffHgt[std::size_t(row.Index)]->text())
+            // An emptied box shows what the record gives its bearing: it
+            // changes the record where the bearing held a height of its own,
+            // or where every box is emptied.
+            differs = m_Record && (m_Record->EffHgt(row.Index) > UnsetValue ||
+                                   (AllHeightsEmptied() && m_Record->EffHgtMax() > UnsetValue));
         else if (row.Name == QLatin1String("txtCoordination"))
-            differs = CoordinationCode(row.Index) != m_CoordinationCodes[std::size_t(row.Index)];
+            differs = CoordinationEntry(row.Index) !=
+                      CountryEntry{m_CoordinationCodes[std::size_t(row.Index)],
+                                   m_CoordinationCodes[std::size_t(row.Index)].isEmpty()
+                                       ? QString()
+                                       : m_CoordinationStates[std::size_t(row.Index)]};
         else
             differs = i >= m_Loaded.size() || Values(row) != m_Loaded[i];
         if (differs) fields.insert(row.Field);
     }
+    // Countries a paste carried beyond the boxes.
+    if (!m_PastedBeyond.isEmpty()) fields.insert(QStringLiteral("CoordinatedCountries"));
     return fields;
 }
 
@@ -524,46 +591,24 @@ bool cRecordForm::Changed() const {
 // --- the write ---
 
 void cRecordForm::WriteCoordinatedCountries(cBCStation& station) const {
-    struct State {
-        QString Code;
-        bool Pending;
-        bool Rejected;
-    };
-    QList<State> before;
-    for (const cCoordinatedCountry& country : station.CoordinatedCountries())
-        before.append(
-            {country.Country().trimmed(), country.CoordinationPending(), country.CoordinationRejected()});
-    const auto stateOf = [&before](const QString& code) -> const State* {
-        for (const State& s : before)
-            if (s.Code.compare(code, Qt::CaseInsensitive) == 0) return &s;
-        return nullptr;
-    };
+    // Countries the boxes cannot show (beyond the 20th, or missing from the
+    // country table) stay, after those of the boxes.
+    const QList<CountryEntry> unshown = UnshownCountries(station);
     cCoordinatedCountries& countries = station.CoordinatedCountries();
     countries.Clear();
     QStringList added;
-    const auto add = [&](const QString& code, const State* state) {
-        if (code.isEmpty() || added.contains(code, Qt::CaseInsensitive)) return;
+    const auto add = [&](const CountryEntry& entry) {
+        if (entry.Code.isEmpty() || added.contains(entry.Code, Qt::CaseInsensitive)) return;
         auto country = std::make_shared<cCoordinatedCountry>();
-        country->setCountry(code);
-        if (state) {
-            country->setCoordinationPending(state->Pending);
-            country->setCoordinationRejected(state->Rejected);
-        }
-        countries.Add(std::move(country), code);
-        added << code;
+        country->setCountry(entry.Code);
+        country->SetStatus(entry.Status);
+        countries.Add(std::move(country), entry.Code);
+        added << entry.Code;
     };
-    for (int j = 0; j < 20; ++j) {
-        const QString code = CoordinationCode(j);
-        add(code, stateOf(code));
-    }
-    // Countries the boxes cannot show (beyond the 20th, or missing from the
-    // country table) stay.
-    for (const State& s : before) {
-        bool shown = false;
-        for (const QString& code : m_CoordinationCodes)
-            if (!code.isEmpty() && code.compare(s.Code, Qt::CaseInsensitive) == 0) shown = true;
-        if (!shown) add(s.Code, &s);
-    }
+    for (int j = 0; j < 20; ++j)
+        add(CoordinationEntry(j));
+    for (const CountryEntry& entry : unshown)
+        add(entry);
 }
 
 void cRecordForm::Stamp(cBCStation& station) {
@@ -575,18 +620,31 @@ void cRecordForm::Stamp(cBCStation& station) {
 
 void cRecordForm::WriteChanged(cBCStation& station, QSet<QString> changed, bool keepGoing) const {
     const auto heightField = [](int i) { return QStringLiteral("EffHgt(%1)").arg(i); };
+    // An emptied height box takes its bearing's own height away; the bearing
+    // then has the record's maximum, which stays as it was unless a height
+    // is typed, or every box is emptied (no heights, no maximum).
     bool heights = false;
-    for (int i = 0; i < 36; ++i)
-        heights = heights || changed.contains(heightField(i));
-    // A box of an unset height shows the record's maximum: when any height
-    // box is edited, such a box keeps what it showed once the maximum
-    // follows the edit. The unchanged ones take the exact maximum, not its
-    // rounded text.
+    QList<int> emptied;
+    for (int i = 0; i < 36; ++i) {
+        if (!changed.contains(heightField(i))) continue;
+        if (HeightEmptied(i)) {
+            emptied << i;
+            changed.remove(heightField(i));
+        } else {
+            heights = true;
+        }
+    }
+    const double heldMaximum = station.EffHgtMax();
+    // A box of an unset height shows the record's maximum: when a height is
+    // typed, such a box keeps what it showed once the maximum follows the
+    // typed one. The unchanged ones take the exact maximum, not its rounded
+    // text.
     if (heights && m_Record) {
         const double maximum = station.EffHgtMax();
         const bool fromMaximum = m_Record->EffHgtMax() > UnsetValue;
         for (int i = 0; i < 36; ++i)
-            if (fromMaximum && !(m_Record->EffHgt(i) > UnsetValue) && !changed.contains(heightField(i)))
+            if (fromMaximum && !(m_Record->EffHgt(i) > UnsetValue) && !changed.contains(heightField(i)) &&
+                !emptied.contains(i))
                 station.setEffHgt(i, maximum);
     }
     // A plane the load filled from the total goes with an edited plane, so
@@ -597,6 +655,13 @@ void cRecordForm::WriteChanged(cBCStation& station, QSet<QString> changed, bool 
             if (m_Planes[std::size_t(p)].Filled && IsShown(p == 0 ? txtERPH : txtERPV))
                 changed.insert(planeFields[p]);
     WriteFields(station, &changed, keepGoing);
+    if (emptied.isEmpty()) return;
+    for (int i : emptied)
+        station.setEffHgt(i, UnsetValue);
+    if (heights || AllHeightsEmptied())
+        station.ComputeEffHgtMax();
+    else
+        station.setEffHgtMax(heldMaximum);
 }
 
 bool cRecordForm::FormToStation(cBCStation& station) {
@@ -604,17 +669,18 @@ bool cRecordForm::FormToStation(cBCStation& station) {
     // The fields with a changed control, each written once in table order.
     const QSet<QString> changed = ChangedFields();
     if (changed.isEmpty()) return false;
-    // A record whose fields all end as they were is not written: no stamp
-    // without a changed field.
+    // A record whose values all end as they were is not written: no stamp
+    // without a changed value. Values are judged as the record holds them,
+    // finer than the station file's whole losses and heights.
+    const std::unique_ptr<cBCStation> before = station.Clone();
     {
-        std::unique_ptr<cBCStation> before = station.Clone();
         std::unique_ptr<cBCStation> after = station.Clone();
         WriteChanged(*after, changed, false);
-        if (after->StationToString(false) == before->StationToString(false)) return false;
+        if (mRecordCompare::SameValues(*after, *before)) return false;
     }
-    std::array<QString, 20> codes;
+    std::array<CountryEntry, 20> entries;
     for (int j = 0; j < 20; ++j)
-        codes[std::size_t(j)] = CoordinationCode(j);
+        entries[std::size_t(j)] = CoordinationEntry(j);
 
     WriteChanged(station, changed, false);
     Stamp(station);
@@ -626,7 +692,27 @@ bool cRecordForm::FormToStation(cBCStation& station) {
     for (int p = 0; p < 2; ++p)
         if (changed.contains(planeFields[p]) || (planes && m_Planes[std::size_t(p)].Filled))
             m_Planes[std::size_t(p)] = PlaneState{std::nullopt, false, m_Planes[std::size_t(p)].Seen};
-    if (changed.contains(QStringLiteral("CoordinatedCountries"))) m_CoordinationCodes = codes;
+    if (changed.contains(QStringLiteral("CoordinatedCountries"))) {
+        for (std::size_t j = 0; j < 20; ++j) {
+            m_CoordinationCodes[j] = entries[j].Code;
+            m_CoordinationStates[j] = entries[j].Status;
+        }
+        m_PastedCountries.fill(std::nullopt);
+        m_PastedBeyond.clear();
+    }
+    // The record keeps what was typed; the station file keeps whole numbers
+    // here, and the user hears so before saving it.
+    if (QStringList rounded = mRecordCompare::FileRoundings(*before, station); !rounded.isEmpty()) {
+        // A long list (the heights that kept a shown maximum) ends with a count.
+        constexpr int kShown = 10;
+        if (rounded.size() > kShown + 1) {
+            const int more = int(rounded.size()) - kShown;
+            rounded = rounded.mid(0, kShown) << QStringLiteral("and %1 more").arg(more);
+        }
+        UserInterface().MessageBox(
+            QString::fromLatin1(mRecordCompare::FileRoundsMessage) + u'\n' + rounded.join(u'\n'),
+            IUserInterface::Buttons::Ok, IUserInterface::Icon::Information, m_Owner->window()->windowTitle());
+    }
     return true;
 }
 
@@ -834,10 +920,28 @@ QWidget* cRecordForm::ControlOf(QWidget* widget) const {
 
 QString cRecordForm::CopyFields(bool all) const {
     QList<mFieldSnapshot::Line> lines;
+    const QLatin1String coordination("txtCoordination");
+    const auto countryLine = [&](int index, const CountryEntry& entry) {
+        lines.append({coordination, index, QLatin1String(mFieldSnapshot::ValueProperty),
+                      mFieldSnapshot::CountryValue(entry.Code, entry.Status)});
+    };
+    const bool countries = m_Record && !Blank && !BatchMode;
     for (const ControlRow& row : m_Rows) {
-        if (!all && !IsEdited(row.Control)) continue;
-        for (const ControlValue& v : Values(row))
-            lines.append({v.Name, v.Index, v.Property, v.Value});
+        const bool edited = all || IsEdited(row.Control);
+        if (edited)
+            for (const ControlValue& v : Values(row))
+                lines.append({v.Name, v.Index, v.Property, v.Value});
+        if (row.Name != coordination || !countries) continue;
+        // A coordination box's country with its state, also where its text
+        // shows neither (a code missing from the country table).
+        if (const CountryEntry entry = CoordinationEntry(row.Index); edited && !entry.Code.isEmpty())
+            countryLine(row.Index, entry);
+        // The countries beyond the boxes follow them, as members past the last.
+        if (all && row.Index == int(txtCoordination.size()) - 1) {
+            int index = int(txtCoordination.size());
+            for (const CountryEntry& entry : UnshownCountries(*m_Record))
+                countryLine(index++, entry);
+        }
     }
     // A control comes after those whose handling sets it.
     mFieldSnapshot::SortByControlOrder(lines);
@@ -927,21 +1031,34 @@ void cRecordForm::PasteFields(const QString& text) {
     const QString polarisation = txtPolarisation->text();
     std::array<bool, 2> pastedPlane{};
     bool pastedTotal = false;
+    std::map<int, PastedBox> coordination;
+    QList<CountryEntry> beyond;
     for (const mFieldSnapshot::Line& line : mFieldSnapshot::Read(text)) {
-        const ControlRow* row = FindRow(line.name, line.index);
-        // A paste edits only what the form shows, as typing does, and lists
-        // a country once, as picking does.
-        if (!row || !IsShown(row->Control)) continue;
-        if (row->Name == QLatin1String("txtCoordination") &&
-            !CoordinationRefusal(row->Index, line.value).isEmpty())
+        // The coordination boxes go in together, each country with its state.
+        if (line.name.compare(QLatin1String("txtCoordination"), Qt::CaseInsensitive) == 0 &&
+            line.index >= 0) {
+            const bool isText = line.property == QLatin1String(mFieldSnapshot::TextProperty);
+            const bool isValue = line.property == QLatin1String(mFieldSnapshot::ValueProperty);
+            const auto country = mFieldSnapshot::ReadCountryValue(line.value);
+            if (line.index >= int(txtCoordination.size())) {
+                if (isValue && country) beyond.append({country->code, country->status});
+            } else if (isText) {
+                coordination[line.index].Text = line.value;
+            } else if (isValue && country) {
+                coordination[line.index].Country = CountryEntry{country->code, country->status};
+            }
             continue;
+        }
+        const ControlRow* row = FindRow(line.name, line.index);
+        // A paste edits only what the form shows, as typing does.
+        if (!row || !IsShown(row->Control)) continue;
         if (!PasteLine(*row, line.property, line.value)) continue;
         SetMark(row->Control, true);
-        if (row->Name == QLatin1String("txtCoordination")) PaintCoordinationBox(row->Index);
         pastedPlane[0] = pastedPlane[0] || row->Control == txtERPH;
         pastedPlane[1] = pastedPlane[1] || row->Control == txtERPV;
         pastedTotal = pastedTotal || row->Control == txtTotalERP;
     }
+    PasteCoordination(coordination, beyond);
     // A pasted polarisation follows the rules of a picked one, unless the
     // paste brought its own powers.
     if (txtPolarisation->text() != polarisation) {
@@ -962,6 +1079,55 @@ void cRecordForm::PasteFields(const QString& text) {
         for (int p = 0; p < 2; ++p)
             if (pastedPlane[std::size_t(p)]) PlaneLostFocus(p == 0);
     FollowDerivedBoxes();
+}
+
+void cRecordForm::PasteCoordination(const std::map<int, PastedBox>& boxes,
+                                    const QList<CountryEntry>& beyond) {
+    // The batch form takes the boxes' texts alone.
+    const bool carried = !Blank && !BatchMode;
+    // A country is listed once, as picking does: the boxes the paste leaves
+    // keep theirs, and a pasted country listed there already is left out.
+    QStringList listed;
+    const auto isListed = [&listed](const QString& code) {
+        return listed.contains(code, Qt::CaseInsensitive);
+    };
+    for (int j = 0; j < int(txtCoordination.size()); ++j)
+        if (!boxes.count(j) || !IsShown(txtCoordination[std::size_t(j)]))
+            if (const QString code = CoordinationCode(j); !code.isEmpty()) listed << code;
+    for (const auto& [j, pasted] : boxes) {
+        QLineEdit* box = txtCoordination[std::size_t(j)];
+        if (!IsShown(box) || (!carried && !pasted.Text)) continue;
+        const QString code = pasted.Country ? pasted.Country->Code.trimmed()
+                             : pasted.Text  ? pasted.Text->left(3).trimmed()
+                                            : QString();
+        if (!code.isEmpty() && isListed(code)) continue;
+        QString shown;
+        if (pasted.Text) {
+            shown = *pasted.Text;
+        } else {
+            cCoordinatedCountry country;
+            country.setCountry(code);
+            country.SetStatus(pasted.Country->Status);
+            shown = country.GetLabel();
+        }
+        box->setText(shown);
+        box->setToolTip(shown);
+        if (pasted.Country && carried)
+            m_PastedCountries[std::size_t(j)] = PastedCountry{*pasted.Country, box->text()};
+        else
+            m_PastedCountries[std::size_t(j)].reset();
+        SetMark(box, true);
+        PaintCoordinationBox(j);
+        if (!code.isEmpty()) listed << code;
+    }
+    if (!carried) return;
+    for (const CountryEntry& country : m_PastedBeyond)
+        listed << country.Code;
+    for (const CountryEntry& country : beyond)
+        if (!country.Code.trimmed().isEmpty() && !isListed(country.Code.trimmed())) {
+            m_PastedBeyond.append({country.Code.trimmed(), country.Status});
+            listed << country.Code.trimmed();
+        }
 }
 
 void cRecordForm::HighlightChangedFields(const QString& text) {

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -314,6 +315,31 @@ private:
     // box shows what the load or the last write left, else its first three
     // characters.
     QString CoordinationCode(int box) const;
+    // A coordinated country as the write gives it: its code and its state
+    // letter ("A" agreed, "P" pending, "R" rejected).
+    struct CountryEntry {
+        QString Code;
+        QString Status;
+        bool operator==(const CountryEntry&) const = default;
+    };
+    // The country of a coordination box with the state the write gives it:
+    // the loaded one while the box shows what the load or the last write
+    // left, a pasted one while it shows the pasted text, else the code of
+    // its text with the state its label names, or the record's own state
+    // for a country it lists, or agreed.
+    CountryEntry CoordinationEntry(int box) const;
+    // True while a coordination box shows what the load or the last write left.
+    bool CoordinationAsLoaded(int box) const;
+    // The countries the write keeps beyond the boxes: those of the record
+    // that no box showed at the load, then those a paste carried.
+    QList<CountryEntry> UnshownCountries(const cBCStation& station) const;
+    // Applies the pasted coordination lines: per box its text and its
+    // country, and the countries beyond the boxes.
+    struct PastedBox {
+        std::optional<QString> Text;
+        std::optional<CountryEntry> Country;
+    };
+    void PasteCoordination(const std::map<int, PastedBox>& boxes, const QList<CountryEntry>& beyond);
     bool PasteLine(const ControlRow& row, const QString& property, const QString& value);
     double PowerOffset() const;
 
@@ -326,8 +352,19 @@ private:
     // The record as the last load or write left it: derived boxes show what
     // the load gives for it with the form's changed fields written in.
     std::unique_ptr<cBCStation> m_Record;
-    // The code each coordination box showed at the load (empty: none).
+    // The code each coordination box showed at the load (empty: none), and
+    // its state letter.
     std::array<QString, 20> m_CoordinationCodes;
+    std::array<QString, 20> m_CoordinationStates;
+    // A country a paste gave a box, with the text the box then showed; it
+    // stands while the box shows that text.
+    struct PastedCountry {
+        CountryEntry Country;
+        QString Text;
+    };
+    std::array<std::optional<PastedCountry>, 20> m_PastedCountries;
+    // Countries a paste carried beyond the boxes.
+    QList<CountryEntry> m_PastedBeyond;
     // Per plane (0 H, 1 V): the text the load showed with the record's
     // unrounded value (box units), the plane filled from the total by the
     // load, and the text last seen by the leave handling.
@@ -342,4 +379,11 @@ private:
     std::size_t RowIndex(const QWidget* control) const;
     // Each plot's points (H, V) at the last load or write.
     std::array<QString, 2> m_LoadedPatterns;
+    // Per height box emptied by the user: the text it then shows for what
+    // the record gives a bearing without a height of its own. It stands
+    // while the box shows that text.
+    std::array<std::optional<QString>, 36> m_EmptiedHeights;
+    bool HeightEmptied(int box) const;
+    // True when every height box is emptied or empty.
+    bool AllHeightsEmptied() const;
 };

@@ -219,11 +219,13 @@ void cRecordForm::FollowPlot(AntennaPlot* plot, const cBCStation& scratch) {
 
 void cRecordForm::CoordinationRule(const cBCStation& station) {
     m_CoordinationCodes.fill(QString());
+    m_CoordinationStates.fill(QString());
     int j = 0;
     for (const cCoordinatedCountry& country : station.CoordinatedCountries()) {
         if (j >= 20) break;
         QLineEdit* box = txtCoordination[j];
         m_CoordinationCodes[j] = country.Country().trimmed();
+        m_CoordinationStates[j] = country.GetStatus();
         const QString label = country.GetLabel();
         box->setText(label);
         box->setToolTip(label);
@@ -241,16 +243,10 @@ void cRecordForm::PaintCoordinationBox(int box) {
         SetBase(control, Qt::white);
         return;
     }
-    // The state the record gives the country: its own for a country it
-    // lists, coordinated for a new one.
-    bool pending = false;
-    bool rejected = false;
-    for (const cCoordinatedCountry& country : m_Record->CoordinatedCountries())
-        if (country.Country().trimmed().compare(code, Qt::CaseInsensitive) == 0) {
-            pending = country.CoordinationPending();
-            rejected = country.CoordinationRejected();
-        }
-    SetBase(control, rejected ? kRed : !pending ? kGreen : kOrange);
+    // The state the write gives the country: a pasted one, the one its label
+    // names, the record's own for a country it lists, agreed for a new one.
+    const QString status = CoordinationEntry(box).Status;
+    SetBase(control, status == u"R" ? kRed : status == u"P" ? kOrange : kGreen);
 }
 
 void cRecordForm::DuplicatesRule(const cBCStation& station) {
@@ -299,7 +295,22 @@ void cRecordForm::FollowDerivedBoxes() {
     // flags, the heights shown from the maximum) show what the load gives
     // for the record as OK would write it. A box the user changed keeps what
     // was typed; a followed box counts as unchanged.
+    // A height box the user emptied shows, once left, what the record gives
+    // its bearing then: the maximum, or nothing once every box is emptied.
+    for (std::size_t i = 0; i < txtEffHgt.size(); ++i) {
+        const std::size_t row = RowIndex(txtEffHgt[i]);
+        if (IsShown(txtEffHgt[i]) && txtEffHgt[i]->text().trimmed().isEmpty() &&
+            Values(m_Rows[row]) != m_Loaded[row])
+            m_EmptiedHeights[i] = txtEffHgt[i]->text();
+    }
     const std::unique_ptr<cBCStation> scratch = ScratchRecord();
+    for (std::size_t i = 0; i < txtEffHgt.size(); ++i) {
+        if (!HeightEmptied(int(i)) || !m_EmptiedHeights[i] || QApplication::focusWidget() == txtEffHgt[i])
+            continue;
+        const QSignalBlocker block(txtEffHgt[i]);
+        m_Rows[RowIndex(txtEffHgt[i])].Load(*scratch);
+        m_EmptiedHeights[i] = txtEffHgt[i]->text();
+    }
     QList<QWidget*> derived{txtApertures, txtVRPMax, txtA1Suppression, chkClearedBroadcaster,
                             chkClearedAeronautical};
     for (QLineEdit* box : txtEffHgt)

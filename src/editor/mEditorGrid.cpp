@@ -45,6 +45,22 @@ std::optional<Position> GridToWgs84(const Projection& p, const DatumShift& toWgs
     return Position{Shift(toWgs84, lat, lon, 1), Shift(toWgs84, lat, lon, 2)};
 }
 
+// A coordinate as the station file keeps it (15 significant digits), so
+// that a position reads the same reference before a save and after a load.
+double AsFileKeepsIt(double degrees) {
+    if (!std::isfinite(degrees)) return degrees;
+    return mConvert::LeadingNumber(mConvert::GeneralNumber(degrees));
+}
+
+// A coordinate on its whole minute, halves to the even minute as the
+// reference rounds them. Its minutes are taken to a millionth first: the
+// few last bits of a half minute (140°32'30") fall either side of the half
+// in different forms of the same position.
+double OnWholeMinute(double degrees) {
+    const double minutes = std::round(degrees * 60 * 1e6) / 1e6;
+    return mConvert::RoundHalfEven(minutes) / 60;
+}
+
 } // namespace
 
 bool InIrishBox(double latitude, double longitude) {
@@ -62,6 +78,8 @@ bool InGBBox(double latitude, double longitude) {
 }
 
 QString PositionToReference(double latitude, double longitude) {
+    latitude = AsFileKeepsIt(latitude);
+    longitude = AsFileKeepsIt(longitude);
     if (InIrishBox(latitude, longitude)) {
         const double lat = Shift(Wgs84ToIrish, latitude, longitude, 1);
         const double lon = Shift(Wgs84ToIrish, latitude, longitude, 2);
@@ -80,6 +98,10 @@ QString PositionToReference(double latitude, double longitude) {
             text.replace(QStringLiteral("XD"), QStringLiteral("CI"));
             return WithoutBlanks(text.trimmed());
         }
+    }
+    if (std::fabs(latitude) <= 90 && std::fabs(longitude) <= 180) {
+        latitude = OnWholeMinute(latitude);
+        longitude = OnWholeMinute(longitude);
     }
     return WithoutBlanks(LatLonToGeoref(latitude, longitude, 0));
 }

@@ -78,6 +78,17 @@ QString UnescapeValue(QStringView value) {
     return out;
 }
 
+QString CountryValue(const QString& code, const QString& status) {
+    return code + u'=' + status;
+}
+
+std::optional<CountryState> ReadCountryValue(const QString& value) {
+    const qsizetype equals = value.lastIndexOf(u'=');
+    if (equals <= 0) return std::nullopt;
+    const QString status = value.mid(equals + 1);
+    return CountryState{value.left(equals), status == u"R" || status == u"P" ? status : QStringLiteral("A")};
+}
+
 QString LineText(const Line& line) {
     QString text = line.name;
     text += u',';

@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <optional>
+
 // The field snapshot of the record editor: one line per control value,
 // "name,index,property,value" and CR LF. The window walks its control table
 // in ControlOrder(), builds the lines and calls Write(); paste applies the
@@ -33,6 +35,17 @@ struct ControlId {
 // are. UnescapeValue reads those four codes back and leaves any other "%".
 QString EscapeValue(QStringView value);
 QString UnescapeValue(QStringView value);
+
+// The "Value" of a coordination box: the country's code, "=" and its state
+// letter ("D=R"); the countries beyond the boxes take the indexes after the
+// last box. ReadCountryValue splits it at the last "="; nothing for a text
+// without one or with an empty code.
+QString CountryValue(const QString& code, const QString& status);
+struct CountryState {
+    QString code;
+    QString status; // "A", "P" or "R"
+};
+std::optional<CountryState> ReadCountryValue(const QString& value);
 
 // The line of one value, CR LF included.
 QString LineText(const Line& line);

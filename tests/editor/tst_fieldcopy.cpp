@@ -1,5 +1,6 @@
 #include "editor/ctlDatePicker.h"
 #include "editor/mFieldSnapshot.h"
+#include "model/cCoordinatedCountries.h"
 #include "model/mCountries.h"
 #include "model/mGlobals.h"
 
@@ -10,6 +11,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 
 class TestSpecialCopy : public QObject {
@@ -26,7 +28,26 @@ private slots:
     void pasteOfAListOnlyBoxNeedsAnItem_data();
     void pasteOfAListOnlyBoxNeedsAnItem();
     void highlightingAfterADuplicateMove();
+    void pasteCarriesCountriesWithTheirStates_data();
+    void pasteCarriesCountriesWithTheirStates();
 };
+
+namespace {
+
+// Countries as the station file writes them, "[D=R;F=P]", onto a record.
+void SetCountries(cBCStation& s, const QString& list) {
+    s.CoordinatedCountries().Clear();
+    if (list.isEmpty()) return;
+    for (const QString& item : list.mid(1, list.size() - 2).split(u';')) {
+        auto country = std::make_shared<cCoordinatedCountry>();
+        country->setCountry(item.section(u'=', 0, 0));
+        country->SetStatus(item.section(u'=', 1));
+        const QString key = country->Country();
+        s.CoordinatedCountries().Add(std::move(country), key);
+    }
+}
+
+} // namespace
 
 void TestSpecialCopy::snapshotOfAKnownForm() {
     EditorFixture e;
@@ -151,6 +172,57 @@ void TestSpecialCopy::highlightingAfterADuplicateMove() {
     e.window.cmdNext_Click(0);
     QCOMPARE(e.Shown(), QStringLiteral("ID:3"));
     QVERIFY(!EditorFixture::Yellow(f.txtSiteName));
+}
+
+void TestSpecialCopy::pasteCarriesCountriesWithTheirStates_data() {
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("saved");
+    QTest::newRow("rejected and pending onto none") << "[D=R;F=P]"
+                                                    << ""
+                                                    << "[D=R;F=P]";
+    QTest::newRow("agreed onto the same countries pending") << "[D=A;F=A]"
+                                                            << "[D=P;F=R]"
+                                                            << "[D=A;F=A]";
+    // 23 countries: ZZZ, XQ and QQQ are not in the country table (their
+    // boxes show nothing), the last three are beyond the 20 boxes.
+    const QString many = QStringLiteral("[D=R;F=P;I=A;E=A;ZZZ=P;G=A;HOL=R;BEL=A;SUI=A;XQ=A;AUT=P;POR=A;DNK=A;"
+                                        "NOR=A;FIN=R;QQQ=A;POL=A;CZE=P;HNG=A;ROU=A;BUL=R;GRC=A;TUR=P]");
+    QTest::newRow("23 countries onto none") << many << "" << many;
+    // The target's own countries beyond its boxes stay after the pasted ones.
+    QTest::newRow("two countries onto 22")
+        << "[D=R;F=P]"
+        << "[I=A;E=A;G=A;HOL=A;BEL=A;SUI=A;AUT=A;POR=A;DNK=A;NOR=A;FIN=A;POL=A;CZE=A;HNG=A;ROU=A;BUL=A;GRC=A;"
+           "TUR=A;IRL=A;LUX=A;ZZZ=R;XQ=P]"
+        << "[D=R;F=P;ZZZ=R;XQ=P]";
+}
+
+// Ctrl+K on one record and Ctrl+L on another carry every country with its
+// state, those the form cannot show included; each box shows the state the
+// record will hold.
+void TestSpecialCopy::pasteCarriesCountriesWithTheirStates() {
+    QFETCH(QString, source);
+    QFETCH(QString, target);
+    QFETCH(QString, saved);
+    EditorFixture e;
+    SetCountries(*e.Add(1, QStringLiteral("Source")), source);
+    auto pasted = e.Add(2, QStringLiteral("Target"));
+    SetCountries(*pasted, target);
+    e.Open(0);
+    cRecordForm& f = e.form();
+    e.Key(Qt::Key_K, Qt::ControlModifier);
+    e.window.cmdNext_Click(0);
+    QCOMPARE(e.Shown(), QStringLiteral("ID:2"));
+    e.Key(Qt::Key_L, Qt::ControlModifier);
+    QCOMPARE(f.txtCoordination[0]->text().left(3), QStringLiteral("D  "));
+    const QColor red(255, 0, 0), orange(255, 128, 64), green(0, 255, 0);
+    const QColor shownState = f.txtCoordination[0]->palette().color(QPalette::Base);
+    QCOMPARE(shownState, f.txtCoordination[0]->text().endsWith(QLatin1String("rejected")) ? red : green);
+    if (source.startsWith(QLatin1String("[D=R;F=P")))
+        QCOMPARE(f.txtCoordination[1]->palette().color(QPalette::Base), orange);
+    QTest::mouseClick(f.cmdOK, Qt::LeftButton);
+    QVERIFY(!e.window.isVisible());
+    QCOMPARE(pasted->CoordinatedCountriesToString(QStringLiteral(";"), true), saved);
 }
 
 QTEST_MAIN(TestSpecialCopy)

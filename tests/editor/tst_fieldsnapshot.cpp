@@ -194,6 +194,43 @@ private slots:
             QCOMPARE(got[i].index, painted[i].index);
         }
     }
+
+    // A coordination box's country: its code, "=" and its state letter.
+    void countryValue_data() {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("code"); // empty: no country
+        QTest::addColumn<QString>("status");
+        QTest::newRow("rejected") << "D=R"
+                                  << "D"
+                                  << "R";
+        QTest::newRow("pending, three letters") << "HOL=P"
+                                                << "HOL"
+                                                << "P";
+        QTest::newRow("another letter is agreed") << "F=X"
+                                                  << "F"
+                                                  << "A";
+        QTest::newRow("a code holding =") << "==P"
+                                          << "="
+                                          << "P";
+        QTest::newRow("no state") << "F"
+                                  << ""
+                                  << "";
+        QTest::newRow("no code") << "=A"
+                                 << ""
+                                 << "";
+    }
+    void countryValue() {
+        QFETCH(QString, value);
+        QFETCH(QString, code);
+        QFETCH(QString, status);
+        const auto country = mFieldSnapshot::ReadCountryValue(value);
+        QCOMPARE(bool(country), !code.isEmpty());
+        if (!country) return;
+        QCOMPARE(country->code, code);
+        QCOMPARE(country->status, status);
+        if (status != QLatin1String("A") || value.endsWith(QLatin1String("=A")))
+            QCOMPARE(mFieldSnapshot::CountryValue(code, status), value);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestFieldSnapshot)

@@ -2,6 +2,7 @@
 #include "editor/frmRecord.h"
 #include "editor/mEditorGrid.h"
 #include "model/cBCStation.h"
+#include "model/mConvert.h"
 #include "model/mCountries.h"
 
 #include "ScriptedUserInterface.h"
@@ -38,6 +39,8 @@ private slots:
     void positionBoxesRecomputeTheReference();
     void enteredReferenceMovesThePosition_data();
     void enteredReferenceMovesThePosition();
+    void halfMinuteReadsTheSameAfterASave_data();
+    void halfMinuteReadsTheSameAfterASave();
 };
 
 void TestGridReference::referenceOfAPosition_data() {
@@ -170,6 +173,47 @@ void TestGridReference::enteredReferenceMovesThePosition() {
     QCOMPARE(f.txtNGR->text(), answer.isEmpty() ? before : answer);
     const bool moved = f.txtLatDeg->text() != QLatin1String("50");
     QCOMPARE(f.txtLatDeg->palette().color(QPalette::Base), moved ? QColor(Qt::white) : red);
+}
+
+void TestGridReference::halfMinuteReadsTheSameAfterASave_data() {
+    QTest::addColumn<QStringList>("position"); // the boxes as typed
+    QTest::addColumn<QString>("reference");
+    // GEOREF: zone X (135-150 E), band K (45-60 N), degrees F and G, then the
+    // minutes of longitude and latitude; a half minute goes to the even one.
+    QTest::newRow("140 32 30 E") << QStringList{"51", "30", "00", "N", "140", "32", "30", "E"} << "XKFG3230";
+    QTest::newRow("51 30 30 N") << QStringList{"51", "30", "30", "N", "140", "32", "00", "E"} << "XKFG3230";
+    QTest::newRow("140 33 30 E") << QStringList{"51", "30", "00", "N", "140", "33", "30", "E"} << "XKFG3430";
+    // Zone M (0-15 W), band F (15-0 S), degree Q (1 W-0); 52.5 minutes go to
+    // 52; 59.5 minutes of latitude go to 60, the next degree's 00 (F).
+    QTest::newRow("south-west") << QStringList{"10", "00", "30", "S", "000", "07", "30", "W"} << "MFQF5200";
+}
+
+// A position on a half minute shows one reference in the form, after a
+// write and after the station file's row is read back.
+void TestGridReference::halfMinuteReadsTheSameAfterASave() {
+    QFETCH(QStringList, position);
+    QFETCH(QString, reference);
+    frmRecord window;
+    cRecordForm& f = window.Form();
+    cBCStation station;
+    station.setSiteName(QStringLiteral("Site"));
+    station.setLatitude(50);
+    station.setLongitude(1);
+    f.LoadRecord(station, 1);
+    const QList<QLineEdit*> boxes{f.txtLatDeg, f.txtLatMin, f.txtLatSec, f.txtLatNS,
+                                  f.txtLonDeg, f.txtLonMin, f.txtLonSec, f.txtLonEW};
+    for (int i = 0; i < boxes.size(); ++i)
+        boxes[i]->setText(position[i]);
+    QCOMPARE(f.txtNGR->text(), reference);
+    QVERIFY(f.FormToStation(station));
+    f.LoadRecord(station, 1);
+    QCOMPARE(f.txtNGR->text(), reference);
+    cBCStation back;
+    back.StringToStation(station.StationToString(false), station.StationToString(true).split(u','));
+    QCOMPARE(back.Longitude(), mConvert::LeadingNumber(mConvert::GeneralNumber(station.Longitude())));
+    f.LoadRecord(back, 1);
+    QCOMPARE(f.txtNGR->text(), reference);
+    QCOMPARE(mEditorGrid::PositionToReference(back.Latitude(), back.Longitude()), reference);
 }
 
 QTEST_MAIN(TestGridReference)

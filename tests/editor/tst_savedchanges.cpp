@@ -22,6 +22,7 @@
 // control changes nothing, and a move away from a changed form asks first.
 
 using Expect = std::function<void(const cBCStation&)>;
+using Heights = QMap<int, double>; // azimuth index: height
 Q_DECLARE_METATYPE(Expect)
 
 namespace {
@@ -93,6 +94,10 @@ private slots:
     void filledBoxIsCheckedAgain_data();
     void filledBoxIsCheckedAgain();
     void heightTypedAfterUpdateKeepsTheFirst();
+    void emptiedHeightBox_data();
+    void emptiedHeightBox();
+    void editFinerThanTheFileIsWritten_data();
+    void editFinerThanTheFileIsWritten();
 };
 
 void TestSavedChanges::commandsFinishTheFocusedBox_data() {
@@ -715,6 +720,134 @@ void TestSavedChanges::heightTypedAfterUpdateKeepsTheFirst() {
     QCOMPARE(station->EffHgt(5), 120.0);
     QCOMPARE(station->EffHgt(6), 250.0);
     QCOMPARE(station->EffHgtMax(), 250.0);
+}
+
+void TestSavedChanges::emptiedHeightBox_data() {
+    QTest::addColumn<Heights>("held");       // the record's own heights
+    QTest::addColumn<double>("maximum");     // stored
+    QTest::addColumn<QList<int>>("emptied"); // boxes emptied in turn
+    QTest::addColumn<Heights>("kept");       // own heights after OK
+    QTest::addColumn<double>("keptMaximum");
+    QTest::addColumn<QString>("shown"); // every emptied box once left and reopened
+    const double unset = UnsetValue;
+    QList<int> all;
+    Heights ramp;
+    for (int i = 0; i < 36; ++i) {
+        all << i;
+        ramp[i] = 100 + i;
+    }
+    Heights rampLess5 = ramp;
+    rampLess5.remove(5);
+    QTest::newRow("only a maximum, one box")
+        << Heights{} << 250.0 << QList<int>{3} << Heights{} << 250.0 << "250";
+    QTest::newRow("only a maximum, every box") << Heights{} << 250.0 << all << Heights{} << unset << "";
+    QTest::newRow("36 heights, one box") << ramp << 135.0 << QList<int>{5} << rampLess5 << 135.0 << "135";
+    QTest::newRow("the height that is the maximum")
+        << Heights{{0, 300}, {1, 200}} << 300.0 << QList<int>{0} << Heights{{1, 200}} << 300.0 << "300";
+    QTest::newRow("36 heights, every box") << ramp << 135.0 << all << Heights{} << unset << "";
+}
+
+// An emptied height box takes its bearing's own height away; the bearing
+// then has the record's maximum, which the box shows once left and again
+// when the record opens. The other bearings keep what they hold; emptying
+// every box leaves no heights and no maximum.
+void TestSavedChanges::emptiedHeightBox() {
+    QFETCH(Heights, held);
+    QFETCH(double, maximum);
+    QFETCH(QList<int>, emptied);
+    QFETCH(Heights, kept);
+    QFETCH(double, keptMaximum);
+    QFETCH(QString, shown);
+    EditorFixture e;
+    auto station = e.Add(1, QStringLiteral("Hilltop"));
+    for (auto it = held.cbegin(); it != held.cend(); ++it)
+        station->setEffHgt(it.key(), it.value());
+    station->setEffHgtMax(maximum);
+    station->setLastModifiedBy(kBefore);
+    e.Open(0);
+    cRecordForm& f = e.form();
+    f.TabStrip->setCurrentIndex(1);
+    for (int i : emptied) {
+        e.Focus(f.txtEffHgt[std::size_t(i)]);
+        f.txtEffHgt[std::size_t(i)]->selectAll();
+        e.Key(Qt::Key_Delete);
+        e.Key(Qt::Key_Tab);
+    }
+    for (int i : emptied)
+        QCOMPARE(f.txtEffHgt[std::size_t(i)]->text(), shown);
+    QTest::mouseClick(f.cmdOK, Qt::LeftButton);
+    QVERIFY(!e.window.isVisible());
+    for (int i = 0; i < 36; ++i)
+        QCOMPARE(station->EffHgt(i), kept.value(i, UnsetValue));
+    QCOMPARE(station->EffHgtMax(), keptMaximum);
+    const bool changed = kept != held || keptMaximum != maximum;
+    QCOMPARE(station->LastModifiedBy(), changed ? QStringLiteral("HOST\\editor") : kBefore);
+    e.Open(0);
+    for (int i : emptied)
+        QCOMPARE(f.txtEffHgt[std::size_t(i)]->text(), shown);
+    QTest::mouseClick(f.cmdCancel, Qt::LeftButton);
+}
+
+void TestSavedChanges::editFinerThanTheFileIsWritten_data() {
+    QTest::addColumn<QString>("box"); // a height box's index, or "H" for the H pattern's first line
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<double>("stored");
+    QTest::addColumn<QString>("said"); // the line of the message, empty for none
+    QTest::newRow("loss 1 to 1.4") << "H"
+                                   << "0 1.4" << 1.4
+                                   << QString::fromUtf8("H pattern at 0°: 1.4 dB is saved as 1 dB");
+    QTest::newRow("loss 1 to 2.5") << "H"
+                                   << "0 2.5" << 2.5
+                                   << QString::fromUtf8("H pattern at 0°: 2.5 dB is saved as 3 dB");
+    QTest::newRow("loss 1 to 2") << "H"
+                                 << "0 2" << 2.0 << QString();
+    QTest::newRow("height 245 to 245.4")
+        << "2"
+        << "245.4" << 245.4 << QString::fromUtf8("Effective height at 20°: 245.4 m is saved as 245 m");
+    QTest::newRow("height 245 to 246") << "2"
+                                       << "246" << 246.0 << QString();
+}
+
+// A value finer than the station file keeps is written as typed and
+// stamped; the user is told what the file will keep.
+void TestSavedChanges::editFinerThanTheFileIsWritten() {
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(double, stored);
+    QFETCH(QString, said);
+    const int decimals = g_AntennaPatternDecimalPlaces;
+    g_AntennaPatternDecimalPlaces = 1;
+    EditorFixture e;
+    auto station = e.Add(1, QStringLiteral("Hilltop"));
+    for (int i = 0; i < 36; ++i) {
+        station->setHRPH(i, i == 0 ? 1 : 3);
+        station->setEffHgt(i, 245);
+    }
+    station->setLastModifiedBy(kBefore);
+    e.Open(0);
+    cRecordForm& f = e.form();
+    if (box == QLatin1String("H")) {
+        QPlainTextEdit* list = f.plotHRPH->EditList();
+        e.Focus(list);
+        e.Key(Qt::Key_Home, Qt::ControlModifier);
+        e.Key(Qt::Key_End, Qt::ShiftModifier);
+        QTest::keyClicks(list, typed);
+    } else {
+        f.TabStrip->setCurrentIndex(1);
+        TypeInto(e, f.txtEffHgt[std::size_t(box.toInt())], typed);
+    }
+    e.Key(Qt::Key_Tab);
+    QTest::mouseClick(f.cmdOK, Qt::LeftButton);
+    g_AntennaPatternDecimalPlaces = decimals;
+    QVERIFY(!e.window.isVisible());
+    QCOMPARE(box == QLatin1String("H") ? station->HRPH(0) : station->EffHgt(box.toInt()), stored);
+    QCOMPARE(station->LastModifiedBy(), QStringLiteral("HOST\\editor"));
+    if (said.isEmpty()) {
+        QCOMPARE(e.ui.Messages, QStringList());
+    } else {
+        QCOMPARE(e.ui.Messages.size(), 1);
+        QVERIFY2(e.ui.Messages[0].endsWith(u'\n' + said), qPrintable(e.ui.Messages[0]));
+    }
 }
 
 QTEST_MAIN(TestSavedChanges)
