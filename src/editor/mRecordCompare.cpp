@@ -1,5 +1,7 @@
 #include "editor/mRecordCompare.h"
 
+#include "editor/mBatchUpdate.h"
+
 #include "model/cBCStation.h"
 #include "model/mConvert.h"
 
@@ -21,10 +23,7 @@ const List kLists[] = {{"H pattern", "dB", &cBCStation::HRPH},
 } // namespace
 
 bool SameValues(const cBCStation& a, const cBCStation& b) {
-    for (const List& list : kLists)
-        for (int i = 0; i < 36; ++i)
-            if ((a.*list.element)(i) != (b.*list.element)(i)) return false;
-    return a.StationToString(false) == b.StationToString(false);
+    return mBatchUpdate::DifferingFields(a, b).isEmpty();
 }
 
 QStringList FileRoundings(const cBCStation& before, const cBCStation& after) {

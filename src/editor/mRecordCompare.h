@@ -9,8 +9,7 @@ class cBCStation;
 namespace mRecordCompare {
 
 // True when two records hold the same value in every field the station file
-// keeps: every field as its row writes it, and the 36 losses of each pattern
-// and the 36 effective heights exactly.
+// keeps, numbers and list elements exactly (the stamp left out).
 bool SameValues(const cBCStation& a, const cBCStation& b);
 
 // Said when a write holds such values.
