@@ -1,8 +1,9 @@
 // The station file reader over a whole file. Whatever the file holds, the
-// reader either adds records or fails with AppError, and the record held
-// before the load stays as it was. What the load gave, saved and loaded
-// again, gives the same records, field by field, from a file whose every
-// field reads. Every record read is then validated, as
+// reader either adds records or fails with AppError, the record held before
+// the load stays as it was, and every record read holds a whole position or
+// none. What the load gave, saved and loaded again, gives the same records,
+// field by field, from a file whose every field reads, and saved once more
+// gives the same bytes. Every record read is then validated, as
 // the list does, and a few list commands run over what was loaded, each
 // inside the command guard as the main window runs them: whatever the keys
 // look like, none may crash, and after renumbering and matching every
@@ -68,8 +69,15 @@ void RunListCommands(cBCStations& stations) {
     }
 }
 
+QByteArray FileBytes(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) FuzzInput::Fail("a saved file cannot be read");
+    return file.readAll();
+}
+
 void CheckSaveAndLoad(const cBCStations& stations) {
     static const QString path = FuzzInput::ScratchPath(QStringLiteral("saved.cvr"));
+    static const QString againPath = FuzzInput::ScratchPath(QStringLiteral("again.cvr"));
     stations.SaveStations(path);
     cBCStations again;
     qint32 skipped = 0, unread = 0;
@@ -87,6 +95,8 @@ void CheckSaveAndLoad(const cBCStations& stations) {
             FuzzInput::Fail("a saved record loads with other values");
         }
     }
+    again.SaveStations(againPath);
+    if (FileBytes(againPath) != FileBytes(path)) FuzzInput::Fail("a saved file saves again with other bytes");
 }
 
 } // namespace
@@ -110,6 +120,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         held->SiteName() != QStringLiteral("Held"))
         FuzzInput::Fail("the record held before the load changed");
     if (skipped < 0) FuzzInput::Fail("negative count of skipped rows");
+    for (const auto& station : stations)
+        if ((station.Latitude() > UnsetValue) != (station.Longitude() > UnsetValue))
+            FuzzInput::Fail("a record holds half a position");
     CheckSaveAndLoad(stations);
 
     for (const auto& station : stations) {

@@ -1,8 +1,8 @@
 // One station file row read with its column headers. The text before the
 // first line break is the header line; without a line break the row is read
-// with the headers the writer writes. The reader fails with AppError at most;
-// the record read is then validated and written again, and that row reads
-// back to the same record, field by field.
+// with the headers the writer writes. The reader fails with AppError at most
+// and gives a whole position or none; the record read is then validated and
+// written again, and that row reads back to the same record, field by field.
 
 #include "../tests/support/StationFileFields.h"
 #include "FuzzInput.h"
@@ -21,6 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         station.StringToStation(row, headers);
     } catch (const AppError&) {
     }
+    if ((station.Latitude() > UnsetValue) != (station.Longitude() > UnsetValue))
+        FuzzInput::Fail("a row gives half a position");
     station.Validate(false);
     station.Validate(true);
     station.TotalERP();

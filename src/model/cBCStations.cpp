@@ -120,14 +120,86 @@ Tag TagOf(const QString& text) {
 }
 
 // Why a field of a row was not read; the field keeps the record's initial value.
-enum class Fault { NotNumber, OutOfRange, NotDate, NotTruth, NotPosition, RepeatedCountry, Untagged };
+// A coordinate may also be missing, empty or unset beside a partner it costs.
+enum class Fault {
+    NotNumber,
+    OutOfRange,
+    NotDate,
+    NotTruth,
+    NotPosition,
+    Missing,
+    Empty,
+    Unset,
+    RepeatedCountry,
+    BlankCountry,
+    Untagged
+};
 
 struct FieldFault {
     Tag tag;
     int place; // the list element from 1, or the field number from 1 past the header; else 0
     Fault fault;
     QString text;
+    QString kept = {}; // what the record kept, where the field's initial value does not say
 };
+
+// At most 40 characters of a text, for a message.
+QString Shortened(const QString& text) {
+    constexpr qsizetype kShown = 40;
+    return text.size() <= kShown ? text : text.left(kShown) + QStringLiteral("...");
+}
+
+QString TagName(Tag tag) {
+    return QLatin1String(kTagNames[std::size_t(tag)]);
+}
+
+// A coordinate of a row (LAM, PHI, LAT or LON) and what it reads as.
+struct Coordinate {
+    bool known = false;           // above -9999
+    Fault state = Fault::Missing; // why it is not known: Missing, Empty, Unset, or a fault
+    QStringView text;
+    double value = UnsetValue;
+};
+
+// A position is whole or unset: LAM and PHI when both are known, else LAT
+// and LON when both are known, else none. A known coordinate whose partner
+// is not, and a coordinate that cannot be read, get a line that says what
+// the record kept.
+void ReadPosition(const std::array<Coordinate, 4>& c, double& latitude, double& longitude,
+                  std::vector<FieldFault>& faults) {
+    constexpr std::array<Tag, 4> tags = {tLAM, tPHI, tLAT, tLON};
+    const int used = c[0].known && c[1].known ? 0 : c[2].known && c[3].known ? 2 : -1;
+    latitude = used < 0 ? UnsetValue : c[std::size_t(used)].value;
+    longitude = used < 0 ? UnsetValue : c[std::size_t(used) + 1].value;
+    for (int pair : {0, 2}) {
+        if (pair == used) continue;
+        const QString outcome =
+            used < 0 ? QStringLiteral("the position is kept unset")
+                     : QStringLiteral("the position is taken from %1 and %2")
+                           .arg(TagName(tags[std::size_t(used)]), TagName(tags[std::size_t(used) + 1]));
+        // What is kept once the coordinate `i` is given up, its partner with it.
+        const auto kept = [&](int i) {
+            const int partner = pair + 1 - (i - pair);
+            const Coordinate& other = c[std::size_t(partner)];
+            if (!other.known) return outcome;
+            return outcome + QStringLiteral(", %1 \"%2\" dropped with it")
+                                 .arg(TagName(tags[std::size_t(partner)]), Shortened(other.text.toString()));
+        };
+        bool unreadable = false;
+        for (int i = pair; i < pair + 2; ++i) {
+            const Coordinate& x = c[std::size_t(i)];
+            if (x.state == Fault::NotNumber || x.state == Fault::NotPosition) {
+                faults.push_back({tags[std::size_t(i)], 0, x.state, x.text.toString(), kept(i)});
+                unreadable = true;
+            }
+        }
+        // A known coordinate alone is given up when no other position is whole.
+        if (unreadable || used >= 0 || c[std::size_t(pair)].known == c[std::size_t(pair) + 1].known) continue;
+        const int lacking = c[std::size_t(pair)].known ? pair + 1 : pair;
+        const Coordinate& x = c[std::size_t(lacking)];
+        faults.push_back({tags[std::size_t(lacking)], 0, x.state, x.text.toString(), kept(lacking)});
+    }
+}
 
 AppError StationFileError(const QString& text) {
     return AppError(kStationFileError, text, ApplicationTitle);
@@ -159,6 +231,14 @@ void AppendQuoted(QString& out, const QString& text) {
 
 void AppendQuoted(QString& out, const cRecordText& text) {
     text.visit([&out](auto chars) { AppendQuotedChars(out, chars); });
+}
+
+QString TextOf(const QString& text) {
+    return text;
+}
+
+QString TextOf(const cRecordText& text) {
+    return text.toString();
 }
 
 // A key read from a file holds no double quote and no line feed; any other
@@ -206,8 +286,9 @@ std::optional<double> FiniteNumber(QStringView text) {
 }
 
 // A stored optional value bare; a text that would not stay one field is
-// quoted. A value that is not a finite number is written as none.
-void AppendOptionalValue(QString& out, const QVariant& value) {
+// quoted. A value that is not a finite number is written as none. `held`
+// takes a text value as the record holds it.
+void AppendOptionalValue(QString& out, const QVariant& value, QString* held) {
     if (value.isNull() || !value.isValid()) return;
     bool ok = false;
     const double number = value.typeId() == QMetaType::QString ? 0 : value.toDouble(&ok);
@@ -216,6 +297,7 @@ void AppendOptionalValue(QString& out, const QVariant& value) {
         return;
     }
     const QString text = value.toString();
+    if (held) *held = text;
     if (mConvert::IsNumeric(text) && !FiniteNumber(text)) return;
     if (text.contains(u',') || text.contains(u'"') || text.contains(u'\n'))
         AppendQuoted(out, text);
@@ -266,32 +348,43 @@ bool KnownValue(double value) {
     return value > UnsetValue && std::isfinite(value);
 }
 
-// True when a held 36-value set has a known element.
-template <typename Ref> bool HasKnown(const Ref& values) {
-    if (!values) return false;
-    for (std::size_t k = 0; k < 36; ++k)
-        if (KnownValue((*values)[k])) return true;
-    return false;
+// True when a list element reads back as the value it was written from:
+// finite, and above -9999 once rounded to the whole number written.
+bool HeldElement(double value) {
+    return value > -9998.5 && std::isfinite(value);
 }
 
-// True when a held set has known elements and others: the list texts of the
-// record leave such a set out or fill its gaps.
-template <typename Ref> bool HasGaps(const Ref& values) {
-    if (!values) return false;
-    bool known = false, gap = false;
-    for (std::size_t k = 0; k < 36; ++k)
-        (KnownValue((*values)[k]) ? known : gap) = true;
-    return known && gap;
+template <typename Ref> double StoredElement(const Ref& values, int k) {
+    return values ? (*values)[std::size_t(k)] : UnsetValue;
+}
+
+// Which of a set's 36 elements the file holds.
+struct SetElements {
+    bool held = false; // some element
+    bool gap = false;  // some element not held
+    bool odd = false;  // some element not held that the record counts as set
+};
+
+template <typename Element> SetElements ElementsOf(Element element) {
+    SetElements e;
+    for (int k = 0; k < 36; ++k) {
+        const double value = element(k);
+        (HeldElement(value) ? e.held : e.gap) = true;
+        if (!HeldElement(value) && value > UnsetValue) e.odd = true;
+    }
+    return e;
 }
 
 // The 36 values in the form of the record's list texts (whole numbers in
-// the pattern), -9999 for each value not known.
-template <typename Ref> void AppendWithGaps(QString& out, const Ref& values, QStringView pattern) {
+// the pattern), -9999 for each value not held; with a fill, that value
+// stands for each value not held.
+template <typename Element>
+void AppendWithGaps(QString& out, Element element, QStringView pattern, double fill = UnsetValue) {
     out += QLatin1StringView("\"[");
-    for (std::size_t k = 0; k < 36; ++k) {
+    for (int k = 0; k < 36; ++k) {
         if (k > 0) out += u';';
-        const double value = (*values)[k];
-        if (KnownValue(value))
+        const double value = HeldElement(element(k)) ? element(k) : fill;
+        if (HeldElement(value))
             out += mConvert::FormatNumber(value, pattern);
         else
             AppendWhole(out, qint64(UnsetValue));
@@ -299,9 +392,40 @@ template <typename Ref> void AppendWithGaps(QString& out, const Ref& values, QSt
     out += QLatin1StringView("]\"");
 }
 
+// A pattern as HRPHToString(";") gives it. A pattern with gaps, which the
+// list text leaves out, keeps its values with -9999 in the gaps; one with
+// no element held is written empty.
+template <typename Element, typename ListText>
+void AppendPattern(QString& out, Element element, ListText listText) {
+    const SetElements e = ElementsOf(element);
+    if (!e.held)
+        out += QLatin1StringView("\"\"");
+    else if (e.gap)
+        AppendWithGaps(out, element, u"00");
+    else
+        AppendQuoted(out, listText());
+}
+
+// The effective heights as EffHgtToString(";", 4) gives them: each height,
+// or the maximum where the height is not held. Without a maximum, heights
+// held keep their places with -9999 in the gaps, where the list text would
+// be empty.
+void AppendHeights(QString& out, const cBCStation& station) {
+    const auto height = [&station](int k) { return station.EffHgt(k); };
+    const double maximum = station.EffHgtMax();
+    const bool maximumKnown = KnownValue(maximum);
+    const SetElements e = ElementsOf(height);
+    if (!e.held && !maximumKnown)
+        out += QLatin1StringView("\"\"");
+    else if (!e.odd && std::isfinite(maximum) && (maximumKnown || !e.gap))
+        AppendQuoted(out, station.EffHgtToString(QStringLiteral(";"), 4));
+    else
+        AppendWithGaps(out, height, u"+0000;-0000", maximumKnown ? maximum : UnsetValue);
+}
+
 // The coordinated countries as CoordinatedCountriesToString(";", True) gives
-// them, quoted.
-void AppendCoordinatedCountries(QString& out, const cBCStation& station) {
+// them, quoted; `held` takes the list text.
+void AppendCoordinatedCountries(QString& out, const cBCStation& station, QString* held) {
     const cCoordinatedCountries& countries = station.CoordinatedCountries();
     if (countries.Count() == 0) {
         out += QLatin1StringView("\"\"");
@@ -318,6 +442,7 @@ void AppendCoordinatedCountries(QString& out, const cBCStation& station) {
         list += country.GetStatus();
     }
     list += u']';
+    if (held) *held = list;
     AppendQuoted(out, list);
 }
 
@@ -697,34 +822,40 @@ void cBCStations::AppendStationRow(QString& row, const cBCStation& s, bool bRetu
     }
 }
 
-void cBCStations::AppendField(QString& row, const cBCStation& s, int tag) {
+void cBCStations::AppendField(QString& row, const cBCStation& s, int tag, QString* text) {
+    // A quoted field; `text` takes the value as the record holds it.
+    const auto quoted = [&row, text](const auto& value) {
+        if (text) *text = TextOf(value);
+        AppendQuoted(row, value);
+    };
     switch (Tag(tag)) {
     case tKEY:
+        if (text) *text = s.m_Key;
         AppendQuotedKey(row, s.m_Key);
         break;
     case tUID:
-        AppendQuoted(row, s.m_UUID);
+        quoted(s.m_UUID);
         break;
     case tAUI:
-        AppendQuoted(row, s.m_AssignmentID);
+        quoted(s.m_AssignmentID);
         break;
     case tALI:
-        AppendQuoted(row, s.m_AllotmentID);
+        quoted(s.m_AllotmentID);
         break;
     case tSFI:
-        AppendQuoted(row, s.m_SFNID);
+        quoted(s.m_SFNID);
         break;
     case tARI:
-        AppendQuoted(row, s.m_AdministrationReference);
+        quoted(s.m_AdministrationReference);
         break;
     case tLIC:
-        AppendQuoted(row, s.m_LicenceNumber);
+        quoted(s.m_LicenceNumber);
         break;
     case tNME:
-        AppendQuoted(row, s.m_SiteName);
+        quoted(s.m_SiteName);
         break;
     case tSNM:
-        AppendQuoted(row, s.m_StationName);
+        quoted(s.m_StationName);
         break;
     case tFRQ:
         AppendNumber(row, s.m_Frequency, 0);
@@ -733,7 +864,7 @@ void cBCStations::AppendField(QString& row, const cBCStation& s, int tag) {
         AppendNumber(row, s.m_Bandwidth, 0);
         break;
     case tEMD:
-        AppendQuoted(row, s.m_EmissionDesignator);
+        quoted(s.m_EmissionDesignator);
         break;
     case tLAM:
         AppendNumber(row, s.m_Latitude);
@@ -748,10 +879,10 @@ void cBCStations::AppendField(QString& row, const cBCStation& s, int tag) {
         AppendNumber(row, s.m_AntennaHeight);
         break;
     case tADM:
-        AppendQuoted(row, s.m_Administration);
+        quoted(s.m_Administration);
         break;
     case tCTY:
-        AppendQuoted(row, s.m_Country);
+        quoted(s.m_Country);
         break;
     case tPOL:
         AppendWhole(row, s.m_Polarisation);
@@ -766,48 +897,41 @@ void cBCStations::AppendField(QString& row, const cBCStation& s, int tag) {
         AppendNumber(row, s.m_ERPH);
         break;
     case tHHP:
-        if (HasGaps(s.m_HRPH))
-            AppendWithGaps(row, s.m_HRPH, u"00");
-        else
-            AppendQuoted(row, s.HRPHToString(QStringLiteral(";")));
+        AppendPattern(
+            row, [&s](int k) { return StoredElement(s.m_HRPH, k); },
+            [&s] { return s.HRPHToString(QStringLiteral(";")); });
         break;
     case tVHP:
-        if (HasGaps(s.m_HRPV))
-            AppendWithGaps(row, s.m_HRPV, u"00");
-        else
-            AppendQuoted(row, s.HRPVToString(QStringLiteral(";")));
+        AppendPattern(
+            row, [&s](int k) { return StoredElement(s.m_HRPV, k); },
+            [&s] { return s.HRPVToString(QStringLiteral(";")); });
         break;
-    case tHTA: // the heights held, without a maximum in place of those not held
-        if (!HasKnown(s.m_EffHgt))
-            row += QLatin1StringView("\"\"");
-        else if (HasGaps(s.m_EffHgt))
-            AppendWithGaps(row, s.m_EffHgt, u"+0000;-0000");
-        else
-            AppendQuoted(row, s.EffHgtToString(QStringLiteral(";"), 4));
+    case tHTA:
+        AppendHeights(row, s);
         break;
     case tEHM:
         AppendNumber(row, s.m_EffHgtMax);
         break;
     case tVRS:
-        AppendOptionalValue(row, s.m_VrpMax.toVariant());
+        AppendOptionalValue(row, s.m_VrpMax.toVariant(), text);
         break;
     case tAAP:
-        AppendOptionalValue(row, s.m_Apertures.toVariant());
+        AppendOptionalValue(row, s.m_Apertures.toVariant(), text);
         break;
     case tA1S:
-        AppendOptionalValue(row, s.m_A1Suppression.toVariant());
+        AppendOptionalValue(row, s.m_A1Suppression.toVariant(), text);
         break;
     case tDAT:
-        AppendQuoted(row, s.m_EntryDate);
+        quoted(s.m_EntryDate);
         break;
     case tIUD:
-        AppendQuoted(row, s.m_InUseDate);
+        quoted(s.m_InUseDate);
         break;
     case tLMD:
         AppendDateTimeText(row, s.m_LastModifiedDate);
         break;
     case tLMB:
-        AppendQuoted(row, s.m_LastModifiedBy);
+        quoted(s.m_LastModifiedBy);
         break;
     case tOPR:
         AppendWhole(row, s.m_Operational);
@@ -825,25 +949,25 @@ void cBCStations::AppendField(QString& row, const cBCStation& s, int tag) {
         AppendWhole(row, s.m_ClearedAeronautical);
         break;
     case tCCY:
-        AppendCoordinatedCountries(row, s);
+        AppendCoordinatedCountries(row, s, text);
         break;
     case tDID:
-        AppendQuoted(row, s.DuplicateReferences().ListToString(-1));
+        quoted(s.DuplicateReferences().ListToString(-1));
         break;
     case tMRI:
-        AppendQuoted(row, s.m_FrequencyPlanMasterRecord);
+        quoted(s.m_FrequencyPlanMasterRecord);
         break;
     case tMRC:
-        AppendQuoted(row, s.m_FrequencyPlanMasterCompatibility);
+        quoted(s.m_FrequencyPlanMasterCompatibility);
         break;
     case tREM:
-        AppendQuoted(row, s.m_Comments);
+        quoted(s.m_Comments);
         break;
     case tDBS:
         AppendWhole(row, s.m_Source);
         break;
     case tIMP:
-        AppendQuoted(row, s.m_ImportSource);
+        quoted(s.m_ImportSource);
         break;
     case tSEL:
         row += mConvert::BoolText(s.m_Selected);
@@ -858,10 +982,10 @@ void cBCStations::AppendField(QString& row, const cBCStation& s, int tag) {
         AppendWhole(row, s.m_Colour);
         break;
     case tAUX:
-        AppendQuoted(row, s.m_AuxiliaryString);
+        quoted(s.m_AuxiliaryString);
         break;
     case tPAT:
-        AppendQuoted(row, s.m_AntennaPatternFile);
+        quoted(s.m_AntennaPatternFile);
         break;
     case tLDT:
         AppendNumber(row, s.m_LaunchDelay, 0);
@@ -879,25 +1003,25 @@ void cBCStations::AppendField(QString& row, const cBCStation& s, int tag) {
         AppendNumber(row, s.m_AntennaGain, 0);
         break;
     case tCLS:
-        AppendQuoted(row, s.m_StationClass);
+        quoted(s.m_StationClass);
         break;
     case tSYS:
-        AppendQuoted(row, s.m_ModulationSystem);
+        quoted(s.m_ModulationSystem);
         break;
     case tSMA:
-        AppendQuoted(row, s.m_SpectrumMask);
+        quoted(s.m_SpectrumMask);
         break;
     case tRNT:
-        AppendQuoted(row, s.m_ReferenceNetwork);
+        quoted(s.m_ReferenceNetwork);
         break;
     case tRPC:
-        AppendQuoted(row, s.m_ReferenceConfiguration);
+        quoted(s.m_ReferenceConfiguration);
         break;
     case tPEN:
-        AppendQuoted(row, s.m_PlanEntry);
+        quoted(s.m_PlanEntry);
         break;
     case tACO:
-        AppendQuoted(row, s.m_AssignmentCode);
+        quoted(s.m_AssignmentCode);
         break;
     default:
         break;
@@ -928,7 +1052,7 @@ void cBCStations::ReadRow(cBCStation& s, const QString& sStation, const std::vec
     if (s.m_CoordinatedCountries) s.m_CoordinatedCountries->Clear();
     s.m_CountryList = cRecordText();
     if (s.m_DuplicateReferences) s.m_DuplicateReferences->Clear();
-    double latLAT = UnsetValue, lonLON = UnsetValue, latLAM = UnsetValue, lonPHI = UnsetValue;
+    std::array<Coordinate, 4> coordinates; // LAM, PHI, LAT, LON
     ListElements hhp, vhp, hta, ccy;
     bool hasHHP = false, hasVHP = false, hasHTA = false, hasCCY = false;
     QStringView hhpText, vhpText, htaText, ccyText;
@@ -955,15 +1079,31 @@ void cBCStations::ReadRow(cBCStation& s, const QString& sStation, const std::vec
         else
             cache.Refuse(tag, f, Fault::NotTruth);
     };
-    // A position text without its hemisphere letter reads as -9999.
-    const auto position = [&cache](Tag tag, QStringView f, double (*read)(const QString&), double& field) {
-        double value = qQNaN();
-        try {
-            value = read(f.toString());
-        } catch (const AppError&) {
+    // A number, or a position text (which reads as -9999 without its
+    // hemisphere letter); the position is read from them after the row.
+    const auto coordinate = [](QStringView f, double (*read)(const QString&), Coordinate& c) {
+        c = Coordinate();
+        c.text = f;
+        if (f.trimmed().isEmpty()) {
+            c.state = Fault::Empty;
+            return;
         }
-        if (std::isfinite(value)) field = value;
-        if (!(std::isfinite(value) && value != UnsetValue)) cache.Refuse(tag, f, Fault::NotPosition);
+        double value = qQNaN();
+        if (!read) {
+            if (const std::optional<double> number = FiniteNumber(f)) value = *number;
+        } else {
+            try {
+                value = read(f.toString());
+            } catch (const AppError&) {
+            }
+            if (value == UnsetValue) value = qQNaN();
+        }
+        c.value = value;
+        c.known = value > UnsetValue && std::isfinite(value);
+        if (!c.known)
+            c.state = !std::isfinite(value) ? (read ? Fault::NotPosition : Fault::NotNumber)
+                      : value == UnsetValue ? Fault::Unset
+                                            : Fault::OutOfRange;
     };
     // Only a number with an exponent or of more than 300 digits can be too large.
     const auto optional = [&cache](Tag tag, QStringView f, cRecordValue& field) {
@@ -1066,16 +1206,16 @@ void cBCStations::ReadRow(cBCStation& s, const QString& sStation, const std::vec
             number(tEHM, f, s.m_EffHgtMax);
             break;
         case tLAM:
-            number(tLAM, f, latLAM);
+            coordinate(f, nullptr, coordinates[0]);
             break;
         case tPHI:
-            number(tPHI, f, lonPHI);
+            coordinate(f, nullptr, coordinates[1]);
             break;
         case tLAT:
-            position(tLAT, f, &cBCStation::StringToLatitude, latLAT);
+            coordinate(f, &cBCStation::StringToLatitude, coordinates[2]);
             break;
         case tLON:
-            position(tLON, f, &cBCStation::StringToLongitude, lonLON);
+            coordinate(f, &cBCStation::StringToLongitude, coordinates[3]);
             break;
         case tBAN:
             number(tBAN, f, s.m_Bandwidth);
@@ -1205,13 +1345,10 @@ void cBCStations::ReadRow(cBCStation& s, const QString& sStation, const std::vec
         }
     }
 
-    if (latLAM > UnsetValue && lonPHI > UnsetValue) {
-        s.setLatitude(latLAM);
-        s.setLongitude(lonPHI);
-    } else {
-        s.setLatitude(latLAT);
-        s.setLongitude(lonLON);
-    }
+    double latitude = UnsetValue, longitude = UnsetValue;
+    ReadPosition(coordinates, latitude, longitude, cache.faults);
+    s.setLatitude(latitude);
+    s.setLongitude(longitude);
 
     // A new record holds -9999 everywhere, so a missing column needs no store.
     // Lists read before give their shared values; where one does not read
@@ -1240,6 +1377,7 @@ void cBCStations::ReadRow(cBCStation& s, const QString& sStation, const std::vec
 
     // A list of distinct codes is kept as text until it is asked for.
     if (hasCCY) s.m_CountryList = cache.CountryList(ccyText);
+    bool blankCountry = false; // an element without a country, left out
     while (s.m_CountryList.isNull() && !ccy.AtEnd()) {
         const QStringView element = ccy.Next();
         auto country = std::make_shared<cCoordinatedCountry>();
@@ -1250,29 +1388,20 @@ void cBCStations::ReadRow(cBCStation& s, const QString& sStation, const std::vec
         country->SetStatus(element.contains(u'=') ? cache.Text(element.right(1)).toString()
                                                   : QStringLiteral("A"));
         const QString key = country->Country();
+        if (key.isEmpty()) {
+            blankCountry = true;
+            continue;
+        }
         try {
             s.CoordinatedCountries().Add(country, key);
-        } catch (const AppError& e) {
-            if (key.isEmpty())
-                UserInterface().MessageBox(e.Description(), IUserInterface::Buttons::Ok,
-                                           IUserInterface::Icon::Error);
-            else
-                cache.Refuse(tCCY, element, Fault::RepeatedCountry);
+        } catch (const AppError&) {
+            cache.Refuse(tCCY, element, Fault::RepeatedCountry);
         }
     }
+    if (blankCountry) cache.Refuse(tCCY, ccyText, Fault::BlankCountry);
 }
 
 namespace {
-
-// At most 40 characters of a text, for a message.
-QString Shortened(const QString& text) {
-    constexpr qsizetype kShown = 40;
-    return text.size() <= kShown ? text : text.left(kShown) + QStringLiteral("...");
-}
-
-QString TagName(Tag tag) {
-    return QLatin1String(kTagNames[std::size_t(tag)]);
-}
 
 // True when the text has a character that Windows-1252 cannot hold. A text
 // of ASCII alone, the usual row, is told by one pass over its 64-bit words.
@@ -1302,15 +1431,32 @@ QString Unquoted(const QString& field) {
 
 } // namespace
 
+StationFileUnheld StationFileCannotHold(QStringView tag, QStringView text) {
+    StationFileUnheld unheld;
+    unheld.doubleQuote = text.contains(u'"') && tag.compare(u"REM", Qt::CaseInsensitive) != 0;
+    if (!HasUnheldCharacter(text)) return unheld;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype length =
+            text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
+        const char32_t c = length == 2 ? QChar::surrogateToUcs4(text[i], text[i + 1]) : text[i].unicode();
+        if (mConvert::Windows1252Code(c) < 0) {
+            const QString shown = text.mid(i, length).toString();
+            if (!unheld.characters.contains(shown)) unheld.characters << shown;
+        }
+        i += length - 1;
+    }
+    return unheld;
+}
+
 QStringList cBCStations::UnheldFields(const cBCStation& s) {
     QStringList lines;
-    QString field;
+    QString field, text;
     for (int t = 0; t < kWrittenTags; ++t) {
         field.resize(0);
-        AppendField(field, s, t);
-        if (!HasUnheldCharacter(field)) continue;
-        const QString text = Unquoted(field);
-        const QString written = mConvert::FromWindows1252(mConvert::ToWindows1252(text));
+        text.resize(0);
+        AppendField(field, s, t, &text);
+        if (StationFileCannotHold(TagName(Tag(t)), text).Held()) continue;
+        const QString written = mConvert::FromWindows1252(mConvert::ToWindows1252(Unquoted(field)));
         lines << QStringLiteral("Record %1: %2 \"%3\" has characters the file cannot hold; written as \"%4\"")
                      .arg(s.m_Key, TagName(Tag(t)), Shortened(text), Shortened(written));
     }
@@ -1335,12 +1481,14 @@ qint32 cBCStations::SaveStations(const QString& sFile, qint32* unheld) const {
     line(ApplicationTitle + u' ' + VersionText());
     line(StationToString(cBCStation(), true));
     QString row;
-    // Fields written with "?" for characters the code page lacks, by record.
+    // Fields written with "?" for characters the code page lacks, or with two
+    // apostrophes for a double quote, by record.
     QStringList unheldLines;
     for (auto it = m_Items.begin(); it != m_Items.end(); ++it) {
         row.resize(0); // keeps the buffer
         AppendStationRow(row, *it, false);
-        if (HasUnheldCharacter(row)) unheldLines << UnheldFields(*it);
+        if (HasUnheldCharacter(row) || row.contains(QLatin1StringView("''")))
+            unheldLines << UnheldFields(*it);
         line(row);
     }
     file.write(chunk);
@@ -1431,6 +1579,16 @@ QString FaultText(qint64 line, const QString& key, const FieldFault& fault) {
     case Fault::RepeatedCountry:
         return where + QStringLiteral("%1 %2 names a country already in the list; left out")
                            .arg(TagName(fault.tag), text);
+    case Fault::BlankCountry:
+        return where + QStringLiteral("%1 %2 has an element without a country; left out")
+                           .arg(TagName(fault.tag), text);
+    case Fault::Missing:
+    case Fault::Empty:
+        return where +
+               QStringLiteral("%1 is %2; %3")
+                   .arg(TagName(fault.tag),
+                        fault.fault == Fault::Missing ? QStringLiteral("missing") : QStringLiteral("empty"),
+                        fault.kept);
     default:
         break;
     }
@@ -1451,11 +1609,16 @@ QString FaultText(qint64 line, const QString& key, const FieldFault& fault) {
     case Fault::NotPosition:
         reason = QStringLiteral("is not a position");
         break;
+    case Fault::Unset:
+        reason = QStringLiteral("is unset");
+        break;
     default:
         reason = QStringLiteral("is not a number");
         break;
     }
-    return where + QStringLiteral("%1 %2 %3; %4").arg(field, text, reason, KeptText(fault.tag, fault.place));
+    return where + QStringLiteral("%1 %2 %3; %4")
+                       .arg(field, text, reason,
+                            fault.kept.isEmpty() ? KeptText(fault.tag, fault.place) : fault.kept);
 }
 
 } // namespace

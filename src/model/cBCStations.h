@@ -39,8 +39,9 @@ public:
 
     // Writes every record to the station file; returns the number written.
     // The file is replaced atomically; a failure (AppError) keeps the old file.
-    // Each field holding a character that Windows-1252 lacks (written as "?")
-    // gets a line in the Errors pane and is counted in `unheld`.
+    // Each field holding a text the file cannot hold as it stands (see
+    // StationFileCannotHold) gets a line in the Errors pane and is counted in
+    // `unheld`.
     qint32 SaveStations(const QString& sFile, qint32* unheld = nullptr) const;
     // Reads a station file behind the records already held and returns the
     // number added. With MergeRecords every record gets the key "ID:" and
@@ -48,8 +49,12 @@ public:
     // warning and counted in `skipped`. A field of an added record that does
     // not read as its kind keeps the record's initial value, gets a line in
     // the Errors pane and is counted in `unread`; an empty field keeps it
-    // silently. Failures raise AppError 31037, among them a file of a newer
-    // major version; a file of another older or unknown version adds nothing.
+    // silently. A position is whole or unset: a coordinate that cannot be read,
+    // or a known one whose partner is missing, empty or unset, leaves the
+    // record without a position, with a line that names what was dropped. An
+    // element of CCY without a country is left out, one line for the field.
+    // Failures raise AppError 31037, among them a file of a newer major
+    // version; a file of another older or unknown version adds nothing.
     qint32 LoadStations(const QString& sFile, bool MergeRecords, qint32* skipped = nullptr,
                         qint32* unread = nullptr);
 
@@ -74,13 +79,27 @@ private:
     // What rows of one file share: repeated texts and dates, and buffers.
     class RowCache;
     static void AppendStationRow(QString& row, const cBCStation& station, bool bReturnColumnHeaders);
-    static void AppendField(QString& row, const cBCStation& station, int tag);
-    // The Errors-pane lines of the record's fields that Windows-1252 cannot hold.
+    // Appends the field of the tag; `text` takes a text field's value as the
+    // record holds it.
+    static void AppendField(QString& row, const cBCStation& station, int tag, QString* text = nullptr);
+    // The Errors-pane lines of the record's fields that the file cannot hold.
     static QStringList UnheldFields(const cBCStation& station);
     static void ReadRow(cBCStation& station, const QString& sStation, const std::vector<int>& tags,
                         RowCache& cache);
     KeyedCollection<cBCStation> m_Items;
 };
+
+// What of a text the station file cannot hold as it stands in the field of
+// a tag ("NME", "KEY"; any letter case): the characters Windows-1252 lacks,
+// which the file writes as "?", and a double quote, which it writes as two
+// apostrophes. The comments (REM) hold a double quote by the file's own
+// rule, as two apostrophes, so there it counts as held.
+struct StationFileUnheld {
+    QStringList characters; // each character the code page lacks, once, in order
+    bool doubleQuote = false;
+    bool Held() const { return characters.isEmpty() && !doubleQuote; }
+};
+StationFileUnheld StationFileCannotHold(QStringView tag, QStringView text);
 
 // The number a station key carries after "ID:" ("ID:007" gives 7); none when
 // the key has no digits there.

@@ -79,7 +79,7 @@ private slots:
             << "File contained 2 record(s) (1 invalid record(s) skipped)" << true;
         QTest::newRow("fields that cannot be read cost those fields only")
             << TestSupport::DataPath(QStringLiteral("app/badfields.cvr")) << kCaption + " - [badfields.cvr]"
-            << 4 << "File contained 4 record(s) (1 invalid record(s) skipped, 2 field(s) could not be read)"
+            << 4 << "File contained 4 record(s) (1 invalid record(s) skipped, 5 field(s) could not be read)"
             << true;
         QTest::newRow("failing file")
             << TestSupport::DataPath(QStringLiteral("app/broken.cvr")) << kCaption + " - [broken.cvr]" << 0

@@ -99,14 +99,18 @@ private slots:
             QVERIFY(!s.ModulationSystem().isEmpty());
         }
         g_BCStations->Item(QStringLiteral("ID:3")).setSiteName(QStringLiteral("Łódź"));
+        g_BCStations->Item(QStringLiteral("ID:1")).setSiteName(QStringLiteral("Hill \"North\""));
+        g_BCStations->Item(QStringLiteral("ID:1")).setComments(QStringLiteral("mast \"A\"")); // kept as ''
 
         const QString saved = dir.filePath(QStringLiteral("saved.cvr"));
         SavePath dialogs(saved);
         window->MenuItem(QStringLiteral("mnuSave"))->trigger();
         QCOMPARE(
             window->PanelText(1),
-            QStringLiteral("Written 3 record(s) to file (1 field(s) with characters the file cannot hold)"));
+            QStringLiteral("Written 3 record(s) to file (2 field(s) with characters the file cannot hold)"));
         QVERIFY(window->rtxError()->toPlainText().endsWith(QStringLiteral(
+            "Record ID:1: NME \"Hill \"North\"\" has characters the file cannot hold; written as "
+            "\"Hill ''North''\"\n"
             "Record ID:3: NME \"Łódź\" has characters the file cannot hold; written as \"?ód?\"")));
 
         window->mnuOpen_Click(0);

@@ -193,7 +193,145 @@ void WriteFile(const QString& path, const QByteArray& content) {
     f.write(content);
 }
 
+// `element` n times, joined by ";".
+QString Times(const QString& element, int n) {
+    return QStringList(n, element).join(u';');
+}
+
+std::shared_ptr<cBCStation> Keyed(const char* key) {
+    auto s = std::make_shared<cBCStation>();
+    cBCStationTestPeer::setKey(*s, QString::fromLatin1(key));
+    s->setBandwidth(200);
+    s->setFrequency(98.5);
+    return s;
+}
+
+// The header row, written out from the format's table of columns.
+const QString kHeaderRow = QStringLiteral(
+    "KEY,UID,AUI,ALI,SFI,ARI,LIC,NME,SNM,FRQ,BAN,EMD,LAM,PHI,ALT,HAE,ADM,CTY,POL,ERP,RPV,RPH,HHP,VHP,HTA,"
+    "EHM,VRS,AAP,A1S,DAT,IUD,LMD,LMB,OPR,STA,TYP,CB1,CB2,CCY,DID,MRI,MRC,REM,DBS,IMP,SEL,HID,DEL,COL,AUX,"
+    "PAT,LDT,AAZ,AEL,ABW,AGA,CLS,SYS,SMA,RNT,RPC,PEN,ACO");
+
+struct FormatRow {
+    const char* name;
+    std::shared_ptr<cBCStation> record;
+    QString row; // written out by hand, column by column, from the format's table
+};
+
+// Records and the rows the format gives for them. Columns a record leaves
+// at their initial values read, from UID on: eight empty texts, FRQ and BAN
+// 0, EMD empty, LAM and PHI 0, ALT and HAE -9999, ADM and CTY empty, POL 0,
+// ERP, RPV and RPH -9999, HHP, VHP and HTA empty, EHM -9999, VRS none, AAP
+// 1, A1S none, DAT and IUD empty, LMD a zero time, LMB empty, OPR 2, STA 9,
+// TYP 3, CB1 and CB2 2, CCY, DID, MRI, MRC and REM empty, DBS 0, IMP empty,
+// SEL True, HID and DEL False, COL -9999, AUX and PAT empty, LDT 0, AAZ
+// -9999, AEL, ABW and AGA 0, and seven empty texts.
+std::vector<FormatRow> FormatRows() {
+    std::vector<FormatRow> rows;
+
+    auto maximumOnly = Keyed("ID:1");
+    maximumOnly->setEffHgtMax(250);
+    rows.push_back({"only a maximum height", maximumOnly,
+                    QStringLiteral(R"("ID:1","","","","","","","","",98.5,200,"",0,0,-9999,-9999,"","",0,)"
+                                   R"(-9999,-9999,-9999,"","","[%1]",250,,1,,"","",00:00:00,"",2,9,3,2,2,)"
+                                   R"("","","","","",0,"",True,False,False,-9999,"","",0,-9999,0,0,0,)"
+                                   R"("","","","","","","")")
+                        .arg(Times(QStringLiteral("+0250"), 36))});
+
+    // Heights at 0, 90 and 180 degrees; the maximum fills the gaps.
+    auto partial = Keyed("ID:2");
+    partial->setEffHgt(0, 150);
+    partial->setEffHgt(9, 120);
+    partial->setEffHgt(18, 180);
+    partial->setEffHgtMax(180);
+    rows.push_back({"heights at three bearings and a maximum", partial,
+                    QStringLiteral(R"("ID:2","","","","","","","","",98.5,200,"",0,0,-9999,-9999,"","",0,)"
+                                   R"(-9999,-9999,-9999,"","","[+0150;%1;+0120;%2]",180,,1,,"","",00:00:00,)"
+                                   R"("",2,9,3,2,2,"","","","","",0,"",True,False,False,-9999,"","",0,)"
+                                   R"(-9999,0,0,0,"","","","","","","")")
+                        .arg(Times(QStringLiteral("+0180"), 8), Times(QStringLiteral("+0180"), 26))});
+
+    // Without a maximum the format writes no heights; the file keeps them
+    // with -9999 in the gaps.
+    auto noMaximum = Keyed("ID:3");
+    noMaximum->setEffHgt(0, 150);
+    noMaximum->setEffHgt(9, 120);
+    noMaximum->setEffHgt(18, 180);
+    noMaximum->setEffHgtMax(UnsetValue);
+    rows.push_back(
+        {"heights without a maximum", noMaximum,
+         QStringLiteral(R"("ID:3","","","","","","","","",98.5,200,"",0,0,-9999,-9999,"","",0,)"
+                        R"(-9999,-9999,-9999,"","","[+0150;%1;+0120;%1;+0180;%2]",-9999,,1,,"","",00:00:00,)"
+                        R"("",2,9,3,2,2,"","","","","",0,"",True,False,False,-9999,"","",0,)"
+                        R"(-9999,0,0,0,"","","","","","","")")
+             .arg(Times(QStringLiteral("-9999"), 8), Times(QStringLiteral("-9999"), 17))});
+
+    // Losses rounded to whole decibels, halves away from zero; a vertical
+    // pattern with gaps keeps its values with -9999 in the gaps.
+    auto patterns = Keyed("ID:4");
+    patterns->setPolarisation(3);
+    patterns->setERPH(10);
+    patterns->setERPV(7);
+    patterns->setTotalERP(11.76);
+    for (int k = 0; k < 36; ++k)
+        patterns->setHRPH(k, 2.5 * (k % 3));
+    for (int k = 0; k < 3; ++k)
+        patterns->setHRPV(k, k + 1);
+    rows.push_back(
+        {"patterns", patterns,
+         QStringLiteral(R"("ID:4","","","","","","","","",98.5,200,"",0,0,-9999,-9999,"","",3,)"
+                        R"(11.76,7,10,"[%1]","[01;02;03;%2]","",-9999,,1,,"","",00:00:00,"",2,9,3,2,2,)"
+                        R"("","","","","",0,"",True,False,False,-9999,"","",0,-9999,0,0,0,)"
+                        R"("","","","","","","")")
+             .arg(Times(QStringLiteral("00;03;05"), 12), Times(QStringLiteral("-9999"), 33))});
+
+    auto unset = Keyed("ID:5");
+    unset->setLatitude(UnsetValue);
+    unset->setLongitude(UnsetValue);
+    unset->setApertures(QVariant());
+    rows.push_back(
+        {"unset values", unset,
+         QStringLiteral(R"("ID:5","","","","","","","","",98.5,200,"",-9999,-9999,-9999,-9999,)"
+                        R"("","",0,-9999,-9999,-9999,"","","",-9999,,,,"","",00:00:00,"",2,9,3,2,2,)"
+                        R"("","","","","",0,"",True,False,False,-9999,"","",0,-9999,0,0,0,)"
+                        R"("","","","","","","")")});
+
+    // A double quote is written as two apostrophes, a line break as a
+    // vertical tab; an optional value with a comma is quoted.
+    auto texts = Keyed("ID:6");
+    texts->setSiteName(QStringLiteral("Radio \"One\", north"));
+    texts->setStationName(QStringLiteral("A, B"));
+    texts->setComments(QStringLiteral("He said \"yes\"\r\nthen left"));
+    texts->setAuxiliaryString(QStringLiteral("a\rb"));
+    texts->setVrpMax(QStringLiteral("3,5"));
+    texts->setApertures(QStringLiteral("2"));
+    texts->setA1Suppression(12.5);
+    texts->setEntryDate(QStringLiteral("01/02/2003"));
+    texts->setLastModifiedDate(QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9)));
+    texts->setLastModifiedBy(QStringLiteral("PLAN01\\planner"));
+    for (const char* code : {"F", "D"}) {
+        auto country = std::make_shared<cCoordinatedCountry>();
+        country->setCountry(QString::fromLatin1(code));
+        country->SetStatus(code[0] == 'D' ? QStringLiteral("P") : QStringLiteral("A"));
+        texts->CoordinatedCountries().Add(country, country->Country());
+    }
+    texts->DuplicateReferences().String2List(QStringLiteral("12;15"));
+    rows.push_back(
+        {"texts that need quoting", texts,
+         QStringLiteral(R"("ID:6","","","","","","","Radio ''One'', north","A, B",98.5,200,"",0,0,)"
+                        R"(-9999,-9999,"","",0,-9999,-9999,-9999,"","","",-9999,"3,5",2,12.5,)"
+                        R"("01/02/2003","",06/05/2024 07:08:09,"PLAN01\planner",2,9,3,2,2,)"
+                        R"("[F=A;D=P]","12;15","","","He said ''yes'')"
+                        "\v"
+                        R"(then left",0,"",True,False,False,-9999,"a)"
+                        "\v"
+                        R"(b","",0,-9999,0,0,0,"","","","","","","")")});
+    return rows;
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(std::shared_ptr<cBCStation>)
 
 class TestStationFile : public QObject {
     Q_OBJECT
@@ -215,6 +353,117 @@ private slots:
         // Unset values are written as -9999, never-modified as a zero time.
         QVERIFY(row.contains(QStringLiteral(",0,0,\"\",0,0,-9999,-9999,\"\",\"\",0,-9999,-9999,-9999,")));
         QVERIFY(row.contains(QStringLiteral(",\"\",\"\",00:00:00,\"\",2,9,3,2,2,")));
+    }
+
+    // Each column holds what the format gives for it.
+    void rowsAsTheFormatGivesThem_data() {
+        QTest::addColumn<std::shared_ptr<cBCStation>>("record");
+        QTest::addColumn<QString>("row");
+        for (const FormatRow& row : FormatRows())
+            QTest::newRow(row.name) << row.record << row.row;
+    }
+    void rowsAsTheFormatGivesThem() {
+        QFETCH(std::shared_ptr<cBCStation>, record);
+        QFETCH(QString, row);
+        QCOMPARE(cBCStations::StationToString(*record, false), row);
+    }
+
+    // The file of those records: the title, the header and the rows; a load,
+    // a save and a second load give the same records, heights compared as
+    // the records show them, and the same bytes.
+    void formatRowsLoadAsTheyWereSaved() {
+        cBCStations original;
+        QString expected = QStringLiteral("Corvadine V1.05\r\n") + kHeaderRow + QStringLiteral("\r\n");
+        for (const FormatRow& row : FormatRows()) {
+            original.Add(row.record, row.record->Key());
+            expected += row.row + QStringLiteral("\r\n");
+        }
+        QTemporaryDir dir;
+        const QString first = dir.filePath(QStringLiteral("rows.cvr"));
+        QCOMPARE(original.SaveStations(first), 6);
+        QCOMPARE(FileBytes(first), mConvert::ToWindows1252(expected));
+
+        Loaded loaded;
+        QCOMPARE(loaded.stations.LoadStations(first, false), 6);
+        for (int i = 1; i <= 6; ++i)
+            QCOMPARE(StationFileFields::Differences(loaded.stations.Item(i), original.Item(i)),
+                     QStringList());
+        // The format's readers store each element of HTA as a height.
+        for (int k = 0; k < 36; ++k)
+            QCOMPARE(loaded.stations.Item(1).EffHgt(k), 250.0);
+        QCOMPARE(loaded.stations.Item(3).EffHgt(1), UnsetValue);
+        QCOMPARE(loaded.stations.Item(3).EffHgt(18), 180.0);
+
+        const QString second = dir.filePath(QStringLiteral("again.cvr"));
+        QCOMPARE(loaded.stations.SaveStations(second), 6);
+        QCOMPARE(FileBytes(second), FileBytes(first));
+        Loaded again;
+        QCOMPARE(again.stations.LoadStations(second, false), 6);
+        for (int i = 1; i <= 6; ++i)
+            QCOMPARE(StationFileFields::Differences(again.stations.Item(i), loaded.stations.Item(i)),
+                     QStringList());
+    }
+
+    // The field comparison takes heights as the record shows them and a
+    // key's carriage return as itself.
+    void fieldComparison_data() {
+        QTest::addColumn<std::shared_ptr<cBCStation>>("a");
+        QTest::addColumn<std::shared_ptr<cBCStation>>("b");
+        QTest::addColumn<QStringList>("differences");
+        auto maximum = Keyed("ID:1");
+        maximum->setEffHgtMax(250);
+        auto everyHeight = Keyed("ID:1");
+        for (int k = 0; k < 36; ++k)
+            everyHeight->setEffHgt(k, 250);
+        auto oneLower = Keyed("ID:1");
+        oneLower->setEffHgt(4, 100);
+        oneLower->setEffHgtMax(250);
+        auto heightsAlone = Keyed("ID:1");
+        heightsAlone->setEffHgt(4, 250);
+        heightsAlone->setEffHgtMax(UnsetValue);
+        QTest::newRow("maximum alone and every height at the maximum")
+            << maximum << everyHeight << QStringList();
+        QTest::newRow("one height below the maximum") << maximum << oneLower << QStringList{"HTA"};
+        QTest::newRow("a height without a maximum") << heightsAlone << maximum << QStringList{"HTA", "EHM"};
+        QTest::newRow("key with a carriage return or a line feed")
+            << Keyed("AB\rC") << Keyed("AB\nC") << QStringList{"KEY"};
+        QTest::newRow("key with a line feed or a vertical tab")
+            << Keyed("AB\nC") << Keyed("AB\vC") << QStringList();
+    }
+    void fieldComparison() {
+        QFETCH(std::shared_ptr<cBCStation>, a);
+        QFETCH(std::shared_ptr<cBCStation>, b);
+        QFETCH(QStringList, differences);
+        QCOMPARE(StationFileFields::Differences(*a, *b), differences);
+        QCOMPARE(StationFileFields::Differences(*b, *a), differences);
+    }
+
+    // A key with a lone carriage return (which a file can hold: rows end at
+    // a line feed) reads back unchanged, and saves as it was read.
+    void keyWithACarriageReturnReadsBackUnchanged_data() {
+        QTest::addColumn<QString>("key");
+        QTest::newRow("inside") << "AB\rC";
+        QTest::newRow("last") << "ID:7\r";
+        QTest::newRow("first") << "\rID:8";
+    }
+    void keyWithACarriageReturnReadsBackUnchanged() {
+        QFETCH(QString, key);
+        cBCStations stations;
+        auto s = std::make_shared<cBCStation>();
+        s->setFrequency(98.5);
+        stations.Add(s, key);
+        QTemporaryDir dir;
+        const QString first = dir.filePath(QStringLiteral("key.cvr"));
+        stations.SaveStations(first);
+        Loaded loaded;
+        qint32 unread = -1;
+        QCOMPARE(loaded.stations.LoadStations(first, false, nullptr, &unread), 1);
+        QCOMPARE(unread, 0);
+        QCOMPARE(loaded.stations.Item(1).Key(), key);
+        QVERIFY(loaded.stations.InCollection(key));
+        const QString second = dir.filePath(QStringLiteral("again.cvr"));
+        loaded.stations.SaveStations(second);
+        QCOMPARE(FileBytes(second), FileBytes(first));
     }
 
     void roundTripKeepsEveryStoredField() {
@@ -474,8 +723,9 @@ private slots:
         QTest::addColumn<QStringList>("unset"); // tags that keep their initial value
         QTest::addColumn<QStringList>("errors");
         const QString at = QStringLiteral("Line 4 (ID:2): ");
+        // Without the maximum the heights beyond the three given show none.
         QTest::newRow("EHM empty") << "EHM"
-                                   << "" << QStringList{"EHM"} << QStringList();
+                                   << "" << QStringList{"HTA", "EHM"} << QStringList();
         QTest::newRow("LMD empty quoted") << "LMD"
                                           << "\"\"" << QStringList{"LMD"} << QStringList();
         QTest::newRow("LMD no date") << "LMD"
@@ -489,9 +739,9 @@ private slots:
         QTest::newRow("COL no number")
             << "COL"
             << "red" << QStringList{"COL"} << QStringList{at + "COL \"red\" is not a number; kept unset"};
-        QTest::newRow("EHM not finite")
-            << "EHM"
-            << "1e999" << QStringList{"EHM"} << QStringList{at + "EHM \"1e999\" is not a number; kept unset"};
+        QTest::newRow("EHM not finite") << "EHM"
+                                        << "1e999" << QStringList{"HTA", "EHM"}
+                                        << QStringList{at + "EHM \"1e999\" is not a number; kept unset"};
         QTest::newRow("OPR beyond 32 bits")
             << "OPR"
             << "1e10" << QStringList{"OPR"} << QStringList{at + "OPR \"1e10\" is out of range; kept 2"};
@@ -499,6 +749,20 @@ private slots:
             << "HTA"
             << "\"[+0100;x;+0120]\"" << QStringList{"HTA"}
             << QStringList{at + "HTA element 2 \"x\" is not a number; kept unset"};
+        QTest::newRow("LAM no number")
+            << "LAM"
+            << "abc" << QStringList{"LAM", "PHI"}
+            << QStringList{at + "LAM \"abc\" is not a number; the position is kept unset, PHI \"-0.25\" "
+                                "dropped with it"};
+        QTest::newRow("PHI empty") << "PHI"
+                                   << "" << QStringList{"LAM", "PHI"}
+                                   << QStringList{at +
+                                                  "PHI is empty; the position is kept unset, LAM \"51.5\" "
+                                                  "dropped with it"};
+        QTest::newRow("CCY elements without a country")
+            << "CCY"
+            << "\"[F=P;;D;;HOL=R]\"" << QStringList()
+            << QStringList{at + "CCY \"[F=P;;D;;HOL=R]\" has an element without a country; left out"};
         QTest::newRow("CCY repeat") << "CCY"
                                     << "\"[F=P;D;f=R;HOL=R]\"" << QStringList()
                                     << QStringList{
@@ -523,10 +787,12 @@ private slots:
                             "\r\n");
 
         RecordingMainServices services;
+        ScriptedUserInterface ui;
         Loaded l;
         qint32 skipped = -1, unread = -1;
         QCOMPARE(l.stations.LoadStations(path, false, &skipped, &unread), 3);
         QCOMPARE(services.Errors, errors);
+        QCOMPARE(ui.Messages, QStringList()); // no dialog during a load
         QCOMPARE(unread, qint32(errors.size()));
         QCOMPARE(skipped, 0);
         QCOMPARE(StationFileFields::Differences(l.stations.Item(1), *WholeRecord(1)), QStringList());
@@ -537,10 +803,18 @@ private slots:
             QCOMPARE(middle.EffHgt(0), 100.0);
             QCOMPARE(middle.EffHgt(1), UnsetValue);
             QCOMPARE(middle.EffHgt(2), 120.0);
+        } else if (tag == u"LAM" || tag == u"PHI") {
+            QCOMPARE(middle.Latitude(), UnsetValue);
+            QCOMPARE(middle.Longitude(), UnsetValue);
         } else {
-            for (const QString& field : unset)
+            for (const QString& field : unset) {
+                if (field == u"HTA") {
+                    QCOMPARE(middle.EffHgt(3), UnsetValue); // shown from the maximum before
+                    continue;
+                }
                 QVERIFY2(!StationFileFields::Differences(middle, cBCStation()).contains(field),
                          qPrintable(field));
+            }
         }
 
         // Saved and loaded again, the records are those of the first load.
@@ -578,7 +852,7 @@ private slots:
         s->setSiteAltitude(inf);
         s->setEffHgtMax(-inf);
         s->setLatitude(std::nan(""));
-        s->setLongitude(1);
+        s->setLongitude(std::nan(""));
         s->setAntennaGain(inf);
         s->setVrpMax(inf);
         s->setHRPH(0, 5);
@@ -601,6 +875,7 @@ private slots:
         QCOMPARE(r.SiteAltitude(), UnsetValue);
         QCOMPARE(r.EffHgtMax(), UnsetValue);
         QCOMPARE(r.Latitude(), UnsetValue);
+        QCOMPARE(r.Longitude(), UnsetValue);
         QCOMPARE(r.AntennaGain(), 0.0);
         QVERIFY(!r.HasOwnVrpMax());
         QCOMPARE(r.HRPH(0), 5.0);
@@ -625,16 +900,218 @@ private slots:
         RecordingMainServices services;
         qint32 unheld = -1;
         QCOMPARE(stations.SaveStations(path, &unheld), 2);
-        QCOMPARE(unheld, 2);
+        QCOMPARE(unheld, 3);
         QCOMPARE(
             services.Errors,
             (QStringList{"Record ID:7: NME \"Łódź\" has characters the file cannot hold; written as \"?ód?\"",
                          "Record ID:7: REM \"Tower 日本\" has characters the file cannot hold; written as "
-                         "\"Tower ??\""}));
+                         "\"Tower ??\"",
+                         "Record ID:8: NME \"Crêt de \"l'Œillon\", north\" has characters the file cannot "
+                         "hold; written as \"Crêt de ''l'Œillon'', north\""}));
         Loaded l;
         QCOMPARE(l.stations.LoadStations(path, false), 2);
         QCOMPARE(l.stations.Item(1).SiteName(), QStringLiteral("?ód?"));
         QCOMPARE(l.stations.Item(1).StationName(), QStringLiteral("Radio € – Crépy"));
+    }
+
+    // A double quote is named like a character outside Windows-1252, in
+    // every field but the comments, which write it as two apostrophes.
+    void saveNamesADoubleQuote() {
+        cBCStations stations;
+        auto s = std::make_shared<cBCStation>();
+        s->setFrequency(98.5);
+        s->setSiteName(QStringLiteral("Radio \"One\""));
+        s->setStationName(QStringLiteral("Ł\""));
+        s->setVrpMax(QStringLiteral("3\""));
+        s->setComments(QStringLiteral("He said \"yes\""));
+        s->setAuxiliaryString(QStringLiteral("it's ''two''")); // apostrophes alone are held
+        stations.Add(s, QStringLiteral("ID:7"));
+        QTemporaryDir dir;
+        RecordingMainServices services;
+        qint32 unheld = -1;
+        QCOMPARE(stations.SaveStations(dir.filePath(QStringLiteral("quotes.cvr")), &unheld), 1);
+        QCOMPARE(services.Errors,
+                 (QStringList{
+                     "Record ID:7: NME \"Radio \"One\"\" has characters the file cannot hold; "
+                     "written as \"Radio ''One''\"",
+                     "Record ID:7: SNM \"Ł\"\" has characters the file cannot hold; written as \"?''\"",
+                     "Record ID:7: VRS \"3\"\" has characters the file cannot hold; written as \"3''\""}));
+        QCOMPARE(unheld, 3);
+    }
+
+    // A character the file cannot hold is named wherever it stands in the
+    // text, in a field inside the row (NME) and in its last field (ACO).
+    void saveNamesACharacterWhereverItStands_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("written");
+        struct Kind {
+            const char* name;
+            QString character;
+            QString written;
+            std::vector<int> lengths; // letters beside it
+        };
+        const QString letters = QStringLiteral("abcdefghij");
+        for (const Kind& kind : {Kind{"Ł", QStringLiteral("Ł"), QStringLiteral("?"), {7, 8, 9, 10}},
+                                 Kind{"emoji", QStringLiteral("😀"), QStringLiteral("?"), {8}},
+                                 Kind{"double quote", QStringLiteral("\""), QStringLiteral("''"), {8}}}) {
+            QTest::addRow("%s alone", kind.name) << kind.character << kind.written;
+            for (int n : kind.lengths) {
+                const QString base = letters.left(n);
+                QTest::addRow("%s first of %d", kind.name, n + 1)
+                    << kind.character + base << kind.written + base;
+                for (int fromEnd = 0; fromEnd <= 3; ++fromEnd) {
+                    const QString before = base.left(n - fromEnd), after = base.mid(n - fromEnd);
+                    QTest::addRow("%s %d from the end of %d", kind.name, fromEnd, n + 1)
+                        << before + kind.character + after << before + kind.written + after;
+                }
+            }
+        }
+    }
+    void saveNamesACharacterWhereverItStands() {
+        QFETCH(QString, text);
+        QFETCH(QString, written);
+        for (const char* tag : {"NME", "ACO"}) {
+            cBCStations stations;
+            auto s = std::make_shared<cBCStation>();
+            s->setFrequency(98.5);
+            if (tag == QLatin1String("NME"))
+                s->setSiteName(text);
+            else
+                s->setAssignmentCode(text);
+            stations.Add(s, QStringLiteral("ID:1"));
+            QTemporaryDir dir;
+            RecordingMainServices services;
+            qint32 unheld = -1;
+            stations.SaveStations(dir.filePath(QStringLiteral("one.cvr")), &unheld);
+            QCOMPARE(services.Errors,
+                     QStringList{QStringLiteral("Record ID:1: %1 \"%2\" has characters the file cannot hold; "
+                                                "written as \"%3\"")
+                                     .arg(QLatin1String(tag), text, written)});
+            QCOMPARE(unheld, 1);
+        }
+    }
+
+    void whatTheFileCannotHold_data() {
+        QTest::addColumn<QString>("tag");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("characters");
+        QTest::addColumn<bool>("doubleQuote");
+        QTest::newRow("Windows-1252 alone") << "NME"
+                                            << "Crêpe € – 45° 'a'" << QStringList() << false;
+        QTest::newRow("letters outside") << "NME"
+                                         << "Łódź" << QStringList{"Ł", "ź"} << false;
+        QTest::newRow("a letter twice") << "SNM"
+                                        << "ŁaŁ" << QStringList{"Ł"} << false;
+        QTest::newRow("outside the basic plane") << "NME"
+                                                 << "a😀" << QStringList{"😀"} << false;
+        QTest::newRow("double quote") << "NME"
+                                      << "Radio \"One\"" << QStringList() << true;
+        QTest::newRow("double quote in a key") << "KEY"
+                                               << "A\"Ł" << QStringList{"Ł"} << true;
+        QTest::newRow("double quote in the comments") << "REM"
+                                                      << "Radio \"One\"" << QStringList() << false;
+        QTest::newRow("comments tag in lower case") << "rem"
+                                                    << "\"" << QStringList() << false;
+    }
+    void whatTheFileCannotHold() {
+        QFETCH(QString, tag);
+        QFETCH(QString, text);
+        QFETCH(QStringList, characters);
+        QFETCH(bool, doubleQuote);
+        const StationFileUnheld unheld = StationFileCannotHold(tag, text);
+        QCOMPARE(unheld.characters, characters);
+        QCOMPARE(unheld.doubleQuote, doubleQuote);
+        QCOMPARE(unheld.Held(), characters.isEmpty() && !doubleQuote);
+    }
+
+    // A position is whole or unset: a coordinate that cannot be read, or a
+    // known one without its partner, costs the position, with a line that
+    // says what the record kept. Save, open and save again give the same
+    // bytes.
+    void positionIsReadAsAPair_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<double>("latitude");
+        QTest::addColumn<double>("longitude");
+        QTest::addColumn<QStringList>("errors");
+        const QString at = QStringLiteral("Line 2 (ID:1): ");
+        const QString unset = QStringLiteral("; the position is kept unset");
+        const QByteArray numbers = "KEY,FRQ,LAM,PHI\r\n\"ID:1\",90,";
+        const QByteArray texts = "KEY,FRQ,LAT,LON\r\n\"ID:1\",90,";
+        const double u = UnsetValue;
+        QTest::newRow("LAM unreadable beside a readable PHI")
+            << numbers + "abc,-0.25\r\n"
+            << u << u
+            << QStringList{at + "LAM \"abc\" is not a number" + unset + ", PHI \"-0.25\" dropped with it"};
+        QTest::newRow("PHI unreadable beside a readable LAM")
+            << numbers + "51.5,1e999\r\n"
+            << u << u
+            << QStringList{at + "PHI \"1e999\" is not a number" + unset + ", LAM \"51.5\" dropped with it"};
+        QTest::newRow("PHI empty beside LAM")
+            << numbers + "51.5,\"\"\r\n"
+            << u << u << QStringList{at + "PHI is empty" + unset + ", LAM \"51.5\" dropped with it"};
+        QTest::newRow("PHI missing from the row")
+            << numbers + "51.5\r\n"
+            << u << u << QStringList{at + "PHI is missing" + unset + ", LAM \"51.5\" dropped with it"};
+        QTest::newRow("PHI unset beside LAM")
+            << numbers + "51.5,-9999\r\n"
+            << u << u
+            << QStringList{at + "PHI \"-9999\" is unset" + unset + ", LAM \"51.5\" dropped with it"};
+        QTest::newRow("neither readable") << numbers + "abc,xyz\r\n"
+                                          << u << u
+                                          << QStringList{at + "LAM \"abc\" is not a number" + unset,
+                                                         at + "PHI \"xyz\" is not a number" + unset};
+        QTest::newRow("LAT unreadable beside a readable LON")
+            << texts + "\"51N3\",\"000W0430\"\r\n"
+            << u << u
+            << QStringList{at + "LAT \"51N3\" is not a position" + unset +
+                           ", LON \"000W0430\" dropped with it"};
+        QTest::newRow("LON unreadable beside a readable LAT")
+            << texts + "\"51N3000\",\"west\"\r\n"
+            << u << u
+            << QStringList{at + "LON \"west\" is not a position" + unset +
+                           ", LAT \"51N3000\" dropped with it"};
+        QTest::newRow("LAT column without a LON column")
+            << QByteArray("KEY,FRQ,LAT\r\n\"ID:1\",90,\"51N3000\"\r\n") << u << u
+            << QStringList{at + "LON is missing" + unset + ", LAT \"51N3000\" dropped with it"};
+        QTest::newRow("LAM unreadable, LAT and LON whole")
+            << QByteArray("KEY,FRQ,LAM,PHI,LAT,LON\r\n\"ID:1\",90,abc,-0.25,\"51N3000\",\"000W0430\"\r\n")
+            << 51.5 << -0.075
+            << QStringList{at + "LAM \"abc\" is not a number; the position is taken from LAT and LON, "
+                                "PHI \"-0.25\" dropped with it"};
+        QTest::newRow("LAT unreadable, LAM and PHI whole")
+            << QByteArray("KEY,FRQ,LAM,PHI,LAT\r\n\"ID:1\",90,51.5,-0.25,\"x\"\r\n") << 51.5 << -0.25
+            << QStringList{at + "LAT \"x\" is not a position; the position is taken from LAM and PHI"};
+        QTest::newRow("LAM without PHI, LAT and LON whole")
+            << QByteArray("KEY,FRQ,LAM,LAT,LON\r\n\"ID:1\",90,52,\"51N3000\",\"000W0430\"\r\n") << 51.5
+            << -0.075 << QStringList();
+    }
+    void positionIsReadAsAPair() {
+        QFETCH(QByteArray, file);
+        QFETCH(double, latitude);
+        QFETCH(double, longitude);
+        QFETCH(QStringList, errors);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("position.cvr"));
+        WriteFile(path, file);
+        RecordingMainServices services;
+        Loaded opened;
+        qint32 unread = -1;
+        QCOMPARE(opened.stations.LoadStations(path, false, nullptr, &unread), 1);
+        QCOMPARE(services.Errors, errors);
+        QCOMPARE(unread, qint32(errors.size()));
+        QCOMPARE(opened.stations.Item(1).Latitude(), latitude);
+        QCOMPARE(opened.stations.Item(1).Longitude(), longitude);
+
+        const QString first = dir.filePath(QStringLiteral("first.cvr"));
+        const QString second = dir.filePath(QStringLiteral("second.cvr"));
+        opened.stations.SaveStations(first);
+        Loaded again;
+        QCOMPARE(again.stations.LoadStations(first, false, nullptr, &unread), 1);
+        QCOMPARE(unread, 0);
+        QCOMPARE(again.stations.Item(1).Latitude(), latitude);
+        QCOMPARE(again.stations.Item(1).Longitude(), longitude);
+        again.stations.SaveStations(second);
+        QCOMPARE(FileBytes(second), FileBytes(first));
     }
 
     // Whole files: records loaded, records skipped and the one error logged
@@ -660,7 +1137,7 @@ private slots:
         // A field that cannot be read costs that field only.
         QTest::newRow("position text too short")
             << "Corvadine V1.05\r\nKEY,NME,FRQ,LAT\r\n" + a + "\"ID:3\",\"Short\",92,\"51N3\"\r\n" + b << 3
-            << 0 << "Line 4 (ID:3): LAT \"51N3\" is not a position; kept unset";
+            << 0 << "Line 4 (ID:3): LAT \"51N3\" is not a position; the position is kept unset";
         QTest::newRow("duplicate reference beyond 32 bits")
             << "Corvadine V1.05\r\nKEY,NME,FRQ,DID\r\n" + a + "\"ID:3\",\"Wide\",92,\"99999999999\"\r\n" + b
             << 3 << 0 << "Line 4 (ID:3): DID \"99999999999\" is out of range; kept unset";

@@ -3,8 +3,10 @@
 // Two records compared in every field that the station file holds, by the
 // file's tags. Where the file's form holds less than the record, the values
 // are compared as the file holds them: numbers to 15 significant digits, the
-// 36-value lists to whole numbers, country codes as they read back, a double
-// quote as two apostrophes, a line break in any of its forms as one, and a
+// 36-value lists to whole numbers, effective heights as the record shows
+// them (a height, or the maximum where the height is unset), country codes
+// as they read back, a double quote as two apostrophes, a line break in any
+// of its forms as one (a key's lone carriage return as itself), and a
 // position only as a whole (one with an unset latitude or longitude is none).
 
 #include "StationTestPeer.h"
@@ -36,6 +38,25 @@ inline bool SameElement(double a, double b) {
     const auto known = [](double v) { return Known(v) && std::round(v) > UnsetValue; };
     if (!known(a) || !known(b)) return known(a) == known(b);
     return std::fabs(a - b) <= 0.5 + 1e-14 * std::fabs(a);
+}
+
+// An effective height as the record shows it: the height, or the maximum
+// where the height is unset or is written as -9999 in whole metres.
+inline double ShownHeight(const cBCStation& s, int k) {
+    const double height = s.EffHgt(k);
+    return Known(height) && std::round(height) > UnsetValue ? height : s.EffHgtMax();
+}
+
+// A key as the file holds it: a key without a double quote or a line feed
+// as it stands; otherwise a double quote as two apostrophes and a line
+// break ending in a line feed as a vertical tab. A lone carriage return
+// stays itself.
+inline QString KeyText(QString key) {
+    if (!key.contains(u'"') && !key.contains(u'\n')) return key;
+    key.replace(u'"', QStringLiteral("''"));
+    key.replace(QStringLiteral("\r\n"), QStringLiteral("\v"));
+    key.replace(u'\n', u'\v');
+    return key;
 }
 
 inline QString FileText(QString text) {
@@ -89,7 +110,7 @@ inline QStringList Differences(const cBCStation& a, const cBCStation& b) {
             }
         }
     };
-    text("KEY", a.Key(), b.Key());
+    if (KeyText(a.Key()) != KeyText(b.Key())) tags << QStringLiteral("KEY");
     text("UID", a.UUID(), b.UUID());
     text("AUI", a.AssignmentID(), b.AssignmentID());
     text("ALI", a.AllotmentID(), b.AllotmentID());
@@ -119,7 +140,12 @@ inline QStringList Differences(const cBCStation& a, const cBCStation& b) {
     number("RPH", a.ERPH(), b.ERPH());
     list("HHP", &cBCStation::HRPH);
     list("VHP", &cBCStation::HRPV);
-    list("HTA", &cBCStation::EffHgt);
+    for (int k = 0; k < 36; ++k) {
+        if (!SameElement(ShownHeight(a, k), ShownHeight(b, k))) {
+            tags << QStringLiteral("HTA");
+            break;
+        }
+    }
     number("EHM", a.EffHgtMax(), b.EffHgtMax());
     text("VRS", OptionalText(Peer::StoredVrpMax(a)), OptionalText(Peer::StoredVrpMax(b)));
     text("AAP", OptionalText(Peer::StoredApertures(a)), OptionalText(Peer::StoredApertures(b)));
