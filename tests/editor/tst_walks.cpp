@@ -32,7 +32,8 @@
 // A fixed set of seeds runs by default. CORVADINE_WALK_SEED=n runs that seed
 // alone, CORVADINE_WALKS=n the seeds 1 to n. A failing walk is shortened to
 // the fewest steps that still fail the same way, and prints its seed and
-// those steps (CORVADINE_WALKS_UNSHORTENED=1: as generated).
+// those steps (beyond the first six failing walks of a run, or with
+// CORVADINE_WALKS_UNSHORTENED=1: as generated).
 
 using namespace EveryControl;
 using WalkExpectation::Expectation;
@@ -1746,9 +1747,12 @@ QString Report(const Walk& generated, const Walk& shortest, const Failure& failu
         .arg(Describe(shortest, batch), failure.where, failure.lines.join(u'\n'));
 }
 
-// CORVADINE_WALKS_UNSHORTENED set: a failing walk is reported as generated.
+// CORVADINE_WALKS_UNSHORTENED set, or after the first few failing walks of a
+// run (a shortening replays a walk many times): a failing walk is reported
+// as generated.
 bool Unshortened() {
-    return qEnvironmentVariableIsSet("CORVADINE_WALKS_UNSHORTENED");
+    static int shortened = 0;
+    return qEnvironmentVariableIsSet("CORVADINE_WALKS_UNSHORTENED") || ++shortened > 6;
 }
 
 // Seeds whose walks fail until the editor is fixed: held out of the
