@@ -385,8 +385,12 @@ void ExpectStep(Expectation& x, const Step& step, int before) {
         {QStringLiteral("dtInUse"), {QStringLiteral("IUD"), QStringLiteral("OPR")}},
         {QStringLiteral("dtEntry"), {QStringLiteral("DAT")}},
         {QStringLiteral("picColour"), {QStringLiteral("COL")}},
-        {kNoMatches, {QStringLiteral("MRI"), QStringLiteral("MRC")}},
     };
+    // A plan reference is written only to a record with matches.
+    if (n == kNoMatches && !x.base.at(QStringLiteral("DID")).isEmpty()) {
+        x.Follow(QStringLiteral("MRI"));
+        x.Follow(QStringLiteral("MRC"));
+    }
     if (kLatitude.contains(n) && n != QLatin1String("txtNGR")) x.Follow(QStringLiteral("LAM"));
     if (kLongitude.contains(n) && n != QLatin1String("txtNGR")) x.Follow(QStringLiteral("PHI"));
     if (followers.count(n))
@@ -869,7 +873,11 @@ public:
             switch (action.command) {
             case Command::Set: {
                 Step step = action.step;
-                if (!NotShownReason(f, step.name, step.index).isEmpty()) continue;
+                // The plan reference of a record without matches is tried
+                // too: the form refuses it with a message.
+                const bool noMatches = step.name == kNoMatches && e.window.Station() &&
+                                       e.window.Station()->DuplicateReferences().Count() == 0;
+                if (!noMatches && !NotShownReason(f, step.name, step.index).isEmpty()) continue;
                 // The value typed, named before it is typed.
                 if (step.value == kNudged) step.value = Nudged(m_Expect, step);
                 if (step.value.isEmpty() && Entries().at(step.name).way == Way::Type)
@@ -879,6 +887,7 @@ public:
                 const int before = check ? cRecordForm::TriState(check) : 0;
                 QString why;
                 if (!SetNewValue(e, step.name, step.index, why, step.value)) continue;
+                if (noMatches) e.ui.Inputs.clear();
                 ExpectStep(m_Expect, step, before);
                 Note(step);
                 if (FinerThanTheFile(step)) m_Finer << step.name;
@@ -977,6 +986,8 @@ private:
             m_Pending.push_back({Command::Set, {QStringLiteral("txtFrequency"), -1, shown}});
             return {Command::Set, {QStringLiteral("txtFrequency"), -1, other}};
         }
+        if (roll < 37 && e.window.Station() && e.window.Station()->DuplicateReferences().Count() == 0)
+            return {Command::Set, {kNoMatches, -1, QStringLiteral("3")}};
         // A value the station file rounds back to the record's, written
         // alone: Update, the value, Update.
         if (roll < 39) {
@@ -1115,7 +1126,16 @@ private:
         const QString where = QStringLiteral("Update %1").arg(number);
         // A write loads the record again: a form that still holds changes
         // did not write.
-        if (e.ui.Beeps != beeps || f.Changed()) return Refused(e, where, messages);
+        if (e.ui.Beeps != beeps || f.Changed()) {
+            std::optional<Failure> refused = Refused(e, where, messages);
+            // The user takes the form back to the record and goes on.
+            if (!refused) {
+                QTest::mouseClick(f.cmdUndo, Qt::LeftButton);
+                m_Expect.Start(e.stations.Item(m_Key));
+                m_Progress.Loaded(TakeStates(f));
+            }
+            return refused;
+        }
         const View after = TakeStates(f);
         const QStringList lines = Written(e, before, &after, refusals);
         if (!lines.isEmpty()) return Failure{where, lines};
