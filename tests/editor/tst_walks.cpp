@@ -695,7 +695,8 @@ protected:
         if (name == QLatin1String("txtEffHgt")) return QString::number(40 + g() % 900);
         if (name == QLatin1String("txtSiteAltitude"))
             return pick({QStringLiteral("287.4"), kEmptied, QStringLiteral("1e999"), QStringLiteral("99999"),
-                         QStringLiteral("219"), batch ? QStringLiteral("120.4") : kNudged},
+                         QStringLiteral("219"), batch ? QStringLiteral("120.4") : kNudged,
+                         QStringLiteral("120.0")},
                         QString());
         if (name == QLatin1String("txtAntennaHeight") && g() % 2 == 0)
             return batch || g() % 2 ? QStringLiteral("45.6") : kNudged;
@@ -703,9 +704,12 @@ protected:
             return pick({QStringLiteral("2.5"), kEmptied, QStringLiteral("0"), QStringLiteral("7")},
                         QString());
         if (kTextTags().count(name) && g() % 2 == 0)
-            return pick({QStringLiteral("Radio \"One\""), QStringLiteral("\u0141\u00F3d\u017A"),
-                         QStringLiteral("Caf\u00E9 \u20AC"), kEmptied, QStringLiteral("Ode 7")},
-                        QString());
+            return pick(
+                {QStringLiteral("Radio \"One\""), QStringLiteral("\u0141\u00F3d\u017A"),
+                 QStringLiteral("Caf\u00E9 \u20AC"), kEmptied, QStringLiteral("Ode 7"),
+                 // what the records of the fixture hold
+                 name == QLatin1String("txtSiteName") ? QStringLiteral("Hilltop") : QStringLiteral("A1")},
+                QString());
         if (name == QLatin1String("txtComments"))
             return pick({QStringLiteral(" and more"), QStringLiteral(" say \"hi\""),
                          QStringLiteral(" \u0141\u00F3d\u017A")},
