@@ -653,6 +653,37 @@ inline QString NewPattern(int decimals) {
     return lines.join(u'\n');
 }
 
+// The losses of a pasted pattern: "whole" (the table's own), "fine" (a
+// decimal the station file rounds away), "partial" (12 of the 36 bearings),
+// "one" (a single point), or the pasted lines themselves.
+inline QString PatternText(const QString& kind, int decimals) {
+    if (kind.contains(u'\t')) return kind; // the losses themselves
+    if (kind == QLatin1String("one")) return QStringLiteral("0\t3");
+    QStringList lines;
+    const int bearings = kind == QLatin1String("partial") ? 12 : 36;
+    const double fine = kind == QLatin1String("fine") ? 0.4 : 0;
+    for (int i = 0; i < bearings; ++i)
+        lines << QStringLiteral("%1\t%2").arg(i * 10).arg(double((i * 7) % 9) + fine, 0, 'f',
+                                                          std::max(decimals, 1));
+    return lines.join(u'\n');
+}
+
+// Types a text key by key; a character beyond ASCII goes as the key event
+// of a keyboard that has it.
+inline void TypeText(QWidget* w, const QString& text) {
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80)
+            QTest::keyClick(w, char(c.unicode()));
+        else
+            QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
+// The value a step types to empty a box.
+inline const QString kEmptied = QStringLiteral("(emptied)");
+// A polarisation picked with this mark gives no power to the plane it takes in.
+inline const QChar kNoPower = u'*';
+
 // A user's action on a control: the control and the value SetNewValue
 // gives it.
 struct Step {
@@ -679,26 +710,32 @@ inline bool SetNewValue(Fixture& e, const QString& name, int index, QString& why
         auto* box = static_cast<QLineEdit*>(control);
         QTest::mouseClick(box, Qt::LeftButton);
         QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(box, value.isEmpty() ? NewText(name, box->text()) : value);
+        if (value == kEmptied)
+            QTest::keyClick(box, Qt::Key_Delete);
+        else
+            TypeText(box, value.isEmpty() ? NewText(name, box->text()) : value);
         return true;
     }
     case Way::Memo: {
         auto* box = static_cast<QPlainTextEdit*>(control);
         QTest::mouseClick(box->viewport(), Qt::LeftButton);
         QTest::keyClick(box, Qt::Key_End, Qt::ControlModifier);
-        QTest::keyClicks(box, value.isEmpty() ? QStringLiteral(" and more") : value);
+        TypeText(box, value.isEmpty() ? QStringLiteral(" and more") : value);
         return true;
     }
     case Way::Pick: {
         auto* box = static_cast<QLineEdit*>(control);
+        const bool noPower = value.endsWith(kNoPower);
+        const QString itemText = noPower ? value.chopped(1) : value;
         QTest::mouseClick(box, Qt::LeftButton);
         auto* picker = qobject_cast<QComboBox*>(QApplication::focusWidget());
         if (!picker) {
             why = QStringLiteral("no picker took the focus");
             return false;
         }
-        const int item = value.isEmpty() ? OtherItem(f, picker, box->text())
-                                         : picker->findText(value, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        const int item = itemText.isEmpty()
+                             ? OtherItem(f, picker, box->text())
+                             : picker->findText(itemText, Qt::MatchExactly | Qt::MatchCaseSensitive);
         if (item < 0) {
             why = QStringLiteral("no other item");
             return false;
@@ -711,6 +748,7 @@ inline bool SetNewValue(Fixture& e, const QString& name, int index, QString& why
         // gives it.
         if (picker == f.cmbPolarisation) {
             QTest::keyClick(picker, Qt::Key_Tab);
+            if (noPower) return true;
             for (QLineEdit* plane : {f.txtERPH, f.txtERPV}) {
                 if (!plane->isEnabled() || !plane->text().isEmpty()) continue;
                 QTest::mouseClick(plane, Qt::LeftButton);
@@ -759,7 +797,9 @@ inline bool SetNewValue(Fixture& e, const QString& name, int index, QString& why
         auto* plot = static_cast<AntennaPlot*>(control);
         QPlainTextEdit* list = plot->EditList();
         QTest::mouseClick(list->viewport(), Qt::LeftButton);
-        QGuiApplication::clipboard()->setText(NewPattern(plot->LossDecimalPlaces()));
+        QGuiApplication::clipboard()->setText(value.isEmpty()
+                                                  ? NewPattern(plot->LossDecimalPlaces())
+                                                  : PatternText(value, plot->LossDecimalPlaces()));
         QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(list, Qt::Key_V, Qt::ControlModifier);
         return true;

@@ -1,8 +1,10 @@
 #include "EveryControlTable.h"
+#include "WalkExpectation.h"
 
 #include <QtTest>
 
 #include <algorithm>
+#include <deque>
 #include <optional>
 #include <random>
 #include <set>
@@ -15,6 +17,14 @@
 // as it showed, the record reopened, and the record reopened after the
 // station file is saved and loaded.
 //
+// Beside the three views, each walk keeps the record it expects, field by
+// field (WalkExpectation.h), from the record as loaded and the values typed:
+// a changed control's field holds what was typed, no other field changes
+// but those the control declares as following it, a refused step changes
+// nothing, a record is stamped exactly when a field changed, the other
+// records stay as they were, a record that held a power holds one, and the
+// next record opened shows its boxes in their ordinary colours.
+//
 // The batch form walks too, over three records: each record ends with what
 // it held except the controls the form showed as changed, and a record that
 // ends with what it held is neither stamped nor counted.
@@ -22,15 +32,389 @@
 // A fixed set of seeds runs by default. CORVADINE_WALK_SEED=n runs that seed
 // alone, CORVADINE_WALKS=n the seeds 1 to n. A failing walk is shortened to
 // the fewest steps that still fail the same way, and prints its seed and
-// those steps.
+// those steps (beyond the first six failing walks of a run, or with
+// CORVADINE_WALKS_UNSHORTENED=1: as generated).
 
 using namespace EveryControl;
+using WalkExpectation::Expectation;
 
 namespace {
 
+// The walks' own records beside the table's: countries in every state beyond
+// the form's 20 boxes, and heights under a higher stored maximum.
+const std::vector<RecordKind>& WalkKinds() {
+    static const std::vector<RecordKind> kinds = [] {
+        std::vector<RecordKind> all = Kinds();
+        all.push_back({"23 countries in every state", [](cBCStation& s) {
+                           const char* const codes[] = {"AUT", "BEL", "BUL", "CVA", "CYP", "CZE",
+                                                        "D",   "DNK", "E",   "EST", "F",   "FIN",
+                                                        "GRC", "HNG", "HOL", "HRV", "I",   "IRL",
+                                                        "ISL", "LTU", "LUX", "LVA", "MLT"};
+                           const char* const states[] = {"R", "P", "A"};
+                           int i = 0;
+                           for (const char* code : codes)
+                               AddCountry(s, QLatin1String(code), QLatin1String(states[i++ % 3]));
+                       }});
+        all.push_back({"heights under a higher maximum", [](cBCStation& s) {
+                           for (int i : {2, 3, 4})
+                               s.setEffHgt(i, 285 + i - 2);
+                           s.setEffHgtMax(290);
+                       }});
+        return all;
+    }();
+    return kinds;
+}
+
+QLatin1String KindName(int r) {
+    return QLatin1String(WalkKinds()[std::size_t(r)].name);
+}
+
+int KindCount() {
+    return int(WalkKinds().size());
+}
+
+// Adds the walks' own records to the fixture's list.
+void AddWalkRecords(Fixture& e) {
+    for (std::size_t k = Kinds().size(); k < WalkKinds().size(); ++k) {
+        auto s = FmRecord();
+        WalkKinds()[k].build(*s);
+        e.stations.Add(s, QStringLiteral("ID:%1").arg(k + 1));
+    }
+    e.list = std::make_unique<RecordingAssignmentList>(e.stations);
+}
+
+// Every record of the list with its stamp, to hold the others unchanged.
+std::map<QString, std::pair<WalkExpectation::Image, QString>> ListImage(cBCStations& stations) {
+    std::map<QString, std::pair<WalkExpectation::Image, QString>> images;
+    for (int i = 1; i <= stations.Count(); ++i) {
+        const cBCStation& s = *stations.ItemPointer(i);
+        images[s.Key()] = {WalkExpectation::Of(s), WalkExpectation::Stamp(s)};
+    }
+    return images;
+}
+
+// --- the walk's own rules: which fields a control writes and how ---
+
+// The text boxes and the field each one writes.
+const std::map<QString, QString>& kTextTags() {
+    static const std::map<QString, QString> tags{
+        {QStringLiteral("txtSiteName"), QStringLiteral("NME")},
+        {QStringLiteral("txtStationName"), QStringLiteral("SNM")},
+        {QStringLiteral("txtAuxiliary"), QStringLiteral("AUX")},
+        {QStringLiteral("txtAssignmentID"), QStringLiteral("AUI")},
+        {QStringLiteral("txtAllotmentID"), QStringLiteral("ALI")},
+        {QStringLiteral("txtSFNID"), QStringLiteral("SFI")},
+        {QStringLiteral("txtAdministrationReference"), QStringLiteral("ARI")},
+        {QStringLiteral("txtEmissionDesignator"), QStringLiteral("EMD")},
+        {QStringLiteral("txtLicenceNumber"), QStringLiteral("LIC")}};
+    return tags;
+}
+
+// The number boxes written as typed, with the range of what they take.
+struct NumberBox {
+    const char* tag;
+    double minimum, maximum;
+    bool emptiedUnsets; // an emptied box writes the unset value; else it is refused
+};
+const std::map<QString, NumberBox>& kNumberBoxes() {
+    static const std::map<QString, NumberBox> boxes{
+        {QStringLiteral("txtSiteAltitude"), {"ALT", -450, 10000, true}},
+        {QStringLiteral("txtAntennaHeight"), {"HAE", 1, 999, false}},
+        {QStringLiteral("txtBandwidth"), {"BAN", 1, 99999, false}},
+        {QStringLiteral("txtVRPMax"), {"VRS", 1e-300, 1e300, false}},
+        {QStringLiteral("txtApertures"), {"AAP", 1e-300, 1e300, false}},
+        {QStringLiteral("txtA1Suppression"), {"A1S", 1e-300, 1e300, false}},
+    };
+    return boxes;
+}
+
+// The check boxes and their fields; a user's click toggles clear and ticked.
+const std::map<QString, QString>& kTriStates() {
+    static const std::map<QString, QString> tags{
+        {QStringLiteral("chkOperational"), QStringLiteral("OPR")},
+        {QStringLiteral("chkClearedBroadcaster"), QStringLiteral("CB1")},
+        {QStringLiteral("chkClearedAeronautical"), QStringLiteral("CB2")}};
+    return tags;
+}
+
+const std::map<QString, QString>& kCodeBoxes() {
+    static const std::map<QString, QString> tags{{QStringLiteral("cmbSystem"), QStringLiteral("SYS")},
+                                                 {QStringLiteral("cmbRN"), QStringLiteral("RNT")},
+                                                 {QStringLiteral("cmbRPC"), QStringLiteral("RPC")},
+                                                 {QStringLiteral("cmbPlanEntry"), QStringLiteral("PEN")},
+                                                 {QStringLiteral("cmbAssignmentCode"), QStringLiteral("ACO")},
+                                                 {QStringLiteral("cmbSpectrumMask"), QStringLiteral("SMA")}};
+    return tags;
+}
+
+QString ListTag(const char* list, int k) {
+    return QStringLiteral("%1 %2").arg(QLatin1String(list)).arg(k, 2, 10, QLatin1Char('0'));
+}
+
+// The fields a paste may move: those of every control of the form.
+const QStringList& kControlTags() {
+    static const QStringList tags = [] {
+        QStringList t{
+            QStringLiteral("DEL"), QStringLiteral("ADM"), QStringLiteral("CTY"), QStringLiteral("POL"),
+            QStringLiteral("OPR"), QStringLiteral("FRQ"), QStringLiteral("BAN"), QStringLiteral("LAM"),
+            QStringLiteral("PHI"), QStringLiteral("ERP"), QStringLiteral("RPH"), QStringLiteral("RPV"),
+            QStringLiteral("CB1"), QStringLiteral("CB2"), QStringLiteral("EHM"), QStringLiteral("IUD"),
+            QStringLiteral("DAT"), QStringLiteral("CCY"), QStringLiteral("COL"), QStringLiteral("STA"),
+            QStringLiteral("TYP"), QStringLiteral("REM"), QStringLiteral("MRI"), QStringLiteral("MRC")};
+        for (const auto& [name, tag] : kTextTags())
+            t << tag;
+        for (const auto& [name, box] : kNumberBoxes())
+            t << QLatin1String(box.tag);
+        for (const auto& [name, tag] : kCodeBoxes())
+            t << tag;
+        for (int k = 0; k < 36; ++k)
+            t << ListTag("HHP", k) << ListTag("VHP", k) << ListTag("HTA", k);
+        return t;
+    }();
+    return tags;
+}
+
+// A typed number: finite, or nothing.
+std::optional<double> Typed(const QString& text) {
+    bool ok = false;
+    const double v = text.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
+double PowerOffset() {
+    return g_PowerUnitIndex > 0 ? 30 : 0;
+}
+
+// The losses a pattern step pastes, bearing by bearing (unset beyond a
+// partial pattern).
+double PatternLoss(const QString& kind, int k) {
+    if (kind.contains(u'\t')) {
+        for (const QString& line : kind.split(u'\n'))
+            if (line.section(u'\t', 0, 0).toInt() == k * 10) return line.section(u'\t', 1).toDouble();
+        return UnsetValue;
+    }
+    if (kind == QLatin1String("one")) return k == 0 ? 3 : UnsetValue;
+    if (kind == QLatin1String("partial") && k >= 12) return UnsetValue;
+    return double((k * 7) % 9) + (kind == QLatin1String("fine") ? 0.4 : 0);
+}
+
+// A value 0.4 above the one a record holds: the station file rounds it back.
+const QString kNudged = QStringLiteral("nudged");
+
+QString Losses(const std::function<double(int)>& loss) {
+    QStringList lines;
+    for (int k = 0; k < 36; ++k)
+        lines << QStringLiteral("%1\t%2").arg(k * 10).arg(loss(k), 0, 'f', 1);
+    return lines.join(u'\n');
+}
+
+// The nudged value of a step, from what the walk expects the record to hold.
+QString Nudged(const Expectation& x, const Step& step) {
+    const auto above = [&x](const QString& tag, const QString& otherwise) {
+        const std::optional<double> v = Typed(x.Expected(tag));
+        return v ? WalkExpectation::Number(*v + 0.4) : otherwise;
+    };
+    if (step.name == QLatin1String("txtEffHgt"))
+        return above(ListTag("HTA", step.index), above(QStringLiteral("EHM"), QStringLiteral("287.4")));
+    if (step.name == QLatin1String("txtSiteAltitude"))
+        return above(QStringLiteral("ALT"), QStringLiteral("287.4"));
+    if (step.name == QLatin1String("txtAntennaHeight"))
+        return above(QStringLiteral("HAE"), QStringLiteral("45.4"));
+    const char* list = step.name == QLatin1String("plotHRPH") ? "HHP" : "VHP";
+    return Losses([&](int k) { return Typed(x.Expected(ListTag(list, k))).value_or(0) + 0.4; });
+}
+
+// A polarisation written: the excluded plane goes with its pattern, the
+// kept planes and the total follow under the power rules.
+void ExpectPolarisation(Expectation& x, int polarisation) {
+    x.Set(QStringLiteral("POL"), QString::number(polarisation));
+    for (const auto& [plane, list, excluded] : {std::tuple{"RPH", "HHP", polarisation == bcpVertical},
+                                                std::tuple{"RPV", "VHP", polarisation == bcpHorizontal}}) {
+        if (excluded) {
+            // A record without a pattern reads a loss of 0 at every bearing.
+            x.Set(QLatin1String(plane), QString());
+            for (int k = 0; k < 36; ++k)
+                x.Set(ListTag(list, k), QStringLiteral("0"));
+        } else {
+            x.Follow(QLatin1String(plane));
+        }
+    }
+    x.Follow(QStringLiteral("ERP"));
+    x.planesFollow = true;
+}
+
+// A height written: the maximum follows, and an unset height may take the
+// maximum the form showed in its box.
+void HeightsFollow(Expectation& x) {
+    x.heightsFollow = true;
+    x.Follow(QStringLiteral("EHM"));
+    const QString maximum = x.base.at(QStringLiteral("EHM"));
+    for (int k = 0; k < 36; ++k) {
+        const QString tag = ListTag("HTA", k);
+        if (!x.typed.count(tag) && x.base.at(tag).isEmpty() && !maximum.isEmpty())
+            x.OneOf(tag, QStringLiteral("|") + maximum);
+    }
+}
+
+// The single editor's step: what the record is expected to hold once the
+// form writes. `before` is the check box's state before a click (0, 1, 2).
+void ExpectStep(Expectation& x, const Step& step, int before) {
+    const QString& n = step.name;
+    const QString id = Id(n, step.index);
+    const QString typed = step.value == kEmptied ? QString() : step.value;
+    x.control = id;
+    x.refused.erase(id);
+    const auto refuse = [&](const char* why) { x.refused[id] = QLatin1String(why); };
+    if (kTextTags().count(n)) {
+        if (!WalkExpectation::FileHolds(typed, false))
+            refuse("the station file cannot hold the text");
+        else if (n == QLatin1String("txtSiteName") && typed.isEmpty())
+            refuse("a record needs a site name");
+        else
+            x.Set(kTextTags().at(n), WalkExpectation::Text(typed));
+        return;
+    }
+    if (n == QLatin1String("txtComments")) {
+        x.memo += typed;
+        if (!WalkExpectation::FileHolds(x.memo, true))
+            refuse("the station file cannot hold the remarks");
+        else
+            x.Set(QStringLiteral("REM"), WalkExpectation::Text(x.memo));
+        return;
+    }
+    if (kNumberBoxes().count(n)) {
+        const NumberBox& box = kNumberBoxes().at(n);
+        const std::optional<double> v = Typed(typed);
+        if (typed.isEmpty() && box.emptiedUnsets)
+            x.Set(QLatin1String(box.tag), QString());
+        else if (!v || *v < box.minimum || *v > box.maximum)
+            refuse("a number out of the box's range, or none");
+        else
+            x.SetNumber(QLatin1String(box.tag), *v);
+        return;
+    }
+    if (n == QLatin1String("txtEffHgt")) {
+        const std::optional<double> v = Typed(typed);
+        if (typed.isEmpty())
+            x.Set(ListTag("HTA", step.index), QString());
+        else if (!v || *v < -450 || *v > 10000)
+            refuse("a height out of -450 to 10000 m, or none");
+        else
+            x.SetNumber(ListTag("HTA", step.index), *v);
+        HeightsFollow(x);
+        return;
+    }
+    if (n == QLatin1String("txtFrequency")) {
+        if (Typed(typed)) x.SetNumber(QStringLiteral("FRQ"), WalkExpectation::Rounded(typed, 3));
+        if (x.base.at(QStringLiteral("BAN")).isEmpty()) x.Follow(QStringLiteral("BAN"));
+        return;
+    }
+    if (n == QLatin1String("txtERPH") || n == QLatin1String("txtERPV") || n == QLatin1String("txtTotalERP")) {
+        const QString tag = n == QLatin1String("txtERPH")   ? QStringLiteral("RPH")
+                            : n == QLatin1String("txtERPV") ? QStringLiteral("RPV")
+                                                            : QStringLiteral("ERP");
+        if (tag == QLatin1String("ERP")) {
+            x.Follow(QStringLiteral("RPH"));
+            x.Follow(QStringLiteral("RPV"));
+            x.planesFollow = false;
+        } else {
+            x.Follow(QStringLiteral("ERP"));
+            x.Follow(tag == QLatin1String("RPH") ? QStringLiteral("RPV") : QStringLiteral("RPH"));
+            x.planesFollow = true;
+        }
+        if (!Typed(typed))
+            refuse("a power is needed");
+        else
+            x.SetNumber(tag, WalkExpectation::Rounded(typed, 1) - PowerOffset());
+        return;
+    }
+    if (n == QLatin1String("txtPolarisation")) {
+        const QString item = typed.endsWith(kNoPower) ? typed.chopped(1) : typed;
+        ExpectPolarisation(x, cBCStation::StringToPolarisation(item));
+        return;
+    }
+    if (kTriStates().count(n)) {
+        const QString& tag = kTriStates().at(n);
+        if (before == 2)
+            x.OneOf(tag, QStringLiteral("0|1"));
+        else
+            x.Set(tag, before == 1 ? QStringLiteral("0") : QStringLiteral("1"));
+        return;
+    }
+    if (n == QLatin1String("chkDelete")) {
+        x.Set(QStringLiteral("DEL"), before == 0 ? QStringLiteral("1") : QStringLiteral("0"));
+        return;
+    }
+    if (kCodeBoxes().count(n)) {
+        if (typed.isEmpty())
+            x.Follow(kCodeBoxes().at(n));
+        else
+            x.Set(kCodeBoxes().at(n), typed);
+        return;
+    }
+    if (n == QLatin1String("plotHRPH") || n == QLatin1String("plotHRPV")) {
+        const char* list = n == QLatin1String("plotHRPH") ? "HHP" : "VHP";
+        if (typed == QLatin1String("partial") || typed == QLatin1String("one")) {
+            refuse("a pattern needs all 36 bearings");
+            return;
+        }
+        for (int k = 0; k < 36; ++k)
+            x.SetNumber(ListTag(list, k), PatternLoss(typed.isEmpty() ? QStringLiteral("whole") : typed, k));
+        return;
+    }
+    if (n == QLatin1String("optStatus")) {
+        x.Set(QStringLiteral("STA"), QString::number(step.index));
+        x.Follow(QStringLiteral("OPR"));
+        return;
+    }
+    if (n == QLatin1String("optType")) {
+        x.Set(QStringLiteral("TYP"), QString::number(step.index));
+        x.Follow(QStringLiteral("STA"));
+        x.Follow(QStringLiteral("OPR"));
+        return;
+    }
+    // Controls whose fields follow without a rule of the walk's own: the
+    // position, a channel, the country boxes, the dates, the colour, the
+    // plan reference.
+    static const std::map<QString, QStringList> followers{
+        {QStringLiteral("txtChannel"), {QStringLiteral("FRQ"), QStringLiteral("BAN")}},
+        {QStringLiteral("txtNGR"), {QStringLiteral("LAM"), QStringLiteral("PHI")}},
+        {QStringLiteral("txtAdminCountry"), {QStringLiteral("ADM"), QStringLiteral("CTY")}},
+        {QStringLiteral("txtCoordination"), {QStringLiteral("CCY")}},
+        {QStringLiteral("dtInUse"), {QStringLiteral("IUD"), QStringLiteral("OPR")}},
+        {QStringLiteral("dtEntry"), {QStringLiteral("DAT")}},
+        {QStringLiteral("picColour"), {QStringLiteral("COL")}},
+    };
+    // A plan reference is written only to a record with matches.
+    if (n == kNoMatches && !x.base.at(QStringLiteral("DID")).isEmpty()) {
+        x.Follow(QStringLiteral("MRI"));
+        x.Follow(QStringLiteral("MRC"));
+    }
+    if (kLatitude.contains(n) && n != QLatin1String("txtNGR")) x.Follow(QStringLiteral("LAM"));
+    if (kLongitude.contains(n) && n != QLatin1String("txtNGR")) x.Follow(QStringLiteral("PHI"));
+    if (followers.count(n))
+        for (const QString& tag : followers.at(n))
+            x.Follow(tag);
+}
+
+QStringList OthersUnchanged(cBCStations& stations,
+                            const std::map<QString, std::pair<WalkExpectation::Image, QString>>& before,
+                            const std::set<QString>& edited) {
+    QStringList lines;
+    for (int i = 1; i <= stations.Count(); ++i) {
+        const cBCStation& s = *stations.ItemPointer(i);
+        if (edited.count(s.Key())) continue;
+        const auto& [image, stamp] = before.at(s.Key());
+        if (WalkExpectation::Of(s) != image || WalkExpectation::Stamp(s) != stamp)
+            lines << QStringLiteral("%1: another record of the list changed").arg(s.Key());
+    }
+    return lines;
+}
+
 // --- the walks ---
 
-enum class Command { Set, Update, Undo, Paste };
+enum class Command { Set, Update, Undo, Paste, Next, Previous, Cancel };
 
 struct Action {
     Command command = Command::Set;
@@ -46,6 +430,10 @@ struct Walk {
     // the changes made there; none when copyFrom is negative.
     int copyFrom = -1;
     QList<Step> copied;
+    // Ctrl+K (every field) instead of Ctrl+J on that record.
+    bool copyAll = false;
+    // The batch form of a window just opened.
+    bool fresh = false;
     std::vector<Action> actions;
 };
 
@@ -94,7 +482,14 @@ QString WayText(Way way) {
 
 QString Describe(const Step& step) {
     QString text = WayText(Entries().at(step.name).way) + u' ' + Id(step.name, step.index);
-    if (!step.value.isEmpty()) text += QStringLiteral(" \"%1\"").arg(step.value);
+    if (step.value == kEmptied)
+        text = QStringLiteral("empty ") + Id(step.name, step.index);
+    else if (step.value.endsWith(kNoPower))
+        text += QStringLiteral(" \"%1\" and give no power").arg(step.value.chopped(1));
+    else if (step.value.contains(u'\n'))
+        text += QStringLiteral(" \"%1 ...\"").arg(step.value.section(u'\n', 0, 2).replace(u'\n', u' '));
+    else if (!step.value.isEmpty())
+        text += QStringLiteral(" \"%1\"").arg(step.value);
     return text;
 }
 
@@ -106,6 +501,13 @@ QString Describe(const Action& action) {
         return QStringLiteral("Undo");
     case Command::Paste:
         return QStringLiteral("Ctrl+L (paste the copied fields)");
+    case Command::Next:
+    case Command::Previous:
+        return QStringLiteral("%1, the save question answered %2")
+            .arg(action.command == Command::Next ? QStringLiteral("Next") : QStringLiteral("Previous"),
+                 action.step.value);
+    case Command::Cancel:
+        return QStringLiteral("Cancel");
     case Command::Set:
         break;
     }
@@ -115,23 +517,26 @@ QString Describe(const Action& action) {
 QString Describe(const Walk& walk, bool batch) {
     QStringList records;
     for (int r : walk.records)
-        records << QStringLiteral("\"%1\"").arg(QLatin1String(Kinds()[std::size_t(r)].name));
+        records << QStringLiteral("\"%1\"").arg(KindName(r));
     QStringList lines{QStringLiteral("seed %1: %2 %3, power in %4")
                           .arg(walk.seed)
-                          .arg(batch ? QStringLiteral("batch form over") : QStringLiteral("record"),
+                          .arg(batch ? (walk.fresh ? QStringLiteral("batch form of a fresh window over")
+                                                   : QStringLiteral("batch form over"))
+                                     : QStringLiteral("record"),
                                records.join(QStringLiteral(", ")),
                                walk.powerUnit > 0 ? QStringLiteral("dBW") : QStringLiteral("dBkW"))};
     if (walk.copyFrom >= 0) {
         QStringList steps;
         for (const Step& step : walk.copied)
             steps << Describe(step);
-        lines << QStringLiteral("  first, on \"%1\": %2, Ctrl+J, Cancel")
-                     .arg(QLatin1String(Kinds()[std::size_t(walk.copyFrom)].name),
-                          steps.join(QStringLiteral(", ")));
+        lines << QStringLiteral("  first, on \"%1\": %2, %3, Cancel")
+                     .arg(KindName(walk.copyFrom), steps.join(QStringLiteral(", ")),
+                          walk.copyAll ? QStringLiteral("Ctrl+K") : QStringLiteral("Ctrl+J"));
     }
     for (std::size_t i = 0; i < walk.actions.size(); ++i)
         lines << QStringLiteral("  %1. %2").arg(i + 1).arg(Describe(walk.actions[i]));
-    lines << QStringLiteral("  then OK");
+    if (walk.actions.empty() || walk.actions.back().command != Command::Cancel)
+        lines << QStringLiteral("  then OK");
     return lines.join(u'\n');
 }
 
@@ -259,16 +664,66 @@ protected:
             return pick({QStringLiteral("98.000"), QStringLiteral("225.648"), QStringLiteral("586.000"),
                          QStringLiteral("87.500"), QStringLiteral("108.100")},
                         f.txtFrequency->text());
-        if (name == QLatin1String("txtPolarisation"))
-            return pick({QStringLiteral("Horizontal"), QStringLiteral("Vertical"), QStringLiteral("Mixed")},
-                        f.txtPolarisation->text());
+        // Now and then a polarisation with no power given after it.
+        if (name == QLatin1String("txtPolarisation")) {
+            const QString item =
+                pick({QStringLiteral("Horizontal"), QStringLiteral("Vertical"), QStringLiteral("Mixed")},
+                     f.txtPolarisation->text());
+            return g() % 4 == 0 ? item + kNoPower : item;
+        }
         if (name == QLatin1String("txtERPH") || name == QLatin1String("txtERPV") ||
             name == QLatin1String("txtTotalERP")) {
             const double power = -10 + int(g() % 400) / 10.0 + (g_PowerUnitIndex > 0 ? 30 : 0);
             // Now and then more decimals than the box shows.
-            return g() % 4 == 0 ? QString::number(power + 0.05, 'f', 2) : QString::number(power, 'f', 1);
+            const int roll = int(g() % 6);
+            return roll == 0   ? QString::number(power + 0.05, 'f', 2)
+                   : roll == 1 ? QString::number(power + 0.001 * (1 + g() % 99), 'f', 3)
+                               : QString::number(power, 'f', 1);
         }
+        // Values finer than the box or the file shows, emptied boxes, and
+        // values the form refuses; often a value the file rounds back to the
+        // record's own.
+        if (!batch && g() % 3 == 0 &&
+            (name == QLatin1String("txtEffHgt") || name == QLatin1String("txtSiteAltitude") ||
+             (name.startsWith(QLatin1String("plotHRP")) && !f.BatchMode)))
+            return kNudged;
+        if (name == QLatin1String("txtEffHgt") && g() % 2 == 0)
+            return pick({QStringLiteral("287.4"), kEmptied, QStringLiteral("1e999"), QStringLiteral("10001"),
+                         QStringLiteral("-450"), QStringLiteral("10000"),
+                         batch ? QStringLiteral("287.4") : kNudged},
+                        QString());
         if (name == QLatin1String("txtEffHgt")) return QString::number(40 + g() % 900);
+        if (name == QLatin1String("txtSiteAltitude"))
+            return pick({QStringLiteral("287.4"), kEmptied, QStringLiteral("1e999"), QStringLiteral("99999"),
+                         QStringLiteral("219"), batch ? QStringLiteral("120.4") : kNudged,
+                         QStringLiteral("120.0")},
+                        QString());
+        if (name == QLatin1String("txtAntennaHeight") && g() % 2 == 0)
+            return batch || g() % 2 ? QStringLiteral("45.6") : kNudged;
+        if (kAeronautical.contains(name) && g() % 2 == 0)
+            return pick({QStringLiteral("2.5"), kEmptied, QStringLiteral("0"), QStringLiteral("7")},
+                        QString());
+        if (kTextTags().count(name) && g() % 2 == 0)
+            return pick(
+                {QStringLiteral("Radio \"One\""), QStringLiteral("\u0141\u00F3d\u017A"),
+                 QStringLiteral("Caf\u00E9 \u20AC"), kEmptied, QStringLiteral("Ode 7"),
+                 // what the records of the fixture hold
+                 name == QLatin1String("txtSiteName") ? QStringLiteral("Hilltop") : QStringLiteral("A1")},
+                QString());
+        if (name == QLatin1String("txtComments"))
+            return pick({QStringLiteral(" and more"), QStringLiteral(" say \"hi\""),
+                         QStringLiteral(" \u0141\u00F3d\u017A")},
+                        QString());
+        // On the batch form, 0.4 above the losses of the record with stored
+        // patterns.
+        if (Entries().at(name).way == Way::Pattern) {
+            const bool h = name == QLatin1String("plotHRPH");
+            const QString near = Losses([h](int k) { return (h ? (k * 3) % 11 : (k * 5) % 13) + 0.4; });
+            return pick(batch ? QStringList{QStringLiteral("whole"), QStringLiteral("fine"), near}
+                              : QStringList{QStringLiteral("whole"), QStringLiteral("fine"),
+                                            QStringLiteral("partial"), QStringLiteral("one"), kNudged},
+                        QString());
+        }
         if (batch && name == QLatin1String("txtLatNS"))
             return g() % 2 ? QStringLiteral("N") : QStringLiteral("S");
         if (batch && name == QLatin1String("txtLonEW"))
@@ -278,7 +733,7 @@ protected:
                          QStringLiteral("21"), QStringLiteral("39")},
                         QString());
         if (name == QLatin1String("txtFrequencyPlanMasterRecord"))
-            return QString::number(1 + g() % Kinds().size());
+            return QString::number(1 + g() % KindCount());
         if (Entries().at(name).way == Way::Choose) {
             const auto* combo = static_cast<const QComboBox*>(Control(f, name, -1));
             QStringList codes;
@@ -308,6 +763,7 @@ protected:
             const int weight =
                 batch && position && name != QLatin1String("txtNGR") ? (g() % 10 == 0 ? 1 : 0)
                 : name == QLatin1String("txtFrequency") || name == QLatin1String("txtPolarisation") ? 3
+                : kTriStates().count(name)                                                          ? 2
                 : name.startsWith(QLatin1String("txtERP")) || name == QLatin1String("txtTotalERP") ||
                         name == QLatin1String("txtEffHgt") || name == QLatin1String("txtChannel")
                     ? 2
@@ -324,6 +780,55 @@ protected:
     std::mt19937* m_Generator;
 };
 
+// The remarks as the station file keeps them: a double quote as two
+// apostrophes (the file's own rule).
+View AsTheFileKeeps(View v) {
+    const auto it = v.values.find(QStringLiteral("txtComments Text"));
+    if (it != v.values.end()) it->second.replace(u'"', QStringLiteral("''"));
+    return v;
+}
+
+// A value with decimals the station file and the box round away (heights,
+// losses and the aeronautical values show and go to the file as whole
+// numbers): the record holds it, the views compare it no further.
+bool FinerThanTheFile(const Step& step) {
+    if (step.value == QLatin1String("fine") || step.value.contains(u'\t')) return true;
+    const bool whole = step.name == QLatin1String("txtEffHgt") ||
+                       step.name == QLatin1String("txtAntennaHeight") ||
+                       step.name == QLatin1String("txtSiteAltitude") || kAeronautical.contains(step.name);
+    const std::optional<double> v = Typed(step.value);
+    return whole && v && *v != std::floor(*v);
+}
+
+// The colours of a form's boxes against those of a form that never refused
+// a value, over the same record.
+QStringList Colours(const cRecordForm& f, const cBCStation& station, int listIndex) {
+    cRecordForm& fresh = Viewer()->Form();
+    fresh.LoadRecord(station, listIndex);
+    QStringList lines;
+    for (std::size_t i = 0; i < f.Rows().size(); ++i) {
+        const auto* box = qobject_cast<const QLineEdit*>(f.Rows()[i].Control);
+        if (!box) continue;
+        const QWidget* other = fresh.Rows()[i].Control;
+        for (const auto& [role, name] :
+             {std::pair{QPalette::Base, "base"}, std::pair{QPalette::Text, "text"}})
+            if (box->palette().color(role) != other->palette().color(role))
+                lines << QStringLiteral("%1: %2 colour %3 on opening %4, ordinarily %5")
+                             .arg(Id(f.Rows()[i].Name, f.Rows()[i].Index), QLatin1String(name),
+                                  box->palette().color(role).name(), station.Key(),
+                                  other->palette().color(role).name());
+    }
+    return lines;
+}
+
+// A record opened after the walk shows its boxes in their ordinary colours.
+QStringList ColoursOnOpening(Fixture& e, int row) {
+    e.Open(e.stations, *e.list, row);
+    const QStringList lines = Colours(e.form(), *e.stations.ItemPointer(row + 1), row + 1);
+    e.window.cmdCancel_Click();
+    return lines;
+}
+
 class SingleWalk : Walker {
 public:
     SingleWalk(Walk& walk, std::mt19937* generator) : Walker(walk, generator) {}
@@ -332,6 +837,7 @@ public:
     // and records those that ran. Gives the first failure.
     std::optional<Failure> Run(int count) {
         Fixture e;
+        AddWalkRecords(e);
         cRecordForm& f = e.form();
         // Both forms start from the same record, so that a walk does what it
         // does whichever walk ran before it.
@@ -340,6 +846,7 @@ public:
         if (m_Generator) Prepare();
         const PowerUnit unit(m_Walk.powerUnit);
         if (m_Generator && m_Walk.copyFrom >= 0) ChooseCopied(e);
+        std::optional<QString> copiedCountries;
         if (m_Walk.copyFrom >= 0) {
             e.Open(e.stations, *e.list, m_Walk.copyFrom);
             for (const Step& step : m_Walk.copied) {
@@ -347,30 +854,49 @@ public:
                 if (NotShownReason(f, step.name, step.index).isEmpty())
                     SetNewValue(e, step.name, step.index, why, step.value);
             }
+            if (m_Walk.copyAll)
+                copiedCountries = WalkExpectation::Of(*e.stations.ItemPointer(m_Walk.copyFrom + 1))
+                                      .at(QStringLiteral("CCY"));
             QWidget* focus = QApplication::focusWidget();
-            QTest::keyClick(focus ? focus : &e.window, Qt::Key_J, Qt::ControlModifier);
+            QTest::keyClick(focus ? focus : &e.window, m_Walk.copyAll ? Qt::Key_K : Qt::Key_J,
+                            Qt::ControlModifier);
             e.window.cmdCancel_Click();
         }
-        const int record = m_Walk.records.front();
-        e.Open(e.stations, *e.list, record);
-        m_Key = e.stations.ItemPointer(record + 1)->Key();
-        m_Written = e.stations.Item(m_Key).StationToString(false);
-        m_Progress.Loaded(TakeStates(f));
+        m_List = ListImage(e.stations);
+        e.Open(e.stations, *e.list, m_Walk.records.front());
+        Opened(e);
 
         std::vector<Action> ran;
         const std::vector<Action> planned = m_Walk.actions;
         const int steps = m_Generator ? count : int(planned.size());
         int updates = 0;
+        bool cancelled = false;
         std::optional<Failure> failure;
-        for (int i = 0; i < steps && !failure; ++i) {
-            const Action action = m_Generator ? Choose(e) : planned[std::size_t(i)];
+        for (int i = 0; i < steps && !failure && !cancelled; ++i) {
+            const Action action = m_Generator ? Choose(e, updates) : planned[std::size_t(i)];
             switch (action.command) {
             case Command::Set: {
-                if (!NotShownReason(f, action.step.name, action.step.index).isEmpty()) continue;
+                Step step = action.step;
+                // The plan reference of a record without matches is tried
+                // too: the form refuses it with a message.
+                const bool noMatches = step.name == kNoMatches && e.window.Station() &&
+                                       e.window.Station()->DuplicateReferences().Count() == 0;
+                if (!noMatches && !NotShownReason(f, step.name, step.index).isEmpty()) continue;
+                // The value typed, named before it is typed.
+                if (step.value == kNudged) step.value = Nudged(m_Expect, step);
+                if (step.value.isEmpty() && Entries().at(step.name).way == Way::Type)
+                    step.value = NewText(step.name,
+                                         static_cast<QLineEdit*>(Control(f, step.name, step.index))->text());
+                const auto* check = qobject_cast<const QCheckBox*>(Control(f, step.name, step.index));
+                const int before = check ? cRecordForm::TriState(check) : 0;
                 QString why;
-                if (!SetNewValue(e, action.step.name, action.step.index, why, action.step.value)) continue;
-                Note(action.step);
-                break;
+                if (!SetNewValue(e, step.name, step.index, why, step.value)) continue;
+                if (noMatches) e.ui.Inputs.clear();
+                ExpectStep(m_Expect, step, before);
+                Note(step);
+                if (FinerThanTheFile(step)) m_Finer << step.name;
+                ran.push_back({Command::Set, step});
+                continue;
             }
             case Command::Update:
                 failure = Update(e, ++updates);
@@ -378,6 +904,7 @@ public:
             case Command::Undo:
                 QTest::mouseClick(f.cmdUndo, Qt::LeftButton);
                 failure = Undone(e);
+                m_Expect.Start(e.stations.Item(m_Key));
                 break;
             case Command::Paste: {
                 QWidget* focus = QApplication::focusWidget();
@@ -386,29 +913,53 @@ public:
                 // A pasted total counts as typed.
                 m_Progress.total =
                     m_Progress.total || e.window.CopiedFields().contains(QLatin1String("txtTotalERP"));
+                ExpectPaste(e, copiedCountries);
                 break;
             }
+            case Command::Next:
+            case Command::Previous:
+                failure = Move(e, action);
+                break;
+            case Command::Cancel:
+                failure = Cancelled(e);
+                cancelled = true;
+                break;
             }
             ran.push_back(action);
         }
         m_Walk.actions = ran;
-        if (!failure) failure = Ok(e);
+        if (!failure && !cancelled) failure = Ok(e);
+        if (!failure) failure = Closing(e);
         return failure;
     }
 
 private:
     // Chooses the record, the power unit and the record whose changed
-    // fields are copied first.
+    // fields (or all fields) are copied first.
     void Prepare() {
         std::mt19937& g = *m_Generator;
-        const int kinds = int(Kinds().size());
+        const int kinds = KindCount();
         m_Walk.records = {int(g() % kinds)};
         m_Walk.powerUnit = g() % 3 == 0 ? 1 : 0;
-        if (g() % 4 == 0) m_Walk.copyFrom = (m_Walk.records.front() + 1 + int(g() % (kinds - 1))) % kinds;
+        if (g() % 4 == 0) {
+            m_Walk.copyFrom = (m_Walk.records.front() + 1 + int(g() % (kinds - 1))) % kinds;
+            m_Walk.copyAll = g() % 2 == 0;
+            // Ctrl+K mostly from a record with countries in their states.
+            if (m_Walk.copyAll && g() % 2 == 0) {
+                std::vector<int> countries;
+                for (int k = 0; k < kinds; ++k)
+                    if (k != m_Walk.records.front() &&
+                        (kCountryRecords.contains(KindName(k)) ||
+                         KindName(k) == QLatin1String("23 countries in every state")))
+                        countries.push_back(k);
+                m_Walk.copyFrom = countries[g() % countries.size()];
+            }
+        }
     }
 
-    // The changes made on that record before the copy.
+    // The changes made on that record before the copy (none before Ctrl+K).
     void ChooseCopied(Fixture& e) {
+        if (m_Walk.copyAll) return;
         e.Open(e.stations, *e.list, m_Walk.copyFrom);
         const int changes = 1 + int((*m_Generator)() % 2);
         for (int i = 0; i < changes; ++i)
@@ -416,12 +967,46 @@ private:
         e.window.cmdCancel_Click();
     }
 
-    Action Choose(Fixture& e) {
+    Action Choose(Fixture& e, int updates) {
         std::mt19937& g = *m_Generator;
+        if (!m_Pending.empty()) {
+            const Action action = m_Pending.front();
+            m_Pending.pop_front();
+            return action;
+        }
         const int roll = int(g() % 100);
         if (roll < 15) return {Command::Update};
         if (roll < 20) return {Command::Undo};
         if (roll < 25 && m_Walk.copyFrom >= 0) return {Command::Paste};
+        if (roll < 29)
+            return {g() % 2 ? Command::Next : Command::Previous,
+                    {QString(), -1, g() % 2 ? QStringLiteral("Yes") : QStringLiteral("No")}};
+        if (roll < 31 && updates > 0) return {Command::Cancel};
+        // A band crossing and back, as two steps.
+        if (roll < 35 && NotShownReason(e.form(), QStringLiteral("txtFrequency"), -1).isEmpty()) {
+            const QString shown = e.form().txtFrequency->text();
+            const QString other =
+                mFormNumbers::Value(shown) < 108.5 ? QStringLiteral("225.648") : QStringLiteral("98.000");
+            m_Pending.push_back({Command::Set, {QStringLiteral("txtFrequency"), -1, shown}});
+            return {Command::Set, {QStringLiteral("txtFrequency"), -1, other}};
+        }
+        if (roll < 37 && e.window.Station() && e.window.Station()->DuplicateReferences().Count() == 0)
+            return {Command::Set, {kNoMatches, -1, QStringLiteral("3")}};
+        // A value the station file rounds back to the record's, written
+        // alone: Update, the value, Update.
+        if (roll < 39) {
+            std::vector<Step> steps;
+            for (const QString& name : {QStringLiteral("txtEffHgt"), QStringLiteral("txtSiteAltitude"),
+                                        QStringLiteral("plotHRPH"), QStringLiteral("plotHRPV")})
+                for (int index : Members(name))
+                    if (NotShownReason(e.form(), name, index).isEmpty())
+                        steps.push_back({name, index, kNudged});
+            if (!steps.empty()) {
+                m_Pending.push_back({Command::Set, steps[g() % steps.size()]});
+                m_Pending.push_back({Command::Update});
+                return {Command::Update};
+            }
+        }
         return {Command::Set, ChooseStep(e.form(), false)};
     }
 
@@ -431,6 +1016,49 @@ private:
             step.name == QLatin1String("txtPolarisation"))
             m_Progress.planes = true;
         if (step.name == QLatin1String("txtTotalERP")) m_Progress.total = true;
+    }
+
+    // The record the form shows now: the walk expects it to hold what it
+    // holds.
+    void Opened(Fixture& e) {
+        m_Key = e.window.Station()->Key();
+        m_Edited.insert(m_Key);
+        const cBCStation& station = e.stations.Item(m_Key);
+        m_Expect.Start(station);
+        m_Written = station.StationToString(false);
+        m_Progress.Loaded(TakeStates(e.form()));
+    }
+
+    // Ctrl+L: every control may take a pasted value; Ctrl+K's countries
+    // come with their states, all of them.
+    void ExpectPaste(Fixture& e, const std::optional<QString>& countries) {
+        for (const QString& tag : kControlTags())
+            m_Expect.Follow(tag);
+        m_Expect.refused.clear();
+        m_Expect.planesFollow = false;
+        m_Expect.memo = e.form().txtComments->toPlainText();
+        if (countries && e.stations.Item(m_Key).CoordinatedCountries().Count() <= 20)
+            m_Expect.Set(QStringLiteral("CCY"), *countries);
+    }
+
+    // The refusals the walk expects of the controls the form still shows;
+    // the values of the controls it no longer shows are not written.
+    QStringList ExpectedRefusals(const cRecordForm& f) {
+        const auto shown = [&f](const QString& id) {
+            const QString name = id.section(u'(', 0, 0);
+            const int index = id.contains(u'(') ? id.section(u'(', 1).chopped(1).toInt() : -1;
+            QWidget* control = Control(f, name, index);
+            return !control || (!InHiddenFrame(control) && control->isEnabled());
+        };
+        std::set<QString> ids;
+        for (const auto& [tag, id] : m_Expect.setBy)
+            ids.insert(id);
+        for (const QString& id : ids)
+            if (!shown(id)) m_Expect.Unwritten(id);
+        QStringList refusals;
+        for (const auto& [id, why] : m_Expect.refused)
+            if (shown(id)) refusals << id + QStringLiteral(" (") + why + u')';
+        return refusals;
     }
 
     int Row(Fixture& e) const { return e.list->RowOfKey(m_Key); }
@@ -458,12 +1086,15 @@ private:
         if (station.AntennaBeamWidth() > 0)
             greyed << QStringLiteral("plotHRPH") << QStringLiteral("plotHRPV");
         const View form = WithoutValues(Comparable(before, m_Progress), greyed);
+        // A value finer than the station file keeps is the record's, not
+        // the file's: those controls are compared in the record alone.
         lines << Differences(form, WithoutValues(Comparable(reopened, m_Progress), greyed), "form",
-                             "reopened") +
-                     Differences(form, WithoutValues(Comparable(fromFile, m_Progress), greyed), "form",
-                                 "from the file") +
-                     Differences(reopened, fromFile, "reopened", "from the file");
-        if (after) lines << Differences(*after, reopened, "form after Update", "reopened");
+                             "reopened", m_Finer) +
+                     Differences(AsTheFileKeeps(form),
+                                 WithoutValues(Comparable(fromFile, m_Progress), greyed), "form",
+                                 "from the file", m_Finer) +
+                     Differences(AsTheFileKeeps(reopened), fromFile, "reopened", "from the file", m_Finer);
+        if (after) lines << Differences(*after, reopened, "form after Update", "reopened", m_Finer);
         for (const QString& id : reopened.red - before.red)
             lines << id + QStringLiteral(": red on reopening");
         const QString operational = OperationalShown(station.Operational());
@@ -476,20 +1107,44 @@ private:
         return lines;
     }
 
+    // A write the form took: the record holds what the walk expects, and
+    // the three views agree.
+    QStringList Written(Fixture& e, const View& before, const View* after, const QStringList& refusals) {
+        QStringList lines;
+        for (const QString& refusal : refusals)
+            lines << QStringLiteral("taken, though refused: ") + refusal;
+        lines << WalkExpectation::Check(m_Expect, e.stations.Item(m_Key));
+        lines << Agree(e, before, after);
+        return lines;
+    }
+
     std::optional<Failure> Update(Fixture& e, int number) {
         cRecordForm& f = e.form();
         // Pressing the button leaves the focused box first.
         f.cmdSave->setFocus(Qt::MouseFocusReason);
         const View before = TakeStates(f);
+        const QStringList refusals = ExpectedRefusals(f);
         const int beeps = e.ui.Beeps;
         const qsizetype messages = e.ui.Messages.size();
         QTest::mouseClick(f.cmdSave, Qt::LeftButton);
         const QString where = QStringLiteral("Update %1").arg(number);
-        if (e.ui.Beeps != beeps || e.ui.Messages.size() != messages) return Refused(e, where, messages);
+        // A write loads the record again: a form that still holds changes
+        // did not write.
+        if (e.ui.Beeps != beeps || f.Changed()) {
+            std::optional<Failure> refused = Refused(e, where, messages);
+            // The user takes the form back to the record and goes on.
+            if (!refused) {
+                QTest::mouseClick(f.cmdUndo, Qt::LeftButton);
+                m_Expect.Start(e.stations.Item(m_Key));
+                m_Progress.Loaded(TakeStates(f));
+            }
+            return refused;
+        }
         const View after = TakeStates(f);
-        const QStringList lines = Agree(e, before, &after);
+        const QStringList lines = Written(e, before, &after, refusals);
         if (!lines.isEmpty()) return Failure{where, lines};
         m_Progress.Loaded(after);
+        m_Expect.Start(e.stations.Item(m_Key));
         m_Written = e.stations.Item(m_Key).StationToString(false);
         return std::nullopt;
     }
@@ -499,9 +1154,8 @@ private:
     std::optional<Failure> Refused(Fixture& e, const QString& where, qsizetype messages) {
         QStringList lines;
         if (e.ui.Messages.size() == messages) lines << QStringLiteral("refused without a message");
-        if (e.stations.Item(m_Key).StationToString(false) != m_Written)
-            lines << QStringLiteral("refused: written all the same (") +
-                         e.ui.Messages.mid(messages).join(u'|') + u')';
+        for (const QString& line : WalkExpectation::Check(m_Expect, e.stations.Item(m_Key), true))
+            lines << QStringLiteral("refused, written all the same: ") + line;
         if (lines.isEmpty()) return std::nullopt;
         return Failure{where, lines};
     }
@@ -516,10 +1170,55 @@ private:
         return std::nullopt;
     }
 
+    // Next or Previous, the save question answered as the action says:
+    // Yes writes as OK does, No writes nothing; the record shown next
+    // shows its boxes in their ordinary colours.
+    std::optional<Failure> Move(Fixture& e, const Action& action) {
+        cRecordForm& f = e.form();
+        QPushButton* button = action.command == Command::Next ? f.cmdNext[0] : f.cmdPrevious[0];
+        if (!button->isEnabled() || !button->isVisible()) return std::nullopt;
+        const bool yes = action.step.value == QLatin1String("Yes");
+        e.ui.Answers = {yes ? IUserInterface::Answer::Yes : IUserInterface::Answer::No};
+        button->setFocus(Qt::MouseFocusReason);
+        const View before = TakeStates(f);
+        const QStringList refusals = ExpectedRefusals(f);
+        const qsizetype messages = e.ui.Messages.size();
+        QTest::mouseClick(button, Qt::LeftButton);
+        const bool asked = e.ui.Answers.isEmpty();
+        e.ui.Answers.clear();
+        const QString where = Describe(action);
+        const bool moved = e.window.Station() && e.window.Station()->Key() != m_Key;
+        QStringList lines;
+        if (asked && yes && !moved) {
+            const std::optional<Failure> refused = Refused(e, where, messages);
+            return refused;
+        }
+        if (asked && yes)
+            lines << Written(e, before, nullptr, refusals);
+        else
+            for (const QString& line : WalkExpectation::Check(m_Expect, e.stations.Item(m_Key), true))
+                lines << QStringLiteral("not saved, written all the same: ") + line;
+        if (moved) {
+            lines << Colours(f, *e.window.Station(), e.list->RowOfKey(e.window.Station()->Key()) + 1);
+            if (lines.isEmpty()) Opened(e);
+        }
+        if (!lines.isEmpty()) return Failure{where, lines};
+        return std::nullopt;
+    }
+
+    // Cancel after an Update: the record keeps what the Update wrote.
+    std::optional<Failure> Cancelled(Fixture& e) {
+        e.window.cmdCancel_Click();
+        const QStringList lines = WalkExpectation::Check(m_Expect, e.stations.Item(m_Key), true);
+        if (!lines.isEmpty()) return Failure{QStringLiteral("Cancel"), lines};
+        return std::nullopt;
+    }
+
     std::optional<Failure> Ok(Fixture& e) {
         cRecordForm& f = e.form();
         f.cmdOK->setFocus(Qt::MouseFocusReason);
         const View before = TakeStates(f);
+        const QStringList refusals = ExpectedRefusals(f);
         const qsizetype messages = e.ui.Messages.size();
         QTest::mouseClick(f.cmdOK, Qt::LeftButton);
         if (e.window.isVisible()) {
@@ -527,8 +1226,18 @@ private:
             e.window.cmdCancel_Click();
             return failure;
         }
-        const QStringList lines = Agree(e, before, nullptr);
+        const QStringList lines = Written(e, before, nullptr, refusals);
         if (!lines.isEmpty()) return Failure{QStringLiteral("OK"), lines};
+        return std::nullopt;
+    }
+
+    // After the walk: the other records of the list are as they were, and
+    // the next record opened shows its boxes in their ordinary colours.
+    std::optional<Failure> Closing(Fixture& e) {
+        if (e.window.isVisible()) e.window.cmdCancel_Click();
+        QStringList lines = OthersUnchanged(e.stations, m_List, m_Edited);
+        lines << ColoursOnOpening(e, (e.list->RowOfKey(m_Key) + 1) % e.list->RowCount());
+        if (!lines.isEmpty()) return Failure{QStringLiteral("the next record opened"), lines};
         return std::nullopt;
     }
 
@@ -536,6 +1245,11 @@ private:
     // The record as the form last wrote or loaded it.
     QString m_Written;
     Progress m_Progress;
+    Expectation m_Expect;
+    std::map<QString, std::pair<WalkExpectation::Image, QString>> m_List;
+    std::set<QString> m_Edited;
+    std::deque<Action> m_Pending;
+    QStringList m_Finer;
 };
 
 // --- the batch form ---
@@ -555,16 +1269,125 @@ bool SameCoordinate(const QString& a, const QString& b) {
     return family(a) != 0 && family(a) == family(b);
 }
 
+// The batch form's write of one record: the fields of the controls the form
+// showed as changed take what it showed, their followers follow. The plan
+// reference and the clicked check boxes have rules of their own (Run).
+void ExpectBatch(Expectation& x, const cBCStation& before, const std::set<QString>& changed,
+                 const View& shown, const Walk& walk) {
+    for (const QString& id : changed) {
+        const QString n = id.section(u'(', 0, 0);
+        const int index = id.contains(u'(') ? id.section(u'(', 1).chopped(1).toInt() : -1;
+        const QString text = Value(shown, id + QStringLiteral(" Text"));
+        const QString value = Value(shown, id + QStringLiteral(" Value"));
+        if (kTextTags().count(n)) {
+            x.Set(kTextTags().at(n), WalkExpectation::Text(text));
+        } else if (n == QLatin1String("txtComments")) {
+            x.Set(QStringLiteral("REM"), WalkExpectation::Text(text));
+        } else if (kNumberBoxes().count(n)) {
+            if (const std::optional<double> v = Typed(text))
+                x.SetNumber(QLatin1String(kNumberBoxes().at(n).tag), *v);
+        } else if (n == QLatin1String("txtEffHgt")) {
+            if (const std::optional<double> v = Typed(text)) x.SetNumber(ListTag("HTA", index), *v);
+        } else if (n == QLatin1String("txtFrequency")) {
+            if (const std::optional<double> v = Typed(text)) x.SetNumber(QStringLiteral("FRQ"), *v);
+            x.Follow(QStringLiteral("BAN"));
+        } else if (n == QLatin1String("txtTotalERP")) {
+            x.Follow(QStringLiteral("RPH"));
+            x.Follow(QStringLiteral("RPV"));
+        } else if (n == QLatin1String("txtERPH") || n == QLatin1String("txtERPV")) {
+            x.Follow(QStringLiteral("ERP"));
+            x.planesFollow = true;
+            // The other plane of a record without one is filled from its
+            // total.
+            const QString other =
+                n == QLatin1String("txtERPH") ? QStringLiteral("RPV") : QStringLiteral("RPH");
+            if (x.base.at(other).isEmpty()) x.Follow(other);
+        } else if (n == QLatin1String("txtPolarisation")) {
+            const int polarisation = cBCStation::StringToPolarisation(text);
+            ExpectPolarisation(x, polarisation);
+            // A polarisation alone keeps the record's power.
+            if (polarisation == bcpHorizontal || polarisation == bcpVertical) {
+                const bool h = polarisation == bcpHorizontal;
+                if (const std::optional<double> kept = WalkExpectation::KeptPlanePower(before, h))
+                    x.SetNumber(h ? QStringLiteral("RPH") : QStringLiteral("RPV"), *kept);
+            }
+        } else if (kTriStates().count(n)) {
+            x.Set(kTriStates().at(n), value == QLatin1String("2") && n == QLatin1String("chkOperational")
+                                          ? QStringLiteral("-1")
+                                          : value);
+        } else if (n == QLatin1String("chkDelete")) {
+            x.Set(QStringLiteral("DEL"), value);
+        } else if (kCodeBoxes().count(n)) {
+            x.Set(kCodeBoxes().at(n), mPickLists::ItemCode(text));
+        } else if (n == QLatin1String("plotHRPH") || n == QLatin1String("plotHRPV")) {
+            QString kind = QStringLiteral("whole");
+            for (const Action& a : walk.actions)
+                if (a.command == Command::Set && a.step.name == n && !a.step.value.isEmpty())
+                    kind = a.step.value;
+            for (int k = 0; k < 36; ++k)
+                x.SetNumber(ListTag(n == QLatin1String("plotHRPH") ? "HHP" : "VHP", k), PatternLoss(kind, k));
+        } else if (n == QLatin1String("optStatus") && value == QLatin1String("True")) {
+            x.Set(QStringLiteral("STA"), QString::number(index));
+        } else if (n == QLatin1String("optType") && value == QLatin1String("True")) {
+            x.Set(QStringLiteral("TYP"), QString::number(index));
+        } else if (kLatitude.contains(n) || kLongitude.contains(n)) {
+            x.Follow(QStringLiteral("LAM"));
+            x.Follow(QStringLiteral("PHI"));
+        } else {
+            static const std::map<QString, QStringList> followers{
+                {QStringLiteral("txtChannel"), {QStringLiteral("FRQ"), QStringLiteral("BAN")}},
+                {QStringLiteral("txtAdminCountry"), {QStringLiteral("ADM"), QStringLiteral("CTY")}},
+                {QStringLiteral("txtCoordination"), {QStringLiteral("CCY")}},
+                {QStringLiteral("dtInUse"), {QStringLiteral("IUD")}},
+                {QStringLiteral("dtEntry"), {QStringLiteral("DAT")}},
+                {QStringLiteral("picColour"), {QStringLiteral("COL")}},
+            };
+            if (followers.count(n))
+                for (const QString& tag : followers.at(n))
+                    x.Follow(tag);
+        }
+    }
+    // The powers typed, as the record holds them (after the polarisation,
+    // which they override).
+    if (std::any_of(changed.begin(), changed.end(),
+                    [](const QString& id) { return id.startsWith(QLatin1String("txtEffHgt(")); }))
+        HeightsFollow(x);
+    // A plane the record's polarisation leaves out takes no power and no
+    // pattern.
+    const int polarisation = x.Expected(QStringLiteral("POL")).toInt();
+    for (const auto& [name, list, excluded] : {std::tuple{"plotHRPH", "HHP", polarisation == bcpVertical},
+                                               std::tuple{"plotHRPV", "VHP", polarisation == bcpHorizontal}})
+        if (excluded && changed.count(QLatin1String(name)) &&
+            !changed.count(QStringLiteral("txtPolarisation")))
+            for (int k = 0; k < 36; ++k)
+                x.Set(ListTag(list, k), x.base.at(ListTag(list, k)));
+    for (const auto& [name, tag] :
+         {std::pair{"txtTotalERP", "ERP"}, std::pair{"txtERPH", "RPH"}, std::pair{"txtERPV", "RPV"}})
+        if (changed.count(QLatin1String(name)) &&
+            !(polarisation == bcpHorizontal && QLatin1String(tag) == QLatin1String("RPV")) &&
+            !(polarisation == bcpVertical && QLatin1String(tag) == QLatin1String("RPH")))
+            if (const std::optional<double> v =
+                    Typed(Value(shown, QLatin1String(name) + QStringLiteral(" Text"))))
+                x.SetNumber(QLatin1String(tag), *v - PowerOffset());
+}
+
 class BatchWalk : Walker {
 public:
     BatchWalk(Walk& walk, std::mt19937* generator) : Walker(walk, generator) {}
 
     std::optional<Failure> Run(int count) {
+        if (m_Generator) Prepare();
+        // The batch form of a window that has not yet been used.
+        if (m_Walk.fresh) SharedWindow() = std::make_unique<frmRecord>();
         Fixture e;
+        AddWalkRecords(e);
+        const auto list = ListImage(e.stations);
+        std::map<int, std::unique_ptr<cBCStation>> originals;
+        for (int r : m_Walk.records)
+            originals[r] = e.stations.ItemPointer(r + 1)->Clone();
         cRecordForm& f = e.form();
         f.LoadRecord(*e.stations.ItemPointer(1), 1);
         Viewer()->Form().LoadRecord(*e.stations.ItemPointer(1), 1);
-        if (m_Generator) Prepare();
         const PowerUnit unit(m_Walk.powerUnit);
         std::map<int, View> before;
         std::map<int, QString> records;
@@ -622,9 +1445,19 @@ public:
                     lines << QStringLiteral("record %1: written").arg(r + 1);
             if (counted != 0) lines << QStringLiteral("counted %1").arg(counted);
         };
+        std::set<QString> batchKeys;
+        for (int r : m_Walk.records)
+            batchKeys.insert(e.stations.ItemPointer(r + 1)->Key());
+        // The other records stay as they were; the next record opened shows
+        // its boxes in their ordinary colours.
+        const auto closing = [&] {
+            lines << OthersUnchanged(e.stations, list, batchKeys);
+            lines << ColoursOnOpening(e, (m_Walk.records.back() + 1) % e.list->RowCount());
+        };
         if (refused) {
             if (e.ui.Messages.size() == messages) lines << QStringLiteral("refused without a message");
             unchanged();
+            closing();
             if (lines.isEmpty()) return std::nullopt;
             return Failure{QStringLiteral("OK refused"), lines};
         }
@@ -664,6 +1497,9 @@ public:
                     Entries().at(n).derived.contains(QStringLiteral("txtTotalERP"));
         }
 
+        QStringList finer;
+        for (const Action& a : m_Walk.actions)
+            if (FinerThanTheFile(a.step)) finer << a.step.name;
         std::map<int, View> reopened;
         int stamped = 0;
         for (int r : m_Walk.records) {
@@ -689,7 +1525,7 @@ public:
                                              .arg(key, Value(before[r], key), value);
                     continue;
                 }
-                if (!itself(key)) continue;
+                if (!itself(key) || finer.contains(ControlName(key))) continue;
                 const QString id = key.section(u' ', 0, 0);
                 if (Value(now, id + QStringLiteral(" Enabled")) == QLatin1String("False")) continue;
                 const QString expected = ControlName(key) == kNoMatches
@@ -699,10 +1535,14 @@ public:
                     lines << where + QStringLiteral("%1: batch form \"%2\", reopened \"%3\"")
                                          .arg(key, expected, value);
             }
-            // A record keeps its countries and takes those of the form.
+            // A record keeps its countries and takes those of the form (all
+            // of them, beyond the 20 boxes too).
+            QStringList held;
+            for (const cCoordinatedCountry& country : station.CoordinatedCountries())
+                held << country.Country().trimmed();
             for (const QString& code :
                  Value(shown, QStringLiteral("txtCoordination Codes")).split(u' ', Qt::SkipEmptyParts))
-                if (!Value(now, QStringLiteral("txtCoordination Codes")).split(u' ').contains(code))
+                if (!held.contains(code, Qt::CaseInsensitive))
                     lines << where +
                                  QStringLiteral("txtCoordination Codes: batch form \"%1\", reopened \"%2\"")
                                      .arg(Value(shown, QStringLiteral("txtCoordination Codes")),
@@ -724,13 +1564,58 @@ public:
         }
         if (counted != stamped) lines << QStringLiteral("counted: %1, stamped %2").arg(counted).arg(stamped);
 
+        // Each record against what the walk expects of it.
+        const bool planReference =
+            std::any_of(m_Walk.actions.begin(), m_Walk.actions.end(), [](const Action& a) {
+                return a.command == Command::Set && a.step.name == kNoMatches;
+            });
+        std::set<QString> written = changed;
+        written.erase(kNoMatches);
+        bool leftOut = false;
+        for (int r : m_Walk.records) {
+            const cBCStation& station = *e.stations.ItemPointer(r + 1);
+            const QString where = QStringLiteral("record %1 ").arg(r + 1);
+            Expectation x;
+            x.Start(*originals[r]);
+            ExpectBatch(x, *originals[r], written, shown, m_Walk);
+            // A click on a check box of three states toggles clear and
+            // ticked: the record takes one of them.
+            for (const auto& [name, tag] : kTriStates())
+                if (std::any_of(m_Walk.actions.begin(), m_Walk.actions.end(),
+                                [&name](const Action& a) { return a.step.name == name; }) &&
+                    NotShownReason(f, name, -1).isEmpty())
+                    x.OneOf(tag, QStringLiteral("0|1"));
+            // A plan reference goes to the records with matches; those
+            // without keep theirs.
+            const bool matches = originals[r]->DuplicateReferences().Count() > 0;
+            if (planReference && matches) {
+                x.Follow(QStringLiteral("MRI"));
+                x.Follow(QStringLiteral("MRC"));
+                if (station.FrequencyPlanMasterRecord().isEmpty())
+                    lines << where + QStringLiteral("MRI: a plan reference entered, none written");
+            }
+            leftOut = leftOut || (planReference && !matches);
+            for (const QString& line : WalkExpectation::Check(x, station))
+                lines << where + line;
+            // A mixed record holds both planes or neither.
+            if (station.Polarisation() == bcpMixed &&
+                WalkExpectation::Known(station.ERPH()) != WalkExpectation::Known(station.ERPV()))
+                lines << where + QStringLiteral("RPH/RPV: mixed with one plane (H \"%1\", V \"%2\")")
+                                     .arg(WalkExpectation::Number(station.ERPH()),
+                                          WalkExpectation::Number(station.ERPV()));
+        }
+        if (leftOut && e.ui.Messages.size() == messages)
+            lines << QStringLiteral("MRI: records without matches left out without a message");
+        closing();
+
         QTemporaryDir dir;
         cBCStations loaded;
         loaded.LoadStations(Saved(e.stations, dir.filePath(QStringLiteral("list.cvr"))), false);
         for (int r : m_Walk.records)
             for (const QString& line :
-                 Differences(reopened[r], Reopened(loaded.Item(QStringLiteral("ID:%1").arg(r + 1)), r + 1),
-                             "reopened", "from the file"))
+                 Differences(AsTheFileKeeps(reopened[r]),
+                             AsTheFileKeeps(Reopened(loaded.Item(QStringLiteral("ID:%1").arg(r + 1)), r + 1)),
+                             "reopened", "from the file", finer))
                 lines << QStringLiteral("record %1 ").arg(r + 1) + line;
         if (lines.isEmpty()) return std::nullopt;
         return Failure{QStringLiteral("OK"), lines};
@@ -738,35 +1623,50 @@ public:
 
 private:
     // Three records: one that holds heights, often one without a stored
-    // total, and any other.
+    // total, now and then one with matches, and any other; now and then the
+    // form of a fresh window.
     void Prepare() {
         std::mt19937& g = *m_Generator;
-        std::vector<int> heights, noTotal;
-        for (int k = 0; k < int(Kinds().size()); ++k) {
-            const QLatin1String name(Kinds()[std::size_t(k)].name);
+        std::vector<int> heights, noTotal, matches;
+        for (int k = 0; k < KindCount(); ++k) {
+            const QLatin1String name = KindName(k);
             if (kHeightRecords.contains(name) ||
-                name == QLatin1String("band edge with own aeronautical values"))
+                name == QLatin1String("band edge with own aeronautical values") ||
+                name == QLatin1String("heights under a higher maximum"))
                 heights.push_back(k);
             if (name == QLatin1String("planes without a stored total") ||
                 name == QLatin1String("mixed with only a total"))
                 noTotal.push_back(k);
+            if (name == QLatin1String("own colour and coordination") ||
+                name == QLatin1String("south and west"))
+                matches.push_back(k);
         }
-        const int kinds = int(Kinds().size());
+        const int kinds = KindCount();
         std::vector<int> records{heights[g() % heights.size()]};
         const auto add = [&records](int r) {
             if (std::find(records.begin(), records.end(), r) == records.end()) records.push_back(r);
         };
         if (g() % 2) add(noTotal[g() % noTotal.size()]);
+        if (g() % 4 == 0) add(matches[g() % matches.size()]);
         while (records.size() < 3)
             add(int(g() % kinds));
         std::sort(records.begin(), records.end());
         m_Walk.records = records;
         m_Walk.powerUnit = g() % 3 == 0 ? 1 : 0;
+        m_Walk.fresh = g() % 5 == 0;
     }
 
-    // One control, or the four boxes of a coordinate at once.
+    // One control, or the four boxes of a coordinate at once, or Mixed with
+    // a total, or a plan reference.
     std::vector<Action> Choose(const cRecordForm& f) {
         std::mt19937& g = *m_Generator;
+        const int roll = int(g() % 20);
+        if (roll == 0)
+            return {
+                {Command::Set, {QStringLiteral("txtPolarisation"), -1, QStringLiteral("Mixed") + kNoPower}},
+                {Command::Set,
+                 {QStringLiteral("txtTotalERP"), -1, QString::number(20 + PowerOffset(), 'f', 1)}}};
+        if (roll == 1) return {{Command::Set, {kNoMatches, -1, QString::number(1 + g() % KindCount())}}};
         if (g() % 8 == 0) {
             const bool latitude = g() % 2;
             const auto two = [&g](int below) {
@@ -871,6 +1771,14 @@ QString Report(const Walk& generated, const Walk& shortest, const Failure& failu
         .arg(Describe(shortest, batch), failure.where, failure.lines.join(u'\n'));
 }
 
+// CORVADINE_WALKS_UNSHORTENED set, or after the first few failing walks of a
+// run (a shortening replays a walk many times): a failing walk is reported
+// as generated.
+bool Unshortened() {
+    static int shortened = 0;
+    return qEnvironmentVariableIsSet("CORVADINE_WALKS_UNSHORTENED") || ++shortened > 6;
+}
+
 // Seeds whose walks fail until the editor is fixed: held out of the
 // default set, each one a fault to fix.
 const std::set<quint32> kSingleHeldOut{};
@@ -917,9 +1825,20 @@ void TestWalks::singleEditor() {
     const int count = 2 + int(generator() % 11);
     const std::optional<Failure> failure = SingleWalk(walk, &generator).Run(count);
     if (!failure) return;
-    const Walk shortest = Shorten(walk, *failure, [](Walk w) { return SingleWalk(w, nullptr).Run(0); });
+    if (Unshortened()) {
+        SharedWindow() = std::make_unique<frmRecord>();
+        QFAIL(qPrintable(Report(walk, walk, *failure, false)));
+    }
+    // A failed walk may leave the window as no load would: each replay, and
+    // the next walk, starts from a window just opened.
+    const auto replay = [](Walk w) {
+        SharedWindow() = std::make_unique<frmRecord>();
+        return SingleWalk(w, nullptr).Run(0);
+    };
+    const Walk shortest = Shorten(walk, *failure, replay);
     Walk replayed = shortest;
-    const std::optional<Failure> last = SingleWalk(replayed, nullptr).Run(0);
+    const std::optional<Failure> last = replay(replayed);
+    SharedWindow() = std::make_unique<frmRecord>();
     QFAIL(qPrintable(Report(walk, replayed, last ? *last : *failure, false)));
 }
 
@@ -940,9 +1859,18 @@ void TestWalks::batchForm() {
     const int count = 2 + int(generator() % 11);
     const std::optional<Failure> failure = BatchWalk(walk, &generator).Run(count);
     if (!failure) return;
-    const Walk shortest = Shorten(walk, *failure, [](Walk w) { return BatchWalk(w, nullptr).Run(0); });
+    if (Unshortened()) {
+        SharedWindow() = std::make_unique<frmRecord>();
+        QFAIL(qPrintable(Report(walk, walk, *failure, true)));
+    }
+    const auto replay = [](Walk w) {
+        SharedWindow() = std::make_unique<frmRecord>();
+        return BatchWalk(w, nullptr).Run(0);
+    };
+    const Walk shortest = Shorten(walk, *failure, replay);
     Walk replayed = shortest;
-    const std::optional<Failure> last = BatchWalk(replayed, nullptr).Run(0);
+    const std::optional<Failure> last = replay(replayed);
+    SharedWindow() = std::make_unique<frmRecord>();
     QFAIL(qPrintable(Report(walk, replayed, last ? *last : *failure, true)));
 }
 
