@@ -1443,6 +1443,9 @@ public:
                     if (NotShownReason(f, step.name, step.index).isEmpty() &&
                         SetNewValue(e, step.name, step.index, why, step.value))
                         ran.push_back(action);
+                    // An answer no box asked for (a plan reference refused
+                    // with a message) is not left for the next step.
+                    e.ui.Inputs.clear();
                 }
             }
             m_Walk.actions = ran;
@@ -1556,7 +1559,12 @@ public:
                 const QString expected = ControlName(key) == kNoMatches
                                              ? cRecordForm::PlanReferenceText(station, Value(shown, key))
                                              : Value(shown, key);
-                if (value != expected)
+                // A number box shows the typed text; a record reopened, its
+                // number ("120.0" and "120" alike).
+                const bool sameNumber = (kNumberBoxes().count(ControlName(key)) ||
+                                         ControlName(key) == QLatin1String("txtEffHgt")) &&
+                                        Typed(value) && Typed(expected) && *Typed(value) == *Typed(expected);
+                if (value != expected && !sameNumber)
                     lines << where + QStringLiteral("%1: batch form \"%2\", reopened \"%3\"")
                                          .arg(key, expected, value);
             }
