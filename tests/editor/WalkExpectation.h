@@ -184,16 +184,62 @@ inline bool FileHolds(const QString& text, bool remarks) {
     return true;
 }
 
-// The rule a written polarisation follows on a record's power, in one place:
-// the kept plane keeps its own power, and a kept plane without one takes the
-// record's total. Gives the kept plane's expected power, or nothing where
-// any power will do.
-inline std::optional<double> KeptPlanePower(const cBCStation& before, bool horizontalKept) {
-    const double own = horizontalKept ? before.ERPH() : before.ERPV();
-    if (Known(own)) return own;
-    const double total = before.Clone()->TotalERP();
-    if (Known(total)) return total;
-    return std::nullopt;
+// The powers (dBkW) a polarisation written by the batch form leaves a
+// record: the dropped plane never takes the record's power with it. A kept
+// plane keeps its own power; a horizontal or vertical record whose kept
+// plane holds none takes its total (the typed one, else its own) there; a
+// mixed record holding a single plane takes the total 3 dB less in each
+// plane; a record holding only a total keeps it alone. A typed total goes
+// to the plane of a horizontal or vertical record, and moves both planes
+// of a mixed record that holds both. Each field: nothing where it follows
+// without a rule here, else its value (empty: unset).
+struct Powers {
+    std::optional<QString> h, v, total;
+};
+
+inline Powers PolarisedPowers(const cBCStation& before, int polarisation, std::optional<double> typedTotal) {
+    const bool hasH = Known(before.ERPH()), hasV = Known(before.ERPV());
+    const double own = before.Clone()->TotalERP();
+    const double total = typedTotal.value_or(own);
+    Powers p;
+    if (!Known(total)) return p;
+    const auto number = [](double v) { return std::optional<QString>(Number(v)); };
+    if (polarisation == bcpHorizontal || polarisation == bcpVertical) {
+        const bool h = polarisation == bcpHorizontal;
+        std::optional<QString>& kept = h ? p.h : p.v;
+        (h ? p.v : p.h) = QString();
+        const double keptOwn = h ? before.ERPH() : before.ERPV();
+        if (typedTotal) {
+            kept = number(*typedTotal);
+            p.total = number(*typedTotal);
+        } else if (Known(keptOwn)) {
+            kept = number(keptOwn); // the total follows the kept plane
+        } else if (!hasH && !hasV) {
+            kept = QString();
+            p.total = number(own);
+        } else {
+            kept = number(total);
+            p.total = number(total);
+        }
+        return p;
+    }
+    if (polarisation != bcpMixed) return p;
+    if (hasH && hasV) {
+        if (!typedTotal) p.h = number(before.ERPH()), p.v = number(before.ERPV());
+        if (typedTotal) p.total = number(*typedTotal);
+    } else if (hasH || hasV) {
+        p.h = p.v = number(total - 3);
+        p.total = number(total);
+    } else {
+        p.h = p.v = QString();
+        p.total = number(total);
+    }
+    return p;
+}
+
+// The custom flags are read in the FM band only, 87.5 to 108 MHz.
+inline bool InFmBand(double frequency) {
+    return frequency >= 87.5 && frequency <= 108;
 }
 
 // What a record is expected to hold.

@@ -1292,8 +1292,11 @@ void ExpectBatch(Expectation& x, const cBCStation& before, const std::set<QStrin
             if (const std::optional<double> v = Typed(text)) x.SetNumber(QStringLiteral("FRQ"), *v);
             x.Follow(QStringLiteral("BAN"));
         } else if (n == QLatin1String("txtTotalERP")) {
-            x.Follow(QStringLiteral("RPH"));
-            x.Follow(QStringLiteral("RPV"));
+            // With a polarisation, its rule places the typed total.
+            if (!changed.count(QStringLiteral("txtPolarisation"))) {
+                x.Follow(QStringLiteral("RPH"));
+                x.Follow(QStringLiteral("RPV"));
+            }
         } else if (n == QLatin1String("txtERPH") || n == QLatin1String("txtERPV")) {
             x.Follow(QStringLiteral("ERP"));
             x.planesFollow = true;
@@ -1305,16 +1308,33 @@ void ExpectBatch(Expectation& x, const cBCStation& before, const std::set<QStrin
         } else if (n == QLatin1String("txtPolarisation")) {
             const int polarisation = cBCStation::StringToPolarisation(text);
             ExpectPolarisation(x, polarisation);
-            // A polarisation alone keeps the record's power.
-            if (polarisation == bcpHorizontal || polarisation == bcpVertical) {
-                const bool h = polarisation == bcpHorizontal;
-                if (const std::optional<double> kept = WalkExpectation::KeptPlanePower(before, h))
-                    x.SetNumber(h ? QStringLiteral("RPH") : QStringLiteral("RPV"), *kept);
+            // Without typed plane powers, the record keeps its power
+            // (WalkExpectation::PolarisedPowers); typed ones are the user's.
+            const auto typedPower = [&](const char* name) {
+                return changed.count(QLatin1String(name))
+                           ? Typed(Value(shown, QLatin1String(name) + QStringLiteral(" Text")))
+                           : std::nullopt;
+            };
+            if (typedPower("txtERPH") || typedPower("txtERPV")) {
+                const bool h = polarisation != bcpVertical, v = polarisation != bcpHorizontal;
+                if (h && WalkExpectation::Known(before.ERPH()))
+                    x.SetNumber(QStringLiteral("RPH"), before.ERPH());
+                if (v && WalkExpectation::Known(before.ERPV()))
+                    x.SetNumber(QStringLiteral("RPV"), before.ERPV());
+            } else {
+                std::optional<double> total = typedPower("txtTotalERP");
+                if (total) *total -= PowerOffset();
+                const WalkExpectation::Powers p =
+                    WalkExpectation::PolarisedPowers(before, polarisation, total);
+                for (const auto& [tag, value] :
+                     {std::pair{QStringLiteral("RPH"), p.h}, std::pair{QStringLiteral("RPV"), p.v},
+                      std::pair{QStringLiteral("ERP"), p.total}})
+                    if (value) x.Set(tag, *value);
             }
         } else if (kTriStates().count(n)) {
-            x.Set(kTriStates().at(n), value == QLatin1String("2") && n == QLatin1String("chkOperational")
-                                          ? QStringLiteral("-1")
-                                          : value);
+            // A click on the batch form cycles through undecided, which
+            // writes nothing: only ticked and clear are written.
+            if (value == QLatin1String("0") || value == QLatin1String("1")) x.Set(kTriStates().at(n), value);
         } else if (n == QLatin1String("chkDelete")) {
             x.Set(QStringLiteral("DEL"), value);
         } else if (kCodeBoxes().count(n)) {
@@ -1347,6 +1367,11 @@ void ExpectBatch(Expectation& x, const cBCStation& before, const std::set<QStrin
                     x.Follow(tag);
         }
     }
+    // The custom flags are written only to a record that ends in the FM
+    // band; one outside keeps its own.
+    if (!WalkExpectation::InFmBand(x.Expected(QStringLiteral("FRQ")).toDouble()))
+        for (const QString& tag : {QStringLiteral("CB1"), QStringLiteral("CB2")})
+            if (x.typed.count(tag)) x.Set(tag, x.base.at(tag));
     // The powers typed, as the record holds them (after the polarisation,
     // which they override).
     if (std::any_of(changed.begin(), changed.end(),
@@ -1418,6 +1443,9 @@ public:
                     if (NotShownReason(f, step.name, step.index).isEmpty() &&
                         SetNewValue(e, step.name, step.index, why, step.value))
                         ran.push_back(action);
+                    // An answer no box asked for (a plan reference refused
+                    // with a message) is not left for the next step.
+                    e.ui.Inputs.clear();
                 }
             }
             m_Walk.actions = ran;
@@ -1531,7 +1559,12 @@ public:
                 const QString expected = ControlName(key) == kNoMatches
                                              ? cRecordForm::PlanReferenceText(station, Value(shown, key))
                                              : Value(shown, key);
-                if (value != expected)
+                // A number box shows the typed text; a record reopened, its
+                // number ("120.0" and "120" alike).
+                const bool sameNumber = (kNumberBoxes().count(ControlName(key)) ||
+                                         ControlName(key) == QLatin1String("txtEffHgt")) &&
+                                        Typed(value) && Typed(expected) && *Typed(value) == *Typed(expected);
+                if (value != expected && !sameNumber)
                     lines << where + QStringLiteral("%1: batch form \"%2\", reopened \"%3\"")
                                          .arg(key, expected, value);
             }
@@ -1578,13 +1611,6 @@ public:
             Expectation x;
             x.Start(*originals[r]);
             ExpectBatch(x, *originals[r], written, shown, m_Walk);
-            // A click on a check box of three states toggles clear and
-            // ticked: the record takes one of them.
-            for (const auto& [name, tag] : kTriStates())
-                if (std::any_of(m_Walk.actions.begin(), m_Walk.actions.end(),
-                                [&name](const Action& a) { return a.step.name == name; }) &&
-                    NotShownReason(f, name, -1).isEmpty())
-                    x.OneOf(tag, QStringLiteral("0|1"));
             // A plan reference goes to the records with matches; those
             // without keep theirs.
             const bool matches = originals[r]->DuplicateReferences().Count() > 0;
