@@ -128,9 +128,13 @@ void DropExcludedPlane(cBCStation& station) {
     const bool v = KeepsPlane(station, false);
     if (!h) station.setERPH(UnsetValue);
     if (!v) station.setERPV(UnsetValue);
+    // A plane without a stored pattern is left as it is: unsetting its
+    // losses would store a pattern of unset values.
+    const bool hPattern = !h && station.HasHHRP();
+    const bool vPattern = !v && station.HasVHRP();
     for (int i = 0; i < 36; ++i) {
-        if (!h) station.setHRPH(i, UnsetValue);
-        if (!v) station.setHRPV(i, UnsetValue);
+        if (hPattern) station.setHRPH(i, UnsetValue);
+        if (vPattern) station.setHRPV(i, UnsetValue);
     }
 }
 

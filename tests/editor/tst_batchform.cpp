@@ -1174,6 +1174,23 @@ void TestBatchForm::valuesTheRecordsHoldChangeNothing_data() {
         Show(f);
         Pick(f.txtPolarisation, cBCStation().PolarisationToString(bcpMixed));
     });
+    // Horizontal records with no pattern: the dropped V plane has nothing
+    // to drop.
+    const Prepare horizontal = [](cBCStation& s) {
+        s.setPolarisation(bcpHorizontal);
+        s.setERPH(3);
+        s.setERPV(UnsetValue);
+        s.setTotalERP(3);
+        for (int i = 0; i < 36; ++i) {
+            s.setHRPH(i, 0);
+            s.setHRPV(i, 0);
+        }
+    };
+    QTest::newRow("horizontal on horizontal records without patterns")
+        << horizontal << Edit([](cRecordForm& f) {
+               Show(f);
+               Pick(f.txtPolarisation, cBCStation().PolarisationToString(bcpHorizontal));
+           });
 }
 
 // A batch that gives the records what they hold changes no record: none is
