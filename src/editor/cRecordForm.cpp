@@ -396,14 +396,13 @@ void cRecordForm::ClearForm() {
     // Every box shows the form's ordinary colours and its own tooltip: the
     // red of a refusal, and the white text on it, live only while that box's
     // value is refused.
-    const QColor text = QApplication::palette().color(QPalette::Text);
     for (const ControlRow& row : m_Rows) {
         QWidget* box = row.Control;
         if (!qobject_cast<QLineEdit*>(box) && !qobject_cast<QPlainTextEdit*>(box) &&
             !qobject_cast<QComboBox*>(box))
             continue;
         ClearRefusal(box);
-        if (box->palette().color(QPalette::Text) == QColor(Qt::white)) SetTextColour(box, text);
+        if (box->palette().color(QPalette::Text) == QColor(Qt::white)) RestoreTextColour(box);
     }
     for (QWidget* w : {static_cast<QWidget*>(cmbPolarisation), static_cast<QWidget*>(cmbLatNS),
                        static_cast<QWidget*>(cmbLonEW)})
@@ -561,7 +560,8 @@ QSet<QString> cRecordForm::ChangedFields() const {
         bool differs = false;
         if (row.ControlKind == Kind::Plot)
             differs = PatternText(static_cast<const AntennaPlot*>(row.Control)) !=
-                      m_LoadedPatterns[row.Control == plotHRPH ? 0 : 1];
+                          m_LoadedPatterns[row.Control == plotHRPH ? 0 : 1] ||
+                      ListsLonePoint(static_cast<const AntennaPlot*>(row.Control));
         else if (row.Name == QLatin1String("txtEffHgt") && m_EmptiedHeights[std::size_t(row.Index)] &&
                  *m_EmptiedHeights[std::size_t(row.Index)] == txtEffHgt[std::size_t(row.Index)]->text())
             // An emptied box shows what the record gives its bearing: it
@@ -791,6 +791,14 @@ void cRecordForm::PolarisationBehaviour() {
     if (plots.resetHrph) plotHRPH->ResetPlot();
     for (AntennaPlot* plot : {plotHRPV, plotHRPH}) {
         if (!plot->Enabled()) continue;
+        // A plane the polarisation keeps or brings back shows the pattern
+        // the record holds for it again (an item passed on the way, or one
+        // picked before, emptied the plot): the write keeps that pattern.
+        if (plot->NumberElements() == 0 && !BatchMode && m_LoadComplete && m_Record)
+            for (int i = 0; i < 36; ++i)
+                if (const double loss = plot == plotHRPH ? m_Record->HRPH(i) : m_Record->HRPV(i);
+                    loss > UnsetValue)
+                    plot->AddElement(i * 10, loss);
         // The batch form's plots stay empty until a pattern is drawn: an
         // empty plot writes nothing there.
         if (plot->NumberElements() == 0 && !BatchMode)
@@ -991,6 +999,10 @@ bool cRecordForm::PasteLine(const ControlRow& row, const QString& property, cons
         if (!isValue) return false;
         const bool on = value.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;
         if (!on && value.compare(QLatin1String("False"), Qt::CaseInsensitive) != 0) return false;
+        // A group's selection comes with its selected member alone: where
+        // that member is greyed, the box keeps the option it shows.
+        if (!on && (row.Name == QLatin1String("optType") || row.Name == QLatin1String("optStatus")))
+            return false;
         auto* option = static_cast<QRadioButton*>(row.Control);
         // Selecting an option is its click.
         if (on && row.Name == QLatin1String("optType"))
@@ -1026,6 +1038,12 @@ bool cRecordForm::PasteLine(const ControlRow& row, const QString& property, cons
     return false;
 }
 
+bool cRecordForm::IsDisplayBox(const QWidget* control) {
+    if (const auto* box = qobject_cast<const QLineEdit*>(control)) return box->isReadOnly();
+    if (const auto* memo = qobject_cast<const QPlainTextEdit*>(control)) return memo->isReadOnly();
+    return false;
+}
+
 void cRecordForm::PasteFields(const QString& text) {
     const PlanesBefore planes = PlanesBeforePolarisation();
     const QString polarisation = txtPolarisation->text();
@@ -1050,8 +1068,10 @@ void cRecordForm::PasteFields(const QString& text) {
             continue;
         }
         const ControlRow* row = FindRow(line.name, line.index);
-        // A paste edits only what the form shows, as typing does.
-        if (!row || !IsShown(row->Control)) continue;
+        // A paste edits only what the form shows, as typing does, and only
+        // the record's own fields: a display box (the matches, the stamp,
+        // the import source) is no input.
+        if (!row || !IsShown(row->Control) || IsDisplayBox(row->Control)) continue;
         if (!PasteLine(*row, line.property, line.value)) continue;
         SetMark(row->Control, true);
         pastedPlane[0] = pastedPlane[0] || row->Control == txtERPH;

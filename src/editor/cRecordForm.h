@@ -121,6 +121,8 @@ public:
     // (nothing when neither does).
     void TotalFromPlanes();
     void TotalLostFocus();
+    // Both planes take the typed total: each moves by the same number of dB.
+    void MovePlanesToTotal();
     void SiteNameLostFocus();
     // The characters of a typed power that cannot belong to a number go.
     void PowerTextChanged(QLineEdit* box);
@@ -310,6 +312,8 @@ private:
     double PlaneValue(int plane) const;
     // A plot's points as its edit list writes them.
     static QString PatternText(const AntennaPlot* plot);
+    // The plot's list shows one point, which the plot does not take.
+    static bool ListsLonePoint(const AntennaPlot* plot);
     void RememberLoadedValues(const cBCStation& station);
     // The code a coordination box stands for: the loaded country while the
     // box shows what the load or the last write left, else its first three
@@ -341,6 +345,8 @@ private:
     };
     void PasteCoordination(const std::map<int, PastedBox>& boxes, const QList<CountryEntry>& beyond);
     bool PasteLine(const ControlRow& row, const QString& property, const QString& value);
+    // A read-only box that shows what the record or the list gives.
+    static bool IsDisplayBox(const QWidget* control);
     double PowerOffset() const;
 
     QWidget* m_Owner;

@@ -187,6 +187,20 @@ bool cRecordForm::ValidateForm(QStringList* problems) {
         if (problems) *problems << FieldCaption(box) + QStringLiteral(": ") + reason;
     };
     bool result = ValidateERP(problems);
+    // A changed power over two planes is written only where the total is
+    // their sum, as leaving the total box judges it; a record's own powers
+    // are not judged.
+    const QSet<QString> changed = ChangedFields();
+    const bool powersChanged = changed.contains(QStringLiteral("TotalERP")) ||
+                               changed.contains(QStringLiteral("ERPH")) ||
+                               changed.contains(QStringLiteral("ERPV"));
+    if (result && powersChanged && !Blank && !BatchMode && IsShown(txtERPH) && IsShown(txtERPV) &&
+        !txtERPH->text().isEmpty() && !txtERPV->text().isEmpty() &&
+        PowerSumText(PlaneValue(0), PlaneValue(1)) != txtTotalERP->text()) {
+        PaintError(txtTotalERP, QStringLiteral("Total power should be the sum of powers in both planes"));
+        refused(txtTotalERP, txtTotalERP->toolTip());
+        result = false;
+    }
     for (QLineEdit* box : {txtLatDeg, txtLatMin, txtLatSec, txtLonDeg, txtLonMin, txtLonSec, txtBandwidth,
                            txtAntennaHeight, txtFrequency}) {
         double minimum = 0, maximum = 0;
@@ -288,9 +302,35 @@ void cRecordForm::TotalLostFocus() {
         return;
     }
     PaintNormal(txtTotalERP);
+    // A typed total moves both planes by the same number of dB, which keeps
+    // their ratio; planes the load filled from a total follow it there.
+    if (changed && !m_Planes[0].Filled && !m_Planes[1].Filled &&
+        PowerSumText(PlaneValue(0), PlaneValue(1)) != txtTotalERP->text())
+        MovePlanesToTotal();
     const QString sum = PowerSumText(PlaneValue(0), PlaneValue(1));
     if (sum != txtTotalERP->text())
         PaintError(txtTotalERP, QStringLiteral("Total power should be the sum of powers in both planes"));
+}
+
+void cRecordForm::MovePlanesToTotal() {
+    const double h = PlaneValue(0), v = PlaneValue(1);
+    const double step = mFormNumbers::Value(txtTotalERP->text()) -
+                        10 * std::log10(std::pow(10, h / 10) + std::pow(10, v / 10));
+    // The boxes show tenths: of the planes a tenth either side of the
+    // move, the nearest pair whose sum shows as the total.
+    const double movedH = std::round((h + step) * 10) / 10, movedV = std::round((v + step) * 10) / 10;
+    std::optional<std::pair<double, double>> found;
+    for (const int dh : {0, -1, 1})
+        for (const int dv : {0, -1, 1})
+            if (!found && PowerSumText(movedH + dh / 10.0, movedV + dv / 10.0) == txtTotalERP->text())
+                found = {movedH + dh / 10.0, movedV + dv / 10.0};
+    if (!found) return;
+    for (int p = 0; p < 2; ++p) {
+        QLineEdit* box = p == 0 ? txtERPH : txtERPV;
+        box->setText(mFormNumbers::Format(p == 0 ? found->first : found->second, u"0.0"));
+        m_Planes[std::size_t(p)].Seen = box->text();
+        CheckBox(box);
+    }
 }
 
 void cRecordForm::SiteNameLostFocus() {
@@ -439,6 +479,15 @@ QString cRecordForm::PatternGapsProblem(const AntennaPlot* plot, const QString& 
            QStringLiteral(". A pattern is kept only with a loss at every 10° from 0° to 350°.");
 }
 
+bool cRecordForm::ListsLonePoint(const AntennaPlot* plot) {
+    // The plot takes its list from two lines on: a single line stays in the
+    // list alone, and the plot keeps what it held.
+    const QString text = plot->EditList()->toPlainText().trimmed();
+    if (text.isEmpty() || text.contains(u'\n')) return false;
+    const auto points = cAntennaPattern::ParseEditText(text + u'\n');
+    return points && points->size() == 1;
+}
+
 QStringList cRecordForm::PatternProblems() const {
     QStringList problems;
     const QSet<QString> changed = ChangedFields();
@@ -446,7 +495,7 @@ QStringList cRecordForm::PatternProblems() const {
          {std::tuple{plotHRPH, QStringLiteral("HRPH"), QStringLiteral("H")},
           std::tuple{plotHRPV, QStringLiteral("HRPV"), QStringLiteral("V")}}) {
         if (!changed.contains(field)) continue;
-        if (plot->NumberElements() == 1) {
+        if (plot->NumberElements() == 1 || ListsLonePoint(plot)) {
             problems << plane +
                             QStringLiteral(" pattern: a single point is no pattern. Enter a loss at every "
                                            "10° from 0° to 350°, or empty the list to remove the pattern.");

@@ -66,6 +66,17 @@ inline void PaintError(QLineEdit* box, const QString& tooltip) {
     box->setToolTip(tooltip);
 }
 
+// The text colours a box has ordinarily, in each of its states: those of
+// its parent (the application's where it has none).
+inline void RestoreTextColour(QWidget* w) {
+    const QPalette ordinary = w->parentWidget() ? w->parentWidget()->palette() : QApplication::palette(w);
+    QPalette p = w->palette();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        for (const QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText})
+            p.setColor(group, role, ordinary.color(group, role));
+    w->setPalette(p);
+}
+
 // A box refused by a check of what the record can hold: red, with white
 // text in a number box, and the reason as its tooltip. The refusal is kept
 // in the box's property "Refusal" until ClearRefusal.
@@ -81,15 +92,14 @@ inline bool IsRefused(const QWidget* w) {
 }
 
 // A refused box takes the form's ordinary colours again (white, or button
-// face while disabled; the application's text colour) and its own tooltip
+// face while disabled; the ordinary text colours) and its own tooltip
 // (the property "OwnToolTip"), unless another tooltip replaced the reason.
 inline void ClearRefusal(QWidget* w) {
     if (!IsRefused(w)) return;
     const QString reason = w->property("Refusal").toString();
     w->setProperty("Refusal", QVariant());
     SetBase(w, w->isEnabled() ? QColor(Qt::white) : ButtonFace());
-    if (w->palette().color(QPalette::Text) == QColor(Qt::white))
-        SetTextColour(w, QApplication::palette().color(QPalette::Text));
+    if (w->palette().color(QPalette::Text) == QColor(Qt::white)) RestoreTextColour(w);
     if (w->toolTip() == reason) w->setToolTip(w->property("OwnToolTip").toString());
 }
 

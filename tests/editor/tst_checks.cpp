@@ -168,12 +168,13 @@ void TestChecks::planesAndTotal() {
     form.txtERPV->setText(QStringLiteral("10"));
     form.PlaneLostFocus(true);
     QCOMPARE(form.txtTotalERP->text(), QStringLiteral("13.0"));
+    // A typed total moves both planes by the same dB: 9.9 and 9.9 sum to
+    // 12.91.
     form.txtTotalERP->setText(QStringLiteral("12.9"));
     form.TotalLostFocus();
-    QCOMPARE(Base(form.txtTotalERP), kRed);
-    QCOMPARE(form.txtTotalERP->toolTip(),
-             QStringLiteral("Total power should be the sum of powers in both planes"));
-    QCOMPARE(form.txtERPH->text(), QStringLiteral("10.0"));
+    QCOMPARE(Base(form.txtTotalERP), QColor(Qt::white));
+    QCOMPARE(form.txtERPH->text(), QStringLiteral("9.9"));
+    QCOMPARE(form.txtERPV->text(), QStringLiteral("9.9"));
     // The full check judges the total by its range alone.
     form.txtSiteName->setText(QStringLiteral("Site"));
     form.ValidateERP();

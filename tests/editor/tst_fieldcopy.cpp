@@ -30,6 +30,8 @@ private slots:
     void highlightingAfterADuplicateMove();
     void pasteCarriesCountriesWithTheirStates_data();
     void pasteCarriesCountriesWithTheirStates();
+    void pasteLeavesTheDisplayBoxes();
+    void pastedStatusOffKeepsTheShownOne();
 };
 
 namespace {
@@ -223,6 +225,43 @@ void TestSpecialCopy::pasteCarriesCountriesWithTheirStates() {
     QTest::mouseClick(f.cmdOK, Qt::LeftButton);
     QVERIFY(!e.window.isVisible());
     QCOMPARE(pasted->CoordinatedCountriesToString(QStringLiteral(";"), true), saved);
+}
+
+// The matches of the copied record are the list's, not the record's: the
+// paste leaves the boxes that show them as they were.
+void TestSpecialCopy::pasteLeavesTheDisplayBoxes() {
+    EditorFixture e;
+    e.Add(1, QStringLiteral("Source"));
+    e.Add(2, QStringLiteral("Twin"));
+    e.Add(3, QStringLiteral("Target"));
+    e.Group({1, 2});
+    e.Open(0);
+    cRecordForm& f = e.form();
+    QCOMPARE(f.txtNumDuplicates->text(), QStringLiteral("1 of 2"));
+    const QString copied = f.CopyFields(true);
+    e.Open(2);
+    f.PasteFields(copied);
+    QCOMPARE(f.txtSiteName->text(), QStringLiteral("Source"));
+    for (QLineEdit* box : {f.txtDuplicates, f.txtNumDuplicates}) {
+        QCOMPARE(box->text(), QString());
+        QVERIFY(!EditorFixture::Marked(box));
+    }
+}
+
+// A status comes with its selected option: lines that only clear options
+// leave the form on the status the record holds, which the write keeps.
+void TestSpecialCopy::pastedStatusOffKeepsTheShownOne() {
+    EditorFixture e;
+    auto target = e.Add(1, QStringLiteral("Target"));
+    target->setAssignmentStatus(0);
+    e.Open(0);
+    cRecordForm& f = e.form();
+    QVERIFY(f.optStatus[0]->isChecked());
+    f.PasteFields(QStringLiteral("optStatus,0,Value,False\r\noptStatus,3,Value,False\r\n"));
+    QVERIFY(f.optStatus[0]->isChecked());
+    e.window.cmdSave_Click();
+    QCOMPARE(target->AssignmentStatus(), 0);
+    QVERIFY(f.optStatus[0]->isChecked());
 }
 
 QTEST_MAIN(TestSpecialCopy)

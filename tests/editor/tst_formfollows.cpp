@@ -90,6 +90,7 @@ private slots:
     void boundsAreTaken();
     void refusalColoursGoWithTheValue_data();
     void refusalColoursGoWithTheValue();
+    void refusedBoxGreyedOnTheNextRecord();
     void clickNeverChoosesUndecided_data();
     void clickNeverChoosesUndecided();
     void batchClickCyclesToNoChange();
@@ -288,6 +289,86 @@ void TestFormFollows::sequences_data() {
     }) << Expect([](const cBCStation& s, cRecordForm&) {
         QCOMPARE(s.HRPH(1), 1.0);
         QCOMPARE(s.LastModifiedBy(), kBefore);
+    });
+
+    // A lone line in the list, which the plot does not take, is refused by
+    // name all the same; nothing is written.
+    QTest::newRow("one-point pattern pasted on a record without one") << fm << Steps([](Walk& w) {
+        QPlainTextEdit* list = w.f().plotHRPH->EditList();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton);
+        QGuiApplication::clipboard()->setText(QStringLiteral("0\t3"));
+        QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(list, Qt::Key_V, Qt::ControlModifier);
+        w.Ok();
+        QVERIFY(w.e.window.isVisible());
+        QVERIFY(w.e.ui.Messages.last().contains(QStringLiteral("single point")));
+        QTest::mouseClick(w.f().cmdCancel, Qt::LeftButton);
+    }) << Expect([](const cBCStation& s, cRecordForm&) {
+        QVERIFY(s.HRPH(0) != 3.0);
+        QCOMPARE(s.LastModifiedBy(), kBefore);
+    });
+
+    // Stepping through Vertical on the way to Horizontal keeps the stored
+    // H pattern: H losses 3 x bearing index mod 11.
+    const Setup mixedWithPatterns = [](cBCStation& s) {
+        s.setPolarisation(bcpMixed);
+        s.setERPH(2);
+        s.setERPV(2);
+        s.setTotalERP(5);
+        for (int i = 0; i < 36; ++i) {
+            s.setHRPH(i, (i * 3) % 11);
+            s.setHRPV(i, (i * 5) % 13);
+        }
+    };
+    QTest::newRow("Horizontal picked past Vertical keeps the H pattern")
+        << mixedWithPatterns << Steps([](Walk& w) {
+               w.e.Focus(w.f().txtPolarisation);
+               QComboBox* picker = w.f().cmbPolarisation;
+               QVERIFY(picker->isVisible());
+               QCOMPARE(picker->currentText(), QStringLiteral("Mixed"));
+               QTest::keyClick(picker, Qt::Key_Up);
+               QTest::keyClick(picker, Qt::Key_Up);
+               QCOMPARE(picker->currentText(), QStringLiteral("Horizontal"));
+               w.Tab();
+               w.Update();
+               w.Ok();
+           })
+        << Expect([](const cBCStation& s, cRecordForm&) {
+               QCOMPARE(s.Polarisation(), int(bcpHorizontal));
+               QCOMPARE(s.HRPH(0), 0.0);
+               QCOMPARE(s.HRPH(1), 3.0);
+               QCOMPARE(s.HRPH(10), 8.0);
+               QCOMPARE(s.HRPH(35), 6.0);
+               QCOMPARE(s.ERPH(), 2.0);
+           });
+
+    // H 2 and V 2 dBkW sum to 5.0: a typed 3.4 moves both planes by
+    // -1.6 dB, to 0.4 each (10 log10(2 x 10^0.04) = 3.41).
+    QTest::newRow("total typed over two planes moves them") << mixedWithPatterns << Steps([](Walk& w) {
+        w.Type(w.f().txtTotalERP, QStringLiteral("3.4"));
+        w.Update();
+        QCOMPARE(w.f().txtERPH->text(), QStringLiteral("0.4"));
+        QCOMPARE(w.f().txtERPV->text(), QStringLiteral("0.4"));
+        w.Ok();
+    }) << Expect([](const cBCStation& s, cRecordForm&) {
+        QCOMPARE(s.TotalERP(), 3.4);
+        QCOMPARE(s.ERPH(), 0.4);
+        QCOMPARE(s.ERPV(), 0.4);
+    });
+    // A stored total off the planes' sum is the record's own: an edit
+    // elsewhere is written.
+    QTest::newRow("stored total off the sum, remarks edited") << Setup([](cBCStation& s) {
+        s.setPolarisation(bcpMixed);
+        s.setERPH(2);
+        s.setERPV(2);
+        s.setTotalERP(7);
+    }) << Steps([](Walk& w) {
+        w.Type(w.f().txtComments, QStringLiteral("moved"));
+        w.Ok();
+    }) << Expect([](const cBCStation& s, cRecordForm&) {
+        QCOMPARE(s.Comments(), QStringLiteral("moved"));
+        QCOMPARE(s.TotalERP(), 7.0);
+        QVERIFY(s.LastModifiedBy() != kBefore);
     });
 }
 
@@ -517,6 +598,30 @@ void TestFormFollows::refusalColoursGoWithTheValue() {
     w.Tab();
     const bool outside = target != f.txtApertures; // 219250 m; apertures 4250 is a number above 0
     QCOMPARE(target->palette().color(QPalette::Base) == QColor(255, 0, 0), outside);
+    QTest::mouseClick(f.cmdCancel, Qt::LeftButton);
+}
+
+// A box refused on one record and greyed on the next (apertures outside
+// the FM band) shows the ordinary greyed text, as every greyed box does.
+void TestFormFollows::refusedBoxGreyedOnTheNextRecord() {
+    EditorFixture e;
+    e.Add(1, QStringLiteral("Hilltop"));
+    e.Add(2, QStringLiteral("Ridge"), 225.648);
+    e.Open(0);
+    cRecordForm& f = e.form();
+    Walk w{e};
+    w.Type(f.txtApertures, QStringLiteral("0"));
+    w.Tab();
+    QCOMPARE(f.txtApertures->palette().color(QPalette::Text), QColor(Qt::white));
+    w.Ok();
+    QVERIFY(e.window.isVisible());
+    QTest::mouseClick(f.cmdCancel, Qt::LeftButton);
+    e.Open(1);
+    QVERIFY(!f.txtApertures->isEnabled());
+    const QPalette ordinary = QApplication::palette(f.txtApertures);
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Disabled})
+        QCOMPARE(f.txtApertures->palette().color(group, QPalette::Text),
+                 ordinary.color(group, QPalette::Text));
     QTest::mouseClick(f.cmdCancel, Qt::LeftButton);
 }
 
