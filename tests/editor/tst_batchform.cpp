@@ -251,6 +251,7 @@ private slots:
     void valuesFinerThanTheFileAreWritten();
     void statusKeepsTheMaximumHeight();
     void remarksTakeADoubleQuote();
+    void planeOverAMixedTotalKeepsTheOther();
     void planReferenceOnlyWhereMatches_data();
     void planReferenceOnlyWhereMatches();
 };
@@ -1527,6 +1528,29 @@ void TestBatchForm::remarksTakeADoubleQuote() {
     QVERIFY(b.ui.Messages.isEmpty());
     for (int i = 0; i < 3; ++i)
         QCOMPARE(b.At(i).Comments(), QStringLiteral("Mast \"B\""));
+    QVERIFY(b.Untouched(3));
+}
+
+// A mixed record that holds only a total of 13 dBkW shows 10 in each plane;
+// an H power of 10 written keeps V at the 10 shown, and the total is their
+// sum, 10 log10(10 + 10) = 13.0103, to the 0.05 dB of the 3 dB rule.
+void TestBatchForm::planeOverAMixedTotalKeepsTheOther() {
+    Batch b;
+    for (int i = 0; i < 5; ++i) {
+        cBCStation& s = b.At(i);
+        s.setPolarisation(bcpMixed);
+        s.setERPH(UnsetValue);
+        s.setERPV(UnsetValue);
+        s.setTotalERP(13);
+        b.before[std::size_t(i)] = s.Clone();
+    }
+    QCOMPARE(b.Run([](cRecordForm& f) { f.txtERPH->setText(QStringLiteral("10")); }), 3);
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(b.At(i).ERPH(), 10.0);
+        QCOMPARE(b.At(i).ERPV(), 10.0);
+        QVERIFY2(std::abs(b.At(i).TotalERP() - 13.0103) < 0.05,
+                 qPrintable(QString::number(b.At(i).TotalERP())));
+    }
     QVERIFY(b.Untouched(3));
 }
 
