@@ -260,6 +260,14 @@ QString Nudged(const Expectation& x, const Step& step) {
 const QString kPolarisationRule = QStringLiteral("a polarisation with no power after it is refused until "
                                                  "the plane it keeps has a power");
 
+// A plane's pattern: its state and its 36 losses.
+QStringList PatternTags(const char* list) {
+    QStringList tags{QLatin1String(list)};
+    for (int k = 0; k < 36; ++k)
+        tags << ListTag(list, k);
+    return tags;
+}
+
 // A plane the polarisation leaves out holds no pattern.
 void NoPattern(Expectation& x, const char* list) {
     x.Set(QLatin1String(list), QStringLiteral("none"));
@@ -292,10 +300,15 @@ void ExpectPolarisation(Expectation& x, int polarisation, bool noPower) {
         return;
     }
     bool empty = false;
+    const int own = x.base.at(QStringLiteral("POL")).toInt();
     for (std::size_t p = 0; p < 2; ++p) {
         std::optional<double>& plane = x.planes[p];
         const bool shownBefore = p == 0 ? WalkExpectation::KeepsH(x.shownPolarisation)
                                         : WalkExpectation::KeepsV(x.shownPolarisation);
+        // A plane brought back shows the pattern the load showed.
+        if (keeps[p] && !shownBefore)
+            for (const QString& tag : PatternTags(lists[p]))
+                x.Set(tag, x.base.at(tag));
         if (!keeps[p]) {
             plane.reset();
         } else if (!shownBefore || !plane) {
@@ -307,6 +320,11 @@ void ExpectPolarisation(Expectation& x, int polarisation, bool noPower) {
                 empty = true;
         }
         x.Set(QLatin1String(tags[p]), plane ? WalkExpectation::Number(*plane) : QString());
+        // Where the record's own polarisation leaves the plane out too, a
+        // power it stores there may stay (still none of its own).
+        const bool ownKeeps = p == 0 ? WalkExpectation::KeepsH(own) : WalkExpectation::KeepsV(own);
+        const QString stored = x.base.at(QLatin1String(tags[p]));
+        if (!keeps[p] && !ownKeeps && !stored.isEmpty()) x.OneOf(QLatin1String(tags[p]), u'|' + stored);
     }
     x.shownPolarisation = polarisation;
     x.fromTotal = false;
@@ -331,6 +349,8 @@ void ExpectPower(Expectation& x, const QString& tag, std::optional<double> value
             x.Follow(QStringLiteral("RPH"));
             x.Follow(QStringLiteral("RPV"));
             x.shiftFrom = std::pair{*x.planes[0], *x.planes[1]};
+            const double shift = *value - WalkExpectation::PowerSum(*x.planes[0], *x.planes[1]);
+            x.planes = {*x.planes[0] + shift, *x.planes[1] + shift};
         } else if (h != v) {
             x.SetNumber(h ? QStringLiteral("RPH") : QStringLiteral("RPV"), *value);
             x.planes[h ? 0 : 1] = value;
@@ -1078,6 +1098,10 @@ private:
         std::mt19937& g = *m_Generator;
         const int kinds = KindCount();
         m_Walk.records = {int(g() % kinds)};
+        // Now and then the record with stored patterns.
+        if (g() % 6 == 0)
+            for (int k = 0; k < kinds; ++k)
+                if (KindName(k) == QLatin1String("stored H and V patterns")) m_Walk.records = {k};
         m_Walk.powerUnit = g() % 3 == 0 ? 1 : 0;
         if (g() % 4 == 0) {
             m_Walk.copyFrom = (m_Walk.records.front() + 1 + int(g() % (kinds - 1))) % kinds;
@@ -1146,6 +1170,12 @@ private:
             m_Pending.push_back({Command::Set, {QStringLiteral("txtFrequency"), -1, shown}});
             return {Command::Set, {QStringLiteral("txtFrequency"), -1, other}};
         }
+        // An edit list emptied over a stored pattern.
+        if (roll >= 39 && roll < 42)
+            for (const auto& [plot, list] : {std::pair{"plotHRPH", "HHP"}, std::pair{"plotHRPV", "VHP"}})
+                if (NotShownReason(e.form(), QLatin1String(plot), -1).isEmpty() &&
+                    m_Expect.Expected(QLatin1String(list)) == QLatin1String("whole"))
+                    return {Command::Set, {QLatin1String(plot), -1, kEmptied}};
         if (roll < 37 && e.window.Station() && e.window.Station()->DuplicateReferences().Count() == 0)
             return {Command::Set, {kNoMatches, -1, QStringLiteral("3")}};
         // A value the station file rounds back to the record's, written
@@ -1221,7 +1251,10 @@ private:
             m_Expect.countriesFree.clear();
             m_Expect.countriesNamed.clear();
             m_Expect.refused.clear();
-            m_Expect.rules.clear();
+            // The source's own refusal rules come with its fields (a record
+            // without a position).
+            m_Expect.rules = src.rules;
+            m_Expect.rules.erase(QStringLiteral("txtPolarisation"));
             m_Expect.memo = src.memo;
             m_Expect.planesFollow = false;
             m_Expect.heightsFollow = false;
@@ -1244,12 +1277,28 @@ private:
             m_Expect.heightsFollow = m_Expect.heightsFollow || src.heightsFollow;
             for (const char* tag : {"POL", "RPH", "RPV", "ERP"})
                 powers = powers || touched(QLatin1String(tag));
+            // The changed power boxes alone come over: the pasted total and
+            // planes settle with the target's own under the power rules.
+            if (powers) {
+                for (const char* tag : {"RPH", "RPV", "ERP"})
+                    m_Expect.Follow(QLatin1String(tag));
+                m_Expect.planesFollow = true;
+                for (std::size_t p = 0; p < 2; ++p)
+                    if (touched(p == 0 ? QStringLiteral("RPH") : QStringLiteral("RPV")))
+                        m_Expect.planes[p] = src.planes[p];
+                // A pasted polarisation whose kept plane shows no power is
+                // refused until it has one.
+                const int pol = m_Expect.Expected(QStringLiteral("POL")).toInt();
+                if ((WalkExpectation::KeepsH(pol) && !m_Expect.planes[0]) ||
+                    (WalkExpectation::KeepsV(pol) && !m_Expect.planes[1]))
+                    m_Expect.rules[QStringLiteral("txtPolarisation")] = kPolarisationRule;
+            }
         }
         if (powers) {
-            m_Expect.planes = src.planes;
-            m_Expect.shownPolarisation = src.shownPolarisation;
+            if (m_Walk.copyAll) m_Expect.planes = src.planes;
+            m_Expect.shownPolarisation = src.Expected(QStringLiteral("POL")).toInt();
             m_Expect.fromTotal = false;
-            m_Expect.shiftFrom = src.shiftFrom;
+            m_Expect.shiftFrom.reset();
         }
     }
 
@@ -1959,6 +2008,13 @@ public:
         QStringList finer;
         for (const Action& a : m_Walk.actions)
             if (FinerThanTheFile(a.step)) finer << a.step.name;
+        // A plot left in its blank state (a single point, an emptied list)
+        // writes nothing: the record shows its own.
+        for (const char* plot : {"plotHRPH", "plotHRPV"}) {
+            const QString kind = Entered(steps, QLatin1String(plot));
+            if (kind == QLatin1String("one") || (steps.last.count(QLatin1String(plot)) && kind.isEmpty()))
+                finer << QLatin1String(plot);
+        }
         std::map<int, View> reopened;
         int stamped = 0;
         std::vector<int> written;
