@@ -1240,8 +1240,17 @@ private:
                 if (name != QLatin1String("chkOperational")) hide(name, tag);
             for (const QString& name : kAeronautical)
                 hide(name, QLatin1String(kNumberBoxes().at(name).tag));
+            // Each field is the paste of the control that shows it.
+            std::map<QString, QString> controlOf;
+            for (const auto& [name, tag] : kCodeBoxes())
+                controlOf[tag] = name;
+            for (const auto& [name, tag] : kTriStates())
+                controlOf[tag] = name;
+            for (const auto& [name, box] : kNumberBoxes())
+                controlOf[QLatin1String(box.tag)] = name;
             for (const QString& tag : tags) {
                 if (hiddenTags.contains(tag)) continue;
+                m_Expect.control = controlOf.count(tag) ? controlOf.at(tag) : QStringLiteral("paste");
                 const QString value = src.Expected(tag);
                 if (tag.startsWith(QLatin1String("HTA ")) && value.isEmpty() && !maximum.isEmpty())
                     m_Expect.OneOf(tag, QStringLiteral("|") + maximum);
@@ -1259,8 +1268,10 @@ private:
             m_Expect.planesFollow = false;
             m_Expect.heightsFollow = false;
         } else {
-            for (const auto& [tag, value] : src.typed)
+            for (const auto& [tag, value] : src.typed) {
+                m_Expect.control = src.setBy.count(tag) ? src.setBy.at(tag) : QStringLiteral("paste");
                 m_Expect.Set(tag, value);
+            }
             for (const QString& tag : src.free)
                 m_Expect.Follow(tag);
             for (const auto& [tag, values] : src.oneOf)
@@ -1283,9 +1294,14 @@ private:
                 for (const char* tag : {"RPH", "RPV", "ERP"})
                     m_Expect.Follow(QLatin1String(tag));
                 m_Expect.planesFollow = true;
+                // A plane box the source's steps changed comes over.
                 for (std::size_t p = 0; p < 2; ++p)
-                    if (touched(p == 0 ? QStringLiteral("RPH") : QStringLiteral("RPV")))
-                        m_Expect.planes[p] = src.planes[p];
+                    if (src.planes[p] != src.loadedPlanes[p]) m_Expect.planes[p] = src.planes[p];
+                const int target = m_Expect.shownPolarisation;
+                for (std::size_t p = 0; p < 2; ++p)
+                    if (!(p == 0 ? WalkExpectation::KeepsH(target) : WalkExpectation::KeepsV(target)) &&
+                        src.planes[p] == src.loadedPlanes[p])
+                        m_Expect.planes[p].reset();
                 // A pasted polarisation whose kept plane shows no power is
                 // refused until it has one.
                 const int pol = m_Expect.Expected(QStringLiteral("POL")).toInt();
