@@ -319,6 +319,9 @@ void ExpectPolarisation(Expectation& x, int polarisation, bool noPower) {
             else
                 empty = true;
         }
+        // A plane a typed total moved keeps following that rule.
+        if (keeps[p] && shownBefore && plane && x.free.count(QLatin1String(tags[p])))
+            continue;
         x.Set(QLatin1String(tags[p]), plane ? WalkExpectation::Number(*plane) : QString());
         // Where the record's own polarisation leaves the plane out too, a
         // power it stores there may stay (still none of its own).
@@ -1098,10 +1101,13 @@ private:
         std::mt19937& g = *m_Generator;
         const int kinds = KindCount();
         m_Walk.records = {int(g() % kinds)};
-        // Now and then the record with stored patterns.
-        if (g() % 6 == 0)
-            for (int k = 0; k < kinds; ++k)
-                if (KindName(k) == QLatin1String("stored H and V patterns")) m_Walk.records = {k};
+        // Now and then the record with stored patterns, or the one with
+        // countries beyond the boxes.
+        const int special = int(g() % 12);
+        for (int k = 0; k < kinds; ++k)
+            if ((special < 2 && KindName(k) == QLatin1String("stored H and V patterns")) ||
+                (special == 2 && KindName(k) == QLatin1String("23 countries in every state")))
+                m_Walk.records = {k};
         m_Walk.powerUnit = g() % 3 == 0 ? 1 : 0;
         if (g() % 4 == 0) {
             m_Walk.copyFrom = (m_Walk.records.front() + 1 + int(g() % (kinds - 1))) % kinds;
@@ -1176,6 +1182,15 @@ private:
                 if (NotShownReason(e.form(), QLatin1String(plot), -1).isEmpty() &&
                     m_Expect.Expected(QLatin1String(list)) == QLatin1String("whole"))
                     return {Command::Set, {QLatin1String(plot), -1, kEmptied}};
+        // A coordination box, now and then.
+        if (roll >= 42 && roll < 45) {
+            std::vector<int> shown;
+            for (int index : Members(QStringLiteral("txtCoordination")))
+                if (NotShownReason(e.form(), QStringLiteral("txtCoordination"), index).isEmpty())
+                    shown.push_back(index);
+            if (!shown.empty())
+                return {Command::Set, {QStringLiteral("txtCoordination"), shown[g() % shown.size()]}};
+        }
         if (roll < 37 && e.window.Station() && e.window.Station()->DuplicateReferences().Count() == 0)
             return {Command::Set, {kNoMatches, -1, QStringLiteral("3")}};
         // A value the station file rounds back to the record's, written
