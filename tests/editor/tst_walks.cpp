@@ -1182,8 +1182,10 @@ private:
                 if (NotShownReason(e.form(), QLatin1String(plot), -1).isEmpty() &&
                     m_Expect.Expected(QLatin1String(list)) == QLatin1String("whole"))
                     return {Command::Set, {QLatin1String(plot), -1, kEmptied}};
-        // A coordination box, now and then.
-        if (roll >= 42 && roll < 45) {
+        // A coordination box, now and then; often over countries beyond the
+        // boxes.
+        const bool beyond = m_Expect.base.at(QStringLiteral("CCY")).count(u';') >= 20;
+        if (roll >= 42 && roll < (beyond ? 60 : 45)) {
             std::vector<int> shown;
             for (int index : Members(QStringLiteral("txtCoordination")))
                 if (NotShownReason(e.form(), QStringLiteral("txtCoordination"), index).isEmpty())
