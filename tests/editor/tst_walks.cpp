@@ -1768,6 +1768,10 @@ void ExpectBatch(Expectation& x, const cBCStation& before, const BatchSteps& ste
     power.total = dBkW("txtTotalERP");
     power.h = dBkW("txtERPH");
     power.v = dBkW("txtERPV");
+    // A polarisation picked greys the plane it leaves out: a power typed
+    // there is not written.
+    if (power.polarisation && !WalkExpectation::KeepsH(*power.polarisation)) power.h.reset();
+    if (power.polarisation && !WalkExpectation::KeepsV(*power.polarisation)) power.v.reset();
     if (power.total && (power.h || power.v)) {
         // A total goes with plane powers only as their sum, in the box's decimal.
         const bool sum = power.h && power.v &&
@@ -2194,6 +2198,11 @@ private:
                 {Command::Set,
                  {QStringLiteral("txtTotalERP"), -1, QString::number(20 + PowerOffset(), 'f', 1)}}};
         if (roll == 1) return {{Command::Set, {kNoMatches, -1, QString::number(1 + g() % KindCount())}}};
+        // A polarisation alone.
+        if (roll == 3) {
+            const QStringList items{QStringLiteral("Horizontal"), QStringLiteral("Vertical"), QStringLiteral("Mixed")};
+            return {{Command::Set, {QStringLiteral("txtPolarisation"), -1, items[int(g() % 3)] + kNoPower}}};
+        }
         // A band crossing and back.
         if (roll == 2)
             return {{Command::Set, {QStringLiteral("txtFrequency"), -1, QStringLiteral("225.648")}},
