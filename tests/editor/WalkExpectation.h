@@ -82,7 +82,8 @@ inline double Total(const cBCStation& s) {
 // pattern, which the file writes as none) or "gaps" (losses beside unset
 // bearings, which the file cannot keep). The losses themselves go element
 // by element beside it.
-inline QString PatternState(const QString& fileText, double (cBCStation::*loss)(int) const, const cBCStation& s) {
+inline QString PatternState(const QString& fileText, double (cBCStation::*loss)(int) const,
+                            const cBCStation& s) {
     if (!fileText.isEmpty()) return QStringLiteral("whole");
     for (int k = 0; k < 36; ++k)
         if ((s.*loss)(k) != 0) return QStringLiteral("gaps");
@@ -365,10 +366,10 @@ struct Expectation {
     std::map<QString, QString> refused; // control id -> why the walk expects a refusal
     std::map<QString, QString> rules;   // control id -> a refusal that is the editor's rule
     std::set<QString> countriesFree;    // codes a coordination step excuses, state and all
-    std::set<QString> countriesNamed;   // codes the record holds after the step, in its own state if it had one
-    bool powered = false;               // the record held a power
-    bool planesFollow = false;          // a plane or a polarisation changed, the total was not typed
-    bool heightsFollow = false;         // a height changed: the maximum follows
+    std::set<QString> countriesNamed; // codes the record holds after the step, in its own state if it had one
+    bool powered = false;             // the record held a power
+    bool planesFollow = false;        // a plane or a polarisation changed, the total was not typed
+    bool heightsFollow = false;       // a height changed: the maximum follows
     // The single editor's plane boxes (dBkW; none while empty): what they
     // show now and at the load, the polarisation they show, and whether
     // they show what the load filled from a record's total alone.
@@ -377,9 +378,9 @@ struct Expectation {
     bool fromTotal = false;
     // A typed total moves both planes from these by the same number of dB.
     std::optional<std::pair<double, double>> shiftFrom;
-    QString memo;                       // the remarks as the box holds them
-    QString control;                    // the control of the step being taken
-    std::map<QString, QString> setBy;   // tag -> the control whose step set it last
+    QString memo;                     // the remarks as the box holds them
+    QString control;                  // the control of the step being taken
+    std::map<QString, QString> setBy; // tag -> the control whose step set it last
 
     void Start(const cBCStation& s) {
         base = Of(s);
@@ -486,7 +487,8 @@ inline QStringList Check(const Expectation& e, const cBCStation& s, bool kept = 
                          .arg(tag, typed ? QStringLiteral("typed") : QStringLiteral("held"), expected, value);
     }
     // The countries: those no step named keep their states.
-    if (!kept && !e.free.count(QStringLiteral("CCY")) && (!e.countriesFree.empty() || !e.countriesNamed.empty())) {
+    if (!kept && !e.free.count(QStringLiteral("CCY")) &&
+        (!e.countriesFree.empty() || !e.countriesNamed.empty())) {
         const auto states = [](const QString& list) {
             std::map<QString, QString> m;
             for (const QString& c : list.split(u';', Qt::SkipEmptyParts))
@@ -510,7 +512,8 @@ inline QStringList Check(const Expectation& e, const cBCStation& s, bool kept = 
             else if (!held && holds && !e.countriesNamed.count(code))
                 lines << QStringLiteral("CCY: %1 added, no step named it").arg(code);
             else if (held && holds && was.at(code) != is.at(code))
-                lines << QStringLiteral("CCY: %1 held in state %2, now %3").arg(code, was.at(code), is.at(code));
+                lines << QStringLiteral("CCY: %1 held in state %2, now %3")
+                             .arg(code, was.at(code), is.at(code));
         }
     }
     const bool stamped = Stamp(s) != e.stamp;

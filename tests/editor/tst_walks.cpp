@@ -284,7 +284,8 @@ void NoPattern(Expectation& x, const char* list) {
 // its total alone. The total is the power sum of the kept planes.
 void ExpectPolarisation(Expectation& x, int polarisation, bool noPower) {
     x.Set(QStringLiteral("POL"), QString::number(polarisation));
-    const std::array<bool, 2> keeps{WalkExpectation::KeepsH(polarisation), WalkExpectation::KeepsV(polarisation)};
+    const std::array<bool, 2> keeps{WalkExpectation::KeepsH(polarisation),
+                                    WalkExpectation::KeepsV(polarisation)};
     const std::array<const char*, 2> tags{"RPH", "RPV"}, lists{"HHP", "VHP"};
     for (int p = 0; p < 2; ++p)
         if (!keeps[std::size_t(p)]) NoPattern(x, lists[std::size_t(p)]);
@@ -320,8 +321,7 @@ void ExpectPolarisation(Expectation& x, int polarisation, bool noPower) {
                 empty = true;
         }
         // A plane a typed total moved keeps following that rule.
-        if (keeps[p] && shownBefore && plane && x.free.count(QLatin1String(tags[p])))
-            continue;
+        if (keeps[p] && shownBefore && plane && x.free.count(QLatin1String(tags[p]))) continue;
         x.Set(QLatin1String(tags[p]), plane ? WalkExpectation::Number(*plane) : QString());
         // Where the record's own polarisation leaves the plane out too, a
         // power it stores there may stay (still none of its own).
@@ -343,7 +343,8 @@ void ExpectPolarisation(Expectation& x, int polarisation, bool noPower) {
 void ExpectPower(Expectation& x, const QString& tag, std::optional<double> value) {
     x.rules.erase(QStringLiteral("txtPolarisation"));
     x.shiftFrom.reset();
-    const bool h = WalkExpectation::KeepsH(x.shownPolarisation), v = WalkExpectation::KeepsV(x.shownPolarisation);
+    const bool h = WalkExpectation::KeepsH(x.shownPolarisation),
+               v = WalkExpectation::KeepsV(x.shownPolarisation);
     if (tag == QLatin1String("ERP")) {
         if (x.fromTotal || !value) {
             x.Follow(QStringLiteral("RPH"));
@@ -1019,7 +1020,8 @@ public:
         e.Open(e.stations, *e.list, m_Walk.records.front());
         Opened(e);
         // Often the copied fields are pasted first.
-        if (m_Generator && m_Walk.copyFrom >= 0 && (*m_Generator)() % 2) m_Pending.push_back({Command::Paste});
+        if (m_Generator && m_Walk.copyFrom >= 0 && (*m_Generator)() % 2)
+            m_Pending.push_back({Command::Paste});
 
         std::vector<Action> ran;
         const std::vector<Action> planned = m_Walk.actions;
@@ -1054,7 +1056,8 @@ public:
                 Note(step);
                 // An emptied list shows nothing; the record reopened shows a
                 // plot without a pattern: compared in the record alone.
-                if (FinerThanTheFile(step) || (Entries().at(step.name).way == Way::Pattern && step.value == kEmptied))
+                if (FinerThanTheFile(step) ||
+                    (Entries().at(step.name).way == Way::Pattern && step.value == kEmptied))
                     m_Finer << step.name;
                 ran.push_back({Command::Set, step});
                 continue;
@@ -1240,7 +1243,9 @@ private:
     void ExpectPaste(Fixture& e) {
         const auto m_Form = [&e]() -> const cRecordForm& { return e.form(); };
         const Expectation& src = m_Source;
-        const auto touched = [&src](const QString& tag) { return src.typed.count(tag) || src.free.count(tag); };
+        const auto touched = [&src](const QString& tag) {
+            return src.typed.count(tag) || src.free.count(tag);
+        };
         bool powers = m_Walk.copyAll;
         if (m_Walk.copyAll) {
             QStringList tags = kControlTags();
@@ -1629,9 +1634,10 @@ struct Coordinate {
 
 Coordinate CoordinateOf(const BatchSteps& steps, const QStringList& boxes, const QString& letters) {
     Coordinate c;
-    const QString deg = Entered(steps, boxes[1]), min = Entered(steps, boxes[2]), sec = Entered(steps, boxes[3]),
-                  h = Entered(steps, boxes[4]).trimmed();
-    c.entered = !deg.trimmed().isEmpty() || !min.trimmed().isEmpty() || !sec.trimmed().isEmpty() || !h.isEmpty();
+    const QString deg = Entered(steps, boxes[1]), min = Entered(steps, boxes[2]),
+                  sec = Entered(steps, boxes[3]), h = Entered(steps, boxes[4]).trimmed();
+    c.entered =
+        !deg.trimmed().isEmpty() || !min.trimmed().isEmpty() || !sec.trimmed().isEmpty() || !h.isEmpty();
     if (!c.entered) return c;
     if (deg.trimmed().isEmpty()) {
         c.problem = QStringLiteral("a position without its degrees");
@@ -1696,7 +1702,8 @@ void ExpectBatch(Expectation& x, const cBCStation& before, const BatchSteps& ste
             // A click cycles through undecided, which writes nothing.
             if (value == QLatin1String("0") || value == QLatin1String("1")) x.Set(kTriStates().at(n), value);
         } else if (n == QLatin1String("chkDelete")) {
-            x.Set(QStringLiteral("DEL"), value == QLatin1String("0") ? QStringLiteral("0") : QStringLiteral("1"));
+            x.Set(QStringLiteral("DEL"),
+                  value == QLatin1String("0") ? QStringLiteral("0") : QStringLiteral("1"));
         } else if (kCodeBoxes().count(n)) {
             if (!value.isEmpty()) x.Set(kCodeBoxes().at(n), value);
         } else if (n == QLatin1String("txtAdminCountry")) {
@@ -1748,7 +1755,8 @@ void ExpectBatch(Expectation& x, const cBCStation& before, const BatchSteps& ste
     if (steps.gridReference) lat = lon = Coordinate{};
     for (const auto& [c, name] : {std::pair{&lat, "txtLatDeg"}, std::pair{&lon, "txtLonDeg"}})
         if (!c->problem.isEmpty()) invalid(QLatin1String(name), qPrintable(c->problem));
-    const bool positioned = !x.base.at(QStringLiteral("LAM")).isEmpty() && !x.base.at(QStringLiteral("PHI")).isEmpty();
+    const bool positioned =
+        !x.base.at(QStringLiteral("LAM")).isEmpty() && !x.base.at(QStringLiteral("PHI")).isEmpty();
     if (!positioned && bool(lat.value) != bool(lon.value))
         verdict.rules << QStringLiteral("half a position over a record without one");
     else {
@@ -1774,16 +1782,18 @@ void ExpectBatch(Expectation& x, const cBCStation& before, const BatchSteps& ste
     if (power.polarisation && !WalkExpectation::KeepsV(*power.polarisation)) power.v.reset();
     if (power.total && (power.h || power.v)) {
         // A total goes with plane powers only as their sum, in the box's decimal.
-        const bool sum = power.h && power.v &&
-                         mFormNumbers::Format(WalkExpectation::PowerSum(*power.h, *power.v) + PowerOffset(),
-                                              u"0.0") == mFormNumbers::Format(*power.total + PowerOffset(), u"0.0");
+        const bool sum =
+            power.h && power.v &&
+            mFormNumbers::Format(WalkExpectation::PowerSum(*power.h, *power.v) + PowerOffset(), u"0.0") ==
+                mFormNumbers::Format(*power.total + PowerOffset(), u"0.0");
         if (!sum) invalid(QStringLiteral("txtTotalERP"), "a total beside plane powers that do not sum to it");
         power.total.reset();
     }
     const int to = power.polarisation.value_or(before.Polarisation());
     if (power.Any()) {
         const WalkExpectation::Powers p = WalkExpectation::BatchPowers(before, power);
-        if (!p.needs.isEmpty()) verdict.rules << QStringLiteral("typed planes leave a record without its %1 power").arg(p.needs);
+        if (!p.needs.isEmpty())
+            verdict.rules << QStringLiteral("typed planes leave a record without its %1 power").arg(p.needs);
         if (p.shiftFrom) {
             x.Follow(QStringLiteral("RPH"));
             x.Follow(QStringLiteral("RPV"));
@@ -1792,8 +1802,9 @@ void ExpectBatch(Expectation& x, const cBCStation& before, const BatchSteps& ste
             x.Set(QStringLiteral("RPH"), p.h);
             x.Set(QStringLiteral("RPV"), p.v);
         }
-        for (const auto& [tag, value, keeps] : {std::tuple{QStringLiteral("RPH"), p.h, WalkExpectation::KeepsH(to)},
-                                                std::tuple{QStringLiteral("RPV"), p.v, WalkExpectation::KeepsV(to)}})
+        for (const auto& [tag, value, keeps] :
+             {std::tuple{QStringLiteral("RPH"), p.h, WalkExpectation::KeepsH(to)},
+              std::tuple{QStringLiteral("RPV"), p.v, WalkExpectation::KeepsV(to)}})
             if (keeps && value.isEmpty() && !p.keptMayHold.isEmpty())
                 x.OneOf(tag, QStringLiteral("|") + p.keptMayHold);
         x.Set(QStringLiteral("ERP"), p.total);
@@ -1865,7 +1876,8 @@ QStringList SingleEditorTakes(Fixture& e, int row) {
     const QString where = QStringLiteral("record %1 in the single editor: ").arg(row + 1);
     if (e.window.isVisible()) {
         lines << where + QStringLiteral("OK refused: ") +
-                     (e.ui.Messages.size() > messages ? e.ui.Messages.last() : QStringLiteral("(no message)"));
+                     (e.ui.Messages.size() > messages ? e.ui.Messages.last()
+                                                      : QStringLiteral("(no message)"));
         e.window.cmdCancel_Click();
     }
     const WalkExpectation::Image now = WalkExpectation::Of(station);
@@ -1923,8 +1935,8 @@ public:
                     if (!NotShownReason(f, step.name, step.index).isEmpty()) continue;
                     // The text typed, named before it is typed.
                     if (step.value.isEmpty() && Entries().at(step.name).way == Way::Type)
-                        step.value =
-                            NewText(step.name, static_cast<QLineEdit*>(Control(f, step.name, step.index))->text());
+                        step.value = NewText(
+                            step.name, static_cast<QLineEdit*>(Control(f, step.name, step.index))->text());
                     QString why;
                     if (SetNewValue(e, step.name, step.index, why, step.value)) {
                         ran.push_back({action.command, step});
@@ -1998,7 +2010,8 @@ public:
             if (invalid.isEmpty() && rules.isEmpty())
                 lines << QStringLiteral("refused, though every step is valid: ") + message;
             for (int r : m_Walk.records)
-                for (const QString& line : WalkExpectation::Check(expected[r], *e.stations.ItemPointer(r + 1), true))
+                for (const QString& line :
+                     WalkExpectation::Check(expected[r], *e.stations.ItemPointer(r + 1), true))
                     lines << QStringLiteral("record %1 refused, written all the same: ").arg(r + 1) + line;
             if (counted != 0) lines << QStringLiteral("counted %1").arg(counted);
             closing();
@@ -2200,7 +2213,8 @@ private:
         if (roll == 1) return {{Command::Set, {kNoMatches, -1, QString::number(1 + g() % KindCount())}}};
         // A polarisation alone.
         if (roll == 3) {
-            const QStringList items{QStringLiteral("Horizontal"), QStringLiteral("Vertical"), QStringLiteral("Mixed")};
+            const QStringList items{QStringLiteral("Horizontal"), QStringLiteral("Vertical"),
+                                    QStringLiteral("Mixed")};
             return {{Command::Set, {QStringLiteral("txtPolarisation"), -1, items[int(g() % 3)] + kNoPower}}};
         }
         // A band crossing and back.
