@@ -20,14 +20,20 @@
 // Beside the three views, each walk keeps the record it expects, field by
 // field (WalkExpectation.h), from the record as loaded and the values typed:
 // a changed control's field holds what was typed, no other field changes
-// but those the control declares as following it, a refused step changes
-// nothing, a record is stamped exactly when a field changed, the other
-// records stay as they were, a record that held a power holds one, and the
-// next record opened shows its boxes in their ordinary colours.
+// but those the control declares as following it (the powers, the countries
+// and the patterns under rules of the walk's own), a paste gives the fields
+// it carries the source's values, a record is stamped exactly when a field
+// changed, the other records stay as they were, a record that held a power
+// holds one, and the next record opened shows its boxes in their ordinary
+// colours. A refusal is judged: a value the walk made invalid is refused, a
+// refusal the walk does not expect (neither such a value nor a rule of the
+// editor's it names) fails the walk with its message.
 //
-// The batch form walks too, over three records: each record ends with what
-// it held except the controls the form showed as changed, and a record that
-// ends with what it held is neither stamped nor counted.
+// The batch form walks too, over three records: each step records what it
+// typed or picked, and each record's expectation is built from those values
+// and the record's own fields alone; a record that ends with what it held is
+// neither stamped nor counted, and every record written opens in the single
+// editor and closes on OK without a refusal and without a write.
 //
 // A fixed set of seeds runs by default. CORVADINE_WALK_SEED=n runs that seed
 // alone, CORVADINE_WALKS=n the seeds 1 to n. A failing walk is shortened to
