@@ -1280,6 +1280,15 @@ private:
                 if (hiddenTags.contains(tag)) continue;
                 m_Expect.control = controlOf.count(tag) ? controlOf.at(tag) : QStringLiteral("paste");
                 const QString value = src.Expected(tag);
+                // A power the source stores in a plane its polarisation
+                // leaves out shows in no box: the target keeps none there,
+                // or what it stores there itself.
+                const int pol = src.Expected(QStringLiteral("POL")).toInt();
+                if ((tag == QLatin1String("RPH") && !WalkExpectation::KeepsH(pol)) ||
+                    (tag == QLatin1String("RPV") && !WalkExpectation::KeepsV(pol))) {
+                    m_Expect.OneOf(tag, QStringLiteral("|%1|%2").arg(value, m_Expect.Expected(tag)));
+                    continue;
+                }
                 if (tag.startsWith(QLatin1String("HTA ")) && value.isEmpty() && !maximum.isEmpty())
                     m_Expect.OneOf(tag, QStringLiteral("|") + maximum);
                 else
