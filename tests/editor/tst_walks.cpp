@@ -972,6 +972,27 @@ QStringList ColoursOnOpening(Fixture& e, int row) {
     return lines;
 }
 
+// The lines of a refusal's message that none of the editor's rules the walk
+// lists explains (each rule names the fields it refuses); the whole message
+// when it has no line of a field.
+QStringList Unexplained(const QString& message, const std::map<QString, QString>& rules) {
+    static const std::map<QString, QStringList> fields{
+        {QStringLiteral("txtLatDeg"), {QStringLiteral("Latitude"), QStringLiteral("Longitude")}},
+        {QStringLiteral("txtPolarisation"), {QStringLiteral("ERP"), QStringLiteral("Polarisation")}}};
+    QStringList lines;
+    for (const QString& line : message.split(u'\n', Qt::SkipEmptyParts)) {
+        if (!line.contains(u':') || line.endsWith(u':')) continue;
+        bool explained = false;
+        for (const auto& [id, why] : rules)
+            if (fields.count(id))
+                for (const QString& field : fields.at(id))
+                    explained = explained || line.startsWith(field) || line.contains(u' ' + field);
+        if (!explained) lines << line;
+    }
+    if (lines.isEmpty() && rules.empty()) lines << message;
+    return lines;
+}
+
 // The code a country step picked: its picker holds it until the box shows it.
 QString Picked(const cRecordForm& f, const Step& step, const QLineEdit* box) {
     if (!box) return QString();
@@ -1471,8 +1492,9 @@ private:
         if (e.ui.Messages.size() == messages) lines << QStringLiteral("refused without a message");
         // A refusal is the walk's to expect: a value it made invalid, or a
         // rule of the editor's.
-        else if (refusals.isEmpty() && m_Expect.rules.empty())
-            lines << QStringLiteral("refused, though every step is valid: ") + e.ui.Messages.last();
+        else if (refusals.isEmpty())
+            for (const QString& why : Unexplained(e.ui.Messages.last(), m_Expect.rules))
+                lines << QStringLiteral("refused, though every step is valid: ") + why;
         for (const QString& line : WalkExpectation::Check(m_Expect, e.stations.Item(m_Key), true))
             lines << QStringLiteral("refused, written all the same: ") + line;
         if (lines.isEmpty()) return std::nullopt;
