@@ -374,6 +374,7 @@ struct Expectation {
     // show now and at the load, the polarisation they show, and whether
     // they show what the load filled from a record's total alone.
     std::array<std::optional<double>, 2> planes, loadedPlanes;
+    std::array<bool, 2> planeTyped{}; // a plane box the walk typed into
     int shownPolarisation = 0;
     bool fromTotal = false;
     // A typed total moves both planes from these by the same number of dB.
@@ -398,6 +399,7 @@ struct Expectation {
         setBy.clear();
         memo = s.Comments();
         shiftFrom.reset();
+        planeTyped = {};
         // The load shows the planes the polarisation keeps; a record holding
         // no plane power shows its total in them (mixed: 3 dB less in each).
         const OwnPowers own = Own(s);

@@ -322,7 +322,7 @@ void ExpectPolarisation(Expectation& x, int polarisation, bool noPower) {
             if (x.loadedPlanes[p])
                 plane = x.loadedPlanes[p];
             else if (!noPower)
-                plane = 4.0 - PowerOffset();
+                plane = 4.0 - PowerOffset(), x.planeTyped[p] = true;
             else
                 empty = true;
         }
@@ -372,6 +372,7 @@ void ExpectPower(Expectation& x, const QString& tag, std::optional<double> value
     if (x.fromTotal) x.Follow(p == 0 ? QStringLiteral("RPV") : QStringLiteral("RPH"));
     x.fromTotal = false;
     if (value) x.planes[p] = value;
+    x.planeTyped[p] = true;
     x.Follow(QStringLiteral("ERP"));
     x.planesFollow = true;
 }
@@ -1352,13 +1353,14 @@ private:
                 for (const char* tag : {"RPH", "RPV", "ERP"})
                     m_Expect.Follow(QLatin1String(tag));
                 m_Expect.planesFollow = true;
-                // A plane box the source's steps changed comes over.
+                // A plane box typed into on the source comes over (one its
+                // total moved does not).
                 for (std::size_t p = 0; p < 2; ++p)
-                    if (src.planes[p] != src.loadedPlanes[p]) m_Expect.planes[p] = src.planes[p];
+                    if (src.planeTyped[p]) m_Expect.planes[p] = src.planes[p];
                 const int target = m_Expect.shownPolarisation;
                 for (std::size_t p = 0; p < 2; ++p)
                     if (!(p == 0 ? WalkExpectation::KeepsH(target) : WalkExpectation::KeepsV(target)) &&
-                        src.planes[p] == src.loadedPlanes[p])
+                        !src.planeTyped[p])
                         m_Expect.planes[p].reset();
                 // A pasted polarisation whose kept plane shows no power is
                 // refused until it has one.
@@ -1642,6 +1644,17 @@ BatchSteps Collect(const std::vector<BatchEntry>& entries) {
         if (e.step.name == QLatin1String("txtFrequency")) steps.channelLast = false;
         if (e.step.name == QLatin1String("txtChannel")) steps.channelLast = true;
         if (e.step.name == QLatin1String("txtNGR")) steps.gridReference = true;
+        // A polarisation greys and empties the plane it leaves out: its
+        // power and its pattern.
+        if (e.step.name == QLatin1String("txtPolarisation")) {
+            const int to = cBCStation::StringToPolarisation(e.value);
+            if (!WalkExpectation::KeepsH(to))
+                for (const char* id : {"txtERPH", "plotHRPH"})
+                    steps.last.erase(QLatin1String(id));
+            if (!WalkExpectation::KeepsV(to))
+                for (const char* id : {"txtERPV", "plotHRPV"})
+                    steps.last.erase(QLatin1String(id));
+        }
         if (e.step.name == QLatin1String("txtComments")) {
             steps.remarks += e.value;
             steps.remarksTyped = true;
@@ -1758,7 +1771,7 @@ void ExpectBatch(Expectation& x, const cBCStation& before, const BatchSteps& ste
             x.Follow(QStringLiteral("BAN"));
         } else {
             static const std::map<QString, QStringList> followers{
-                {QStringLiteral("dtInUse"), {QStringLiteral("IUD")}},
+                {QStringLiteral("dtInUse"), {QStringLiteral("IUD"), QStringLiteral("OPR")}},
                 {QStringLiteral("dtEntry"), {QStringLiteral("DAT")}},
                 {QStringLiteral("picColour"), {QStringLiteral("COL")}},
             };
