@@ -1038,6 +1038,8 @@ public:
                 QString why;
                 if (SetNewValue(e, step.name, step.index, why, step.value))
                     ExpectStep(m_Source, step, before, boxBefore, Picked(f, step, box));
+                // A value finer than the file, pasted, is compared in the record alone.
+                if (FinerThanTheFile(step)) m_Finer << step.name;
             }
             QWidget* focus = QApplication::focusWidget();
             QTest::keyClick(focus ? focus : &e.window, m_Walk.copyAll ? Qt::Key_K : Qt::Key_J,
