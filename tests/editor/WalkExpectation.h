@@ -4,9 +4,13 @@
 // as loaded and changed by each step with a small rule of the walk's own
 // (the field of the control a step changed takes the value typed; the fields
 // a control declares as following it may move, under rules of their own
-// where one is simple; a refused step changes nothing). Compared field by
-// field, by the station file's tags, at full precision: a value finer than
-// the file's rounding counts.
+// where one is simple: the powers, the countries, the patterns; a refused
+// step changes nothing). Compared field by field, by the station file's
+// tags, at full precision (a value finer than the file's rounding counts),
+// but for a total summed from the planes, which may take the file's one
+// decimal of the sum. The total is the walk's own: the stored one, else the
+// power sum of the planes the polarisation keeps; a pattern is compared as
+// the record holds it, its state beside its 36 losses.
 
 #include "StationTestPeer.h"
 #include "model/cBCStation.h"
