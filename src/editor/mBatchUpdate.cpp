@@ -2,6 +2,7 @@
 
 #include "editor/mFormNumbers.h"
 #include "editor/mLinkedFields.h"
+#include "editor/mRecordRules.h"
 #include "model/cBCStation.h"
 #include "model/cCoordinatedCountry.h"
 #include "model/mConvert.h"
@@ -138,6 +139,11 @@ void DropExcludedPlane(cBCStation& station) {
     }
 }
 
+void DropExcludedPowers(cBCStation& station) {
+    if (!KeepsPlane(station, true)) station.setERPH(UnsetValue);
+    if (!KeepsPlane(station, false)) station.setERPV(UnsetValue);
+}
+
 bool KeepsPlane(const cBCStation& station, bool horizontal) {
     return station.Polarisation() != (horizontal ? bcpVertical : bcpHorizontal);
 }
@@ -173,29 +179,7 @@ double TotalOf(const cBCStation& station) {
 }
 
 QStringList MissingPlanes(const cBCStation& station) {
-    const bool h = Set(station.ERPH());
-    const bool v = Set(station.ERPV());
-    const bool total = Set(TotalOf(station));
-    QStringList missing;
-    switch (station.Polarisation()) {
-    case bcpHorizontal:
-        if (!h && !total) missing << QStringLiteral("H");
-        break;
-    case bcpVertical:
-        if (!v && !total) missing << QStringLiteral("V");
-        break;
-    case bcpMixed:
-        // Neither plane with a total: the editor shows half of it in each.
-        if (h == v && (h || total)) break;
-        if (!h) missing << QStringLiteral("H");
-        if (!v) missing << QStringLiteral("V");
-        break;
-    default:
-        if (!h) missing << QStringLiteral("H");
-        if (!v) missing << QStringLiteral("V");
-        break;
-    }
-    return missing;
+    return mRecordRules::MissingPlanes(station);
 }
 
 bool HoldsPower(const cBCStation& station) {

@@ -1192,6 +1192,33 @@ void TestBatchForm::valuesTheRecordsHoldChangeNothing_data() {
                Show(f);
                Pick(f.txtPolarisation, cBCStation().PolarisationToString(bcpHorizontal));
            });
+    const Prepare vertical = [](cBCStation& s) {
+        s.setPolarisation(bcpVertical);
+        s.setERPH(UnsetValue);
+        s.setERPV(3);
+        s.setTotalERP(3);
+        for (int i = 0; i < 36; ++i) {
+            s.setHRPH(i, 0);
+            s.setHRPV(i, 0);
+        }
+    };
+    QTest::newRow("vertical on vertical records without patterns")
+        << vertical << Edit([](cRecordForm& f) {
+               Show(f);
+               Pick(f.txtPolarisation, cBCStation().PolarisationToString(bcpVertical));
+           });
+    // A pattern typed whole and its list emptied again: the plane's blank state.
+    QTest::newRow("an H pattern typed and its list emptied") << asTheyAre << Edit([](cRecordForm& f) {
+        Show(f);
+        QStringList lines;
+        for (int a = 0; a < 36; ++a)
+            lines << QStringLiteral("%1 %2").arg(a * 10).arg(a % 4);
+        TypeLines(f.plotHRPH, lines);
+        QCOMPARE(f.plotHRPH->NumberElements(), 36);
+        QTest::keyClick(f.plotHRPH->EditList(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(f.plotHRPH->EditList(), Qt::Key_Delete);
+        QCOMPARE(f.plotHRPH->EditList()->toPlainText(), QString());
+    });
 }
 
 // A batch that gives the records what they hold changes no record: none is
