@@ -231,7 +231,7 @@ QStringList BatchFormProblems(cRecordForm& f, const QSet<const QWidget*>& edited
 }
 
 // A copy of the record that holds the patterns as the record holds them (a
-// clone drops those its polarisation excludes) and its total derived, as
+// clone drops those its polarisation excludes, and empty ones) and its total derived, as
 // the writes derive it (the aeronautical defaults follow a stored total).
 std::unique_ptr<cBCStation> Probe(const cBCStation& station) {
     std::unique_ptr<cBCStation> probe = station.Clone();
@@ -278,7 +278,7 @@ struct frmRecord::BatchCopy {
     // The writes done to one record.
     void Apply(cBCStation& s) const {
         const int polarisation = s.Polarisation();
-        const double total = mBatchUpdate::TotalOf(s);
+        const double total = KeepPower ? mBatchUpdate::TotalOf(s) : UnsetValue;
         for (const auto& write : Writes)
             Attempt([&] { write(s); });
         if (KeepPower) Attempt([&] { KeepPower(s, polarisation, total); });
@@ -445,16 +445,18 @@ QStringList frmRecord::RecordProblems() {
     std::vector<cBCStation*> changing;
     for (cBCStation* station : Highlighted(*blank.Stations, *blank.Rows)) {
         ++records;
+        // The record as it is and as the writes leave it, each a copy that
+        // holds its patterns whole and its total derived.
         const std::unique_ptr<cBCStation> before = Probe(*station);
         const std::unique_ptr<cBCStation> after = Probe(*station);
         copy->Apply(*after);
         // A record whose fields would all hold what they held is neither
         // written, stamped nor counted.
-        if (mBatchUpdate::DifferingFields(*before, *after).isEmpty()) continue;
-        const std::vector<mRecordRules::Break> breaks = mRecordRules::Breaks(*after);
+        if (mBatchUpdate::DifferingCopies(*before, *after).isEmpty()) continue;
+        const std::vector<mRecordRules::Break> breaks = mRecordRules::Breaks(*after, after->TotalERP());
         bool breaksNew = false;
         if (!breaks.empty()) {
-            const std::vector<mRecordRules::Break> held = mRecordRules::Breaks(*before);
+            const std::vector<mRecordRules::Break> held = mRecordRules::Breaks(*before, before->TotalERP());
             for (const mRecordRules::Break rule : breaks) {
                 if (std::find(held.begin(), held.end(), rule) != held.end()) continue;
                 breaksNew = true;
@@ -533,16 +535,15 @@ std::optional<frmRecord::BatchCopy> frmRecord::EditedBatchCopy() const {
     code(f.txtAdminCountry[1], &cBCStation::setCountry);
     same(f.txtSiteName);
     same(f.txtStationName);
-    // A polarisation: the plane powers the record's own polarisation left
-    // out are none of its power and go first; the plane the new one
-    // excludes goes, power and pattern; the total follows a dropped power.
+    // A polarisation, as the single editor writes it (the plane powers the
+    // record's own polarisation left out go; the plane the new one excludes
+    // goes, power and pattern); the total follows a dropped power.
     const bool planes = any({f.txtERPH, f.txtERPV});
     if (edited.contains(f.txtPolarisation))
         if (auto write = tableWrite(f.txtPolarisation)) {
             w.push_back([write](cBCStation& s) {
                 const double h = s.ERPH();
                 const double v = s.ERPV();
-                mBatchUpdate::DropExcludedPowers(s);
                 write(s);
                 if (s.ERPH() != h || s.ERPV() != v) mBatchUpdate::UpdateTotalERP(s);
             });

@@ -205,7 +205,10 @@ void KeepPower(cBCStation& station, double total) {
     station.setTotalERP(total);
 }
 
-QStringList DifferingFields(const cBCStation& a, const cBCStation& b) {
+namespace {
+
+// The fields that differ, the totals given as the getter derives them.
+QStringList Differing(const cBCStation& a, double totalA, const cBCStation& b, double totalB) {
     QStringList tags;
     // Numbers compare exactly; two NaNs are the same value.
     const auto same = [](double x, double y) { return x == y || (std::isnan(x) && std::isnan(y)); };
@@ -248,7 +251,7 @@ QStringList DifferingFields(const cBCStation& a, const cBCStation& b) {
     text("ADM", a.Administration(), b.Administration());
     text("CTY", a.Country(), b.Country());
     whole("POL", a.Polarisation(), b.Polarisation());
-    number("ERP", TotalOf(a), TotalOf(b));
+    number("ERP", totalA, totalB);
     number("RPV", a.ERPV(), b.ERPV());
     number("RPH", a.ERPH(), b.ERPH());
     whole("HHP", a.HasHHRP(), b.HasHHRP());
@@ -301,6 +304,16 @@ QStringList DifferingFields(const cBCStation& a, const cBCStation& b) {
           std::pair{"GRD", &cBCStation::GridReference}})
         text(tag, (a.*get)(), (b.*get)());
     return tags;
+}
+
+} // namespace
+
+QStringList DifferingFields(const cBCStation& a, const cBCStation& b) {
+    return Differing(a, TotalOf(a), b, TotalOf(b));
+}
+
+QStringList DifferingCopies(cBCStation& a, cBCStation& b) {
+    return Differing(a, a.TotalERP(), b, b.TotalERP());
 }
 
 QString JudgeNumberBox(QLineEdit* box, double minimum, double maximum) {

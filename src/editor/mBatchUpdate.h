@@ -94,6 +94,9 @@ void KeepPower(cBCStation& station, double total);
 // the station file's tags. The stamp and the Cartesian position, which
 // follows the coordinates, are not compared.
 QStringList DifferingFields(const cBCStation& a, const cBCStation& b);
+// The same for two throwaway copies, without copying them again: the total
+// getter stores the total it derives in each.
+QStringList DifferingCopies(cBCStation& a, cBCStation& b);
 
 // A number box outside the range table (site altitude, effective heights,
 // the aeronautical values) takes a finite number from `minimum` to

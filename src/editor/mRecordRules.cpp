@@ -60,6 +60,10 @@ QStringList MissingPlanes(const cBCStation& station) {
 }
 
 std::vector<Break> Breaks(const cBCStation& station) {
+    return Breaks(station, TotalOf(station));
+}
+
+std::vector<Break> Breaks(const cBCStation& station, double total) {
     std::vector<Break> breaks;
     const double latitude = station.Latitude();
     const double longitude = station.Longitude();
@@ -84,7 +88,6 @@ std::vector<Break> Breaks(const cBCStation& station) {
     // The powers of the planes the polarisation keeps, and the total: a
     // plane without a power of its own shows what the editor fills from
     // the total.
-    const double total = TotalOf(station);
     if (!MissingPlanes(station, total).isEmpty()) {
         breaks.push_back(Break::MissingPower);
         return breaks;

@@ -50,6 +50,9 @@ enum class Break {
 // Every rule the record breaks, in the order of the enumeration; empty when
 // the editor can save it. Reads the record only (its total derived on a copy).
 std::vector<Break> Breaks(const cBCStation& station);
+// The same with the record's total as its getter gives it (a caller that
+// holds a throwaway copy reads it there without a further copy).
+std::vector<Break> Breaks(const cBCStation& station, double total);
 
 // The planes ("H", "V") the record's polarisation needs and it lacks: a
 // horizontal or vertical record holds its plane or a total; a mixed record
