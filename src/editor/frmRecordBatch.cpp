@@ -231,8 +231,9 @@ QStringList BatchFormProblems(cRecordForm& f, const QSet<const QWidget*>& edited
 }
 
 // A copy of the record that holds the patterns as the record holds them (a
-// clone drops those its polarisation excludes, and empty ones) and its total derived, as
-// the writes derive it (the aeronautical defaults follow a stored total).
+// clone drops those its polarisation excludes, and empty ones) and its
+// total derived, as the writes derive it (the aeronautical defaults follow
+// a stored total).
 std::unique_ptr<cBCStation> Probe(const cBCStation& station) {
     std::unique_ptr<cBCStation> probe = station.Clone();
     for (int i = 0; i < 36; ++i) {

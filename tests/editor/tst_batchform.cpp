@@ -1350,6 +1350,27 @@ QString Power(const cBCStation& s) {
 
 using Records = std::function<void(cBCStation&, int)>;
 
+// Records 0 to 2 as the batch left them, each opened in the single editor:
+// OK untouched closes without a word and writes nothing; a remark typed is
+// saved.
+void SavedBySingleEditor(Batch& b) {
+    for (int i = 0; i < 3; ++i) {
+        const QString batched = b.At(i).StationToString(false);
+        b.list->CurrentRowValue = i;
+        b.user = [](frmRecord& w) { w.cmdOK_Click(); };
+        b.window.ShowEdit(b.stations, b.list.get());
+        QVERIFY2(b.ui.Messages.isEmpty(), qPrintable(b.ui.Messages.join(u'\n')));
+        QCOMPARE(b.At(i).StationToString(false), batched);
+        b.user = [](frmRecord& w) {
+            w.Form().txtComments->setPlainText(QStringLiteral("checked"));
+            w.cmdOK_Click();
+        };
+        b.window.ShowEdit(b.stations, b.list.get());
+        QVERIFY2(b.ui.Messages.isEmpty(), qPrintable(b.ui.Messages.join(u'\n')));
+        QCOMPARE(b.At(i).Comments(), QStringLiteral("checked"));
+    }
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Records)
@@ -1453,16 +1474,7 @@ void TestBatchForm::polarisationKeepsThePower() {
         QVERIFY2(std::fabs(sum - s.TotalERP()) <= 0.05, qPrintable(Power(s)));
     }
     QVERIFY(b.Untouched(3));
-    // A remark typed in the single editor is saved on each record.
-    for (int i = 0; i < 3; ++i) {
-        b.list->CurrentRowValue = i;
-        b.user = [](frmRecord& w) {
-            w.Form().txtComments->setPlainText(QStringLiteral("checked"));
-            w.cmdOK_Click();
-        };
-        b.window.ShowEdit(b.stations, b.list.get());
-        QCOMPARE(b.At(i).Comments(), QStringLiteral("checked"));
-    }
+    SavedBySingleEditor(b);
 }
 
 // Mixed and an H power over horizontal records would leave them without V:
@@ -1583,16 +1595,7 @@ void TestBatchForm::wholePositionOverRecordsWithoutOne() {
         QCOMPARE(b.At(i).Latitude(), 51.5);
         QCOMPARE(b.At(i).Longitude(), -1.25);
     }
-    for (int i = 0; i < 3; ++i) {
-        b.list->CurrentRowValue = i;
-        b.user = [](frmRecord& w) {
-            w.Form().txtComments->setPlainText(QStringLiteral("checked"));
-            w.cmdOK_Click();
-        };
-        b.window.ShowEdit(b.stations, b.list.get());
-        QCOMPARE(b.At(i).Comments(), QStringLiteral("checked"));
-    }
-    QVERIFY2(b.ui.Messages.isEmpty(), qPrintable(b.ui.Messages.join(u'\n')));
+    SavedBySingleEditor(b);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("list.cvr"));
     b.stations.SaveStations(path);
