@@ -302,6 +302,10 @@ struct frmRecord::BatchBlank {
     // it changes, in collection order.
     std::shared_ptr<BatchCopy> Copy;
     std::vector<cBCStation*> Changing;
+    // The highlighted records, and those outside the FM band that keep
+    // their own custom flags although the batch sets one.
+    int Highlighted = 0;
+    int FlagsLeftOut = 0;
 };
 
 void frmRecord::ShowBlankBatchForm() {
@@ -426,6 +430,16 @@ bool frmRecord::AcceptBatchForm() {
         UserInterface().MessageBox(QString::fromLatin1(kFinerThanTheFile) + finer.join(u'\n'),
                                    IUserInterface::Buttons::Ok, IUserInterface::Icon::Information, kCaption);
     }
+    // The custom flags go to the records in the FM band only: the user
+    // learns how many highlighted records keep their own.
+    if (const BatchBlank& blank = *m_BatchBlank; blank.FlagsLeftOut > 0)
+        UserInterface().MessageBox(
+            QStringLiteral("The custom flags go to records in the FM band only, as the record editor "
+                           "shows them there alone: %1 of the %2 highlighted records are "
+                           "outside the band and keep their own.")
+                .arg(blank.FlagsLeftOut)
+                .arg(blank.Highlighted),
+            IUserInterface::Buttons::Ok, IUserInterface::Icon::Information, kCaption);
     return true;
 }
 
@@ -437,13 +451,18 @@ QStringList frmRecord::RecordProblems() {
     BatchBlank& blank = *m_BatchBlank;
     blank.Changing.clear();
     blank.Copy.reset();
+    blank.Highlighted = 0;
+    blank.FlagsLeftOut = 0;
     if (!blank.Stations || !blank.Rows) return {};
     std::optional<BatchCopy> copy = EditedBatchCopy();
     if (!copy) return {};
     std::map<mRecordRules::Break, int> broken;
     QStringList planes;
-    int records = 0;
+    int records = 0, flagsLeftOut = 0;
     std::vector<cBCStation*> changing;
+    const cRecordForm& f = *m_Form;
+    const QSet<const QWidget*> edited = EditedControls(f, blank.Values);
+    const bool flags = edited.contains(f.chkClearedBroadcaster) || edited.contains(f.chkClearedAeronautical);
     for (cBCStation* station : Highlighted(*blank.Stations, *blank.Rows)) {
         ++records;
         // The record as it is and as the writes leave it, each a copy that
@@ -451,6 +470,7 @@ QStringList frmRecord::RecordProblems() {
         const std::unique_ptr<cBCStation> before = Probe(*station);
         const std::unique_ptr<cBCStation> after = Probe(*station);
         copy->Apply(*after);
+        if (flags && !mBatchUpdate::ReadsCustomFlags(*after)) ++flagsLeftOut;
         // A record whose fields would all hold what they held is neither
         // written, stamped nor counted.
         if (mBatchUpdate::DifferingCopies(*before, *after).isEmpty()) continue;
@@ -491,6 +511,8 @@ QStringList frmRecord::RecordProblems() {
     if (!problems.isEmpty()) return problems;
     blank.Changing = std::move(changing);
     blank.Copy = std::make_shared<BatchCopy>(std::move(*copy));
+    blank.Highlighted = records;
+    blank.FlagsLeftOut = flagsLeftOut;
     return {};
 }
 

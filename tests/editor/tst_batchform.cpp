@@ -1616,22 +1616,26 @@ void TestBatchForm::customFlagsOnlyInTheFmBand_data() {
     QTest::addColumn<bool>("name");        // a station name typed too
     QTest::addColumn<int>("written");
     QTest::addColumn<bool>("flagged"); // the records take the ticked flag
+    QTest::addColumn<QString>("notice");
     // T-DAB block 12C (223.936 MHz) and TV channel 40 (626 MHz) are outside
-    // the FM band: their records read no custom flags.
-    QTest::newRow("T-DAB, the flag alone") << 223.936 << false << 0 << false;
-    QTest::newRow("T-DAB, the flag and a name") << 223.936 << true << 3 << false;
-    QTest::newRow("TV, the flag and a name") << 626.0 << true << 3 << false;
-    QTest::newRow("FM, the flag alone") << 98.5 << false << 3 << true;
-    QTest::newRow("FM, the flag and a name") << 98.5 << true << 3 << true;
+    // the FM band: their records read no custom flags, and the form says so.
+    const QString outside = QStringLiteral("3 of the 3 highlighted records are outside the band");
+    QTest::newRow("T-DAB, the flag alone") << 223.936 << false << 0 << false << outside;
+    QTest::newRow("T-DAB, the flag and a name") << 223.936 << true << 3 << false << outside;
+    QTest::newRow("TV, the flag and a name") << 626.0 << true << 3 << false << outside;
+    QTest::newRow("FM, the flag alone") << 98.5 << false << 3 << true << QString();
+    QTest::newRow("FM, the flag and a name") << 98.5 << true << 3 << true << QString();
 }
 
 // The cleared-broadcaster flag ticked on the batch form goes to the records
-// in the FM band only, whatever else the batch writes.
+// in the FM band only, whatever else the batch writes; OK says how many
+// highlighted records keep their own.
 void TestBatchForm::customFlagsOnlyInTheFmBand() {
     QFETCH(double, frequency);
     QFETCH(bool, name);
     QFETCH(int, written);
     QFETCH(bool, flagged);
+    QFETCH(QString, notice);
     Batch b;
     for (int i = 0; i < 5; ++i) {
         b.At(i).setFrequency(frequency);
@@ -1646,7 +1650,8 @@ void TestBatchForm::customFlagsOnlyInTheFmBand() {
         QCOMPARE(f.chkClearedBroadcaster->checkState(), Qt::Checked);
     }),
              written);
-    QVERIFY2(b.ui.Messages.isEmpty(), qPrintable(b.ui.Messages.join(u'\n')));
+    QCOMPARE(b.ui.Messages.size(), notice.isEmpty() ? 0 : 1);
+    if (!notice.isEmpty()) QVERIFY2(b.ui.Messages[0].contains(notice), qPrintable(b.ui.Messages[0]));
     for (int i = 0; i < 3; ++i) {
         if (written == 0) {
             QVERIFY(b.Untouched(i));
