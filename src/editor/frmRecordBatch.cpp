@@ -267,8 +267,10 @@ constexpr const char* kNoRecordWithMatches =
 
 } // namespace
 
-// The copy of one batch: the values of the edited controls, read once, and
-// the field writes they call for, in the order of the batch table.
+// The copy of one batch: the field writes the edited controls call for, in
+// the order of the batch table. A write the single editor shares is its
+// control table's row, which reads the control for each record; the form
+// stays as OK left it until the last record is written.
 struct frmRecord::BatchCopy {
     std::vector<std::function<void(cBCStation&)>> Writes;
     // After the writes, with the record's polarisation and total before them.
