@@ -115,9 +115,10 @@ private:
     void ShowBlankBatchForm();
     std::optional<BatchCopy> EditedBatchCopy() const;
     bool AcceptBatchForm();
-    // Why OK would leave highlighted records without a power their
-    // polarisation needs; empty when it would not.
-    QStringList PowerProblems() const;
+    // Why OK would leave highlighted records as the single editor cannot
+    // save them, one line a rule with the count of records; empty when it
+    // would not. Keeps the batch's copy and the records it changes.
+    QStringList RecordProblems();
     // A plan reference on the batch form: false, with the reason, when no
     // highlighted record has matches; after an entry, the user is told how
     // many records without matches keep their own.
