@@ -572,17 +572,15 @@ std::optional<frmRecord::BatchCopy> frmRecord::EditedBatchCopy() const {
                 write(s);
                 if (s.ERPH() != h || s.ERPV() != v) mBatchUpdate::UpdateTotalERP(s);
             });
-            // No record loses its power through a polarisation: one that the
-            // writes leave without the planes its new polarisation needs takes
-            // the total, the typed one or its own, in them. Typed plane powers
-            // are the user's: a plane they leave missing refuses OK instead.
+            // A polarisation keeps each record's total, the typed one or its
+            // own: the planes the new polarisation needs take it (a mixed
+            // record made single-plane too). Typed plane powers are the
+            // user's: a plane they leave missing refuses OK instead.
             std::optional<double> total;
             if (!planes && filled(f.txtTotalERP)) total = mFormNumbers::Value(f.txtTotalERP->text()) - offset;
             if (!planes)
                 copy.KeepPower = [total](cBCStation& s, int polarisation, double before) {
-                    if (s.Polarisation() == polarisation || !(before > UnsetValue) ||
-                        mBatchUpdate::HoldsPower(s))
-                        return;
+                    if (s.Polarisation() == polarisation || !(before > UnsetValue)) return;
                     mBatchUpdate::KeepPower(s, total.value_or(before));
                 };
         }

@@ -473,15 +473,15 @@ void TestBatchForm::copiesOnlyEditedFields_data() {
         DropPlane(s, false);
         s.setTotalERP(10);
     }) << 0;
-    // A polarisation alone drops the excluded plane too, and the total
-    // follows the plane kept.
+    // A polarisation alone drops the excluded plane too, and the plane kept
+    // takes the record's total.
     QTest::newRow("horizontal alone") << Edit([](cRecordForm& f) {
         Show(f);
         Pick(f.txtPolarisation, cBCStation().PolarisationToString(bcpHorizontal));
     }) << Expect([](cBCStation& s, const cRecordForm&) {
         s.setPolarisation(bcpHorizontal);
         DropPlane(s, false);
-        s.setTotalERP(s.ERPH());
+        s.setERPH(s.TotalERP());
     }) << 0;
     // The type disables the status chosen first: the records keep theirs.
     // The operational box that status cleared is shown, and written.
@@ -906,7 +906,7 @@ void TestBatchForm::commandKeyTakesAnOpenPickersChoice_data() {
     const Expect vertical = [](cBCStation& s, const cRecordForm&) {
         s.setPolarisation(bcpVertical);
         DropPlane(s, true);
-        s.setTotalERP(s.ERPV());
+        s.setERPV(s.TotalERP());
     };
     const QString v = cBCStation().PolarisationToString(bcpVertical);
     const struct {
@@ -1209,11 +1209,10 @@ void TestBatchForm::valuesTheRecordsHoldChangeNothing_data() {
             s.setHRPV(i, 0);
         }
     };
-    QTest::newRow("vertical on vertical records without patterns")
-        << vertical << Edit([](cRecordForm& f) {
-               Show(f);
-               Pick(f.txtPolarisation, cBCStation().PolarisationToString(bcpVertical));
-           });
+    QTest::newRow("vertical on vertical records without patterns") << vertical << Edit([](cRecordForm& f) {
+        Show(f);
+        Pick(f.txtPolarisation, cBCStation().PolarisationToString(bcpVertical));
+    });
     // A pattern typed whole and its list emptied again: the plane's blank state.
     QTest::newRow("an H pattern typed and its list emptied") << asTheyAre << Edit([](cRecordForm& f) {
         Show(f);
@@ -1413,14 +1412,16 @@ void TestBatchForm::polarisationKeepsThePower_data() {
         Type(f.txtTotalERP, QStringLiteral("20"));
         Tab();
     }) << QStringList{"3 17 17 20", "3 17 17 20", "3 17 17 20"};
-    // A record that holds only a total keeps it alone: the editor shows it in
-    // the plane kept.
+    // A record that holds only a total keeps it: the plane kept takes it, as
+    // the editor shows it there.
     QTest::newRow("total-only vertical records made horizontal")
         << Records([](cBCStation& s, int i) { OnePlane(s, bcpVertical, UnsetValue, 10 + i); })
-        << pick(horizontal) << QStringList{"1 - - 10", "1 - - 11", "1 - - 12"};
-    // Mixed records keep the plane kept: H 3, 4, 5 (and V 1 dropped).
-    QTest::newRow("mixed records made horizontal") << Records([](cBCStation&, int) {}) << pick(horizontal)
-                                                   << QStringList{"1 3 - 3", "1 4 - 4", "1 5 - 5"};
+        << pick(horizontal) << QStringList{"1 10 - 10", "1 11 - 11", "1 12 - 12"};
+    // Mixed records H 3, 4, 5 with V 1 keep their totals, 10 log10(10^0.3 +
+    // 10^0.1) = 5.12, then 5.76 and 6.46 (to a tenth), in the plane kept.
+    QTest::newRow("mixed records made horizontal")
+        << Records([](cBCStation&, int) {}) << pick(horizontal)
+        << QStringList{"1 5.1 - 5.1", "1 5.8 - 5.8", "1 6.5 - 6.5"};
     // Records that also hold a power in the plane their polarisation leaves
     // out (the editor shows that box empty): that power never becomes theirs.
     // H 3, 5, 7 holding V 20, made vertical: V takes each record's own total.
