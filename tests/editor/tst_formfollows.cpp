@@ -18,6 +18,7 @@
 #include <QList>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 
 #include <functional>
 
@@ -107,6 +108,8 @@ private slots:
     void endingAsItWasStampsNothing();
     void markedForDeletionSwatchShowsNoColour();
     void loadJudgesNothingAgainstThePreviousRecord();
+    void emptiedPatternListRemovesThePattern_data();
+    void emptiedPatternListRemovesThePattern();
 };
 
 void TestFormFollows::sequences_data() {
@@ -1045,6 +1048,65 @@ void TestFormFollows::loadJudgesNothingAgainstThePreviousRecord() {
     QCOMPARE(f.txtA1Suppression->text(), QString());
     QVERIFY(f.txtA1Suppression->palette().color(QPalette::Base) != QColor(255, 0, 0));
     QTest::mouseClick(f.cmdCancel, Qt::LeftButton);
+}
+
+void TestFormFollows::emptiedPatternListRemovesThePattern_data() {
+    QTest::addColumn<bool>("onePointFirst"); // "90 10" refused first, then the list emptied as told
+    QTest::newRow("list emptied") << false;
+    QTest::newRow("one point refused, then emptied") << true;
+}
+
+// Ctrl+A and Delete in the H edit list take the record's H pattern away:
+// the record, the form and the station file then hold no H pattern.
+void TestFormFollows::emptiedPatternListRemovesThePattern() {
+    QFETCH(bool, onePointFirst);
+    EditorFixture e;
+    auto station = e.Add(1, QStringLiteral("Hilltop"));
+    for (int i = 0; i < 36; ++i)
+        station->setHRPH(i, i % 4);
+    station->setLastModifiedBy(kBefore);
+    e.Open(0);
+    cRecordForm& f = e.form();
+    QPlainTextEdit* list = f.plotHRPH->EditList();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton);
+    if (onePointFirst) {
+        QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(list, QStringLiteral("90 10"));
+        QTest::mouseClick(f.cmdOK, Qt::LeftButton);
+        QVERIFY(e.window.isVisible());
+        QVERIFY(e.ui.Messages.last().contains(QStringLiteral("empty the list to remove the pattern")));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton);
+    }
+    const int messages = int(e.ui.Messages.size());
+    QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(list, Qt::Key_Delete);
+    QCOMPARE(list->toPlainText(), QString());
+    QTest::mouseClick(f.cmdOK, Qt::LeftButton);
+    QVERIFY(!e.window.isVisible());
+    QCOMPARE(int(e.ui.Messages.size()), messages);
+    // No loss held at any bearing (the getters read 0 for an unset loss).
+    QCOMPARE(station->HRPHToString(QStringLiteral(";")), QString());
+    QVERIFY(!station->IsDirectional());
+    QVERIFY(station->LastModifiedBy() != kBefore);
+    // Reopened, the form shows a record without a pattern: no loss anywhere.
+    e.Open(0);
+    QCOMPARE(f.plotHRPH->NumberElements(), 36);
+    for (int i = 0; i < 36; ++i)
+        QCOMPARE(f.plotHRPH->GetLoss(i * 10), 0.0);
+    const QString written = station->StationToString(false);
+    QTest::mouseClick(f.cmdOK, Qt::LeftButton);
+    QCOMPARE(station->StationToString(false), written);
+    // The station file writes no H pattern: its HHP column is empty.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("list.cvr"));
+    e.stations.SaveStations(path);
+    const QStringList lines = QString::fromLatin1(TestSupport::ReadBytes(path)).split(QStringLiteral("\r\n"));
+    const int column = int(lines[1].split(u',').indexOf(QStringLiteral("HHP")));
+    QVERIFY(column > 0);
+    QCOMPARE(lines[2].split(u',').value(column), QStringLiteral("\"\""));
+    cBCStations loaded;
+    loaded.LoadStations(path, false);
+    QCOMPARE(loaded.Item(QStringLiteral("ID:1")).HRPHToString(QStringLiteral(";")), QString());
 }
 
 QTEST_MAIN(TestFormFollows)
