@@ -355,6 +355,7 @@ double cRecordForm::PowerOffset() const {
 
 void cRecordForm::ClearForm() {
     Blank = true;
+    ShowCountriesBeyond();
     TabStrip->setCurrentIndex(TabStrip->currentIndex());
     TabSwitch(TabStrip->currentIndex() + 1);
     for (QComboBox* box : {cmbLonEW, cmbLatNS, cmbPolarisation, cmbCoordination, cmbAdminCountry}) {
@@ -478,6 +479,7 @@ void cRecordForm::TakeLoadedSnapshot() {
     PlanReferenceEntry.reset();
     m_PastedCountries.fill(std::nullopt);
     m_PastedBeyond.clear();
+    m_CountriesReplaced = false;
     m_EmptiedHeights.fill(std::nullopt);
 }
 
@@ -533,6 +535,10 @@ cRecordForm::CountryEntry cRecordForm::CoordinationEntry(int box) const {
 }
 
 QList<cRecordForm::CountryEntry> cRecordForm::UnshownCountries(const cBCStation& station) const {
+    return m_CountriesReplaced ? m_PastedBeyond : OwnUnshownCountries(station) + m_PastedBeyond;
+}
+
+QList<cRecordForm::CountryEntry> cRecordForm::OwnUnshownCountries(const cBCStation& station) const {
     QList<CountryEntry> unshown;
     for (const cCoordinatedCountry& country : station.CoordinatedCountries()) {
         const QString code = country.Country().trimmed();
@@ -541,7 +547,7 @@ QList<cRecordForm::CountryEntry> cRecordForm::UnshownCountries(const cBCStation&
             shown = shown || (!loaded.isEmpty() && loaded.compare(code, Qt::CaseInsensitive) == 0);
         if (!shown) unshown.append({code, country.GetStatus()});
     }
-    return unshown + m_PastedBeyond;
+    return unshown;
 }
 
 QSet<QString> cRecordForm::ChangedFields() const {
@@ -579,8 +585,11 @@ QSet<QString> cRecordForm::ChangedFields() const {
             differs = i >= m_Loaded.size() || Values(row) != m_Loaded[i];
         if (differs) fields.insert(row.Field);
     }
-    // Countries a paste carried beyond the boxes.
-    if (!m_PastedBeyond.isEmpty()) fields.insert(QStringLiteral("CoordinatedCountries"));
+    // Countries a paste carried beyond the boxes, or the record's own there
+    // that a paste of every box replaced.
+    if (!m_PastedBeyond.isEmpty() ||
+        (m_CountriesReplaced && m_Record && !OwnUnshownCountries(*m_Record).isEmpty()))
+        fields.insert(QStringLiteral("CoordinatedCountries"));
     return fields;
 }
 
@@ -699,6 +708,7 @@ bool cRecordForm::FormToStation(cBCStation& station) {
         }
         m_PastedCountries.fill(std::nullopt);
         m_PastedBeyond.clear();
+        m_CountriesReplaced = false;
     }
     // The record keeps what was typed; the station file keeps whole numbers
     // here, and the user hears so before saving it.
@@ -1121,19 +1131,16 @@ void cRecordForm::PasteCoordination(const std::map<int, PastedBox>& boxes,
                              : pasted.Text  ? pasted.Text->left(3).trimmed()
                                             : QString();
         if (!code.isEmpty() && isListed(code)) continue;
-        QString shown;
-        if (pasted.Text) {
-            shown = *pasted.Text;
-        } else {
-            cCoordinatedCountry country;
-            country.setCountry(code);
-            country.SetStatus(pasted.Country->Status);
-            shown = country.GetLabel();
-        }
+        // A carried country shows its label (its code where the table has
+        // no name for it); a box pasted without one holds what its text names.
+        const CountryEntry entry = pasted.Country ? CountryEntry{code, pasted.Country->Status}
+                                                  : CountryOfText(pasted.Text.value_or(QString()));
+        const QString shown =
+            pasted.Country && carried ? CountryLabel(entry) : pasted.Text.value_or(QString());
         box->setText(shown);
         box->setToolTip(shown);
-        if (pasted.Country && carried)
-            m_PastedCountries[std::size_t(j)] = PastedCountry{*pasted.Country, box->text()};
+        if (carried)
+            m_PastedCountries[std::size_t(j)] = PastedCountry{entry, box->text()};
         else
             m_PastedCountries[std::size_t(j)].reset();
         SetMark(box, true);
@@ -1141,6 +1148,15 @@ void cRecordForm::PasteCoordination(const std::map<int, PastedBox>& boxes,
         if (!code.isEmpty()) listed << code;
     }
     if (!carried) return;
+    // A paste of every box carries the whole list: the countries beyond the
+    // boxes are the pasted ones alone, none for a source without them.
+    bool whole = true;
+    for (int j = 0; j < int(txtCoordination.size()); ++j)
+        whole = whole && boxes.count(j) && boxes.at(j).Text;
+    if (whole) {
+        m_PastedBeyond.clear();
+        m_CountriesReplaced = true;
+    }
     for (const CountryEntry& country : m_PastedBeyond)
         listed << country.Code;
     for (const CountryEntry& country : beyond)
@@ -1148,6 +1164,42 @@ void cRecordForm::PasteCoordination(const std::map<int, PastedBox>& boxes,
             m_PastedBeyond.append({country.Code.trimmed(), country.Status});
             listed << country.Code.trimmed();
         }
+    ShowCountriesBeyond();
+}
+
+QString cRecordForm::CountryLabel(const CountryEntry& entry) {
+    cCoordinatedCountry country;
+    country.setCountry(entry.Code);
+    country.SetStatus(entry.Status);
+    if (const QString label = country.GetLabel(); !label.isEmpty()) return label;
+    QString shown = entry.Code.trimmed().leftJustified(3, u' ');
+    if (country.CoordinationRejected())
+        shown += QStringLiteral(" - Coordination rejected");
+    else if (country.CoordinationPending())
+        shown += QStringLiteral(" - Coordination pending");
+    return shown;
+}
+
+cRecordForm::CountryEntry cRecordForm::CountryOfText(const QString& text) {
+    const QString code = text.left(3).trimmed();
+    if (code.isEmpty()) return {};
+    if (text.endsWith(QLatin1String(" - Coordination rejected"))) return {code, QStringLiteral("R")};
+    if (text.endsWith(QLatin1String(" - Coordination pending"))) return {code, QStringLiteral("P")};
+    return {code, QStringLiteral("A")};
+}
+
+void cRecordForm::ShowCountriesBeyond() {
+    const QList<CountryEntry> beyond =
+        m_Record && !Blank && !BatchMode ? UnshownCountries(*m_Record) : QList<CountryEntry>();
+    QStringList listed;
+    for (const CountryEntry& entry : beyond)
+        listed << CountryLabel(entry).trimmed();
+    fraCoordCountries->setTitle(
+        beyond.isEmpty()
+            ? QStringLiteral("Coordinated countries")
+            : QStringLiteral("Coordinated countries (%1 more beyond these boxes)").arg(beyond.size()));
+    fraCoordCountries->setToolTip(
+        listed.isEmpty() ? QString() : QStringLiteral("Beyond these boxes:\n") + listed.join(u'\n'));
 }
 
 void cRecordForm::HighlightChangedFields(const QString& text) {

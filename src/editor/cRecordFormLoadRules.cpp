@@ -109,6 +109,7 @@ void cRecordForm::LoadSteps(const cBCStation& station, int listIndex) {
     ValidateForm();
     RememberLoadedValues(station);
     TakeLoadedSnapshot();
+    ShowCountriesBeyond();
 }
 
 void cRecordForm::RememberLoadedValues(const cBCStation& station) {
@@ -226,7 +227,7 @@ void cRecordForm::CoordinationRule(const cBCStation& station) {
         QLineEdit* box = txtCoordination[j];
         m_CoordinationCodes[j] = country.Country().trimmed();
         m_CoordinationStates[j] = country.GetStatus();
-        const QString label = country.GetLabel();
+        const QString label = CountryLabel({m_CoordinationCodes[j], m_CoordinationStates[j]});
         box->setText(label);
         box->setToolTip(label);
         SetBase(box, country.CoordinationRejected()   ? kRed

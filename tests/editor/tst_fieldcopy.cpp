@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -32,6 +33,7 @@ private slots:
     void pasteCarriesCountriesWithTheirStates();
     void pasteLeavesTheDisplayBoxes();
     void pastedStatusOffKeepsTheShownOne();
+    void everyCountryHeldIsShown();
 };
 
 namespace {
@@ -187,16 +189,23 @@ void TestSpecialCopy::pasteCarriesCountriesWithTheirStates_data() {
                                                             << "[D=P;F=R]"
                                                             << "[D=A;F=A]";
     // 23 countries: ZZZ, XQ and QQQ are not in the country table (their
-    // boxes show nothing), the last three are beyond the 20 boxes.
+    // boxes show their codes), the last three are beyond the 20 boxes.
     const QString many = QStringLiteral("[D=R;F=P;I=A;E=A;ZZZ=P;G=A;HOL=R;BEL=A;SUI=A;XQ=A;AUT=P;POR=A;DNK=A;"
                                         "NOR=A;FIN=R;QQQ=A;POL=A;CZE=P;HNG=A;ROU=A;BUL=R;GRC=A;TUR=P]");
     QTest::newRow("23 countries onto none") << many << "" << many;
-    // The target's own countries beyond its boxes stay after the pasted ones.
+    // A paste of all fields gives the target the source's countries alone:
+    // its own beyond the boxes go too.
     QTest::newRow("two countries onto 22")
         << "[D=R;F=P]"
         << "[I=A;E=A;G=A;HOL=A;BEL=A;SUI=A;AUT=A;POR=A;DNK=A;NOR=A;FIN=A;POL=A;CZE=A;HNG=A;ROU=A;BUL=A;GRC=A;"
            "TUR=A;IRL=A;LUX=A;ZZZ=R;XQ=P]"
-        << "[D=R;F=P;ZZZ=R;XQ=P]";
+        << "[D=R;F=P]";
+    // S, FNL and TCH have no name in the country table; BUL, GRC and TUR
+    // are beyond the boxes.
+    QTest::newRow("none onto 23") << ""
+                                  << "[D=R;F=P;S=P;E=A;FNL=R;G=A;HOL=R;BEL=A;SUI=A;TCH=A;AUT=P;POR=A;DNK=A;"
+                                     "NOR=A;FIN=R;IRL=A;POL=A;CZE=P;HNG=A;ROU=A;BUL=R;GRC=A;TUR=P]"
+                                  << "";
 }
 
 // Ctrl+K on one record and Ctrl+L on another carry every country with its
@@ -216,6 +225,15 @@ void TestSpecialCopy::pasteCarriesCountriesWithTheirStates() {
     e.window.cmdNext_Click(0);
     QCOMPARE(e.Shown(), QStringLiteral("ID:2"));
     e.Key(Qt::Key_L, Qt::ControlModifier);
+    if (source.isEmpty()) {
+        for (QLineEdit* box : f.txtCoordination)
+            QCOMPARE(box->text(), QString());
+        QCOMPARE(f.fraCoordCountries->title(), QStringLiteral("Coordinated countries"));
+        QTest::mouseClick(f.cmdOK, Qt::LeftButton);
+        QVERIFY(!e.window.isVisible());
+        QCOMPARE(pasted->CoordinatedCountriesToString(QStringLiteral(";"), true), saved);
+        return;
+    }
     QCOMPARE(f.txtCoordination[0]->text().left(3), QStringLiteral("D  "));
     const QColor red(255, 0, 0), orange(255, 128, 64), green(0, 255, 0);
     const QColor shownState = f.txtCoordination[0]->palette().color(QPalette::Base);
@@ -262,6 +280,38 @@ void TestSpecialCopy::pastedStatusOffKeepsTheShownOne() {
     e.window.cmdSave_Click();
     QCOMPARE(target->AssignmentStatus(), 0);
     QVERIFY(f.optStatus[0]->isChecked());
+}
+
+// A box shows the code of a country the table has no name for, with its
+// state; the frame says how many countries the boxes cannot show, and
+// names them in its tooltip.
+void TestSpecialCopy::everyCountryHeldIsShown() {
+    EditorFixture e;
+    auto station = e.Add(1, QStringLiteral("Hilltop"));
+    SetCountries(*station,
+                 QStringLiteral("[D=R;S=P;FNL=R;TCH=A;I=A;E=A;G=A;HOL=A;BEL=A;SUI=A;AUT=A;POR=A;"
+                                "DNK=A;NOR=A;FIN=A;POL=A;CZE=A;HNG=A;ROU=A;IRL=A;BUL=R;GRC=A;TUR=P]"));
+    e.Add(2, QStringLiteral("Ridge"));
+    e.Open(0);
+    cRecordForm& f = e.form();
+    QCOMPARE(f.txtCoordination[1]->text(), QStringLiteral("S   - Coordination pending"));
+    QCOMPARE(f.txtCoordination[2]->text(), QStringLiteral("FNL - Coordination rejected"));
+    QCOMPARE(f.txtCoordination[3]->text(), QStringLiteral("TCH"));
+    QCOMPARE(f.txtCoordination[2]->palette().color(QPalette::Base), QColor(255, 0, 0));
+    QCOMPARE(f.fraCoordCountries->title(),
+             QStringLiteral("Coordinated countries (3 more beyond these boxes)"));
+    const QString tip = f.fraCoordCountries->toolTip();
+    for (const char* code : {"BUL", "GRC", "TUR"})
+        QVERIFY2(tip.contains(QLatin1String(code)), qPrintable(tip));
+    // Untouched, OK writes nothing.
+    const QString written = station->StationToString(false);
+    QTest::mouseClick(f.cmdOK, Qt::LeftButton);
+    QVERIFY(!e.window.isVisible());
+    QCOMPARE(station->StationToString(false), written);
+    // A record without countries beyond the boxes says nothing of them.
+    e.Open(1);
+    QCOMPARE(f.fraCoordCountries->title(), QStringLiteral("Coordinated countries"));
+    QCOMPARE(f.fraCoordCountries->toolTip(), QString());
 }
 
 QTEST_MAIN(TestSpecialCopy)
