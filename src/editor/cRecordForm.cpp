@@ -480,6 +480,8 @@ void cRecordForm::TakeLoadedSnapshot() {
     m_PastedCountries.fill(std::nullopt);
     m_PastedBeyond.clear();
     m_CountriesReplaced = false;
+    m_PastedOwn.clear();
+    m_PastedDerived.clear();
     m_EmptiedHeights.fill(std::nullopt);
 }
 
@@ -575,6 +577,10 @@ QSet<QString> cRecordForm::ChangedFields() const {
             // or where every box is emptied.
             differs = m_Record && (m_Record->EffHgt(row.Index) > UnsetValue ||
                                    (AllHeightsEmptied() && m_Record->EffHgtMax() > UnsetValue));
+        else if (PastedDerivedStands(i))
+            differs = m_Record && HoldsOwn(row.Control, *m_Record);
+        else if (m_PastedOwn.contains(i))
+            differs = true;
         else if (row.Name == QLatin1String("txtCoordination"))
             differs = CoordinationEntry(row.Index) !=
                       CountryEntry{m_CoordinationCodes[std::size_t(row.Index)],
@@ -664,6 +670,10 @@ void cRecordForm::WriteChanged(cBCStation& station, QSet<QString> changed, bool 
             if (m_Planes[std::size_t(p)].Filled && IsShown(p == 0 ? txtERPH : txtERPV))
                 changed.insert(planeFields[p]);
     WriteFields(station, &changed, keepGoing);
+    // A box a paste left derived gives the record no value of its own.
+    for (const auto& [row, text] : m_PastedDerived)
+        if (PastedDerivedStands(row) && changed.contains(m_Rows[row].Field))
+            UnsetOwn(m_Rows[row].Control, station);
     if (emptied.isEmpty()) return;
     for (int i : emptied)
         station.setEffHgt(i, UnsetValue);
@@ -944,11 +954,16 @@ QString cRecordForm::CopyFields(bool all) const {
                       mFieldSnapshot::CountryValue(entry.Code, entry.Status)});
     };
     const bool countries = m_Record && !Blank && !BatchMode;
+    // The record as OK would write it tells a value of its own from a derived one.
+    const std::unique_ptr<cBCStation> scratch = countries ? ScratchRecord() : nullptr;
     for (const ControlRow& row : m_Rows) {
         const bool edited = all || IsEdited(row.Control);
         if (edited)
             for (const ControlValue& v : Values(row))
                 lines.append({v.Name, v.Index, v.Property, v.Value});
+        if (edited && scratch && IsOwnOrDerived(row.Control) && !HoldsOwn(row.Control, *scratch))
+            lines.append({row.Name, row.Index, QLatin1String(mFieldSnapshot::ValueProperty),
+                          QLatin1String(mFieldSnapshot::DerivedValue)});
         if (row.Name != coordination || !countries) continue;
         // A coordination box's country with its state, also where its text
         // shows neither (a code missing from the country table).
@@ -1054,6 +1069,32 @@ bool cRecordForm::IsDisplayBox(const QWidget* control) {
     return false;
 }
 
+bool cRecordForm::IsOwnOrDerived(const QWidget* control) const {
+    return control == txtApertures || control == txtVRPMax || control == txtA1Suppression;
+}
+
+bool cRecordForm::HoldsOwn(const QWidget* control, const cBCStation& station) const {
+    if (control == txtApertures) return station.HasOwnApertures();
+    if (control == txtVRPMax) return station.HasOwnVrpMax();
+    if (control == txtA1Suppression) return station.HasOwnA1Suppression();
+    return true;
+}
+
+void cRecordForm::UnsetOwn(const QWidget* control, cBCStation& station) const {
+    if (control == txtApertures)
+        station.setApertures(QVariant());
+    else if (control == txtVRPMax)
+        station.setVrpMax(QVariant());
+    else if (control == txtA1Suppression)
+        station.setA1Suppression(QVariant());
+}
+
+bool cRecordForm::PastedDerivedStands(std::size_t row) const {
+    const auto pasted = m_PastedDerived.find(row);
+    return pasted != m_PastedDerived.end() && row < m_Rows.size() &&
+           static_cast<const QLineEdit*>(m_Rows[row].Control)->text() == pasted->second;
+}
+
 void cRecordForm::PasteFields(const QString& text) {
     const PlanesBefore planes = PlanesBeforePolarisation();
     const QString polarisation = txtPolarisation->text();
@@ -1061,6 +1102,8 @@ void cRecordForm::PasteFields(const QString& text) {
     bool pastedTotal = false;
     std::map<int, PastedBox> coordination;
     QList<CountryEntry> beyond;
+    // Per derived box's row: pasted as the record's own (true) or derived.
+    std::map<std::size_t, bool> ownOrDerived;
     for (const mFieldSnapshot::Line& line : mFieldSnapshot::Read(text)) {
         // The coordination boxes go in together, each country with its state.
         if (line.name.compare(QLatin1String("txtCoordination"), Qt::CaseInsensitive) == 0 &&
@@ -1082,6 +1125,17 @@ void cRecordForm::PasteFields(const QString& text) {
         // the record's own fields: a display box (the matches, the stamp,
         // the import source) is no input.
         if (!row || !IsShown(row->Control) || IsDisplayBox(row->Control)) continue;
+        if (IsOwnOrDerived(row->Control) && !m_Loaded.empty()) {
+            const std::size_t i = RowIndex(row->Control);
+            if (line.property == QLatin1String(mFieldSnapshot::ValueProperty) &&
+                line.value == QLatin1String(mFieldSnapshot::DerivedValue)) {
+                ownOrDerived[i] = false;
+                SetMark(row->Control, true);
+                continue;
+            }
+            if (line.property == QLatin1String(mFieldSnapshot::TextProperty) && !ownOrDerived.count(i))
+                ownOrDerived[i] = true;
+        }
         if (!PasteLine(*row, line.property, line.value)) continue;
         SetMark(row->Control, true);
         pastedPlane[0] = pastedPlane[0] || row->Control == txtERPH;
@@ -1089,6 +1143,17 @@ void cRecordForm::PasteFields(const QString& text) {
         pastedTotal = pastedTotal || row->Control == txtTotalERP;
     }
     PasteCoordination(coordination, beyond);
+    // A derived box takes the source's value as its own, or is left derived
+    // (the text it shows then follows the record).
+    for (const auto& [i, own] : ownOrDerived) {
+        if (own) {
+            m_PastedOwn.insert(i);
+            m_PastedDerived.erase(i);
+        } else {
+            m_PastedOwn.remove(i);
+            m_PastedDerived[i] = static_cast<QLineEdit*>(m_Rows[i].Control)->text();
+        }
+    }
     // A pasted polarisation follows the rules of a picked one, unless the
     // paste brought its own powers.
     if (txtPolarisation->text() != polarisation) {

@@ -356,6 +356,13 @@ private:
     bool PasteLine(const ControlRow& row, const QString& property, const QString& value);
     // A read-only box that shows what the record or the list gives.
     static bool IsDisplayBox(const QWidget* control);
+    // The boxes that show a value of the record's own or, without one, what
+    // the record derives (the aeronautical values).
+    bool IsOwnOrDerived(const QWidget* control) const;
+    bool HoldsOwn(const QWidget* control, const cBCStation& station) const;
+    void UnsetOwn(const QWidget* control, cBCStation& station) const;
+    // True while a box a paste left derived shows what it then showed.
+    bool PastedDerivedStands(std::size_t row) const;
     double PowerOffset() const;
 
     QWidget* m_Owner;
@@ -383,6 +390,12 @@ private:
     // A paste carried every box: the record's countries beyond the boxes
     // give way to the pasted ones.
     bool m_CountriesReplaced = false;
+    // Rows of derived boxes a paste gave a value of the record's own (it is
+    // written whatever the box showed before), and rows a paste left
+    // derived, with the text the box then shows (written unset while it
+    // shows that text).
+    QSet<std::size_t> m_PastedOwn;
+    std::map<std::size_t, QString> m_PastedDerived;
     // Per plane (0 H, 1 V): the text the load showed with the record's
     // unrounded value (box units), the plane filled from the total by the
     // load, and the text last seen by the leave handling.

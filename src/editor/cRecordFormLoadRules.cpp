@@ -318,7 +318,18 @@ void cRecordForm::FollowDerivedBoxes() {
         derived << box;
     for (QWidget* control : derived) {
         const std::size_t i = RowIndex(control);
-        if (i >= m_Rows.size() || !m_Rows[i].Load || Values(m_Rows[i]) != m_Loaded[i]) continue;
+        if (i >= m_Rows.size() || !m_Rows[i].Load || m_PastedOwn.contains(i)) continue;
+        // A box a paste left derived shows what the record derives, as the
+        // load would.
+        if (PastedDerivedStands(i)) {
+            {
+                const QSignalBlocker block(control);
+                m_Rows[i].Load(*scratch);
+            }
+            m_PastedDerived[i] = static_cast<QLineEdit*>(control)->text();
+            continue;
+        }
+        if (Values(m_Rows[i]) != m_Loaded[i]) continue;
         {
             const QSignalBlocker block(control);
             m_Rows[i].Load(*scratch);

@@ -34,6 +34,8 @@ private slots:
     void pasteLeavesTheDisplayBoxes();
     void pastedStatusOffKeepsTheShownOne();
     void everyCountryHeldIsShown();
+    void pasteCarriesOwnAndDerivedValues_data();
+    void pasteCarriesOwnAndDerivedValues();
 };
 
 namespace {
@@ -65,8 +67,13 @@ void TestSpecialCopy::snapshotOfAKnownForm() {
     QCOMPARE(lines.last(), QString());
     for (const QString& line : lines.mid(0, lines.size() - 1))
         QVERIFY2(line.count(u',') == 3, qPrintable(line));
-    // One line a control, two for each plot.
-    QCOMPARE(lines.size() - 1, int(e.form().Rows().size()) + 2);
+    // One line a control, two for each plot, and one for each aeronautical
+    // box that shows a derived value: a new record holds its own apertures
+    // (1), and neither a VRP maximum nor an A1 suppression.
+    QCOMPARE(lines.size() - 1, int(e.form().Rows().size()) + 2 + 2);
+    QVERIFY(lines.contains(QStringLiteral("txtVRPMax,,Value,Derived")));
+    QVERIFY(lines.contains(QStringLiteral("txtA1Suppression,,Value,Derived")));
+    QVERIFY(!lines.contains(QStringLiteral("txtApertures,,Value,Derived")));
     for (const char* line : {"txtSiteName,,Text,ALPHA%2C BETA", "txtComments,,Text,first%0D%0Asecond",
                              "txtEffHgt,12,Text,245", "optType,2,Value,True", "optStatus,0,Value,True",
                              "chkDelete,,Value,0", "dtEntry,,Value,Null", "txtFrequency,,Text,98.500"})
@@ -312,6 +319,54 @@ void TestSpecialCopy::everyCountryHeldIsShown() {
     e.Open(1);
     QCOMPARE(f.fraCoordCountries->title(), QStringLiteral("Coordinated countries"));
     QCOMPARE(f.fraCoordCountries->toolTip(), QString());
+}
+
+void TestSpecialCopy::pasteCarriesOwnAndDerivedValues_data() {
+    QTest::addColumn<QVariant>("sourceA1"); // null: derived
+    QTest::addColumn<QVariant>("targetA1");
+    QTest::addColumn<QString>("shownBefore"); // the target's A1 box before the paste
+    QTest::addColumn<QVariant>("savedA1");    // null: no value of its own
+    QTest::addColumn<QString>("shownAfter");
+    // The source: H 3 dBkW, which derives 76 + 3 / 2 = 77.5, shown 78. The
+    // target: H 18 dBkW, which derives 76 + 18 / 2 = 85.
+    QTest::newRow("own 85 onto a derived 85")
+        << QVariant(85.0) << QVariant() << "85" << QVariant(85.0) << "85";
+    QTest::newRow("own 85 onto an own 85")
+        << QVariant(85.0) << QVariant(85.0) << "85" << QVariant(85.0) << "85";
+    QTest::newRow("derived onto an own 90") << QVariant() << QVariant(90.0) << "90" << QVariant() << "78";
+    QTest::newRow("derived onto a derived 85") << QVariant() << QVariant() << "85" << QVariant() << "78";
+}
+
+// Ctrl+K and Ctrl+L carry the A1 suppression as the source holds it: its
+// own value stays the target's own whatever the target's box showed; a
+// derived one leaves the target deriving it from the pasted power.
+void TestSpecialCopy::pasteCarriesOwnAndDerivedValues() {
+    QFETCH(QVariant, sourceA1);
+    QFETCH(QVariant, targetA1);
+    QFETCH(QString, shownBefore);
+    QFETCH(QVariant, savedA1);
+    QFETCH(QString, shownAfter);
+    EditorFixture e;
+    auto source = e.Add(1, QStringLiteral("Source"));
+    source->setA1Suppression(sourceA1);
+    auto target = e.Add(2, QStringLiteral("Target"));
+    target->setERPH(18);
+    target->setTotalERP(18);
+    target->setA1Suppression(targetA1);
+    e.Open(0);
+    cRecordForm& f = e.form();
+    e.Key(Qt::Key_K, Qt::ControlModifier);
+    e.window.cmdNext_Click(0);
+    QCOMPARE(e.Shown(), QStringLiteral("ID:2"));
+    QCOMPARE(f.txtA1Suppression->text(), shownBefore);
+    e.Key(Qt::Key_L, Qt::ControlModifier);
+    QCOMPARE(f.txtTotalERP->text(), QStringLiteral("3.0"));
+    QCOMPARE(f.txtA1Suppression->text(), shownAfter);
+    QTest::mouseClick(f.cmdOK, Qt::LeftButton);
+    QVERIFY(!e.window.isVisible());
+    QCOMPARE(target->TotalERP(), 3.0);
+    QCOMPARE(target->HasOwnA1Suppression(), savedA1.isValid());
+    QCOMPARE(target->A1Suppression().toDouble(), savedA1.isValid() ? savedA1.toDouble() : 77.5);
 }
 
 QTEST_MAIN(TestSpecialCopy)
