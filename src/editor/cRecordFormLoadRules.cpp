@@ -407,6 +407,29 @@ void cRecordForm::PolarisationChosen(const PlanesBefore& before) {
         ValidateERP();
         return;
     }
+    // A polarisation alone keeps the record's total: the planes it needs
+    // share the total (a plane the old polarisation left out never brings
+    // back a power of its own), and back on the record's own polarisation
+    // the planes show the record's powers again.
+    const std::size_t total = RowIndex(txtTotalERP);
+    if (m_Loaded.size() == m_Rows.size() && total < m_Rows.size() &&
+        Values(m_Rows[total]) == m_Loaded[total] && !txtTotalERP->text().isEmpty()) {
+        const int polarisation = cBCStation::StringToPolarisation(txtPolarisation->text());
+        const bool own = polarisation == m_Record->Polarisation();
+        const bool both = txtERPH->isEnabled() && txtERPV->isEnabled();
+        // Two planes of half the total each add up to it.
+        const double share = m_Record->Clone()->TotalERP() + PowerOffset() - (both ? 3.0 : 0.0);
+        for (QLineEdit* box : {txtERPH, txtERPV}) {
+            if (!box->isEnabled()) continue;
+            const std::size_t i = RowIndex(box);
+            const QString text = own ? (m_Loaded[i].isEmpty() ? QString() : m_Loaded[i].first().Value)
+                                     : mFormNumbers::Format(share, u"0.0");
+            box->setText(text);
+            m_Planes[box == txtERPH ? 0 : 1].Seen = text;
+        }
+        ValidateERP();
+        return;
+    }
     // A plane the polarisation brings back shows the power the record holds
     // for it again (Horizontal and then Vertical again on a vertical record).
     if (m_Loaded.size() == m_Rows.size())

@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
+#include <cmath>
 #include <functional>
 
 // The single editor shows the record it will write through any sequence of
@@ -110,6 +111,8 @@ private slots:
     void loadJudgesNothingAgainstThePreviousRecord();
     void emptiedPatternListRemovesThePattern_data();
     void emptiedPatternListRemovesThePattern();
+    void polarisationAloneKeepsTheTotal_data();
+    void polarisationAloneKeepsTheTotal();
 };
 
 void TestFormFollows::sequences_data() {
@@ -342,7 +345,9 @@ void TestFormFollows::sequences_data() {
                QCOMPARE(s.HRPH(1), 3.0);
                QCOMPARE(s.HRPH(10), 8.0);
                QCOMPARE(s.HRPH(35), 6.0);
-               QCOMPARE(s.ERPH(), 2.0);
+               // The polarisation alone keeps the mixed record's total of 5 dBkW.
+               QCOMPARE(s.ERPH(), 5.0);
+               QCOMPARE(s.TotalERP(), 5.0);
            });
 
     // H 2 and V 2 dBkW sum to 5.0: a typed 3.4 moves both planes by
@@ -807,9 +812,10 @@ void TestFormFollows::codeBoxEndsOnAnItem() {
 }
 
 // The boxes derived from the total follow a picked polarisation at once: a
-// mixed record of H 6 and V 6 dBkW (total 9.0) made horizontal keeps 6 dBkW,
-// which gives 2 apertures (below 7 dBkW) and an A1 suppression of
-// 76 + 6 / 2 = 79 dB, where 9 dBkW gave 4 and 76 + 4.5 = 80.5, shown 81.
+// mixed record of H 6 and V 6 dBkW (total 9.0, which gives 4 apertures and
+// an A1 suppression of 76 + 9 / 2 = 80.5, shown 81) with H 3 typed, made
+// horizontal, keeps 3 dBkW: 2 apertures (below 7 dBkW) and 76 + 3 / 2 =
+// 77.5, shown 78.
 void TestFormFollows::derivedBoxesFollowAPolarisationPick() {
     EditorFixture e;
     auto station = e.Add(1, QStringLiteral("Hilltop"));
@@ -824,10 +830,11 @@ void TestFormFollows::derivedBoxesFollowAPolarisationPick() {
     QCOMPARE(f.txtApertures->text(), QStringLiteral("4"));
     QCOMPARE(f.txtA1Suppression->text(), QStringLiteral("81"));
     Walk w{e};
+    w.Type(f.txtERPH, QStringLiteral("3"));
     w.Pick(f.txtPolarisation, f.cmbPolarisation, QStringLiteral("Horizontal"));
-    QCOMPARE(f.txtTotalERP->text(), QStringLiteral("6.0"));
+    QCOMPARE(f.txtTotalERP->text(), QStringLiteral("3.0"));
     QCOMPARE(f.txtApertures->text(), QStringLiteral("2"));
-    QCOMPARE(f.txtA1Suppression->text(), QStringLiteral("79"));
+    QCOMPARE(f.txtA1Suppression->text(), QStringLiteral("78"));
     QTest::mouseClick(f.cmdCancel, Qt::LeftButton);
 }
 
@@ -860,7 +867,8 @@ void TestFormFollows::planeComesBackWithItsPolarisation() {
     QCOMPARE(station->LastModifiedBy(), kBefore);
 }
 
-// A pasted polarisation follows the rules of a picked one.
+// A pasted polarisation follows the rules of a picked one: the record keeps
+// its total, now in the plane the polarisation keeps.
 void TestFormFollows::pastedPolarisationMovesTheTotal() {
     EditorFixture e;
     e.Add(1, QStringLiteral("Hilltop"));
@@ -878,13 +886,14 @@ void TestFormFollows::pastedPolarisationMovesTheTotal() {
     QTest::mouseClick(e.form().cmdCancel, Qt::LeftButton);
     e.Open(1);
     e.Key(Qt::Key_L, Qt::ControlModifier);
-    QCOMPARE(e.form().txtTotalERP->text(), QStringLiteral("8.9"));
+    QCOMPARE(e.form().txtTotalERP->text(), QStringLiteral("13.0"));
+    QCOMPARE(e.form().txtERPV->text(), QStringLiteral("13.0"));
     w.Ok();
     QVERIFY(!e.window.isVisible());
     QCOMPARE(mixed->Polarisation(), int(bcpVertical));
-    QCOMPARE(mixed->ERPV(), 8.9);
+    QCOMPARE(mixed->ERPV(), 13.0);
     QVERIFY(!(mixed->ERPH() > UnsetValue));
-    QCOMPARE(mixed->TotalERP(), 8.9);
+    QCOMPARE(mixed->TotalERP(), 13.0);
 }
 
 void TestFormFollows::pastedPolarisationAloneDropsThePlane_data() {
@@ -892,20 +901,21 @@ void TestFormFollows::pastedPolarisationAloneDropsThePlane_data() {
     QTest::addColumn<QString>("kept");    // the kept plane's box
     QTest::addColumn<QString>("dropped"); // the dropped plane's box
     QTest::addColumn<QString>("total");
-    // The mixed record holds H 10.9, V 8.9 and a total of 13.0 dBkW.
+    // The mixed record holds H 10.9, V 8.9 and a total of 13.0 dBkW, which
+    // the kept plane takes whole.
     QTest::newRow("Vertical") << "Vertical"
                               << "txtERPV"
                               << "txtERPH"
-                              << "8.9";
+                              << "13.0";
     QTest::newRow("Horizontal") << "Horizontal"
                                 << "txtERPH"
                                 << "txtERPV"
-                                << "10.9";
+                                << "13.0";
 }
 
 // Pasted lines that hold a polarisation and no power run the rules of a
 // picked polarisation: the dropped plane's box empties and greys, and the
-// total is the kept plane's power.
+// kept plane takes the record's total.
 void TestFormFollows::pastedPolarisationAloneDropsThePlane() {
     QFETCH(QString, picked);
     QFETCH(QString, kept);
@@ -938,8 +948,7 @@ void TestFormFollows::pastedPolarisationAloneDropsThePlane() {
     auto* keptBox = e.window.findChild<QLineEdit*>(kept);
     auto* droppedBox = e.window.findChild<QLineEdit*>(dropped);
     QCOMPARE(f.txtPolarisation->text(), picked);
-    QCOMPARE(keptBox->text(),
-             kept == QLatin1String("txtERPH") ? QStringLiteral("10.9") : QStringLiteral("8.9"));
+    QCOMPARE(keptBox->text(), total);
     QCOMPARE(droppedBox->text(), QString());
     QVERIFY(!droppedBox->isEnabled());
     QCOMPARE(droppedBox->palette().color(QPalette::Base), QApplication::palette().color(QPalette::Button));
@@ -1107,6 +1116,79 @@ void TestFormFollows::emptiedPatternListRemovesThePattern() {
     cBCStations loaded;
     loaded.LoadStations(path, false);
     QCOMPARE(loaded.Item(QStringLiteral("ID:1")).HRPHToString(QStringLiteral(";")), QString());
+}
+
+void TestFormFollows::polarisationAloneKeepsTheTotal_data() {
+    QTest::addColumn<int>("polarisation");
+    QTest::addColumn<double>("h"); // -9999: unset
+    QTest::addColumn<double>("v");
+    QTest::addColumn<double>("total");
+    QTest::addColumn<QString>("picked");
+    QTest::addColumn<QString>("shownH"); // after the pick
+    QTest::addColumn<QString>("shownV");
+    QTest::addColumn<double>("savedH"); // -9999: unset
+    QTest::addColumn<double>("savedV");
+    QTest::addColumn<double>("savedTotal");
+    const double unset = UnsetValue;
+    // The station file and imports carry a power in the plane the
+    // polarisation leaves out (the form shows that box empty and greyed):
+    // it never becomes the record's power.
+    QTest::newRow("H 3 with a V 20 left out, made vertical")
+        << int(bcpHorizontal) << 3.0 << 20.0 << 3.0 << "Vertical"
+        << ""
+        << "3.0" << unset << 3.0 << 3.0;
+    // Mixed: each plane takes half the total, 3.0 - 3 = 0.0 dBkW, and
+    // 10 log10(10^0 + 10^0) = 3.01 dBkW keeps the total within the file's 0.1.
+    QTest::newRow("V 3 with an H 20 left out, made mixed")
+        << int(bcpVertical) << 20.0 << 3.0 << 3.0 << "Mixed"
+        << "0.0"
+        << "0.0" << 0.0 << 0.0 << 3.0;
+    QTest::newRow("mixed H 6 and V 6, made horizontal") << int(bcpMixed) << 6.0 << 6.0 << 9.0 << "Horizontal"
+                                                        << "9.0"
+                                                        << "" << 9.0 << unset << 9.0;
+    QTest::newRow("H 10 alone, made vertical") << int(bcpHorizontal) << 10.0 << unset << 10.0 << "Vertical"
+                                               << ""
+                                               << "10.0" << unset << 10.0 << 10.0;
+}
+
+// A polarisation picked alone keeps the record's total: the planes it needs
+// add up to the total, and the record's planes and total agree when written.
+void TestFormFollows::polarisationAloneKeepsTheTotal() {
+    QFETCH(int, polarisation);
+    QFETCH(double, h);
+    QFETCH(double, v);
+    QFETCH(double, total);
+    QFETCH(QString, picked);
+    QFETCH(QString, shownH);
+    QFETCH(QString, shownV);
+    QFETCH(double, savedH);
+    QFETCH(double, savedV);
+    QFETCH(double, savedTotal);
+    EditorFixture e;
+    auto station = e.Add(1, QStringLiteral("Hilltop"));
+    station->setPolarisation(polarisation);
+    station->setERPH(h);
+    station->setERPV(v);
+    station->setTotalERP(total);
+    e.Open(0);
+    cRecordForm& f = e.form();
+    Walk w{e};
+    w.Pick(f.txtPolarisation, f.cmbPolarisation, picked);
+    QCOMPARE(f.txtERPH->text(), shownH);
+    QCOMPARE(f.txtERPV->text(), shownV);
+    QCOMPARE(f.txtTotalERP->text(), mFormNumbers::Format(total, u"0.0"));
+    w.Ok();
+    QVERIFY(!e.window.isVisible());
+    QVERIFY(e.ui.Messages.isEmpty());
+    QCOMPARE(station->Polarisation(), int(cBCStation::StringToPolarisation(picked)));
+    QCOMPARE(station->ERPH(), savedH);
+    QCOMPARE(station->ERPV(), savedV);
+    QCOMPARE(station->TotalERP(), savedTotal);
+    // The planes the record holds add up to its total, within 0.1 dB.
+    double sum = 0;
+    for (double plane : {savedH, savedV})
+        if (plane > UnsetValue) sum += std::pow(10.0, plane / 10);
+    QVERIFY2(std::fabs(10 * std::log10(sum) - savedTotal) < 0.05, qPrintable(QString::number(sum)));
 }
 
 QTEST_MAIN(TestFormFollows)
