@@ -722,7 +722,9 @@ bool cRecordForm::FormToStation(cBCStation& station) {
     }
     // The record keeps what was typed; the station file keeps whole numbers
     // here, and the user hears so before saving it.
-    if (QStringList rounded = mRecordCompare::FileRoundings(*before, station); !rounded.isEmpty()) {
+    // Both sides as a copy gives them: the copy leaves out the pattern of a
+    // plane the polarisation excludes, which this write did not touch.
+    if (QStringList rounded = mRecordCompare::FileRoundings(*before, *station.Clone()); !rounded.isEmpty()) {
         // A long list (the heights that kept a shown maximum) ends with a count.
         constexpr int kShown = 10;
         if (rounded.size() > kShown + 1) {

@@ -785,11 +785,8 @@ bool frmRecord::KeyPressed(QWidget* watched, const QKeyEvent& event) {
     // The blank form of the batch update takes no commands.
     if (!m_lvAssignments || f.BatchMode) return false;
     using mRecordNavigation::Command;
-    Command command = mRecordNavigation::CommandForKey(event.key(), event.modifiers());
-    // PageUp and PageDown scroll a multi-line box.
-    if ((event.key() == Qt::Key_PageUp || event.key() == Qt::Key_PageDown) &&
-        qobject_cast<QPlainTextEdit*>(focus))
-        command = Command::None;
+    // The form's keys act before the focused box, a multi-line one included.
+    const Command command = mRecordNavigation::CommandForKey(event.key(), event.modifiers());
     switch (command) {
     case Command::None:
         return false;
