@@ -36,6 +36,7 @@ private slots:
     void everyCountryHeldIsShown();
     void pasteCarriesOwnAndDerivedValues_data();
     void pasteCarriesOwnAndDerivedValues();
+    void pastedPlanesOffTheTotalAreRefused();
 };
 
 namespace {
@@ -367,6 +368,41 @@ void TestSpecialCopy::pasteCarriesOwnAndDerivedValues() {
     QCOMPARE(target->TotalERP(), 3.0);
     QCOMPARE(target->HasOwnA1Suppression(), savedA1.isValid());
     QCOMPARE(target->A1Suppression().toDouble(), savedA1.isValid() ? savedA1.toDouble() : 77.5);
+}
+
+// Pasted planes of H 12 and V 12 dBkW sum to 15.0, not to the pasted total
+// of 14: OK stays open with the power-sum message and writes nothing.
+void TestSpecialCopy::pastedPlanesOffTheTotalAreRefused() {
+    EditorFixture e;
+    auto source = e.Add(1, QStringLiteral("Source"));
+    auto target = e.Add(2, QStringLiteral("Target"));
+    for (auto [record, plane] : {std::pair{source, 12.0}, std::pair{target, 10.0}}) {
+        record->setPolarisation(bcpMixed);
+        record->setERPH(plane);
+        record->setERPV(plane);
+        record->setTotalERP(14);
+        record->setLastModifiedBy(QStringLiteral("HOST\\before"));
+    }
+    e.Open(0);
+    cRecordForm& f = e.form();
+    e.Key(Qt::Key_K, Qt::ControlModifier);
+    e.window.cmdNext_Click(0);
+    QCOMPARE(e.Shown(), QStringLiteral("ID:2"));
+    e.Key(Qt::Key_L, Qt::ControlModifier);
+    QCOMPARE(f.txtERPH->text(), QStringLiteral("12.0"));
+    QCOMPARE(f.txtERPV->text(), QStringLiteral("12.0"));
+    QCOMPARE(f.txtTotalERP->text(), QStringLiteral("14.0"));
+    const QString before = target->StationToString(false);
+    QTest::mouseClick(f.cmdOK, Qt::LeftButton);
+    QVERIFY(e.window.isVisible());
+    QCOMPARE(e.ui.Messages.size(), 1);
+    QVERIFY2(
+        e.ui.Messages[0].contains(QStringLiteral("Total power should be the sum of powers in both planes")),
+        qPrintable(e.ui.Messages[0]));
+    QCOMPARE(target->StationToString(false), before);
+    QTest::mouseClick(f.cmdCancel, Qt::LeftButton);
+    QCOMPARE(target->ERPH(), 10.0);
+    QCOMPARE(target->TotalERP(), 14.0);
 }
 
 QTEST_MAIN(TestSpecialCopy)

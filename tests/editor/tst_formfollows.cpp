@@ -190,6 +190,23 @@ void TestFormFollows::sequences_data() {
         QCOMPARE(f.chkClearedBroadcaster->checkState(), Qt::Checked);
     });
 
+    // Update loads what the record took: out of the FM band the record reads
+    // no flag, so the box shows none, greyed, and not the tick.
+    QTest::newRow("flag ticked, T-DAB channel, Update") << fm << Steps([](Walk& w) {
+        w.Tick(w.f().chkClearedBroadcaster);
+        w.Channel(QStringLiteral("12C"));
+        w.Update();
+        QCOMPARE(w.f().chkClearedBroadcaster->checkState(), Qt::PartiallyChecked);
+        QVERIFY(!w.f().IsShown(w.f().chkClearedBroadcaster));
+        w.Ok();
+    }) << Expect([](const cBCStation& s, cRecordForm& f) {
+        QVERIFY(s.Frequency() > 200);
+        QCOMPARE(f.chkClearedBroadcaster->checkState(), Qt::PartiallyChecked);
+        auto back = s.Clone();
+        back->setFrequency(98.5);
+        QCOMPARE(back->ClearedBroadcaster(), tsNotSet);
+    });
+
     // A value typed and then hidden stays on screen and is not written.
     QTest::newRow("flag ticked, then a T-DAB channel") << fm << Steps([](Walk& w) {
         w.Tick(w.f().chkClearedBroadcaster);
