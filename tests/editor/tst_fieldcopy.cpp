@@ -1,5 +1,6 @@
 #include "editor/ctlDatePicker.h"
 #include "editor/mFieldSnapshot.h"
+#include "editor/mFormNumbers.h"
 #include "model/cCoordinatedCountries.h"
 #include "model/mCountries.h"
 #include "model/mGlobals.h"
@@ -336,6 +337,11 @@ void TestSpecialCopy::pasteCarriesOwnAndDerivedValues_data() {
         << QVariant(85.0) << QVariant(85.0) << "85" << QVariant(85.0) << "85";
     QTest::newRow("derived onto an own 90") << QVariant() << QVariant(90.0) << "90" << QVariant() << "78";
     QTest::newRow("derived onto a derived 85") << QVariant() << QVariant() << "85" << QVariant() << "78";
+    // Ctrl+J in the A1 box copies that box alone; the target keeps its power.
+    QTest::newRow("Ctrl+J, derived onto an own 90")
+        << QVariant() << QVariant(90.0) << "90" << QVariant() << "85";
+    QTest::newRow("Ctrl+J, own 85 onto a derived 85")
+        << QVariant(85.0) << QVariant() << "85" << QVariant(85.0) << "85";
 }
 
 // Ctrl+K and Ctrl+L carry the A1 suppression as the source holds it: its
@@ -356,18 +362,28 @@ void TestSpecialCopy::pasteCarriesOwnAndDerivedValues() {
     target->setA1Suppression(targetA1);
     e.Open(0);
     cRecordForm& f = e.form();
-    e.Key(Qt::Key_K, Qt::ControlModifier);
+    const bool focused = QString::fromLatin1(QTest::currentDataTag()).startsWith(QLatin1String("Ctrl+J"));
+    if (focused) {
+        e.Focus(f.txtA1Suppression);
+        e.Key(Qt::Key_J, Qt::ControlModifier);
+    } else {
+        e.Key(Qt::Key_K, Qt::ControlModifier);
+    }
     e.window.cmdNext_Click(0);
     QCOMPARE(e.Shown(), QStringLiteral("ID:2"));
     QCOMPARE(f.txtA1Suppression->text(), shownBefore);
     e.Key(Qt::Key_L, Qt::ControlModifier);
-    QCOMPARE(f.txtTotalERP->text(), QStringLiteral("3.0"));
+    // The target's 18 dBkW derive 85, the source's 3 dBkW 77.5.
+    const double total = focused ? 18.0 : 3.0;
+    QCOMPARE(f.txtTotalERP->text(), mFormNumbers::Format(total, u"0.0"));
     QCOMPARE(f.txtA1Suppression->text(), shownAfter);
     QTest::mouseClick(f.cmdOK, Qt::LeftButton);
     QVERIFY(!e.window.isVisible());
-    QCOMPARE(target->TotalERP(), 3.0);
+    QCOMPARE(target->TotalERP(), total);
     QCOMPARE(target->HasOwnA1Suppression(), savedA1.isValid());
-    QCOMPARE(target->A1Suppression().toDouble(), savedA1.isValid() ? savedA1.toDouble() : 77.5);
+    QCOMPARE(target->A1Suppression().toDouble(), savedA1.isValid() ? savedA1.toDouble()
+                                                 : focused         ? 85.0
+                                                                   : 77.5);
 }
 
 // Pasted planes of H 12 and V 12 dBkW sum to 15.0, not to the pasted total
