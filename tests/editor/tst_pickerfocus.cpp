@@ -342,6 +342,7 @@ void TestPickerFocus::escapeClosesThePopupAlone() {
         f.txtSiteName->setFocus(Qt::MouseFocusReason);
         QTest::keyClicks(f.txtSiteName, QStringLiteral("Ridge"));
         const QString polarisation = f.txtPolarisation->text();
+        const QStringList powers{f.txtERPH->text(), f.txtERPV->text(), f.txtTotalERP->text()};
         QWidget* control = s.Named(clicked);
         auto* date = qobject_cast<ctlDatePicker*>(control);
         if (date) {
@@ -371,6 +372,8 @@ void TestPickerFocus::escapeClosesThePopupAlone() {
         QCOMPARE(f.txtSiteName->text(), batch ? QStringLiteral("Ridge") : QStringLiteral("Site 0Ridge"));
         QCOMPARE(f.txtPolarisation->text(), polarisation);
         if (opened == f.cmbPolarisation) QCOMPARE(f.cmbPolarisation->currentText(), polarisation);
+        QCOMPARE((QStringList{f.txtERPH->text(), f.txtERPV->text(), f.txtTotalERP->text()}), powers);
+        QVERIFY(f.txtERPH->isEnabled());
         for (QComboBox* picker : {f.cmbPolarisation, f.cmbLatNS, f.cmbAdminCountry, f.cmbCoordination})
             QVERIFY(!picker->isVisible());
         Session::Key(Qt::Key_Escape);
