@@ -145,6 +145,9 @@ private:
     bool IsPicker(const QWidget* widget) const;
     void OpenPicker(QLineEdit* box);
     void WritePickerBack(QComboBox* picker);
+    // Esc on a shown picker: it goes without writing, back on the item its
+    // box names, and the focus returns to the box.
+    void ClosePicker(QComboBox* picker);
     // The user chose an item of a picker (a click, Enter, a typed letter).
     void NoteChoice(QComboBox* picker);
     // The combo box of this window whose dropped list holds the widget
@@ -184,4 +187,6 @@ private:
     // The box a shown picker serves, and whether the user chose an item.
     QLineEdit* m_PickerBox = nullptr;
     bool m_PickerChosen = false;
+    // The box a picker closed by Esc returned the focus to: it opens no picker then.
+    QLineEdit* m_ClosedPickerBox = nullptr;
 };
