@@ -33,6 +33,7 @@
 #include <QSignalBlocker>
 #include <QTabBar>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <tuple>
@@ -209,8 +210,19 @@ bool cRecordForm::ValidateForm(QStringList* problems) {
         refused(txtTotalERP, txtTotalERP->toolTip());
         result = false;
     }
+    // A record without a position keeps none while its position boxes stay
+    // empty; a coordinate typed there needs the other one too.
+    const QLineEdit* const position[] = {txtLatDeg, txtLatMin, txtLatSec, txtLatNS,
+                                         txtLonDeg, txtLonMin, txtLonSec, txtLonEW};
+    const bool noPosition = !Blank && !BatchMode && m_Record && mRecordRules::HoldsNoPosition(*m_Record) &&
+                            std::all_of(std::begin(position), std::end(position),
+                                        [](const QLineEdit* box) { return box->text().trimmed().isEmpty(); });
     for (QLineEdit* box : {txtLatDeg, txtLatMin, txtLatSec, txtLonDeg, txtLonMin, txtLonSec, txtBandwidth,
                            txtAntennaHeight, txtFrequency}) {
+        if (noPosition && box != txtBandwidth && box != txtAntennaHeight && box != txtFrequency) {
+            PaintNormal(box);
+            continue;
+        }
         double minimum = 0, maximum = 0;
         QString format;
         RangeOf(box, minimum, maximum, format);

@@ -59,6 +59,10 @@ QStringList MissingPlanes(const cBCStation& station) {
     return MissingPlanes(station, TotalOf(station));
 }
 
+bool HoldsNoPosition(const cBCStation& station) {
+    return !Known(station.Latitude()) && !Known(station.Longitude());
+}
+
 std::vector<Break> Breaks(const cBCStation& station) {
     return Breaks(station, TotalOf(station));
 }

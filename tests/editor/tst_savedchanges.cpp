@@ -101,6 +101,8 @@ private slots:
     void editFinerThanTheFileIsWritten();
     void untouchedPlaneIsNoRounding_data();
     void untouchedPlaneIsNoRounding();
+    void recordWithoutAPosition_data();
+    void recordWithoutAPosition();
 };
 
 void TestSavedChanges::commandsFinishTheFocusedBox_data() {
@@ -914,6 +916,59 @@ void TestSavedChanges::untouchedPlaneIsNoRounding() {
     else
         QCOMPARE(horizontal ? station->HRPH(0) : station->HRPV(0), 2.0);
     QCOMPARE(e.ui.Messages, QStringList());
+}
+
+void TestSavedChanges::recordWithoutAPosition_data() {
+    QTest::addColumn<QStringList>("typed"); // box name, text, ...
+    QTest::addColumn<bool>("saved");
+    QTest::addColumn<QString>("comments");
+    QTest::addColumn<double>("latitude");
+    QTest::newRow("untouched") << QStringList() << true << "before" << double(UnsetValue);
+    QTest::newRow("a remark") << QStringList{"txtComments", "checked"} << true << "checked"
+                              << double(UnsetValue);
+    // A latitude alone would leave half a position: the longitude is asked for.
+    QTest::newRow("a latitude alone")
+        << QStringList{"txtLatDeg", "51", "txtLatMin", "30", "txtLatSec", "0", "txtLatNS", "N"} << false
+        << "before" << double(UnsetValue);
+    QTest::newRow("a whole position")
+        << QStringList{"txtLatDeg", "51", "txtLatMin", "30", "txtLatSec", "0", "txtLatNS", "N",
+                       "txtLonDeg", "1",  "txtLonMin", "15", "txtLonSec", "0", "txtLonEW", "W"}
+        << true << "before" << 51.5;
+}
+
+// A record without a position (imports and the station file keep such
+// records) is saved without one while its position boxes stay empty.
+void TestSavedChanges::recordWithoutAPosition() {
+    QFETCH(QStringList, typed);
+    QFETCH(bool, saved);
+    QFETCH(QString, comments);
+    QFETCH(double, latitude);
+    EditorFixture e;
+    auto station = e.Add(1, QStringLiteral("Hilltop"));
+    station->setLatitude(UnsetValue);
+    station->setLongitude(UnsetValue);
+    station->setComments(QStringLiteral("before"));
+    station->setLastModifiedBy(kBefore);
+    e.Open(0);
+    cRecordForm& f = e.form();
+    QCOMPARE(f.txtLatDeg->text(), QString());
+    QCOMPARE(f.txtLonEW->text(), QString());
+    for (int i = 0; i + 1 < typed.size(); i += 2) {
+        QWidget* box = e.window.findChild<QWidget*>(typed[i]);
+        QVERIFY2(box, qPrintable(typed[i]));
+        if (auto* memo = qobject_cast<QPlainTextEdit*>(box))
+            memo->setPlainText(typed[i + 1]);
+        else
+            static_cast<QLineEdit*>(box)->setText(typed[i + 1]);
+    }
+    QTest::mouseClick(f.cmdOK, Qt::LeftButton);
+    QCOMPARE(e.window.isVisible(), !saved);
+    if (!saved) QCOMPARE(f.txtLonDeg->palette().color(QPalette::Base), QColor(255, 0, 0));
+    QCOMPARE(station->Comments(), comments);
+    QCOMPARE(station->Latitude(), latitude);
+    QCOMPARE(station->Longitude(), latitude > UnsetValue ? -1.25 : double(UnsetValue));
+    const bool changed = typed.size() > 0 && saved;
+    QCOMPARE(station->LastModifiedBy(), changed ? QStringLiteral("HOST\\editor") : kBefore);
 }
 
 QTEST_MAIN(TestSavedChanges)
