@@ -355,6 +355,7 @@ double cRecordForm::PowerOffset() const {
 
 void cRecordForm::ClearForm() {
     Blank = true;
+    ShowCountriesBeyond();
     TabStrip->setCurrentIndex(TabStrip->currentIndex());
     TabSwitch(TabStrip->currentIndex() + 1);
     for (QComboBox* box : {cmbLonEW, cmbLatNS, cmbPolarisation, cmbCoordination, cmbAdminCountry}) {
@@ -478,6 +479,9 @@ void cRecordForm::TakeLoadedSnapshot() {
     PlanReferenceEntry.reset();
     m_PastedCountries.fill(std::nullopt);
     m_PastedBeyond.clear();
+    m_CountriesReplaced = false;
+    m_PastedOwn.clear();
+    m_PastedDerived.clear();
     m_EmptiedHeights.fill(std::nullopt);
 }
 
@@ -533,6 +537,10 @@ cRecordForm::CountryEntry cRecordForm::CoordinationEntry(int box) const {
 }
 
 QList<cRecordForm::CountryEntry> cRecordForm::UnshownCountries(const cBCStation& station) const {
+    return m_CountriesReplaced ? m_PastedBeyond : OwnUnshownCountries(station) + m_PastedBeyond;
+}
+
+QList<cRecordForm::CountryEntry> cRecordForm::OwnUnshownCountries(const cBCStation& station) const {
     QList<CountryEntry> unshown;
     for (const cCoordinatedCountry& country : station.CoordinatedCountries()) {
         const QString code = country.Country().trimmed();
@@ -541,7 +549,7 @@ QList<cRecordForm::CountryEntry> cRecordForm::UnshownCountries(const cBCStation&
             shown = shown || (!loaded.isEmpty() && loaded.compare(code, Qt::CaseInsensitive) == 0);
         if (!shown) unshown.append({code, country.GetStatus()});
     }
-    return unshown + m_PastedBeyond;
+    return unshown;
 }
 
 QSet<QString> cRecordForm::ChangedFields() const {
@@ -569,6 +577,10 @@ QSet<QString> cRecordForm::ChangedFields() const {
             // or where every box is emptied.
             differs = m_Record && (m_Record->EffHgt(row.Index) > UnsetValue ||
                                    (AllHeightsEmptied() && m_Record->EffHgtMax() > UnsetValue));
+        else if (PastedDerivedStands(i))
+            differs = m_Record && HoldsOwn(row.Control, *m_Record);
+        else if (m_PastedOwn.contains(i))
+            differs = true;
         else if (row.Name == QLatin1String("txtCoordination"))
             differs = CoordinationEntry(row.Index) !=
                       CountryEntry{m_CoordinationCodes[std::size_t(row.Index)],
@@ -579,8 +591,11 @@ QSet<QString> cRecordForm::ChangedFields() const {
             differs = i >= m_Loaded.size() || Values(row) != m_Loaded[i];
         if (differs) fields.insert(row.Field);
     }
-    // Countries a paste carried beyond the boxes.
-    if (!m_PastedBeyond.isEmpty()) fields.insert(QStringLiteral("CoordinatedCountries"));
+    // Countries a paste carried beyond the boxes, or the record's own there
+    // that a paste of every box replaced.
+    if (!m_PastedBeyond.isEmpty() ||
+        (m_CountriesReplaced && m_Record && !OwnUnshownCountries(*m_Record).isEmpty()))
+        fields.insert(QStringLiteral("CoordinatedCountries"));
     return fields;
 }
 
@@ -655,6 +670,10 @@ void cRecordForm::WriteChanged(cBCStation& station, QSet<QString> changed, bool 
             if (m_Planes[std::size_t(p)].Filled && IsShown(p == 0 ? txtERPH : txtERPV))
                 changed.insert(planeFields[p]);
     WriteFields(station, &changed, keepGoing);
+    // A box a paste left derived gives the record no value of its own.
+    for (const auto& [row, text] : m_PastedDerived)
+        if (PastedDerivedStands(row) && changed.contains(m_Rows[row].Field))
+            UnsetOwn(m_Rows[row].Control, station);
     if (emptied.isEmpty()) return;
     for (int i : emptied)
         station.setEffHgt(i, UnsetValue);
@@ -699,10 +718,13 @@ bool cRecordForm::FormToStation(cBCStation& station) {
         }
         m_PastedCountries.fill(std::nullopt);
         m_PastedBeyond.clear();
+        m_CountriesReplaced = false;
     }
     // The record keeps what was typed; the station file keeps whole numbers
     // here, and the user hears so before saving it.
-    if (QStringList rounded = mRecordCompare::FileRoundings(*before, station); !rounded.isEmpty()) {
+    // Both sides as a copy gives them: the copy leaves out the pattern of a
+    // plane the polarisation excludes, which this write did not touch.
+    if (QStringList rounded = mRecordCompare::FileRoundings(*before, *station.Clone()); !rounded.isEmpty()) {
         // A long list (the heights that kept a shown maximum) ends with a count.
         constexpr int kShown = 10;
         if (rounded.size() > kShown + 1) {
@@ -934,11 +956,16 @@ QString cRecordForm::CopyFields(bool all) const {
                       mFieldSnapshot::CountryValue(entry.Code, entry.Status)});
     };
     const bool countries = m_Record && !Blank && !BatchMode;
+    // The record as OK would write it tells a value of its own from a derived one.
+    const std::unique_ptr<cBCStation> scratch = countries ? ScratchRecord() : nullptr;
     for (const ControlRow& row : m_Rows) {
         const bool edited = all || IsEdited(row.Control);
         if (edited)
             for (const ControlValue& v : Values(row))
                 lines.append({v.Name, v.Index, v.Property, v.Value});
+        if (edited && scratch && IsOwnOrDerived(row.Control) && !HoldsOwn(row.Control, *scratch))
+            lines.append({row.Name, row.Index, QLatin1String(mFieldSnapshot::ValueProperty),
+                          QLatin1String(mFieldSnapshot::DerivedValue)});
         if (row.Name != coordination || !countries) continue;
         // A coordination box's country with its state, also where its text
         // shows neither (a code missing from the country table).
@@ -1044,6 +1071,32 @@ bool cRecordForm::IsDisplayBox(const QWidget* control) {
     return false;
 }
 
+bool cRecordForm::IsOwnOrDerived(const QWidget* control) const {
+    return control == txtApertures || control == txtVRPMax || control == txtA1Suppression;
+}
+
+bool cRecordForm::HoldsOwn(const QWidget* control, const cBCStation& station) const {
+    if (control == txtApertures) return station.HasOwnApertures();
+    if (control == txtVRPMax) return station.HasOwnVrpMax();
+    if (control == txtA1Suppression) return station.HasOwnA1Suppression();
+    return true;
+}
+
+void cRecordForm::UnsetOwn(const QWidget* control, cBCStation& station) const {
+    if (control == txtApertures)
+        station.setApertures(QVariant());
+    else if (control == txtVRPMax)
+        station.setVrpMax(QVariant());
+    else if (control == txtA1Suppression)
+        station.setA1Suppression(QVariant());
+}
+
+bool cRecordForm::PastedDerivedStands(std::size_t row) const {
+    const auto pasted = m_PastedDerived.find(row);
+    return pasted != m_PastedDerived.end() && row < m_Rows.size() &&
+           static_cast<const QLineEdit*>(m_Rows[row].Control)->text() == pasted->second;
+}
+
 void cRecordForm::PasteFields(const QString& text) {
     const PlanesBefore planes = PlanesBeforePolarisation();
     const QString polarisation = txtPolarisation->text();
@@ -1051,6 +1104,8 @@ void cRecordForm::PasteFields(const QString& text) {
     bool pastedTotal = false;
     std::map<int, PastedBox> coordination;
     QList<CountryEntry> beyond;
+    // Per derived box's row: pasted as the record's own (true) or derived.
+    std::map<std::size_t, bool> ownOrDerived;
     for (const mFieldSnapshot::Line& line : mFieldSnapshot::Read(text)) {
         // The coordination boxes go in together, each country with its state.
         if (line.name.compare(QLatin1String("txtCoordination"), Qt::CaseInsensitive) == 0 &&
@@ -1072,6 +1127,17 @@ void cRecordForm::PasteFields(const QString& text) {
         // the record's own fields: a display box (the matches, the stamp,
         // the import source) is no input.
         if (!row || !IsShown(row->Control) || IsDisplayBox(row->Control)) continue;
+        if (IsOwnOrDerived(row->Control) && !m_Loaded.empty()) {
+            const std::size_t i = RowIndex(row->Control);
+            if (line.property == QLatin1String(mFieldSnapshot::ValueProperty) &&
+                line.value == QLatin1String(mFieldSnapshot::DerivedValue)) {
+                ownOrDerived[i] = false;
+                SetMark(row->Control, true);
+                continue;
+            }
+            if (line.property == QLatin1String(mFieldSnapshot::TextProperty) && !ownOrDerived.count(i))
+                ownOrDerived[i] = true;
+        }
         if (!PasteLine(*row, line.property, line.value)) continue;
         SetMark(row->Control, true);
         pastedPlane[0] = pastedPlane[0] || row->Control == txtERPH;
@@ -1079,6 +1145,17 @@ void cRecordForm::PasteFields(const QString& text) {
         pastedTotal = pastedTotal || row->Control == txtTotalERP;
     }
     PasteCoordination(coordination, beyond);
+    // A derived box takes the source's value as its own, or is left derived
+    // (the text it shows then follows the record).
+    for (const auto& [i, own] : ownOrDerived) {
+        if (own) {
+            m_PastedOwn.insert(i);
+            m_PastedDerived.erase(i);
+        } else {
+            m_PastedOwn.remove(i);
+            m_PastedDerived[i] = static_cast<QLineEdit*>(m_Rows[i].Control)->text();
+        }
+    }
     // A pasted polarisation follows the rules of a picked one, unless the
     // paste brought its own powers.
     if (txtPolarisation->text() != polarisation) {
@@ -1121,19 +1198,16 @@ void cRecordForm::PasteCoordination(const std::map<int, PastedBox>& boxes,
                              : pasted.Text  ? pasted.Text->left(3).trimmed()
                                             : QString();
         if (!code.isEmpty() && isListed(code)) continue;
-        QString shown;
-        if (pasted.Text) {
-            shown = *pasted.Text;
-        } else {
-            cCoordinatedCountry country;
-            country.setCountry(code);
-            country.SetStatus(pasted.Country->Status);
-            shown = country.GetLabel();
-        }
+        // A carried country shows its label (its code where the table has
+        // no name for it); a box pasted without one holds what its text names.
+        const CountryEntry entry = pasted.Country ? CountryEntry{code, pasted.Country->Status}
+                                                  : CountryOfText(pasted.Text.value_or(QString()));
+        const QString shown =
+            pasted.Country && carried ? CountryLabel(entry) : pasted.Text.value_or(QString());
         box->setText(shown);
         box->setToolTip(shown);
-        if (pasted.Country && carried)
-            m_PastedCountries[std::size_t(j)] = PastedCountry{*pasted.Country, box->text()};
+        if (carried)
+            m_PastedCountries[std::size_t(j)] = PastedCountry{entry, box->text()};
         else
             m_PastedCountries[std::size_t(j)].reset();
         SetMark(box, true);
@@ -1141,6 +1215,15 @@ void cRecordForm::PasteCoordination(const std::map<int, PastedBox>& boxes,
         if (!code.isEmpty()) listed << code;
     }
     if (!carried) return;
+    // A paste of every box carries the whole list: the countries beyond the
+    // boxes are the pasted ones alone, none for a source without them.
+    bool whole = true;
+    for (int j = 0; j < int(txtCoordination.size()); ++j)
+        whole = whole && boxes.count(j) && boxes.at(j).Text;
+    if (whole) {
+        m_PastedBeyond.clear();
+        m_CountriesReplaced = true;
+    }
     for (const CountryEntry& country : m_PastedBeyond)
         listed << country.Code;
     for (const CountryEntry& country : beyond)
@@ -1148,6 +1231,42 @@ void cRecordForm::PasteCoordination(const std::map<int, PastedBox>& boxes,
             m_PastedBeyond.append({country.Code.trimmed(), country.Status});
             listed << country.Code.trimmed();
         }
+    ShowCountriesBeyond();
+}
+
+QString cRecordForm::CountryLabel(const CountryEntry& entry) {
+    cCoordinatedCountry country;
+    country.setCountry(entry.Code);
+    country.SetStatus(entry.Status);
+    if (const QString label = country.GetLabel(); !label.isEmpty()) return label;
+    QString shown = entry.Code.trimmed().leftJustified(3, u' ');
+    if (country.CoordinationRejected())
+        shown += QStringLiteral(" - Coordination rejected");
+    else if (country.CoordinationPending())
+        shown += QStringLiteral(" - Coordination pending");
+    return shown;
+}
+
+cRecordForm::CountryEntry cRecordForm::CountryOfText(const QString& text) {
+    const QString code = text.left(3).trimmed();
+    if (code.isEmpty()) return {};
+    if (text.endsWith(QLatin1String(" - Coordination rejected"))) return {code, QStringLiteral("R")};
+    if (text.endsWith(QLatin1String(" - Coordination pending"))) return {code, QStringLiteral("P")};
+    return {code, QStringLiteral("A")};
+}
+
+void cRecordForm::ShowCountriesBeyond() {
+    const QList<CountryEntry> beyond =
+        m_Record && !Blank && !BatchMode ? UnshownCountries(*m_Record) : QList<CountryEntry>();
+    QStringList listed;
+    for (const CountryEntry& entry : beyond)
+        listed << CountryLabel(entry).trimmed();
+    fraCoordCountries->setTitle(
+        beyond.isEmpty()
+            ? QStringLiteral("Coordinated countries")
+            : QStringLiteral("Coordinated countries (%1 more beyond these boxes)").arg(beyond.size()));
+    fraCoordCountries->setToolTip(
+        listed.isEmpty() ? QString() : QStringLiteral("Beyond these boxes:\n") + listed.join(u'\n'));
 }
 
 void cRecordForm::HighlightChangedFields(const QString& text) {

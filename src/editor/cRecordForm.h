@@ -337,6 +337,8 @@ private:
     // The countries the write keeps beyond the boxes: those of the record
     // that no box showed at the load, then those a paste carried.
     QList<CountryEntry> UnshownCountries(const cBCStation& station) const;
+    // The record's own countries that no box showed at the load.
+    QList<CountryEntry> OwnUnshownCountries(const cBCStation& station) const;
     // Applies the pasted coordination lines: per box its text and its
     // country, and the countries beyond the boxes.
     struct PastedBox {
@@ -344,9 +346,23 @@ private:
         std::optional<CountryEntry> Country;
     };
     void PasteCoordination(const std::map<int, PastedBox>& boxes, const QList<CountryEntry>& beyond);
+    // What a coordination box shows for a country: its label, or its code
+    // (with the state) where the country table has no name for it.
+    static QString CountryLabel(const CountryEntry& entry);
+    // The country a pasted box text names, with the state its label gives.
+    static CountryEntry CountryOfText(const QString& text);
+    // The frame says how many countries the record holds beyond the boxes.
+    void ShowCountriesBeyond();
     bool PasteLine(const ControlRow& row, const QString& property, const QString& value);
     // A read-only box that shows what the record or the list gives.
     static bool IsDisplayBox(const QWidget* control);
+    // The boxes that show a value of the record's own or, without one, what
+    // the record derives (the aeronautical values).
+    bool IsOwnOrDerived(const QWidget* control) const;
+    bool HoldsOwn(const QWidget* control, const cBCStation& station) const;
+    void UnsetOwn(const QWidget* control, cBCStation& station) const;
+    // True while a box a paste left derived shows what it then showed.
+    bool PastedDerivedStands(std::size_t row) const;
     double PowerOffset() const;
 
     QWidget* m_Owner;
@@ -371,6 +387,15 @@ private:
     std::array<std::optional<PastedCountry>, 20> m_PastedCountries;
     // Countries a paste carried beyond the boxes.
     QList<CountryEntry> m_PastedBeyond;
+    // A paste carried every box: the record's countries beyond the boxes
+    // give way to the pasted ones.
+    bool m_CountriesReplaced = false;
+    // Rows of derived boxes a paste gave a value of the record's own (it is
+    // written whatever the box showed before), and rows a paste left
+    // derived, with the text the box then shows (written unset while it
+    // shows that text).
+    QSet<std::size_t> m_PastedOwn;
+    std::map<std::size_t, QString> m_PastedDerived;
     // Per plane (0 H, 1 V): the text the load showed with the record's
     // unrounded value (box units), the plane filled from the total by the
     // load, and the text last seen by the leave handling.

@@ -10,6 +10,7 @@
 #include "editor/mFormPaint.h"
 #include "editor/mLinkedFields.h"
 #include "editor/mPickLists.h"
+#include "editor/mRecordRules.h"
 #include "model/cBCStation.h"
 #include "model/cCoordinatedCountries.h"
 #include "model/mConvert.h"
@@ -32,6 +33,7 @@
 #include <QSignalBlocker>
 #include <QTabBar>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <tuple>
@@ -49,10 +51,16 @@ bool cRecordForm::RangeOf(const QLineEdit* box, double& minimum, double& maximum
         double min, max;
         const char* format;
     };
-    const Range ranges[] = {
-        {txtLatDeg, 0, 89, "00"},     {txtLatMin, 0, 59, "00"},       {txtLatSec, 0, 59, "00"},
-        {txtLonDeg, 0, 179, "000"},   {txtLonMin, 0, 59, "00"},       {txtLonSec, 0, 59, "00"},
-        {txtBandwidth, 1, 99999, ""}, {txtAntennaHeight, 1, 999, ""}, {txtFrequency, 0.1, 99999, "0.000"}};
+    using namespace mRecordRules;
+    const Range ranges[] = {{txtLatDeg, 0, MaximumLatitudeDegrees, "00"},
+                            {txtLatMin, 0, MaximumMinutes, "00"},
+                            {txtLatSec, 0, MaximumSeconds, "00"},
+                            {txtLonDeg, 0, MaximumLongitudeDegrees, "000"},
+                            {txtLonMin, 0, MaximumMinutes, "00"},
+                            {txtLonSec, 0, MaximumSeconds, "00"},
+                            {txtBandwidth, MinimumBandwidth, MaximumBandwidth, ""},
+                            {txtAntennaHeight, MinimumAntennaHeight, MaximumAntennaHeight, ""},
+                            {txtFrequency, MinimumFrequency, MaximumFrequency, "0.000"}};
     for (const Range& r : ranges)
         if (r.box == box) {
             minimum = r.min;
@@ -61,8 +69,9 @@ bool cRecordForm::RangeOf(const QLineEdit* box, double& minimum, double& maximum
             return true;
         }
     if (box == txtERPH || box == txtERPV || box == txtTotalERP) {
-        minimum = g_PowerUnitIndex > 0 ? -10 : -40;
-        maximum = g_PowerUnitIndex > 0 ? 70 : 40;
+        const double offset = g_PowerUnitIndex > 0 ? 30 : 0;
+        minimum = mRecordRules::MinimumPower + offset;
+        maximum = mRecordRules::MaximumPower + offset;
         format = QStringLiteral("0.0");
         return true;
     }
@@ -201,8 +210,19 @@ bool cRecordForm::ValidateForm(QStringList* problems) {
         refused(txtTotalERP, txtTotalERP->toolTip());
         result = false;
     }
+    // A record without a position keeps none while its position boxes stay
+    // empty; a coordinate typed there needs the other one too.
+    const QLineEdit* const position[] = {txtLatDeg, txtLatMin, txtLatSec, txtLatNS,
+                                         txtLonDeg, txtLonMin, txtLonSec, txtLonEW};
+    const bool noPosition = !Blank && !BatchMode && m_Record && mRecordRules::HoldsNoPosition(*m_Record) &&
+                            std::all_of(std::begin(position), std::end(position),
+                                        [](const QLineEdit* box) { return box->text().trimmed().isEmpty(); });
     for (QLineEdit* box : {txtLatDeg, txtLatMin, txtLatSec, txtLonDeg, txtLonMin, txtLonSec, txtBandwidth,
                            txtAntennaHeight, txtFrequency}) {
+        if (noPosition && box != txtBandwidth && box != txtAntennaHeight && box != txtFrequency) {
+            PaintNormal(box);
+            continue;
+        }
         double minimum = 0, maximum = 0;
         QString format;
         RangeOf(box, minimum, maximum, format);

@@ -109,6 +109,7 @@ void cRecordForm::LoadSteps(const cBCStation& station, int listIndex) {
     ValidateForm();
     RememberLoadedValues(station);
     TakeLoadedSnapshot();
+    ShowCountriesBeyond();
 }
 
 void cRecordForm::RememberLoadedValues(const cBCStation& station) {
@@ -226,7 +227,7 @@ void cRecordForm::CoordinationRule(const cBCStation& station) {
         QLineEdit* box = txtCoordination[j];
         m_CoordinationCodes[j] = country.Country().trimmed();
         m_CoordinationStates[j] = country.GetStatus();
-        const QString label = country.GetLabel();
+        const QString label = CountryLabel({m_CoordinationCodes[j], m_CoordinationStates[j]});
         box->setText(label);
         box->setToolTip(label);
         SetBase(box, country.CoordinationRejected()   ? kRed
@@ -317,7 +318,18 @@ void cRecordForm::FollowDerivedBoxes() {
         derived << box;
     for (QWidget* control : derived) {
         const std::size_t i = RowIndex(control);
-        if (i >= m_Rows.size() || !m_Rows[i].Load || Values(m_Rows[i]) != m_Loaded[i]) continue;
+        if (i >= m_Rows.size() || !m_Rows[i].Load || m_PastedOwn.contains(i)) continue;
+        // A box a paste left derived shows what the record derives, as the
+        // load would.
+        if (PastedDerivedStands(i)) {
+            {
+                const QSignalBlocker block(control);
+                m_Rows[i].Load(*scratch);
+            }
+            m_PastedDerived[i] = static_cast<QLineEdit*>(control)->text();
+            continue;
+        }
+        if (Values(m_Rows[i]) != m_Loaded[i]) continue;
         {
             const QSignalBlocker block(control);
             m_Rows[i].Load(*scratch);
@@ -392,6 +404,29 @@ void cRecordForm::PolarisationChosen(const PlanesBefore& before) {
         std::unique_ptr<cBCStation> scratch = m_Record->Clone();
         scratch->setPolarisation(cBCStation::StringToPolarisation(txtPolarisation->text()));
         RefillPlanes(*scratch, dBkW);
+        ValidateERP();
+        return;
+    }
+    // A polarisation alone keeps the record's total: the planes it needs
+    // share the total (a plane the old polarisation left out never brings
+    // back a power of its own), and back on the record's own polarisation
+    // the planes show the record's powers again.
+    const std::size_t total = RowIndex(txtTotalERP);
+    if (m_Loaded.size() == m_Rows.size() && total < m_Rows.size() &&
+        Values(m_Rows[total]) == m_Loaded[total] && !txtTotalERP->text().isEmpty()) {
+        const int polarisation = cBCStation::StringToPolarisation(txtPolarisation->text());
+        const bool own = polarisation == m_Record->Polarisation();
+        const bool both = txtERPH->isEnabled() && txtERPV->isEnabled();
+        // Two planes of half the total each add up to it.
+        const double share = m_Record->Clone()->TotalERP() + PowerOffset() - (both ? 3.0 : 0.0);
+        for (QLineEdit* box : {txtERPH, txtERPV}) {
+            if (!box->isEnabled()) continue;
+            const std::size_t i = RowIndex(box);
+            const QString text = own ? (m_Loaded[i].isEmpty() ? QString() : m_Loaded[i].first().Value)
+                                     : mFormNumbers::Format(share, u"0.0");
+            box->setText(text);
+            m_Planes[box == txtERPH ? 0 : 1].Seen = text;
+        }
         ValidateERP();
         return;
     }

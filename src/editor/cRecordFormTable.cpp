@@ -86,6 +86,9 @@ void cRecordForm::BuildRows() {
         QStringLiteral("txtPolarisation"), -1, Kind::Text, txtPolarisation, QStringLiteral("Polarisation"),
         [this](S s) { txtPolarisation->setText(s.PolarisationToString()); },
         [this](W s) {
+            // A plane power the record's own polarisation left out (the form
+            // showed none) is none of its power, whatever the new one keeps.
+            mBatchUpdate::DropExcludedPowers(s);
             s.setPolarisation(cBCStation::StringToPolarisation(txtPolarisation->text()));
             // The plane the polarisation excludes goes with its pattern.
             mBatchUpdate::DropExcludedPlane(s);

@@ -446,7 +446,9 @@ bool frmRecord::eventFilter(QObject* watched, QEvent* event) {
         break;
     }
     case QEvent::FocusIn:
-        if (auto* box = qobject_cast<QLineEdit*>(widget); box && PickerOf(box))
+        if (auto* box = qobject_cast<QLineEdit*>(widget); box && box == m_ClosedPickerBox)
+            m_ClosedPickerBox = nullptr;
+        else if (box && PickerOf(box))
             Guarded([this, box] { OpenPicker(box); });
         break;
     case QEvent::FocusOut: {
@@ -774,15 +776,17 @@ bool frmRecord::KeyPressed(QWidget* watched, const QKeyEvent& event) {
         // Enter presses the default button without leaving the picker: the
         // choice goes into its box first.
         if (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter) WritePickerBack(picker);
+        // Esc closes the picker alone; on the form it is Cancel.
+        if (event.key() == Qt::Key_Escape && event.modifiers() == Qt::NoModifier && m_PickerBox) {
+            ClosePicker(picker);
+            return true;
+        }
     }
     // The blank form of the batch update takes no commands.
     if (!m_lvAssignments || f.BatchMode) return false;
     using mRecordNavigation::Command;
-    Command command = mRecordNavigation::CommandForKey(event.key(), event.modifiers());
-    // PageUp and PageDown scroll a multi-line box.
-    if ((event.key() == Qt::Key_PageUp || event.key() == Qt::Key_PageDown) &&
-        qobject_cast<QPlainTextEdit*>(focus))
-        command = Command::None;
+    // The form's keys act before the focused box, a multi-line one included.
+    const Command command = mRecordNavigation::CommandForKey(event.key(), event.modifiers());
     switch (command) {
     case Command::None:
         return false;
@@ -982,6 +986,32 @@ void frmRecord::WritePickerBack(QComboBox* picker) {
         // The boxes derived from the total follow at the pick.
         f.FollowDerivedBoxes();
     }
+}
+
+void frmRecord::ClosePicker(QComboBox* picker) {
+    cRecordForm& f = *m_Form;
+    QLineEdit* box = m_PickerBox;
+    m_PickerBox = nullptr;
+    m_PickerChosen = false;
+    QStringList items;
+    for (int i = 0; i < picker->count(); ++i)
+        items << picker->itemText(i);
+    const int named = mLinkedFields::PickerSelection(KindOf(f, picker), items, box->text());
+    if (named >= 0 && picker->currentIndex() != named) {
+        // The plots and the power boxes followed the items passed on the
+        // way; they show the box's polarisation again.
+        const cRecordForm::PlanesBefore planes = f.PlanesBeforePolarisation();
+        picker->setCurrentIndex(named);
+        if (picker == f.cmbPolarisation) {
+            f.PolarisationChosen(planes);
+            f.FollowEnvelopes(planes);
+            f.FollowDerivedBoxes();
+        }
+    }
+    m_ClosedPickerBox = box;
+    box->setFocus(Qt::OtherFocusReason);
+    if (QApplication::focusWidget() != box) m_ClosedPickerBox = nullptr;
+    picker->hide();
 }
 
 void frmRecord::FocusBeside(QWidget* box, bool forward) {

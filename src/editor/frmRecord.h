@@ -115,9 +115,10 @@ private:
     void ShowBlankBatchForm();
     std::optional<BatchCopy> EditedBatchCopy() const;
     bool AcceptBatchForm();
-    // Why OK would leave highlighted records without a power their
-    // polarisation needs; empty when it would not.
-    QStringList PowerProblems() const;
+    // Why OK would leave highlighted records as the single editor cannot
+    // save them, one line a rule with the count of records; empty when it
+    // would not. Keeps the batch's copy and the records it changes.
+    QStringList RecordProblems();
     // A plan reference on the batch form: false, with the reason, when no
     // highlighted record has matches; after an entry, the user is told how
     // many records without matches keep their own.
@@ -144,6 +145,9 @@ private:
     bool IsPicker(const QWidget* widget) const;
     void OpenPicker(QLineEdit* box);
     void WritePickerBack(QComboBox* picker);
+    // Esc on a shown picker: it goes without writing, back on the item its
+    // box names, and the focus returns to the box.
+    void ClosePicker(QComboBox* picker);
     // The user chose an item of a picker (a click, Enter, a typed letter).
     void NoteChoice(QComboBox* picker);
     // The combo box of this window whose dropped list holds the widget
@@ -183,4 +187,6 @@ private:
     // The box a shown picker serves, and whether the user chose an item.
     QLineEdit* m_PickerBox = nullptr;
     bool m_PickerChosen = false;
+    // The box a picker closed by Esc returned the focus to: it opens no picker then.
+    QLineEdit* m_ClosedPickerBox = nullptr;
 };

@@ -8,6 +8,7 @@
 #include "editor/mFormNumbers.h"
 #include "editor/mLinkedFields.h"
 #include "editor/mPickLists.h"
+#include "editor/mRecordRules.h"
 #include "model/IAssignmentList.h"
 #include "model/cBCStation.h"
 #include "model/cBCStations.h"
@@ -20,6 +21,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QGroupBox>
+#include <QHash>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -27,8 +29,10 @@
 #include <QSet>
 #include <QSignalBlocker>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
 #include <optional>
 #include <tuple>
 
@@ -62,16 +66,18 @@ bool Shown(const cRecordForm& f, const QWidget* control) {
 // The controls whose value differs from the blank form and that the form
 // shows; controls of no field (a picker's display list, the grid reference)
 // never count, and a plot counts only while it holds a pattern (an edit
-// list of one line gives it none).
+// list of one line gives it none) and its edit list shows one: a list
+// emptied again is the plane's blank state.
 QSet<const QWidget*> EditedControls(const cRecordForm& f, const BlankValues& blank) {
     QSet<const QWidget*> edited;
     const auto& rows = f.Rows();
     for (std::size_t i = 0; i < rows.size() && i < blank.size(); ++i) {
         const cRecordForm::ControlRow& row = rows[i];
         if (row.Field.isEmpty() || cRecordForm::Values(row) == blank[i] || !Shown(f, row.Control)) continue;
-        if (row.ControlKind == cRecordForm::Kind::Plot &&
-            static_cast<const AntennaPlot*>(row.Control)->NumberElements() < 2)
-            continue;
+        if (row.ControlKind == cRecordForm::Kind::Plot) {
+            const auto* plot = static_cast<const AntennaPlot*>(row.Control);
+            if (plot->NumberElements() < 2 || plot->EditList()->toPlainText().trimmed().isEmpty()) continue;
+        }
         edited.insert(row.Control);
     }
     return edited;
@@ -225,8 +231,9 @@ QStringList BatchFormProblems(cRecordForm& f, const QSet<const QWidget*>& edited
 }
 
 // A copy of the record that holds the patterns as the record holds them (a
-// clone drops those its polarisation excludes) and its total derived, as
-// the writes derive it (the aeronautical defaults follow a stored total).
+// clone drops those its polarisation excludes, and empty ones) and its
+// total derived, as the writes derive it (the aeronautical defaults follow
+// a stored total).
 std::unique_ptr<cBCStation> Probe(const cBCStation& station) {
     std::unique_ptr<cBCStation> probe = station.Clone();
     for (int i = 0; i < 36; ++i) {
@@ -260,8 +267,10 @@ constexpr const char* kNoRecordWithMatches =
 
 } // namespace
 
-// The copy of one batch: the values of the edited controls, read once, and
-// the field writes they call for, in the order of the batch table.
+// The copy of one batch: the field writes the edited controls call for, in
+// the order of the batch table. A write the single editor shares is its
+// control table's row, which reads the control for each record; the form
+// stays as OK left it until the last record is written.
 struct frmRecord::BatchCopy {
     std::vector<std::function<void(cBCStation&)>> Writes;
     // After the writes, with the record's polarisation and total before them.
@@ -272,18 +281,11 @@ struct frmRecord::BatchCopy {
     // The writes done to one record.
     void Apply(cBCStation& s) const {
         const int polarisation = s.Polarisation();
-        const double total = mBatchUpdate::TotalOf(s);
+        const double total = KeepPower ? mBatchUpdate::TotalOf(s) : UnsetValue;
         for (const auto& write : Writes)
             Attempt([&] { write(s); });
         if (KeepPower) Attempt([&] { KeepPower(s, polarisation, total); });
         if (Position) Attempt([&] { s.ComputeCartesianCoordinates(kEarthRadius); });
-    }
-    // True when the writes change a field of the record, tried on a copy.
-    bool Changes(const cBCStation& station) const {
-        const std::unique_ptr<cBCStation> before = Probe(station);
-        const std::unique_ptr<cBCStation> after = Probe(station);
-        Apply(*after);
-        return !mBatchUpdate::DifferingFields(*before, *after).isEmpty();
     }
 };
 
@@ -298,6 +300,14 @@ struct frmRecord::BatchBlank {
     IAssignmentList* Rows = nullptr;
     // OK closed the form.
     bool Accepted = false;
+    // What OK judged: the copy of the batch, and the highlighted records
+    // it changes, in collection order.
+    std::shared_ptr<BatchCopy> Copy;
+    std::vector<cBCStation*> Changing;
+    // The highlighted records, and those outside the FM band that keep
+    // their own custom flags although the batch sets one.
+    int Highlighted = 0;
+    int FlagsLeftOut = 0;
 };
 
 void frmRecord::ShowBlankBatchForm() {
@@ -388,7 +398,7 @@ bool frmRecord::AcceptBatchForm() {
     cRecordForm& f = *m_Form;
     const QSet<const QWidget*> edited = EditedControls(f, m_BatchBlank->Values);
     QStringList problems = BatchFormProblems(f, edited);
-    if (problems.isEmpty()) problems = PowerProblems();
+    if (problems.isEmpty()) problems = RecordProblems();
     if (!problems.isEmpty()) {
         UserInterface().MessageBox(QStringLiteral("These fields cannot be written to the records:\n\n") +
                                        problems.join(u'\n'),
@@ -422,38 +432,90 @@ bool frmRecord::AcceptBatchForm() {
         UserInterface().MessageBox(QString::fromLatin1(kFinerThanTheFile) + finer.join(u'\n'),
                                    IUserInterface::Buttons::Ok, IUserInterface::Icon::Information, kCaption);
     }
+    // The custom flags go to the records in the FM band only: the user
+    // learns how many highlighted records keep their own.
+    if (const BatchBlank& blank = *m_BatchBlank; blank.FlagsLeftOut > 0)
+        UserInterface().MessageBox(
+            QStringLiteral("The custom flags go to records in the FM band only, as the record editor "
+                           "shows them there alone: %1 of the %2 highlighted records are "
+                           "outside the band and keep their own.")
+                .arg(blank.FlagsLeftOut)
+                .arg(blank.Highlighted),
+            IUserInterface::Buttons::Ok, IUserInterface::Icon::Information, kCaption);
     return true;
 }
 
-QStringList frmRecord::PowerProblems() const {
-    // Typed plane powers with a polarisation may leave a record without a
-    // plane that polarisation needs (Mixed and an H power over horizontal
-    // records): OK is refused with the count, so that no batch leaves a
-    // record the editor cannot save.
-    if (!m_BatchBlank->Stations || !m_BatchBlank->Rows) return {};
-    const std::optional<BatchCopy> copy = EditedBatchCopy();
+QStringList frmRecord::RecordProblems() {
+    // Each highlighted record's copy takes the writes first: a record they
+    // change must still be one the single editor saves. OK is refused with
+    // the count of records per rule the writes would break; a record that
+    // broke a rule before is not held to it.
+    BatchBlank& blank = *m_BatchBlank;
+    blank.Changing.clear();
+    blank.Copy.reset();
+    blank.Highlighted = 0;
+    blank.FlagsLeftOut = 0;
+    if (!blank.Stations || !blank.Rows) return {};
+    std::optional<BatchCopy> copy = EditedBatchCopy();
     if (!copy) return {};
-    int records = 0, left = 0;
+    std::map<mRecordRules::Break, int> broken;
     QStringList planes;
-    for (cBCStation* station : Highlighted(*m_BatchBlank->Stations, *m_BatchBlank->Rows)) {
+    int records = 0, flagsLeftOut = 0;
+    std::vector<cBCStation*> changing;
+    const cRecordForm& f = *m_Form;
+    const QSet<const QWidget*> edited = EditedControls(f, blank.Values);
+    const bool flags = edited.contains(f.chkClearedBroadcaster) || edited.contains(f.chkClearedAeronautical);
+    for (cBCStation* station : Highlighted(*blank.Stations, *blank.Rows)) {
         ++records;
-        if (!mBatchUpdate::HoldsPower(*station)) continue;
-        const std::unique_ptr<cBCStation> probe = Probe(*station);
-        copy->Apply(*probe);
-        const QStringList missing = mBatchUpdate::MissingPlanes(*probe);
-        if (missing.isEmpty()) continue;
-        ++left;
-        for (const QString& plane : missing)
-            if (!planes.contains(plane)) planes << plane;
+        // The record as it is and as the writes leave it, each a copy that
+        // holds its patterns whole and its total derived.
+        const std::unique_ptr<cBCStation> before = Probe(*station);
+        const std::unique_ptr<cBCStation> after = Probe(*station);
+        copy->Apply(*after);
+        if (flags && !mBatchUpdate::ReadsCustomFlags(*after)) ++flagsLeftOut;
+        // A record whose fields would all hold what they held is neither
+        // written, stamped nor counted.
+        if (mBatchUpdate::DifferingCopies(*before, *after).isEmpty()) continue;
+        const std::vector<mRecordRules::Break> breaks = mRecordRules::Breaks(*after, after->TotalERP());
+        bool breaksNew = false;
+        if (!breaks.empty()) {
+            const std::vector<mRecordRules::Break> held = mRecordRules::Breaks(*before, before->TotalERP());
+            for (const mRecordRules::Break rule : breaks) {
+                if (std::find(held.begin(), held.end(), rule) != held.end()) continue;
+                breaksNew = true;
+                ++broken[rule];
+                if (rule == mRecordRules::Break::MissingPower)
+                    for (const QString& plane : mRecordRules::MissingPlanes(*after))
+                        if (!planes.contains(plane)) planes << plane;
+            }
+        }
+        if (!breaksNew) changing.push_back(station);
     }
-    if (left == 0) return {};
-    planes.sort();
-    const QString power = planes.join(QStringLiteral(" and ")) + QStringLiteral(" ERP");
-    return {QStringLiteral("Polarisation: %1 of the %2 highlighted records would be left without the %3 "
-                           "that their polarisation needs. Enter the %3 too, or the total alone.")
-                .arg(left)
-                .arg(records)
-                .arg(power)};
+    QStringList problems;
+    for (const auto& [rule, count] : broken) {
+        if (rule == mRecordRules::Break::MissingPower) {
+            planes.sort();
+            const QString power = planes.join(QStringLiteral(" and ")) + QStringLiteral(" ERP");
+            problems << QStringLiteral("Polarisation: %1 of the %2 highlighted records would be left without "
+                                       "the %3 that their polarisation needs. Enter the %3 too, or the total "
+                                       "alone.")
+                            .arg(count)
+                            .arg(records)
+                            .arg(power);
+            continue;
+        }
+        problems << QStringLiteral("%1: %2 of the %3 highlighted records %4.")
+                        .arg(mRecordRules::Caption(rule))
+                        .arg(count)
+                        .arg(records)
+                        .arg(mRecordRules::Reason(rule));
+    }
+    if (!problems.isEmpty()) return problems;
+    blank.Changing = std::move(changing);
+    blank.Copy = std::make_shared<BatchCopy>(std::move(*copy));
+    blank.Highlighted = records;
+    blank.FlagsLeftOut = flagsLeftOut;
+    return {};
 }
 
 std::optional<frmRecord::BatchCopy> frmRecord::EditedBatchCopy() const {
@@ -467,65 +529,66 @@ std::optional<frmRecord::BatchCopy> frmRecord::EditedBatchCopy() const {
             if (filled(box)) return true;
         return false;
     };
+    // The single editor's write of a control, from the control table: it
+    // reads the control afresh for each record.
+    QHash<const QWidget*, std::function<void(cBCStation&)>> rowWrites;
+    for (const cRecordForm::ControlRow& row : f.Rows())
+        if (row.Write && !rowWrites.contains(row.Control)) rowWrites.insert(row.Control, row.Write);
+    const auto tableWrite = [&rowWrites](const QWidget* control) { return rowWrites.value(control); };
     const double offset = g_PowerUnitIndex > 0 ? 30 : 0;
     BatchCopy copy;
     auto& w = copy.Writes;
-    const auto text = [&](QLineEdit* box, void (cBCStation::*set)(const QString&)) {
-        if (edited.contains(box)) w.push_back([set, value = box->text()](cBCStation& s) { (s.*set)(value); });
+    // An edited control written as the single editor writes it.
+    const auto same = [&](const QWidget* control) {
+        if (edited.contains(control))
+            if (auto write = tableWrite(control)) w.push_back(std::move(write));
+    };
+    // A number box is written only filled: blanks are no number.
+    const auto number = [&](const QLineEdit* box) {
+        if (filled(box))
+            if (auto write = tableWrite(box)) w.push_back(std::move(write));
     };
     // Country codes are stored without the blanks that fill them to three characters.
     const auto code = [&](QLineEdit* box, void (cBCStation::*set)(const QString&)) {
         if (filled(box))
             w.push_back([set, value = box->text().trimmed()](cBCStation& s) { (s.*set)(value); });
     };
-    const auto number = [&](QLineEdit* box, auto set, double minus = 0) {
-        if (filled(box))
-            w.push_back(
-                [set, value = mFormNumbers::Value(box->text()) - minus](cBCStation& s) { set(s, value); });
-    };
-    const auto triState = [&](QCheckBox* box, void (cBCStation::*set)(qint32)) {
-        if (edited.contains(box))
-            w.push_back([set, value = cRecordForm::TriState(box)](cBCStation& s) { (s.*set)(value); });
-    };
 
-    if (edited.contains(f.picColour))
-        w.push_back([value = f.ColourValue()](cBCStation& s) { s.setColour(value); });
-    if (edited.contains(f.chkDelete))
-        w.push_back(
-            [value = f.chkDelete->checkState() != Qt::Unchecked](cBCStation& s) { s.setDelete(value); });
+    same(f.picColour);
+    same(f.chkDelete);
     code(f.txtAdminCountry[0], &cBCStation::setAdministration);
     code(f.txtAdminCountry[1], &cBCStation::setCountry);
-    text(f.txtSiteName, &cBCStation::setSiteName);
-    text(f.txtStationName, &cBCStation::setStationName);
-    // The plane a written polarisation excludes goes, power and pattern; the
-    // total follows a dropped power.
+    same(f.txtSiteName);
+    same(f.txtStationName);
+    // A polarisation, as the single editor writes it (the plane powers the
+    // record's own polarisation left out go; the plane the new one excludes
+    // goes, power and pattern); the total follows a dropped power.
     const bool planes = any({f.txtERPH, f.txtERPV});
-    if (edited.contains(f.txtPolarisation)) {
-        w.push_back([value = cBCStation::StringToPolarisation(f.txtPolarisation->text())](cBCStation& s) {
-            s.setPolarisation(value);
-            const double h = s.ERPH();
-            const double v = s.ERPV();
-            mBatchUpdate::DropExcludedPlane(s);
-            if (s.ERPH() != h || s.ERPV() != v) mBatchUpdate::UpdateTotalERP(s);
-        });
-        // No record loses its power through a polarisation: one that the
-        // writes leave without the planes its new polarisation needs takes
-        // the total, the typed one or its own, in them. Typed plane powers
-        // are the user's: a plane they leave missing refuses OK instead.
-        std::optional<double> total;
-        if (!planes && filled(f.txtTotalERP)) total = mFormNumbers::Value(f.txtTotalERP->text()) - offset;
-        if (!planes)
-            copy.KeepPower = [total](cBCStation& s, int polarisation, double before) {
-                if (s.Polarisation() == polarisation || !(before > UnsetValue) || mBatchUpdate::HoldsPower(s))
-                    return;
-                mBatchUpdate::KeepPower(s, total.value_or(before));
-            };
-    }
-    triState(f.chkOperational, &cBCStation::setOperational);
-    number(f.txtFrequency, [](cBCStation& s, double v) { s.setFrequency(v); });
+    if (edited.contains(f.txtPolarisation))
+        if (auto write = tableWrite(f.txtPolarisation)) {
+            w.push_back([write](cBCStation& s) {
+                const double h = s.ERPH();
+                const double v = s.ERPV();
+                write(s);
+                if (s.ERPH() != h || s.ERPV() != v) mBatchUpdate::UpdateTotalERP(s);
+            });
+            // A polarisation keeps each record's total, the typed one or its
+            // own: the planes the new polarisation needs take it (a mixed
+            // record made single-plane too). Typed plane powers are the
+            // user's: a plane they leave missing refuses OK instead.
+            std::optional<double> total;
+            if (!planes && filled(f.txtTotalERP)) total = mFormNumbers::Value(f.txtTotalERP->text()) - offset;
+            if (!planes)
+                copy.KeepPower = [total](cBCStation& s, int polarisation, double before) {
+                    if (s.Polarisation() == polarisation || !(before > UnsetValue)) return;
+                    mBatchUpdate::KeepPower(s, total.value_or(before));
+                };
+        }
+    same(f.chkOperational);
+    number(f.txtFrequency);
     // The form fills no default bandwidth: a bandwidth it shows was typed or
     // came with a channel.
-    number(f.txtBandwidth, [](cBCStation& s, double v) { s.setBandwidth(v); });
+    number(f.txtBandwidth);
     // A position is written whole, and only with its degree box filled; the
     // Cartesian position follows it.
     if (any({f.txtLatDeg, f.txtLatMin, f.txtLatSec, f.txtLatNS}))
@@ -543,109 +606,75 @@ std::optional<frmRecord::BatchCopy> frmRecord::EditedBatchCopy() const {
     // A total alone moves each record's planes with it; with plane powers it
     // is their sum, which follows from the planes written below and kept by
     // a written polarisation.
-    if (!planes)
-        number(
-            f.txtTotalERP, [](cBCStation& s, double v) { mBatchUpdate::SetTotalERP(s, v); }, offset);
+    if (!planes && filled(f.txtTotalERP))
+        w.push_back([value = mFormNumbers::Value(f.txtTotalERP->text()) - offset](cBCStation& s) {
+            mBatchUpdate::SetTotalERP(s, value);
+        });
     // A mixed record that holds only a total shows half of it in each plane:
     // a plane power written keeps the other as shown, as the editor does.
     if (planes) w.push_back([](cBCStation& s) { mBatchUpdate::FillPlanesFromTotal(s); });
-    // A record outside the FM band reads no custom flags: they are not written there.
-    for (const auto& [box, set] : {std::pair{f.chkClearedBroadcaster, &cBCStation::setClearedBroadcaster},
-                                   std::pair{f.chkClearedAeronautical, &cBCStation::setClearedAeronautical}})
+    // A record outside the FM band reads no custom flags: as the single
+    // editor, the batch writes them only to records in the band, whatever
+    // else it writes.
+    for (const QCheckBox* box : {f.chkClearedBroadcaster, f.chkClearedAeronautical})
         if (edited.contains(box))
-            w.push_back([set = set, value = cRecordForm::TriState(box)](cBCStation& s) {
-                if (mBatchUpdate::ReadsCustomFlags(s)) (s.*set)(value);
-            });
-    number(
-        f.txtERPH,
-        [](cBCStation& s, double v) {
-            if (mBatchUpdate::KeepsPlane(s, true)) s.setERPH(v);
-        },
-        offset);
-    number(
-        f.txtERPV,
-        [](cBCStation& s, double v) {
-            if (mBatchUpdate::KeepsPlane(s, false)) s.setERPV(v);
-        },
-        offset);
+            if (auto write = tableWrite(box))
+                w.push_back([write](cBCStation& s) {
+                    if (mBatchUpdate::ReadsCustomFlags(s)) write(s);
+                });
+    // A plane power goes to the records whose polarisation keeps the plane.
+    for (const auto& [box, horizontal] : {std::pair{f.txtERPH, true}, std::pair{f.txtERPV, false}})
+        if (filled(box))
+            if (auto write = tableWrite(box))
+                w.push_back([write, horizontal = horizontal](cBCStation& s) {
+                    if (mBatchUpdate::KeepsPlane(s, horizontal)) write(s);
+                });
     if (planes) w.push_back([](cBCStation& s) { mBatchUpdate::UpdateTotalERP(s); });
     std::vector<std::pair<int, double>> heights;
     for (int i = 0; i < 36; ++i)
         if (filled(f.txtEffHgt[std::size_t(i)]))
             heights.emplace_back(i, mFormNumbers::Value(f.txtEffHgt[std::size_t(i)]->text()));
     if (!heights.empty()) w.push_back([heights](cBCStation& s) { mBatchUpdate::SetEffHgts(s, heights); });
-    number(f.txtSiteAltitude, [](cBCStation& s, double v) { s.setSiteAltitude(v); });
-    number(f.txtAntennaHeight, [](cBCStation& s, double v) { s.setAntennaHeight(v); });
-    number(f.txtVRPMax, [](cBCStation& s, double v) { s.setVrpMax(v); });
-    number(f.txtApertures, [](cBCStation& s, double v) { s.setApertures(v); });
-    number(f.txtA1Suppression, [](cBCStation& s, double v) { s.setA1Suppression(v); });
-    if (edited.contains(f.txtComments)) {
-        QString comments = f.txtComments->toPlainText();
-        comments.replace(u'\n', QStringLiteral("\r\n"));
-        w.push_back([comments](cBCStation& s) { s.setComments(comments); });
-    }
-    text(f.txtAuxiliary, &cBCStation::setAuxiliaryString);
-    if (edited.contains(f.dtInUse))
-        w.push_back([value = f.dtInUse->DateText()](cBCStation& s) { s.setInUseDate(value); });
-    if (edited.contains(f.dtEntry))
-        w.push_back([value = f.dtEntry->DateText()](cBCStation& s) { s.setEntryDate(value); });
+    for (const QLineEdit* box :
+         {f.txtSiteAltitude, f.txtAntennaHeight, f.txtVRPMax, f.txtApertures, f.txtA1Suppression})
+        number(box);
+    same(f.txtComments);
+    same(f.txtAuxiliary);
+    same(f.dtInUse);
+    same(f.dtEntry);
     QStringList codes;
     for (QLineEdit* box : f.txtCoordination)
         if (filled(box)) codes << box->text();
     if (!codes.isEmpty())
         w.push_back([codes](cBCStation& s) { mBatchUpdate::SetCoordinatedCountries(s, codes); });
-    text(f.txtAssignmentID, &cBCStation::setAssignmentID);
-    text(f.txtAllotmentID, &cBCStation::setAllotmentID);
-    text(f.txtSFNID, &cBCStation::setSFNID);
-    text(f.txtAdministrationReference, &cBCStation::setAdministrationReference);
-    text(f.txtEmissionDesignator, &cBCStation::setEmissionDesignator);
-    text(f.txtLicenceNumber, &cBCStation::setLicenceNumber);
+    for (const QWidget* box : {f.txtAssignmentID, f.txtAllotmentID, f.txtSFNID, f.txtAdministrationReference,
+                               f.txtEmissionDesignator, f.txtLicenceNumber})
+        same(box);
     // A pattern goes to the records whose polarisation keeps its plane.
-    const auto pattern = [&](AntennaPlot* plot, bool horizontal, void (cBCStation::*set)(int, double)) {
-        if (!edited.contains(plot)) return;
-        std::array<double, 36> losses;
-        for (int i = 0; i < 36; ++i)
-            losses[std::size_t(i)] = plot->GetLoss(i * 10);
-        w.push_back([set, horizontal, losses](cBCStation& s) {
-            if (!mBatchUpdate::KeepsPlane(s, horizontal)) return;
-            for (int i = 0; i < 36; ++i)
-                (s.*set)(i, losses[std::size_t(i)]);
-        });
-    };
-    pattern(f.plotHRPH, true, &cBCStation::setHRPH);
-    pattern(f.plotHRPV, false, &cBCStation::setHRPV);
-    const auto option = [&](const auto& options, void (cBCStation::*set)(qint32)) {
-        for (int i = 0; i < int(options.size()); ++i)
-            if (options[std::size_t(i)]->isChecked() && edited.contains(options[std::size_t(i)]))
-                w.push_back([set, i](cBCStation& s) { (s.*set)(i); });
-    };
-    option(f.optStatus, &cBCStation::setAssignmentStatus);
-    option(f.optType, &cBCStation::setRecordType);
-    if (edited.contains(f.cmbContent))
-        w.push_back([value = f.cmbContent->currentIndex()](cBCStation& s) { s.setContent(value); });
+    for (const auto& [plot, horizontal] : {std::pair{f.plotHRPH, true}, std::pair{f.plotHRPV, false}})
+        if (edited.contains(plot))
+            if (auto write = tableWrite(plot))
+                w.push_back([write, horizontal = horizontal](cBCStation& s) {
+                    if (mBatchUpdate::KeepsPlane(s, horizontal)) write(s);
+                });
+    // The option selected in a group, when it was edited.
+    for (const auto& options : {std::vector<QRadioButton*>(f.optStatus.begin(), f.optStatus.end()),
+                                std::vector<QRadioButton*>(f.optType.begin(), f.optType.end())})
+        for (QRadioButton* option : options)
+            if (option->isChecked() && edited.contains(option)) same(option);
+    same(f.cmbContent);
     // The plan-specific codes: the code of the chosen item (an empty item
     // is the blank state and writes nothing).
-    const std::pair<QComboBox*, void (cBCStation::*)(const QString&)> coded[] = {
-        {f.cmbSystem, &cBCStation::setModulationSystem},
-        {f.cmbRN, &cBCStation::setReferenceNetwork},
-        {f.cmbRPC, &cBCStation::setReferenceConfiguration},
-        {f.cmbPlanEntry, &cBCStation::setPlanEntry},
-        {f.cmbAssignmentCode, &cBCStation::setAssignmentCode},
-        {f.cmbSpectrumMask, &cBCStation::setSpectrumMask}};
-    for (const auto& [box, set] : coded) {
-        const QString value = mPickLists::GetComboCode(box);
-        if (edited.contains(box) && !value.isEmpty())
-            w.push_back([set = set, value](cBCStation& s) { (s.*set)(value); });
-    }
+    for (const QComboBox* box :
+         {f.cmbSystem, f.cmbRN, f.cmbRPC, f.cmbPlanEntry, f.cmbAssignmentCode, f.cmbSpectrumMask})
+        if (!mPickLists::GetComboCode(box).isEmpty()) same(box);
     // A record shows and keeps a plan reference only with matches: one
     // without keeps its own, as the single editor does.
     if (f.PlanReferenceEntry)
-        w.push_back([value = *f.PlanReferenceEntry](cBCStation& s) {
-            if (s.DuplicateReferences().Count() == 0) return;
-            s.setFrequencyPlanMasterRecord(value);
-            s.setFrequencyPlanMasterCompatibility(
-                QString::fromLatin1(mLinkedFields::UserDefinedCompatibility));
-        });
+        if (auto write = tableWrite(f.txtFrequencyPlanMasterRecord))
+            w.push_back([write](cBCStation& s) {
+                if (s.DuplicateReferences().Count() > 0) write(s);
+            });
     if (w.empty() && !copy.KeepPower) return std::nullopt;
     return copy;
 }
@@ -665,8 +694,9 @@ int frmRecord::BatchUpdate(cBCStations& Stations, IAssignmentList* lvAssignments
         if (!self) return 0;
     }
     if (!lvAssignments) return 0;
-    const std::optional<BatchCopy> copy =
-        blank->Accepted && m_Form->BatchMode && m_BatchBlank == blank ? EditedBatchCopy() : std::nullopt;
+    // OK judged every highlighted record and kept those the writes change.
+    const std::shared_ptr<BatchCopy> copy =
+        blank->Accepted && m_Form->BatchMode && m_BatchBlank == blank ? blank->Copy : nullptr;
 
     lvAssignments->SetWaitPointer(true);
     lvAssignments->SetSorted(false);
@@ -674,13 +704,11 @@ int frmRecord::BatchUpdate(cBCStations& Stations, IAssignmentList* lvAssignments
     int written = 0;
     if (copy) {
         const QString user = g_CurrentUser;
-        for (cBCStation* record : Highlighted(Stations, *lvAssignments)) {
+        for (cBCStation* record : blank->Changing) {
             cBCStation& station = *record;
-            // A record whose fields would all hold what they held is neither
-            // written, stamped nor counted. Only the fields of the edited
-            // controls and those that follow them are written: the maximum
-            // effective height follows only written heights.
-            if (!copy->Changes(station)) continue;
+            // Only the fields of the edited controls and those that follow
+            // them are written: the maximum effective height follows only
+            // written heights.
             copy->Apply(station);
             Attempt([&] {
                 station.setLastModifiedDate(QDateTime::currentDateTime());
@@ -690,6 +718,8 @@ int frmRecord::BatchUpdate(cBCStations& Stations, IAssignmentList* lvAssignments
             ++written;
         }
     }
+    blank->Changing.clear();
+    blank->Copy.reset();
     lvAssignments->SetSorted(true);
     return written;
 }

@@ -2,6 +2,7 @@
 
 #include "editor/mFormNumbers.h"
 #include "editor/mLinkedFields.h"
+#include "editor/mRecordRules.h"
 #include "model/cBCStation.h"
 #include "model/cCoordinatedCountry.h"
 #include "model/mConvert.h"
@@ -138,6 +139,11 @@ void DropExcludedPlane(cBCStation& station) {
     }
 }
 
+void DropExcludedPowers(cBCStation& station) {
+    if (!KeepsPlane(station, true)) station.setERPH(UnsetValue);
+    if (!KeepsPlane(station, false)) station.setERPV(UnsetValue);
+}
+
 bool KeepsPlane(const cBCStation& station, bool horizontal) {
     return station.Polarisation() != (horizontal ? bcpVertical : bcpHorizontal);
 }
@@ -173,29 +179,7 @@ double TotalOf(const cBCStation& station) {
 }
 
 QStringList MissingPlanes(const cBCStation& station) {
-    const bool h = Set(station.ERPH());
-    const bool v = Set(station.ERPV());
-    const bool total = Set(TotalOf(station));
-    QStringList missing;
-    switch (station.Polarisation()) {
-    case bcpHorizontal:
-        if (!h && !total) missing << QStringLiteral("H");
-        break;
-    case bcpVertical:
-        if (!v && !total) missing << QStringLiteral("V");
-        break;
-    case bcpMixed:
-        // Neither plane with a total: the editor shows half of it in each.
-        if (h == v && (h || total)) break;
-        if (!h) missing << QStringLiteral("H");
-        if (!v) missing << QStringLiteral("V");
-        break;
-    default:
-        if (!h) missing << QStringLiteral("H");
-        if (!v) missing << QStringLiteral("V");
-        break;
-    }
-    return missing;
+    return mRecordRules::MissingPlanes(station);
 }
 
 bool HoldsPower(const cBCStation& station) {
@@ -221,7 +205,10 @@ void KeepPower(cBCStation& station, double total) {
     station.setTotalERP(total);
 }
 
-QStringList DifferingFields(const cBCStation& a, const cBCStation& b) {
+namespace {
+
+// The fields that differ, the totals given as the getter derives them.
+QStringList Differing(const cBCStation& a, double totalA, const cBCStation& b, double totalB) {
     QStringList tags;
     // Numbers compare exactly; two NaNs are the same value.
     const auto same = [](double x, double y) { return x == y || (std::isnan(x) && std::isnan(y)); };
@@ -264,7 +251,7 @@ QStringList DifferingFields(const cBCStation& a, const cBCStation& b) {
     text("ADM", a.Administration(), b.Administration());
     text("CTY", a.Country(), b.Country());
     whole("POL", a.Polarisation(), b.Polarisation());
-    number("ERP", TotalOf(a), TotalOf(b));
+    number("ERP", totalA, totalB);
     number("RPV", a.ERPV(), b.ERPV());
     number("RPH", a.ERPH(), b.ERPH());
     whole("HHP", a.HasHHRP(), b.HasHHRP());
@@ -317,6 +304,16 @@ QStringList DifferingFields(const cBCStation& a, const cBCStation& b) {
           std::pair{"GRD", &cBCStation::GridReference}})
         text(tag, (a.*get)(), (b.*get)());
     return tags;
+}
+
+} // namespace
+
+QStringList DifferingFields(const cBCStation& a, const cBCStation& b) {
+    return Differing(a, TotalOf(a), b, TotalOf(b));
+}
+
+QStringList DifferingCopies(cBCStation& a, cBCStation& b) {
+    return Differing(a, a.TotalERP(), b, b.TotalERP());
 }
 
 QString JudgeNumberBox(QLineEdit* box, double minimum, double maximum) {

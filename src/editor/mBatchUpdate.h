@@ -60,6 +60,9 @@ void FillPlanesFromTotal(cBCStation& station);
 // record keeps no vertical plane, a vertical record no horizontal plane; any
 // other keeps both.
 void DropExcludedPlane(cBCStation& station);
+// The plane powers the record's polarisation leaves out go (the editor
+// shows none of them); the patterns stay.
+void DropExcludedPowers(cBCStation& station);
 // True when the record's polarisation keeps the plane (horizontal or
 // vertical): the editor shows and writes its pattern only then.
 bool KeepsPlane(const cBCStation& station, bool horizontal);
@@ -72,11 +75,10 @@ bool ReadsCustomFlags(const cBCStation& station);
 void SetEffHgts(cBCStation& station, const std::vector<std::pair<int, double>>& heights);
 
 // True when the record's powers are as the editor can save them for its
-// polarisation: a horizontal or vertical record holds its plane or a total;
-// a mixed record both planes, or neither and a total; any other both planes.
+// polarisation (mRecordRules::MissingPlanes finds none missing).
 bool HoldsPower(const cBCStation& station);
-// The planes ("H", "V") the record's polarisation needs and it lacks; empty
-// when it holds its power.
+// The planes ("H", "V") the record's polarisation needs and it lacks, as
+// mRecordRules::MissingPlanes gives them.
 QStringList MissingPlanes(const cBCStation& station);
 // The record's total ERP (dBkW) as its getter gives it, derived from the
 // planes when none is stored, without storing it in the record.
@@ -92,6 +94,9 @@ void KeepPower(cBCStation& station, double total);
 // the station file's tags. The stamp and the Cartesian position, which
 // follows the coordinates, are not compared.
 QStringList DifferingFields(const cBCStation& a, const cBCStation& b);
+// The same for two throwaway copies, without copying them again: the total
+// getter stores the total it derives in each.
+QStringList DifferingCopies(cBCStation& a, cBCStation& b);
 
 // A number box outside the range table (site altitude, effective heights,
 // the aeronautical values) takes a finite number from `minimum` to

@@ -52,15 +52,6 @@ double AsFileKeepsIt(double degrees) {
     return mConvert::LeadingNumber(mConvert::GeneralNumber(degrees));
 }
 
-// A coordinate on its whole minute, halves to the even minute as the
-// reference rounds them. Its minutes are taken to a millionth first: the
-// few last bits of a half minute (140°32'30") fall either side of the half
-// in different forms of the same position.
-double OnWholeMinute(double degrees) {
-    const double minutes = std::round(degrees * 60 * 1e6) / 1e6;
-    return mConvert::RoundHalfEven(minutes) / 60;
-}
-
 } // namespace
 
 bool InIrishBox(double latitude, double longitude) {
@@ -100,8 +91,8 @@ QString PositionToReference(double latitude, double longitude) {
         }
     }
     if (std::fabs(latitude) <= 90 && std::fabs(longitude) <= 180) {
-        latitude = OnWholeMinute(latitude);
-        longitude = OnWholeMinute(longitude);
+        latitude = OnWholeGeorefMinute(latitude);
+        longitude = OnWholeGeorefMinute(longitude);
     }
     return WithoutBlanks(LatLonToGeoref(latitude, longitude, 0));
 }

@@ -16,6 +16,9 @@ namespace mFieldSnapshot {
 inline constexpr const char* TextProperty = "Text";
 inline constexpr const char* ValueProperty = "Value";
 inline constexpr const char* BackColorProperty = "BackColor";
+// The "Value" of a box that shows what the record derives, not a value of
+// its own (the aeronautical values): a paste leaves that field unset.
+inline constexpr const char* DerivedValue = "Derived";
 
 struct Line {
     QString name;     // the control's name, or its array's name

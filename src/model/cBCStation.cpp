@@ -1132,6 +1132,10 @@ QString cBCStation::GetAlphanumericGrid(qint32 NumFigures) const {
             text.replace(QStringLiteral("XD"), QStringLiteral("CI"), Qt::CaseInsensitive);
             return WithoutBlanks(text.trimmed());
         }
+        // Whole minutes, as the record editor shows them.
+        if (std::fabs(lat) <= 90 && std::fabs(lon) <= 180)
+            return WithoutBlanks(mCoordinates::LatLonToGeoref(mCoordinates::OnWholeGeorefMinute(lat),
+                                                              mCoordinates::OnWholeGeorefMinute(lon), 0));
         return WithoutBlanks(mCoordinates::LatLonToGeoref(lat, lon, 0));
     } catch (...) {
         // A reference that cannot be computed is no reference: the empty text says so.

@@ -336,6 +336,11 @@ double HelmertTransform(double latitude, double longitude, double height, double
     return GridFailure;
 }
 
+double OnWholeGeorefMinute(double degrees) {
+    const double minutes = std::round(degrees * 60 * 1e6) / 1e6;
+    return mConvert::RoundHalfEven(minutes) / 60;
+}
+
 QString LatLonToGeoref(double latitude, double longitude, qint16 decimals) {
     if (decimals < 0) decimals = 0;
     if (decimals > 2) decimals = 2;

@@ -95,6 +95,11 @@ double GeorefToLatLon(const QString& text, qint32 selector);
 // GEOREF text "MKQG 52 30" of a position in degrees, minutes with 0 to 2
 // decimals; "Error" outside +-90 and +-180.
 QString LatLonToGeoref(double latitude, double longitude, qint16 decimals);
+// A coordinate on its whole GEOREF minute, halves to the even minute. Its
+// minutes are taken to a millionth first: the last bits of a half minute
+// (140 32'30") fall either side of the half in different forms of the same
+// position (typed, or read back from 15 significant digits).
+double OnWholeGeorefMinute(double degrees);
 
 // Moves a position (degrees, height in metres) from the source ellipsoid to
 // the target ellipsoid (axes in metres) with a seven-parameter shift; latitude

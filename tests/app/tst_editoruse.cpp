@@ -167,7 +167,7 @@ void TestEditorUse::duplicateGroupThenCancelledChannel() {
 
 // As a user would: Tab through every control of a record and press Enter:
 // the file is unchanged. Type 10 in H ERP and press Enter: the total follows.
-// Type in Remarks, PageDown scrolls; Ctrl+Down asks, and No leaves the
+// Type in Remarks and PageDown: the form's key asks, and No leaves the
 // record as the file has it.
 void TestEditorUse::passingThroughKeepsTheFileAndEnterFinishesTheBox() {
     QTemporaryDir dir;
@@ -205,10 +205,8 @@ void TestEditorUse::passingThroughKeepsTheFileAndEnterFinishesTheBox() {
         } else {
             QTest::mouseClick(f.txtComments, Qt::LeftButton);
             QTest::keyClicks(f.txtComments, QStringLiteral("important"));
-            QTest::keyClick(f.txtComments, Qt::Key_PageDown);
-            seen << w.Station()->Key() << f.txtComments->toPlainText();
             ui.Answers << IUserInterface::Answer::No;
-            QTest::keyClick(f.txtComments, Qt::Key_Down, Qt::ControlModifier);
+            QTest::keyClick(f.txtComments, Qt::Key_PageDown);
             seen << w.Station()->Key() << f.txtComments->toPlainText();
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         }
@@ -229,7 +227,7 @@ void TestEditorUse::passingThroughKeepsTheFileAndEnterFinishesTheBox() {
     QVERIFY(edited.Validate(true));
     openRow(2);
     frmRecord::SetDisplayRunner(nullptr);
-    QCOMPARE(seen, (QStringList{"0", "0", "ID:2", "important", "ID:0", "", "0"}));
+    QCOMPARE(seen, (QStringList{"0", "0", "ID:0", "", "0"}));
     QCOMPARE(ui.Messages, QStringList{QString::fromLatin1(mRecordNavigation::SaveChangesQuestion)});
     QCOMPARE(g_BCStations->Item(QStringLiteral("ID:2")).Comments(), QString());
     QCOMPARE(g_BCStations->Item(QStringLiteral("ID:2")).LastModifiedBy(), QStringLiteral("HOST\\before"));

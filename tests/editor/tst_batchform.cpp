@@ -24,9 +24,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <array>
+#include <cmath>
 #include <functional>
 #include <map>
 
@@ -247,6 +249,11 @@ private slots:
     void polarisationKeepsThePower_data();
     void polarisationKeepsThePower();
     void planeMissingForThePolarisationIsRefused();
+    void halfPositionIsRefused_data();
+    void halfPositionIsRefused();
+    void wholePositionOverRecordsWithoutOne();
+    void customFlagsOnlyInTheFmBand_data();
+    void customFlagsOnlyInTheFmBand();
     void valuesFinerThanTheFileAreWritten_data();
     void valuesFinerThanTheFileAreWritten();
     void statusKeepsTheMaximumHeight();
@@ -466,15 +473,15 @@ void TestBatchForm::copiesOnlyEditedFields_data() {
         DropPlane(s, false);
         s.setTotalERP(10);
     }) << 0;
-    // A polarisation alone drops the excluded plane too, and the total
-    // follows the plane kept.
+    // A polarisation alone drops the excluded plane too, and the plane kept
+    // takes the record's total.
     QTest::newRow("horizontal alone") << Edit([](cRecordForm& f) {
         Show(f);
         Pick(f.txtPolarisation, cBCStation().PolarisationToString(bcpHorizontal));
     }) << Expect([](cBCStation& s, const cRecordForm&) {
         s.setPolarisation(bcpHorizontal);
         DropPlane(s, false);
-        s.setTotalERP(s.ERPH());
+        s.setERPH(s.TotalERP());
     }) << 0;
     // The type disables the status chosen first: the records keep theirs.
     // The operational box that status cleared is shown, and written.
@@ -899,7 +906,7 @@ void TestBatchForm::commandKeyTakesAnOpenPickersChoice_data() {
     const Expect vertical = [](cBCStation& s, const cRecordForm&) {
         s.setPolarisation(bcpVertical);
         DropPlane(s, true);
-        s.setTotalERP(s.ERPV());
+        s.setERPV(s.TotalERP());
     };
     const QString v = cBCStation().PolarisationToString(bcpVertical);
     const struct {
@@ -1192,6 +1199,32 @@ void TestBatchForm::valuesTheRecordsHoldChangeNothing_data() {
                Show(f);
                Pick(f.txtPolarisation, cBCStation().PolarisationToString(bcpHorizontal));
            });
+    const Prepare vertical = [](cBCStation& s) {
+        s.setPolarisation(bcpVertical);
+        s.setERPH(UnsetValue);
+        s.setERPV(3);
+        s.setTotalERP(3);
+        for (int i = 0; i < 36; ++i) {
+            s.setHRPH(i, 0);
+            s.setHRPV(i, 0);
+        }
+    };
+    QTest::newRow("vertical on vertical records without patterns") << vertical << Edit([](cRecordForm& f) {
+        Show(f);
+        Pick(f.txtPolarisation, cBCStation().PolarisationToString(bcpVertical));
+    });
+    // A pattern typed whole and its list emptied again: the plane's blank state.
+    QTest::newRow("an H pattern typed and its list emptied") << asTheyAre << Edit([](cRecordForm& f) {
+        Show(f);
+        QStringList lines;
+        for (int a = 0; a < 36; ++a)
+            lines << QStringLiteral("%1 %2").arg(a * 10).arg(a % 4);
+        TypeLines(f.plotHRPH, lines);
+        QCOMPARE(f.plotHRPH->NumberElements(), 36);
+        QTest::keyClick(f.plotHRPH->EditList(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(f.plotHRPH->EditList(), Qt::Key_Delete);
+        QCOMPARE(f.plotHRPH->EditList()->toPlainText(), QString());
+    });
 }
 
 // A batch that gives the records what they hold changes no record: none is
@@ -1316,6 +1349,27 @@ QString Power(const cBCStation& s) {
 
 using Records = std::function<void(cBCStation&, int)>;
 
+// Records 0 to 2 as the batch left them, each opened in the single editor:
+// OK untouched closes without a word and writes nothing; a remark typed is
+// saved.
+void SavedBySingleEditor(Batch& b) {
+    for (int i = 0; i < 3; ++i) {
+        const QString batched = b.At(i).StationToString(false);
+        b.list->CurrentRowValue = i;
+        b.user = [](frmRecord& w) { w.cmdOK_Click(); };
+        b.window.ShowEdit(b.stations, b.list.get());
+        QVERIFY2(b.ui.Messages.isEmpty(), qPrintable(b.ui.Messages.join(u'\n')));
+        QCOMPARE(b.At(i).StationToString(false), batched);
+        b.user = [](frmRecord& w) {
+            w.Form().txtComments->setPlainText(QStringLiteral("checked"));
+            w.cmdOK_Click();
+        };
+        b.window.ShowEdit(b.stations, b.list.get());
+        QVERIFY2(b.ui.Messages.isEmpty(), qPrintable(b.ui.Messages.join(u'\n')));
+        QCOMPARE(b.At(i).Comments(), QStringLiteral("checked"));
+    }
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Records)
@@ -1358,14 +1412,30 @@ void TestBatchForm::polarisationKeepsThePower_data() {
         Type(f.txtTotalERP, QStringLiteral("20"));
         Tab();
     }) << QStringList{"3 17 17 20", "3 17 17 20", "3 17 17 20"};
-    // A record that holds only a total keeps it alone: the editor shows it in
-    // the plane kept.
+    // A record that holds only a total keeps it: the plane kept takes it, as
+    // the editor shows it there.
     QTest::newRow("total-only vertical records made horizontal")
         << Records([](cBCStation& s, int i) { OnePlane(s, bcpVertical, UnsetValue, 10 + i); })
-        << pick(horizontal) << QStringList{"1 - - 10", "1 - - 11", "1 - - 12"};
-    // Mixed records keep the plane kept: H 3, 4, 5 (and V 1 dropped).
-    QTest::newRow("mixed records made horizontal") << Records([](cBCStation&, int) {}) << pick(horizontal)
-                                                   << QStringList{"1 3 - 3", "1 4 - 4", "1 5 - 5"};
+        << pick(horizontal) << QStringList{"1 10 - 10", "1 11 - 11", "1 12 - 12"};
+    // Mixed records H 3, 4, 5 with V 1 keep their totals, 10 log10(10^0.3 +
+    // 10^0.1) = 5.12, then 5.76 and 6.46 (to a tenth), in the plane kept.
+    QTest::newRow("mixed records made horizontal")
+        << Records([](cBCStation&, int) {}) << pick(horizontal)
+        << QStringList{"1 5.1 - 5.1", "1 5.8 - 5.8", "1 6.5 - 6.5"};
+    // Records that also hold a power in the plane their polarisation leaves
+    // out (the editor shows that box empty): that power never becomes theirs.
+    // H 3, 5, 7 holding V 20, made vertical: V takes each record's own total.
+    QTest::newRow("horizontal records holding an unseen V made vertical")
+        << Records([](cBCStation& s, int i) {
+               OnePlane(s, bcpHorizontal, 3 + 2 * i);
+               s.setERPV(20);
+           })
+        << pick(vertical) << QStringList{"2 - 3 3", "2 - 5 5", "2 - 7 7"};
+    // V 3, 5, 7 holding H 20, made mixed: each plane the total less 3 dB.
+    QTest::newRow("vertical records holding an unseen H made mixed") << Records([](cBCStation& s, int i) {
+        OnePlane(s, bcpVertical, 3 + 2 * i);
+        s.setERPH(20);
+    }) << pick(mixed) << QStringList{"3 0 0 3", "3 2 2 5", "3 4 4 7"};
     // A total typed with the polarisation: the kept plane takes it.
     QTest::newRow("horizontal records made vertical with a total") << Records([](cBCStation& s, int i) {
         OnePlane(s, bcpHorizontal, 3 + 2 * i);
@@ -1396,17 +1466,16 @@ void TestBatchForm::polarisationKeepsThePower() {
         QCOMPARE(b.At(i).LastModifiedBy(), QStringLiteral("HOST\\batch"));
     }
     QCOMPARE(got, powers);
-    QVERIFY(b.Untouched(3));
-    // A remark typed in the single editor is saved on each record.
+    // Planes and total agree: 10 log10(10^(H/10) + 10^(V/10)) is the total
+    // within the file's tenths.
     for (int i = 0; i < 3; ++i) {
-        b.list->CurrentRowValue = i;
-        b.user = [](frmRecord& w) {
-            w.Form().txtComments->setPlainText(QStringLiteral("checked"));
-            w.cmdOK_Click();
-        };
-        b.window.ShowEdit(b.stations, b.list.get());
-        QCOMPARE(b.At(i).Comments(), QStringLiteral("checked"));
+        const cBCStation& s = b.At(i);
+        if (!(s.ERPH() > UnsetValue && s.ERPV() > UnsetValue)) continue;
+        const double sum = 10 * std::log10(std::pow(10, s.ERPH() / 10) + std::pow(10, s.ERPV() / 10));
+        QVERIFY2(std::fabs(sum - s.TotalERP()) <= 0.05, qPrintable(Power(s)));
     }
+    QVERIFY(b.Untouched(3));
+    SavedBySingleEditor(b);
 }
 
 // Mixed and an H power over horizontal records would leave them without V:
@@ -1440,6 +1509,161 @@ void TestBatchForm::planeMissingForThePolarisationIsRefused() {
     // H 10 and V 10 dBkW add up to 13.0 dBkW.
     for (int i = 0; i < 3; ++i)
         QCOMPARE(Power(b.At(i)), QStringLiteral("3 10 10 13"));
+}
+
+namespace {
+
+// The user types a whole coordinate: degrees, minutes, seconds, hemisphere.
+void TypeCoordinate(cRecordForm& f, bool latitude, const QStringList& parts) {
+    const std::array boxes = latitude ? std::array{f.txtLatDeg, f.txtLatMin, f.txtLatSec}
+                                      : std::array{f.txtLonDeg, f.txtLonMin, f.txtLonSec};
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        Type(boxes[i], parts[qsizetype(i)]);
+        Tab();
+    }
+    Pick(latitude ? f.txtLatNS : f.txtLonEW, parts[3]);
+}
+
+void NoPosition(cBCStation& s) {
+    s.setLatitude(UnsetValue);
+    s.setLongitude(UnsetValue);
+}
+
+} // namespace
+
+void TestBatchForm::halfPositionIsRefused_data() {
+    QTest::addColumn<QList<int>>("without"); // highlighted records without a position
+    QTest::addColumn<Edit>("edit");
+    QTest::addColumn<QString>("refusal");
+    const Edit latitude = [](cRecordForm& f) {
+        Show(f);
+        TypeCoordinate(f, true, {"51", "30", "00", "N"});
+    };
+    QTest::newRow("a latitude over three records without a position")
+        << QList<int>{0, 1, 2} << latitude
+        << "Position: 3 of the 3 highlighted records have no longitude: a latitude alone would leave them "
+           "half a position";
+    QTest::newRow("a latitude over one record without a position")
+        << QList<int>{1} << latitude
+        << "Position: 1 of the 3 highlighted records have no longitude: a latitude alone";
+    QTest::newRow("a longitude and a name over two records without a position")
+        << QList<int>{0, 2} << Edit([](cRecordForm& f) {
+               Show(f);
+               Type(f.txtStationName, QStringLiteral("Radio"));
+               TypeCoordinate(f, false, {"1", "15", "00", "W"});
+           })
+        << "Position: 2 of the 3 highlighted records have no latitude: a longitude alone";
+}
+
+// A coordinate alone over records without a position would leave them half
+// a position, which the editor cannot save and the station file drops: OK
+// is refused with the count, and no record is written.
+void TestBatchForm::halfPositionIsRefused() {
+    QFETCH(QList<int>, without);
+    QFETCH(Edit, edit);
+    QFETCH(QString, refusal);
+    Batch b;
+    for (int i : without) {
+        NoPosition(b.At(i));
+        b.before[std::size_t(i)] = b.At(i).Clone();
+    }
+    QCOMPARE(b.Run(edit), 0);
+    QCOMPARE(b.ui.Messages.size(), 1);
+    QVERIFY2(b.ui.Messages[0].contains(refusal), qPrintable(b.ui.Messages[0]));
+    for (int i = 0; i < 5; ++i)
+        QVERIFY2(b.Untouched(i), qPrintable(QString::number(i)));
+    QVERIFY(b.list->Refreshed.isEmpty());
+}
+
+// A whole position over records without one is written; each record is
+// then saved by the single editor and keeps the position through a station
+// file's save and open.
+void TestBatchForm::wholePositionOverRecordsWithoutOne() {
+    Batch b;
+    for (int i = 0; i < 3; ++i) {
+        NoPosition(b.At(i));
+        b.before[std::size_t(i)] = b.At(i).Clone();
+    }
+    QCOMPARE(b.Run([](cRecordForm& f) {
+        Show(f);
+        TypeCoordinate(f, true, {"51", "30", "00", "N"});
+        TypeCoordinate(f, false, {"1", "15", "00", "W"});
+    }),
+             3);
+    QVERIFY2(b.ui.Messages.isEmpty(), qPrintable(b.ui.Messages.join(u'\n')));
+    // 51 + 30 / 60 = 51.5 N; 1 + 15 / 60 = 1.25 W.
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(b.At(i).Latitude(), 51.5);
+        QCOMPARE(b.At(i).Longitude(), -1.25);
+    }
+    SavedBySingleEditor(b);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("list.cvr"));
+    b.stations.SaveStations(path);
+    cBCStations read;
+    read.LoadStations(path, false);
+    int found = 0;
+    for (const cBCStation& s : read) {
+        if (!QStringList{"Site 0", "Site 1", "Site 2"}.contains(s.SiteName())) continue;
+        ++found;
+        QCOMPARE(s.Latitude(), 51.5);
+        QCOMPARE(s.Longitude(), -1.25);
+    }
+    QCOMPARE(found, 3);
+}
+
+void TestBatchForm::customFlagsOnlyInTheFmBand_data() {
+    QTest::addColumn<double>("frequency"); // MHz, of every record
+    QTest::addColumn<bool>("name");        // a station name typed too
+    QTest::addColumn<int>("written");
+    QTest::addColumn<bool>("flagged"); // the records take the ticked flag
+    QTest::addColumn<QString>("notice");
+    // T-DAB block 12C (223.936 MHz) and TV channel 40 (626 MHz) are outside
+    // the FM band: their records read no custom flags, and the form says so.
+    const QString outside = QStringLiteral("3 of the 3 highlighted records are outside the band");
+    QTest::newRow("T-DAB, the flag alone") << 223.936 << false << 0 << false << outside;
+    QTest::newRow("T-DAB, the flag and a name") << 223.936 << true << 3 << false << outside;
+    QTest::newRow("TV, the flag and a name") << 626.0 << true << 3 << false << outside;
+    QTest::newRow("FM, the flag alone") << 98.5 << false << 3 << true << QString();
+    QTest::newRow("FM, the flag and a name") << 98.5 << true << 3 << true << QString();
+}
+
+// The cleared-broadcaster flag ticked on the batch form goes to the records
+// in the FM band only, whatever else the batch writes; OK says how many
+// highlighted records keep their own.
+void TestBatchForm::customFlagsOnlyInTheFmBand() {
+    QFETCH(double, frequency);
+    QFETCH(bool, name);
+    QFETCH(int, written);
+    QFETCH(bool, flagged);
+    QFETCH(QString, notice);
+    Batch b;
+    for (int i = 0; i < 5; ++i) {
+        b.At(i).setFrequency(frequency);
+        b.before[std::size_t(i)] = b.At(i).Clone();
+    }
+    QCOMPARE(b.Run([name](cRecordForm& f) {
+        Show(f);
+        if (name) Type(f.txtStationName, QStringLiteral("Radio"));
+        // A click on its box, at the left end of the wide check box.
+        QTest::mouseClick(f.chkClearedBroadcaster, Qt::LeftButton, {},
+                          QPoint(6, f.chkClearedBroadcaster->height() / 2));
+        QCOMPARE(f.chkClearedBroadcaster->checkState(), Qt::Checked);
+    }),
+             written);
+    QCOMPARE(b.ui.Messages.size(), notice.isEmpty() ? 0 : 1);
+    if (!notice.isEmpty()) QVERIFY2(b.ui.Messages[0].contains(notice), qPrintable(b.ui.Messages[0]));
+    for (int i = 0; i < 3; ++i) {
+        if (written == 0) {
+            QVERIFY(b.Untouched(i));
+            continue;
+        }
+        QCOMPARE(b.At(i).StationToString(false), b.Expected(i, [&](cBCStation& s, const cRecordForm&) {
+            if (name) s.setStationName(QStringLiteral("Radio"));
+            if (flagged) s.setClearedBroadcaster(tsYes);
+        }));
+    }
+    QVERIFY(b.Untouched(3));
 }
 
 void TestBatchForm::valuesFinerThanTheFileAreWritten_data() {

@@ -1,5 +1,6 @@
 #include "editor/ctlDatePicker.h"
 #include "editor/mFieldSnapshot.h"
+#include "editor/mFormNumbers.h"
 #include "model/cCoordinatedCountries.h"
 #include "model/mCountries.h"
 #include "model/mGlobals.h"
@@ -9,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -32,6 +34,10 @@ private slots:
     void pasteCarriesCountriesWithTheirStates();
     void pasteLeavesTheDisplayBoxes();
     void pastedStatusOffKeepsTheShownOne();
+    void everyCountryHeldIsShown();
+    void pasteCarriesOwnAndDerivedValues_data();
+    void pasteCarriesOwnAndDerivedValues();
+    void pastedPlanesOffTheTotalAreRefused();
 };
 
 namespace {
@@ -63,8 +69,13 @@ void TestSpecialCopy::snapshotOfAKnownForm() {
     QCOMPARE(lines.last(), QString());
     for (const QString& line : lines.mid(0, lines.size() - 1))
         QVERIFY2(line.count(u',') == 3, qPrintable(line));
-    // One line a control, two for each plot.
-    QCOMPARE(lines.size() - 1, int(e.form().Rows().size()) + 2);
+    // One line a control, two for each plot, and one for each aeronautical
+    // box that shows a derived value: a new record holds its own apertures
+    // (1), and neither a VRP maximum nor an A1 suppression.
+    QCOMPARE(lines.size() - 1, int(e.form().Rows().size()) + 2 + 2);
+    QVERIFY(lines.contains(QStringLiteral("txtVRPMax,,Value,Derived")));
+    QVERIFY(lines.contains(QStringLiteral("txtA1Suppression,,Value,Derived")));
+    QVERIFY(!lines.contains(QStringLiteral("txtApertures,,Value,Derived")));
     for (const char* line : {"txtSiteName,,Text,ALPHA%2C BETA", "txtComments,,Text,first%0D%0Asecond",
                              "txtEffHgt,12,Text,245", "optType,2,Value,True", "optStatus,0,Value,True",
                              "chkDelete,,Value,0", "dtEntry,,Value,Null", "txtFrequency,,Text,98.500"})
@@ -187,16 +198,23 @@ void TestSpecialCopy::pasteCarriesCountriesWithTheirStates_data() {
                                                             << "[D=P;F=R]"
                                                             << "[D=A;F=A]";
     // 23 countries: ZZZ, XQ and QQQ are not in the country table (their
-    // boxes show nothing), the last three are beyond the 20 boxes.
+    // boxes show their codes), the last three are beyond the 20 boxes.
     const QString many = QStringLiteral("[D=R;F=P;I=A;E=A;ZZZ=P;G=A;HOL=R;BEL=A;SUI=A;XQ=A;AUT=P;POR=A;DNK=A;"
                                         "NOR=A;FIN=R;QQQ=A;POL=A;CZE=P;HNG=A;ROU=A;BUL=R;GRC=A;TUR=P]");
     QTest::newRow("23 countries onto none") << many << "" << many;
-    // The target's own countries beyond its boxes stay after the pasted ones.
+    // A paste of all fields gives the target the source's countries alone:
+    // its own beyond the boxes go too.
     QTest::newRow("two countries onto 22")
         << "[D=R;F=P]"
         << "[I=A;E=A;G=A;HOL=A;BEL=A;SUI=A;AUT=A;POR=A;DNK=A;NOR=A;FIN=A;POL=A;CZE=A;HNG=A;ROU=A;BUL=A;GRC=A;"
            "TUR=A;IRL=A;LUX=A;ZZZ=R;XQ=P]"
-        << "[D=R;F=P;ZZZ=R;XQ=P]";
+        << "[D=R;F=P]";
+    // S, FNL and TCH have no name in the country table; BUL, GRC and TUR
+    // are beyond the boxes.
+    QTest::newRow("none onto 23") << ""
+                                  << "[D=R;F=P;S=P;E=A;FNL=R;G=A;HOL=R;BEL=A;SUI=A;TCH=A;AUT=P;POR=A;DNK=A;"
+                                     "NOR=A;FIN=R;IRL=A;POL=A;CZE=P;HNG=A;ROU=A;BUL=R;GRC=A;TUR=P]"
+                                  << "";
 }
 
 // Ctrl+K on one record and Ctrl+L on another carry every country with its
@@ -216,6 +234,15 @@ void TestSpecialCopy::pasteCarriesCountriesWithTheirStates() {
     e.window.cmdNext_Click(0);
     QCOMPARE(e.Shown(), QStringLiteral("ID:2"));
     e.Key(Qt::Key_L, Qt::ControlModifier);
+    if (source.isEmpty()) {
+        for (QLineEdit* box : f.txtCoordination)
+            QCOMPARE(box->text(), QString());
+        QCOMPARE(f.fraCoordCountries->title(), QStringLiteral("Coordinated countries"));
+        QTest::mouseClick(f.cmdOK, Qt::LeftButton);
+        QVERIFY(!e.window.isVisible());
+        QCOMPARE(pasted->CoordinatedCountriesToString(QStringLiteral(";"), true), saved);
+        return;
+    }
     QCOMPARE(f.txtCoordination[0]->text().left(3), QStringLiteral("D  "));
     const QColor red(255, 0, 0), orange(255, 128, 64), green(0, 255, 0);
     const QColor shownState = f.txtCoordination[0]->palette().color(QPalette::Base);
@@ -262,6 +289,136 @@ void TestSpecialCopy::pastedStatusOffKeepsTheShownOne() {
     e.window.cmdSave_Click();
     QCOMPARE(target->AssignmentStatus(), 0);
     QVERIFY(f.optStatus[0]->isChecked());
+}
+
+// A box shows the code of a country the table has no name for, with its
+// state; the frame says how many countries the boxes cannot show, and
+// names them in its tooltip.
+void TestSpecialCopy::everyCountryHeldIsShown() {
+    EditorFixture e;
+    auto station = e.Add(1, QStringLiteral("Hilltop"));
+    SetCountries(*station,
+                 QStringLiteral("[D=R;S=P;FNL=R;TCH=A;I=A;E=A;G=A;HOL=A;BEL=A;SUI=A;AUT=A;POR=A;"
+                                "DNK=A;NOR=A;FIN=A;POL=A;CZE=A;HNG=A;ROU=A;IRL=A;BUL=R;GRC=A;TUR=P]"));
+    e.Add(2, QStringLiteral("Ridge"));
+    e.Open(0);
+    cRecordForm& f = e.form();
+    QCOMPARE(f.txtCoordination[1]->text(), QStringLiteral("S   - Coordination pending"));
+    QCOMPARE(f.txtCoordination[2]->text(), QStringLiteral("FNL - Coordination rejected"));
+    QCOMPARE(f.txtCoordination[3]->text(), QStringLiteral("TCH"));
+    QCOMPARE(f.txtCoordination[2]->palette().color(QPalette::Base), QColor(255, 0, 0));
+    QCOMPARE(f.fraCoordCountries->title(),
+             QStringLiteral("Coordinated countries (3 more beyond these boxes)"));
+    const QString tip = f.fraCoordCountries->toolTip();
+    for (const char* code : {"BUL", "GRC", "TUR"})
+        QVERIFY2(tip.contains(QLatin1String(code)), qPrintable(tip));
+    // Untouched, OK writes nothing.
+    const QString written = station->StationToString(false);
+    QTest::mouseClick(f.cmdOK, Qt::LeftButton);
+    QVERIFY(!e.window.isVisible());
+    QCOMPARE(station->StationToString(false), written);
+    // A record without countries beyond the boxes says nothing of them.
+    e.Open(1);
+    QCOMPARE(f.fraCoordCountries->title(), QStringLiteral("Coordinated countries"));
+    QCOMPARE(f.fraCoordCountries->toolTip(), QString());
+}
+
+void TestSpecialCopy::pasteCarriesOwnAndDerivedValues_data() {
+    QTest::addColumn<QVariant>("sourceA1"); // null: derived
+    QTest::addColumn<QVariant>("targetA1");
+    QTest::addColumn<QString>("shownBefore"); // the target's A1 box before the paste
+    QTest::addColumn<QVariant>("savedA1");    // null: no value of its own
+    QTest::addColumn<QString>("shownAfter");
+    // The source: H 3 dBkW, which derives 76 + 3 / 2 = 77.5, shown 78. The
+    // target: H 18 dBkW, which derives 76 + 18 / 2 = 85.
+    QTest::newRow("own 85 onto a derived 85")
+        << QVariant(85.0) << QVariant() << "85" << QVariant(85.0) << "85";
+    QTest::newRow("own 85 onto an own 85")
+        << QVariant(85.0) << QVariant(85.0) << "85" << QVariant(85.0) << "85";
+    QTest::newRow("derived onto an own 90") << QVariant() << QVariant(90.0) << "90" << QVariant() << "78";
+    QTest::newRow("derived onto a derived 85") << QVariant() << QVariant() << "85" << QVariant() << "78";
+    // Ctrl+J in the A1 box copies that box alone; the target keeps its power.
+    QTest::newRow("Ctrl+J, derived onto an own 90")
+        << QVariant() << QVariant(90.0) << "90" << QVariant() << "85";
+    QTest::newRow("Ctrl+J, own 85 onto a derived 85")
+        << QVariant(85.0) << QVariant() << "85" << QVariant(85.0) << "85";
+}
+
+// Ctrl+K and Ctrl+L carry the A1 suppression as the source holds it: its
+// own value stays the target's own whatever the target's box showed; a
+// derived one leaves the target deriving it from the pasted power.
+void TestSpecialCopy::pasteCarriesOwnAndDerivedValues() {
+    QFETCH(QVariant, sourceA1);
+    QFETCH(QVariant, targetA1);
+    QFETCH(QString, shownBefore);
+    QFETCH(QVariant, savedA1);
+    QFETCH(QString, shownAfter);
+    EditorFixture e;
+    auto source = e.Add(1, QStringLiteral("Source"));
+    source->setA1Suppression(sourceA1);
+    auto target = e.Add(2, QStringLiteral("Target"));
+    target->setERPH(18);
+    target->setTotalERP(18);
+    target->setA1Suppression(targetA1);
+    e.Open(0);
+    cRecordForm& f = e.form();
+    const bool focused = QString::fromLatin1(QTest::currentDataTag()).startsWith(QLatin1String("Ctrl+J"));
+    if (focused) {
+        e.Focus(f.txtA1Suppression);
+        e.Key(Qt::Key_J, Qt::ControlModifier);
+    } else {
+        e.Key(Qt::Key_K, Qt::ControlModifier);
+    }
+    e.window.cmdNext_Click(0);
+    QCOMPARE(e.Shown(), QStringLiteral("ID:2"));
+    QCOMPARE(f.txtA1Suppression->text(), shownBefore);
+    e.Key(Qt::Key_L, Qt::ControlModifier);
+    // The target's 18 dBkW derive 85, the source's 3 dBkW 77.5.
+    const double total = focused ? 18.0 : 3.0;
+    QCOMPARE(f.txtTotalERP->text(), mFormNumbers::Format(total, u"0.0"));
+    QCOMPARE(f.txtA1Suppression->text(), shownAfter);
+    QTest::mouseClick(f.cmdOK, Qt::LeftButton);
+    QVERIFY(!e.window.isVisible());
+    QCOMPARE(target->TotalERP(), total);
+    QCOMPARE(target->HasOwnA1Suppression(), savedA1.isValid());
+    QCOMPARE(target->A1Suppression().toDouble(), savedA1.isValid() ? savedA1.toDouble()
+                                                 : focused         ? 85.0
+                                                                   : 77.5);
+}
+
+// Pasted planes of H 12 and V 12 dBkW sum to 15.0, not to the pasted total
+// of 14: OK stays open with the power-sum message and writes nothing.
+void TestSpecialCopy::pastedPlanesOffTheTotalAreRefused() {
+    EditorFixture e;
+    auto source = e.Add(1, QStringLiteral("Source"));
+    auto target = e.Add(2, QStringLiteral("Target"));
+    for (auto [record, plane] : {std::pair{source, 12.0}, std::pair{target, 10.0}}) {
+        record->setPolarisation(bcpMixed);
+        record->setERPH(plane);
+        record->setERPV(plane);
+        record->setTotalERP(14);
+        record->setLastModifiedBy(QStringLiteral("HOST\\before"));
+    }
+    e.Open(0);
+    cRecordForm& f = e.form();
+    e.Key(Qt::Key_K, Qt::ControlModifier);
+    e.window.cmdNext_Click(0);
+    QCOMPARE(e.Shown(), QStringLiteral("ID:2"));
+    e.Key(Qt::Key_L, Qt::ControlModifier);
+    QCOMPARE(f.txtERPH->text(), QStringLiteral("12.0"));
+    QCOMPARE(f.txtERPV->text(), QStringLiteral("12.0"));
+    QCOMPARE(f.txtTotalERP->text(), QStringLiteral("14.0"));
+    const QString before = target->StationToString(false);
+    QTest::mouseClick(f.cmdOK, Qt::LeftButton);
+    QVERIFY(e.window.isVisible());
+    QCOMPARE(e.ui.Messages.size(), 1);
+    QVERIFY2(
+        e.ui.Messages[0].contains(QStringLiteral("Total power should be the sum of powers in both planes")),
+        qPrintable(e.ui.Messages[0]));
+    QCOMPARE(target->StationToString(false), before);
+    QTest::mouseClick(f.cmdCancel, Qt::LeftButton);
+    QCOMPARE(target->ERPH(), 10.0);
+    QCOMPARE(target->TotalERP(), 14.0);
 }
 
 QTEST_MAIN(TestSpecialCopy)

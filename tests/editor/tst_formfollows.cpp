@@ -18,7 +18,9 @@
 #include <QList>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 
+#include <cmath>
 #include <functional>
 
 // The single editor shows the record it will write through any sequence of
@@ -107,6 +109,10 @@ private slots:
     void endingAsItWasStampsNothing();
     void markedForDeletionSwatchShowsNoColour();
     void loadJudgesNothingAgainstThePreviousRecord();
+    void emptiedPatternListRemovesThePattern_data();
+    void emptiedPatternListRemovesThePattern();
+    void polarisationAloneKeepsTheTotal_data();
+    void polarisationAloneKeepsTheTotal();
 };
 
 void TestFormFollows::sequences_data() {
@@ -182,6 +188,23 @@ void TestFormFollows::sequences_data() {
     }) << Expect([](const cBCStation& s, cRecordForm& f) {
         QCOMPARE(s.ClearedBroadcaster(), 1);
         QCOMPARE(f.chkClearedBroadcaster->checkState(), Qt::Checked);
+    });
+
+    // Update loads what the record took: out of the FM band the record reads
+    // no flag, so the box shows none, greyed, and not the tick.
+    QTest::newRow("flag ticked, T-DAB channel, Update") << fm << Steps([](Walk& w) {
+        w.Tick(w.f().chkClearedBroadcaster);
+        w.Channel(QStringLiteral("12C"));
+        w.Update();
+        QCOMPARE(w.f().chkClearedBroadcaster->checkState(), Qt::PartiallyChecked);
+        QVERIFY(!w.f().IsShown(w.f().chkClearedBroadcaster));
+        w.Ok();
+    }) << Expect([](const cBCStation& s, cRecordForm& f) {
+        QVERIFY(s.Frequency() > 200);
+        QCOMPARE(f.chkClearedBroadcaster->checkState(), Qt::PartiallyChecked);
+        auto back = s.Clone();
+        back->setFrequency(98.5);
+        QCOMPARE(back->ClearedBroadcaster(), tsNotSet);
     });
 
     // A value typed and then hidden stays on screen and is not written.
@@ -339,7 +362,9 @@ void TestFormFollows::sequences_data() {
                QCOMPARE(s.HRPH(1), 3.0);
                QCOMPARE(s.HRPH(10), 8.0);
                QCOMPARE(s.HRPH(35), 6.0);
-               QCOMPARE(s.ERPH(), 2.0);
+               // The polarisation alone keeps the mixed record's total of 5 dBkW.
+               QCOMPARE(s.ERPH(), 5.0);
+               QCOMPARE(s.TotalERP(), 5.0);
            });
 
     // H 2 and V 2 dBkW sum to 5.0: a typed 3.4 moves both planes by
@@ -804,9 +829,10 @@ void TestFormFollows::codeBoxEndsOnAnItem() {
 }
 
 // The boxes derived from the total follow a picked polarisation at once: a
-// mixed record of H 6 and V 6 dBkW (total 9.0) made horizontal keeps 6 dBkW,
-// which gives 2 apertures (below 7 dBkW) and an A1 suppression of
-// 76 + 6 / 2 = 79 dB, where 9 dBkW gave 4 and 76 + 4.5 = 80.5, shown 81.
+// mixed record of H 6 and V 6 dBkW (total 9.0, which gives 4 apertures and
+// an A1 suppression of 76 + 9 / 2 = 80.5, shown 81) with H 3 typed, made
+// horizontal, keeps 3 dBkW: 2 apertures (below 7 dBkW) and 76 + 3 / 2 =
+// 77.5, shown 78.
 void TestFormFollows::derivedBoxesFollowAPolarisationPick() {
     EditorFixture e;
     auto station = e.Add(1, QStringLiteral("Hilltop"));
@@ -821,10 +847,11 @@ void TestFormFollows::derivedBoxesFollowAPolarisationPick() {
     QCOMPARE(f.txtApertures->text(), QStringLiteral("4"));
     QCOMPARE(f.txtA1Suppression->text(), QStringLiteral("81"));
     Walk w{e};
+    w.Type(f.txtERPH, QStringLiteral("3"));
     w.Pick(f.txtPolarisation, f.cmbPolarisation, QStringLiteral("Horizontal"));
-    QCOMPARE(f.txtTotalERP->text(), QStringLiteral("6.0"));
+    QCOMPARE(f.txtTotalERP->text(), QStringLiteral("3.0"));
     QCOMPARE(f.txtApertures->text(), QStringLiteral("2"));
-    QCOMPARE(f.txtA1Suppression->text(), QStringLiteral("79"));
+    QCOMPARE(f.txtA1Suppression->text(), QStringLiteral("78"));
     QTest::mouseClick(f.cmdCancel, Qt::LeftButton);
 }
 
@@ -857,7 +884,8 @@ void TestFormFollows::planeComesBackWithItsPolarisation() {
     QCOMPARE(station->LastModifiedBy(), kBefore);
 }
 
-// A pasted polarisation follows the rules of a picked one.
+// A pasted polarisation follows the rules of a picked one: the record keeps
+// its total, now in the plane the polarisation keeps.
 void TestFormFollows::pastedPolarisationMovesTheTotal() {
     EditorFixture e;
     e.Add(1, QStringLiteral("Hilltop"));
@@ -875,13 +903,14 @@ void TestFormFollows::pastedPolarisationMovesTheTotal() {
     QTest::mouseClick(e.form().cmdCancel, Qt::LeftButton);
     e.Open(1);
     e.Key(Qt::Key_L, Qt::ControlModifier);
-    QCOMPARE(e.form().txtTotalERP->text(), QStringLiteral("8.9"));
+    QCOMPARE(e.form().txtTotalERP->text(), QStringLiteral("13.0"));
+    QCOMPARE(e.form().txtERPV->text(), QStringLiteral("13.0"));
     w.Ok();
     QVERIFY(!e.window.isVisible());
     QCOMPARE(mixed->Polarisation(), int(bcpVertical));
-    QCOMPARE(mixed->ERPV(), 8.9);
+    QCOMPARE(mixed->ERPV(), 13.0);
     QVERIFY(!(mixed->ERPH() > UnsetValue));
-    QCOMPARE(mixed->TotalERP(), 8.9);
+    QCOMPARE(mixed->TotalERP(), 13.0);
 }
 
 void TestFormFollows::pastedPolarisationAloneDropsThePlane_data() {
@@ -889,20 +918,21 @@ void TestFormFollows::pastedPolarisationAloneDropsThePlane_data() {
     QTest::addColumn<QString>("kept");    // the kept plane's box
     QTest::addColumn<QString>("dropped"); // the dropped plane's box
     QTest::addColumn<QString>("total");
-    // The mixed record holds H 10.9, V 8.9 and a total of 13.0 dBkW.
+    // The mixed record holds H 10.9, V 8.9 and a total of 13.0 dBkW, which
+    // the kept plane takes whole.
     QTest::newRow("Vertical") << "Vertical"
                               << "txtERPV"
                               << "txtERPH"
-                              << "8.9";
+                              << "13.0";
     QTest::newRow("Horizontal") << "Horizontal"
                                 << "txtERPH"
                                 << "txtERPV"
-                                << "10.9";
+                                << "13.0";
 }
 
 // Pasted lines that hold a polarisation and no power run the rules of a
 // picked polarisation: the dropped plane's box empties and greys, and the
-// total is the kept plane's power.
+// kept plane takes the record's total.
 void TestFormFollows::pastedPolarisationAloneDropsThePlane() {
     QFETCH(QString, picked);
     QFETCH(QString, kept);
@@ -935,8 +965,7 @@ void TestFormFollows::pastedPolarisationAloneDropsThePlane() {
     auto* keptBox = e.window.findChild<QLineEdit*>(kept);
     auto* droppedBox = e.window.findChild<QLineEdit*>(dropped);
     QCOMPARE(f.txtPolarisation->text(), picked);
-    QCOMPARE(keptBox->text(),
-             kept == QLatin1String("txtERPH") ? QStringLiteral("10.9") : QStringLiteral("8.9"));
+    QCOMPARE(keptBox->text(), total);
     QCOMPARE(droppedBox->text(), QString());
     QVERIFY(!droppedBox->isEnabled());
     QCOMPARE(droppedBox->palette().color(QPalette::Base), QApplication::palette().color(QPalette::Button));
@@ -1045,6 +1074,138 @@ void TestFormFollows::loadJudgesNothingAgainstThePreviousRecord() {
     QCOMPARE(f.txtA1Suppression->text(), QString());
     QVERIFY(f.txtA1Suppression->palette().color(QPalette::Base) != QColor(255, 0, 0));
     QTest::mouseClick(f.cmdCancel, Qt::LeftButton);
+}
+
+void TestFormFollows::emptiedPatternListRemovesThePattern_data() {
+    QTest::addColumn<bool>("onePointFirst"); // "90 10" refused first, then the list emptied as told
+    QTest::newRow("list emptied") << false;
+    QTest::newRow("one point refused, then emptied") << true;
+}
+
+// Ctrl+A and Delete in the H edit list take the record's H pattern away:
+// the record, the form and the station file then hold no H pattern.
+void TestFormFollows::emptiedPatternListRemovesThePattern() {
+    QFETCH(bool, onePointFirst);
+    EditorFixture e;
+    auto station = e.Add(1, QStringLiteral("Hilltop"));
+    for (int i = 0; i < 36; ++i)
+        station->setHRPH(i, i % 4);
+    station->setLastModifiedBy(kBefore);
+    e.Open(0);
+    cRecordForm& f = e.form();
+    QPlainTextEdit* list = f.plotHRPH->EditList();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton);
+    if (onePointFirst) {
+        QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(list, QStringLiteral("90 10"));
+        QTest::mouseClick(f.cmdOK, Qt::LeftButton);
+        QVERIFY(e.window.isVisible());
+        QVERIFY(e.ui.Messages.last().contains(QStringLiteral("empty the list to remove the pattern")));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton);
+    }
+    const int messages = int(e.ui.Messages.size());
+    QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(list, Qt::Key_Delete);
+    QCOMPARE(list->toPlainText(), QString());
+    QTest::mouseClick(f.cmdOK, Qt::LeftButton);
+    QVERIFY(!e.window.isVisible());
+    QCOMPARE(int(e.ui.Messages.size()), messages);
+    // No loss held at any bearing (the getters read 0 for an unset loss).
+    QCOMPARE(station->HRPHToString(QStringLiteral(";")), QString());
+    QVERIFY(!station->IsDirectional());
+    QVERIFY(station->LastModifiedBy() != kBefore);
+    // Reopened, the form shows a record without a pattern: no loss anywhere.
+    e.Open(0);
+    QCOMPARE(f.plotHRPH->NumberElements(), 36);
+    for (int i = 0; i < 36; ++i)
+        QCOMPARE(f.plotHRPH->GetLoss(i * 10), 0.0);
+    const QString written = station->StationToString(false);
+    QTest::mouseClick(f.cmdOK, Qt::LeftButton);
+    QCOMPARE(station->StationToString(false), written);
+    // The station file writes no H pattern: its HHP column is empty.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("list.cvr"));
+    e.stations.SaveStations(path);
+    const QStringList lines = QString::fromLatin1(TestSupport::ReadBytes(path)).split(QStringLiteral("\r\n"));
+    const int column = int(lines[1].split(u',').indexOf(QStringLiteral("HHP")));
+    QVERIFY(column > 0);
+    QCOMPARE(lines[2].split(u',').value(column), QStringLiteral("\"\""));
+    cBCStations loaded;
+    loaded.LoadStations(path, false);
+    QCOMPARE(loaded.Item(QStringLiteral("ID:1")).HRPHToString(QStringLiteral(";")), QString());
+}
+
+void TestFormFollows::polarisationAloneKeepsTheTotal_data() {
+    QTest::addColumn<int>("polarisation");
+    QTest::addColumn<double>("h"); // -9999: unset
+    QTest::addColumn<double>("v");
+    QTest::addColumn<double>("total");
+    QTest::addColumn<QString>("picked");
+    QTest::addColumn<QString>("shownH"); // after the pick
+    QTest::addColumn<QString>("shownV");
+    QTest::addColumn<double>("savedH"); // -9999: unset
+    QTest::addColumn<double>("savedV");
+    QTest::addColumn<double>("savedTotal");
+    const double unset = UnsetValue;
+    // The station file and imports carry a power in the plane the
+    // polarisation leaves out (the form shows that box empty and greyed):
+    // it never becomes the record's power.
+    QTest::newRow("H 3 with a V 20 left out, made vertical")
+        << int(bcpHorizontal) << 3.0 << 20.0 << 3.0 << "Vertical"
+        << ""
+        << "3.0" << unset << 3.0 << 3.0;
+    // Mixed: each plane takes half the total, 3.0 - 3 = 0.0 dBkW, and
+    // 10 log10(10^0 + 10^0) = 3.01 dBkW keeps the total within the file's 0.1.
+    QTest::newRow("V 3 with an H 20 left out, made mixed")
+        << int(bcpVertical) << 20.0 << 3.0 << 3.0 << "Mixed"
+        << "0.0"
+        << "0.0" << 0.0 << 0.0 << 3.0;
+    QTest::newRow("mixed H 6 and V 6, made horizontal") << int(bcpMixed) << 6.0 << 6.0 << 9.0 << "Horizontal"
+                                                        << "9.0"
+                                                        << "" << 9.0 << unset << 9.0;
+    QTest::newRow("H 10 alone, made vertical") << int(bcpHorizontal) << 10.0 << unset << 10.0 << "Vertical"
+                                               << ""
+                                               << "10.0" << unset << 10.0 << 10.0;
+}
+
+// A polarisation picked alone keeps the record's total: the planes it needs
+// add up to the total, and the record's planes and total agree when written.
+void TestFormFollows::polarisationAloneKeepsTheTotal() {
+    QFETCH(int, polarisation);
+    QFETCH(double, h);
+    QFETCH(double, v);
+    QFETCH(double, total);
+    QFETCH(QString, picked);
+    QFETCH(QString, shownH);
+    QFETCH(QString, shownV);
+    QFETCH(double, savedH);
+    QFETCH(double, savedV);
+    QFETCH(double, savedTotal);
+    EditorFixture e;
+    auto station = e.Add(1, QStringLiteral("Hilltop"));
+    station->setPolarisation(polarisation);
+    station->setERPH(h);
+    station->setERPV(v);
+    station->setTotalERP(total);
+    e.Open(0);
+    cRecordForm& f = e.form();
+    Walk w{e};
+    w.Pick(f.txtPolarisation, f.cmbPolarisation, picked);
+    QCOMPARE(f.txtERPH->text(), shownH);
+    QCOMPARE(f.txtERPV->text(), shownV);
+    QCOMPARE(f.txtTotalERP->text(), mFormNumbers::Format(total, u"0.0"));
+    w.Ok();
+    QVERIFY(!e.window.isVisible());
+    QVERIFY(e.ui.Messages.isEmpty());
+    QCOMPARE(station->Polarisation(), int(cBCStation::StringToPolarisation(picked)));
+    QCOMPARE(station->ERPH(), savedH);
+    QCOMPARE(station->ERPV(), savedV);
+    QCOMPARE(station->TotalERP(), savedTotal);
+    // The planes the record holds add up to its total, within 0.1 dB.
+    double sum = 0;
+    for (double plane : {savedH, savedV})
+        if (plane > UnsetValue) sum += std::pow(10.0, plane / 10);
+    QVERIFY2(std::fabs(10 * std::log10(sum) - savedTotal) < 0.05, qPrintable(QString::number(sum)));
 }
 
 QTEST_MAIN(TestFormFollows)

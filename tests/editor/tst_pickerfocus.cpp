@@ -1,10 +1,13 @@
+#include "editor/ctlDatePicker.h"
 #include "model/mCountries.h"
 
 #include "EditorFixture.h"
 #include "TestSupport.h"
 
 #include <QAbstractItemView>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -98,6 +101,8 @@ private slots:
     void pageKeysStayWithADroppedList();
     void pickerKeepsTheFocus_data();
     void pickerKeepsTheFocus();
+    void escapeClosesThePopupAlone_data();
+    void escapeClosesThePopupAlone();
 };
 
 void TestPickerFocus::commandKeyTakesTheCompletion_data() {
@@ -308,6 +313,74 @@ void TestPickerFocus::pickerKeepsTheFocus() {
         QCOMPARE(f.cmbSystem->currentText(), system);
         w.cmdCancel_Click();
     });
+}
+
+void TestPickerFocus::escapeClosesThePopupAlone_data() {
+    QTest::addColumn<bool>("batch");
+    QTest::addColumn<QString>("clicked");
+    QTest::addColumn<bool>("dropped"); // Alt+Down drops the list or the calendar
+    QTest::addColumn<int>("escapes");  // the presses of Esc that close a popup
+    QTest::newRow("Polarisation picker") << false << "txtPolarisation" << false << 1;
+    QTest::newRow("Polarisation picker, list dropped") << false << "txtPolarisation" << true << 2;
+    QTest::newRow("Administration picker") << false << "txtAdminCountry 0" << false << 1;
+    QTest::newRow("coordination picker") << false << "txtCoordination 0" << false << 1;
+    QTest::newRow("System variant, list dropped") << false << "cmbSystem" << true << 1;
+    QTest::newRow("in-use date, calendar dropped") << false << "dtInUse" << true << 1;
+    QTest::newRow("batch form, N/S picker") << true << "txtLatNS" << false << 1;
+}
+
+// Esc on an open picker, list or calendar closes it alone: the form stays
+// with the user's edits. Esc on the form then is Cancel: nothing is written.
+void TestPickerFocus::escapeClosesThePopupAlone() {
+    QFETCH(bool, batch);
+    QFETCH(QString, clicked);
+    QFETCH(bool, dropped);
+    QFETCH(int, escapes);
+    Session s;
+    s.Run(batch, [&](frmRecord& w) {
+        cRecordForm& f = w.Form();
+        f.txtSiteName->setFocus(Qt::MouseFocusReason);
+        QTest::keyClicks(f.txtSiteName, QStringLiteral("Ridge"));
+        const QString polarisation = f.txtPolarisation->text();
+        const QStringList powers{f.txtERPH->text(), f.txtERPV->text(), f.txtTotalERP->text()};
+        QWidget* control = s.Named(clicked);
+        auto* date = qobject_cast<ctlDatePicker*>(control);
+        if (date) {
+            // A date is ticked first: the picker holds none.
+            date->CheckBox()->click();
+            date->DateEdit()->setFocus(Qt::MouseFocusReason);
+        } else {
+            s.Click(clicked);
+        }
+        QWidget* opened = QApplication::focusWidget();
+        if (dropped) {
+            if (date)
+                QTest::mouseClick(date->DateEdit(), Qt::LeftButton, {},
+                                  QPoint(date->DateEdit()->width() - 4, date->DateEdit()->height() / 2));
+            else
+                Session::Key(Qt::Key_Down, Qt::AltModifier);
+            QVERIFY(QApplication::activePopupWidget());
+        }
+        // Browsing the polarisation picker moves its item, not the box.
+        if (opened == f.cmbPolarisation && !dropped) Session::Key(Qt::Key_Down);
+        for (int i = 0; i < escapes; ++i) {
+            QVERIFY(w.isVisible());
+            Session::Key(Qt::Key_Escape);
+        }
+        QVERIFY(!QApplication::activePopupWidget());
+        QVERIFY(w.isVisible());
+        QCOMPARE(f.txtSiteName->text(), batch ? QStringLiteral("Ridge") : QStringLiteral("Site 0Ridge"));
+        QCOMPARE(f.txtPolarisation->text(), polarisation);
+        if (opened == f.cmbPolarisation) QCOMPARE(f.cmbPolarisation->currentText(), polarisation);
+        QCOMPARE((QStringList{f.txtERPH->text(), f.txtERPV->text(), f.txtTotalERP->text()}), powers);
+        QVERIFY(f.txtERPH->isEnabled());
+        for (QComboBox* picker : {f.cmbPolarisation, f.cmbLatNS, f.cmbAdminCountry, f.cmbCoordination})
+            QVERIFY(!picker->isVisible());
+        Session::Key(Qt::Key_Escape);
+        QVERIFY(!w.isVisible());
+    });
+    QCOMPARE(s.records[0]->SiteName(), QStringLiteral("Site 0"));
+    if (batch) QCOMPARE(s.written, 0);
 }
 
 QTEST_MAIN(TestPickerFocus)

@@ -84,7 +84,8 @@ private slots:
     void clickThroughStampsNothing();
     void tabLeavesEveryBox_data();
     void tabLeavesEveryBox();
-    void pageKeysInsideRemarksScroll();
+    void pageKeysInsideRemarksMove_data();
+    void pageKeysInsideRemarksMove();
     void moveFromAChangedFormAsks_data();
     void moveFromAChangedFormAsks();
     void pickedCountryStoredUnpadded_data();
@@ -98,6 +99,10 @@ private slots:
     void emptiedHeightBox();
     void editFinerThanTheFileIsWritten_data();
     void editFinerThanTheFileIsWritten();
+    void untouchedPlaneIsNoRounding_data();
+    void untouchedPlaneIsNoRounding();
+    void recordWithoutAPosition_data();
+    void recordWithoutAPosition();
 };
 
 void TestSavedChanges::commandsFinishTheFocusedBox_data() {
@@ -451,19 +456,32 @@ void TestSavedChanges::tabLeavesEveryBox() {
 
 // PageDown and PageUp inside Remarks scroll it: the record stays, with the
 // text typed.
-void TestSavedChanges::pageKeysInsideRemarksScroll() {
+void TestSavedChanges::pageKeysInsideRemarksMove_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("PageDown") << int(Qt::Key_PageDown) << "ID:2";
+    QTest::newRow("PageUp") << int(Qt::Key_PageUp) << "ID:3";
+}
+
+// The form's keys act before the focused box: PageDown and PageUp typed in
+// Remarks move to the next or previous record, asking first about the edit.
+void TestSavedChanges::pageKeysInsideRemarksMove() {
+    QFETCH(int, key);
+    QFETCH(QString, shown);
     EditorFixture e;
-    e.Add(1, QStringLiteral("One"));
+    auto first = e.Add(1, QStringLiteral("One"));
     e.Add(2, QStringLiteral("Two"));
+    e.Add(3, QStringLiteral("Three"));
     e.Open(0);
     cRecordForm& f = e.form();
     TypeInto(e, f.txtComments, QStringLiteral("important"));
-    e.Key(Qt::Key_PageDown);
-    e.Key(Qt::Key_PageUp);
-    QCOMPARE(e.Shown(), QStringLiteral("ID:1"));
-    QCOMPARE(f.txtComments->toPlainText(), QStringLiteral("important"));
-    QVERIFY(e.ui.Messages.isEmpty());
+    e.ui.Answers << IUserInterface::Answer::Yes;
     QCOMPARE(QApplication::focusWidget(), f.txtComments);
+    e.Key(key);
+    QCOMPARE(e.ui.Messages, QStringList{QString::fromLatin1(mRecordNavigation::SaveChangesQuestion)});
+    QCOMPARE(e.Shown(), shown);
+    QCOMPARE(first->Comments(), QStringLiteral("important"));
+    QCOMPARE(f.txtComments->toPlainText(), QString());
 }
 
 void TestSavedChanges::moveFromAChangedFormAsks_data() {
@@ -848,6 +866,109 @@ void TestSavedChanges::editFinerThanTheFileIsWritten() {
         QCOMPARE(e.ui.Messages.size(), 1);
         QVERIFY2(e.ui.Messages[0].endsWith(u'\n' + said), qPrintable(e.ui.Messages[0]));
     }
+}
+
+void TestSavedChanges::untouchedPlaneIsNoRounding_data() {
+    QTest::addColumn<int>("polarisation");
+    QTest::addColumn<QString>("edit"); // "remarks", or "H" / "V" for the kept plane's first loss
+    QTest::newRow("horizontal, remarks") << int(bcpHorizontal) << "remarks";
+    QTest::newRow("vertical, remarks") << int(bcpVertical) << "remarks";
+    QTest::newRow("horizontal, H loss 2") << int(bcpHorizontal) << "H";
+    QTest::newRow("vertical, V loss 2") << int(bcpVertical) << "V";
+}
+
+// The plane the polarisation leaves out holds losses finer than the file
+// (2.5 dB at every bearing): an OK that does not write it says nothing of
+// it, whatever else it writes.
+void TestSavedChanges::untouchedPlaneIsNoRounding() {
+    QFETCH(int, polarisation);
+    QFETCH(QString, edit);
+    const int decimals = g_AntennaPatternDecimalPlaces;
+    g_AntennaPatternDecimalPlaces = 1;
+    EditorFixture e;
+    auto station = e.Add(1, QStringLiteral("Hilltop"));
+    const bool horizontal = polarisation == bcpHorizontal;
+    station->setPolarisation(polarisation);
+    station->setERPH(horizontal ? 3 : UnsetValue);
+    station->setERPV(horizontal ? UnsetValue : 3);
+    for (int i = 0; i < 36; ++i) {
+        station->setHRPH(i, horizontal ? 1 : 2.5);
+        station->setHRPV(i, horizontal ? 2.5 : 1);
+    }
+    e.Open(0);
+    cRecordForm& f = e.form();
+    if (edit == QLatin1String("remarks")) {
+        TypeInto(e, f.txtComments, QStringLiteral("moved"));
+    } else {
+        QPlainTextEdit* list = (edit == QLatin1String("H") ? f.plotHRPH : f.plotHRPV)->EditList();
+        e.Focus(list);
+        e.Key(Qt::Key_Home, Qt::ControlModifier);
+        e.Key(Qt::Key_End, Qt::ShiftModifier);
+        QTest::keyClicks(list, QStringLiteral("0 2"));
+    }
+    e.Key(Qt::Key_Tab);
+    QTest::mouseClick(f.cmdOK, Qt::LeftButton);
+    g_AntennaPatternDecimalPlaces = decimals;
+    QVERIFY(!e.window.isVisible());
+    QCOMPARE(station->LastModifiedBy(), QStringLiteral("HOST\\editor"));
+    if (edit == QLatin1String("remarks"))
+        QCOMPARE(station->Comments(), QStringLiteral("moved"));
+    else
+        QCOMPARE(horizontal ? station->HRPH(0) : station->HRPV(0), 2.0);
+    QCOMPARE(e.ui.Messages, QStringList());
+}
+
+void TestSavedChanges::recordWithoutAPosition_data() {
+    QTest::addColumn<QStringList>("typed"); // box name, text, ...
+    QTest::addColumn<bool>("saved");
+    QTest::addColumn<QString>("comments");
+    QTest::addColumn<double>("latitude");
+    QTest::newRow("untouched") << QStringList() << true << "before" << double(UnsetValue);
+    QTest::newRow("a remark") << QStringList{"txtComments", "checked"} << true << "checked"
+                              << double(UnsetValue);
+    // A latitude alone would leave half a position: the longitude is asked for.
+    QTest::newRow("a latitude alone")
+        << QStringList{"txtLatDeg", "51", "txtLatMin", "30", "txtLatSec", "0", "txtLatNS", "N"} << false
+        << "before" << double(UnsetValue);
+    QTest::newRow("a whole position")
+        << QStringList{"txtLatDeg", "51", "txtLatMin", "30", "txtLatSec", "0", "txtLatNS", "N",
+                       "txtLonDeg", "1",  "txtLonMin", "15", "txtLonSec", "0", "txtLonEW", "W"}
+        << true << "before" << 51.5;
+}
+
+// A record without a position (imports and the station file keep such
+// records) is saved without one while its position boxes stay empty.
+void TestSavedChanges::recordWithoutAPosition() {
+    QFETCH(QStringList, typed);
+    QFETCH(bool, saved);
+    QFETCH(QString, comments);
+    QFETCH(double, latitude);
+    EditorFixture e;
+    auto station = e.Add(1, QStringLiteral("Hilltop"));
+    station->setLatitude(UnsetValue);
+    station->setLongitude(UnsetValue);
+    station->setComments(QStringLiteral("before"));
+    station->setLastModifiedBy(kBefore);
+    e.Open(0);
+    cRecordForm& f = e.form();
+    QCOMPARE(f.txtLatDeg->text(), QString());
+    QCOMPARE(f.txtLonEW->text(), QString());
+    for (int i = 0; i + 1 < typed.size(); i += 2) {
+        QWidget* box = e.window.findChild<QWidget*>(typed[i]);
+        QVERIFY2(box, qPrintable(typed[i]));
+        if (auto* memo = qobject_cast<QPlainTextEdit*>(box))
+            memo->setPlainText(typed[i + 1]);
+        else
+            static_cast<QLineEdit*>(box)->setText(typed[i + 1]);
+    }
+    QTest::mouseClick(f.cmdOK, Qt::LeftButton);
+    QCOMPARE(e.window.isVisible(), !saved);
+    if (!saved) QCOMPARE(f.txtLonDeg->palette().color(QPalette::Base), QColor(255, 0, 0));
+    QCOMPARE(station->Comments(), comments);
+    QCOMPARE(station->Latitude(), latitude);
+    QCOMPARE(station->Longitude(), latitude > UnsetValue ? -1.25 : double(UnsetValue));
+    const bool changed = typed.size() > 0 && saved;
+    QCOMPARE(station->LastModifiedBy(), changed ? QStringLiteral("HOST\\editor") : kBefore);
 }
 
 QTEST_MAIN(TestSavedChanges)

@@ -51,6 +51,32 @@ private slots:
         QTEST(s.GetAlphanumericGrid(figures), "expected");
     }
 
+    // A half minute goes to the even minute, whether the position was typed
+    // or read back from the station file's 15 significant digits. GEOREF:
+    // zone X (135-150 E), band K (45-60 N), degrees F (140 E) and G (51 N),
+    // then the minutes of longitude and latitude.
+    void halfMinuteAfterALoad_data() {
+        QTest::addColumn<double>("lat");
+        QTest::addColumn<double>("lon");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("140 32 30 E") << 51 + 19 / 60.0 << 140 + 32.5 / 60 << "XKFG3219";
+        QTest::newRow("140 33 30 E") << 51 + 19 / 60.0 << 140 + 33.5 / 60 << "XKFG3419";
+        QTest::newRow("51 19 30 N") << 51 + 19.5 / 60 << 140 + 32 / 60.0 << "XKFG3220";
+    }
+    void halfMinuteAfterALoad() {
+        QFETCH(double, lat);
+        QFETCH(double, lon);
+        QFETCH(QString, expected);
+        cBCStation s;
+        s.setSiteName(QStringLiteral("Site"));
+        s.setLatitude(lat);
+        s.setLongitude(lon);
+        QCOMPARE(s.GetAlphanumericGrid(6), expected);
+        cBCStation back;
+        back.StringToStation(s.StationToString(false), s.StationToString(true).split(u','));
+        QCOMPARE(back.GetAlphanumericGrid(6), expected);
+    }
+
     void reader_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<double>("lat0");

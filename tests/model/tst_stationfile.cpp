@@ -4,9 +4,9 @@
 #include "StationFileFields.h"
 #include "StationTestPeer.h"
 #include "TestSupport.h"
-#include "platform/AppError.h"
 #include "model/cBCStations.h"
 #include "model/mGlobals.h"
+#include "platform/AppError.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -326,6 +326,20 @@ std::vector<FormatRow> FormatRows() {
                         R"(then left",0,"",True,False,False,-9999,"a)"
                         "\v"
                         R"(b","",0,-9999,0,0,0,"","","","","","","")")});
+    // A height the file would write as -9999 is not held: the maximum
+    // stands in for it.
+    auto nearUnset = Keyed("ID:7");
+    for (int i = 0; i < 36; ++i)
+        nearUnset->setEffHgt(i, 100);
+    nearUnset->setEffHgt(1, -9998.7);
+    nearUnset->setEffHgtMax(300);
+    rows.push_back({"a height that would be written as -9999", nearUnset,
+                    QStringLiteral(R"("ID:7","","","","","","","","",98.5,200,"",0,0,-9999,-9999,"","",0,)"
+                                   R"(-9999,-9999,-9999,"","","[+0100;+0300;%1]",300,,1,,"","",00:00:00,)"
+                                   R"("",2,9,3,2,2,"","","","","",0,"",True,False,False,-9999,"","",0,)"
+                                   R"(-9999,0,0,0,"","","","","","","")")
+                        .arg(Times(QStringLiteral("+0100"), 34))});
+
     return rows;
 }
 
@@ -380,12 +394,13 @@ private slots:
         }
         QTemporaryDir dir;
         const QString first = dir.filePath(QStringLiteral("rows.cvr"));
-        QCOMPARE(original.SaveStations(first), 6);
+        const int count = int(FormatRows().size());
+        QCOMPARE(original.SaveStations(first), count);
         QCOMPARE(FileBytes(first), mConvert::ToWindows1252(expected));
 
         Loaded loaded;
-        QCOMPARE(loaded.stations.LoadStations(first, false), 6);
-        for (int i = 1; i <= 6; ++i)
+        QCOMPARE(loaded.stations.LoadStations(first, false), count);
+        for (int i = 1; i <= count; ++i)
             QCOMPARE(StationFileFields::Differences(loaded.stations.Item(i), original.Item(i)),
                      QStringList());
         // The format's readers store each element of HTA as a height.
@@ -395,11 +410,11 @@ private slots:
         QCOMPARE(loaded.stations.Item(3).EffHgt(18), 180.0);
 
         const QString second = dir.filePath(QStringLiteral("again.cvr"));
-        QCOMPARE(loaded.stations.SaveStations(second), 6);
+        QCOMPARE(loaded.stations.SaveStations(second), count);
         QCOMPARE(FileBytes(second), FileBytes(first));
         Loaded again;
-        QCOMPARE(again.stations.LoadStations(second, false), 6);
-        for (int i = 1; i <= 6; ++i)
+        QCOMPARE(again.stations.LoadStations(second, false), count);
+        for (int i = 1; i <= count; ++i)
             QCOMPARE(StationFileFields::Differences(again.stations.Item(i), loaded.stations.Item(i)),
                      QStringList());
     }
@@ -1126,7 +1141,8 @@ private slots:
         const QByteArray b = "\"ID:2\",\"B\",91\r\n";
         const QByteArray bad = "\"ID:3\",\"Broken\",0\r\n";
         QTest::newRow("this version") << "Corvadine V1.05\r\n" + header + a + b << 2 << 0 << "";
-        QTest::newRow("older major version adds nothing") << "Corvadine V0.5\r\n" + header + a + b << 0 << 0 << "";
+        QTest::newRow("older major version adds nothing")
+            << "Corvadine V0.5\r\n" + header + a + b << 0 << 0 << "";
         QTest::newRow("row of blanks between records passed over")
             << "Corvadine V1.05\r\n" + header + a + "     \r\n" + b << 2 << 0 << "";
         QTest::newRow("empty row between records passed over")
@@ -1228,9 +1244,10 @@ private slots:
         f.write(firstLine + "\r\nKEY,NME,FRQ\r\n\"ID:1\",\"A\",90\r\n");
         f.close();
         Loaded l;
-        ExpectError([&] { l.stations.LoadStations(path, false); },
-                    QStringLiteral("The file was written by a newer version (%1) of Corvadine and cannot be read")
-                        .arg(version));
+        ExpectError(
+            [&] { l.stations.LoadStations(path, false); },
+            QStringLiteral("The file was written by a newer version (%1) of Corvadine and cannot be read")
+                .arg(version));
         QCOMPARE(l.stations.Count(), 0);
     }
 

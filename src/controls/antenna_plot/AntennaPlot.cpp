@@ -256,7 +256,12 @@ void AntennaPlot::OnEditListChanged() {
     if (!m_Enabled) return;
     const int caret = txtLoss->textCursor().position();
     const QString filtered = cAntennaPattern::FilterEditText(txtLoss->toPlainText());
-    if (auto points = cAntennaPattern::ParseEditText(filtered)) m_Pattern.setElements(*points);
+    // An emptied list holds no pattern; a list being typed keeps the plot
+    // until it holds two points.
+    if (auto points = cAntennaPattern::ParseEditText(filtered))
+        m_Pattern.setElements(*points);
+    else if (filtered.trimmed().isEmpty())
+        m_Pattern.ClearElements();
     m_Pattern.OrderElements();
     ResetCursor();
     DrawScale();

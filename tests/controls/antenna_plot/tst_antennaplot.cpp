@@ -18,6 +18,8 @@ private slots:
     void typingIsFilteredAndParsed_data();
     void typingIsFilteredAndParsed();
     void oneLineKeepsThePoints();
+    void emptiedListHoldsNoPattern_data();
+    void emptiedListHoldsNoPattern();
     void disabledListIgnoresEdits();
     void disablingGreysThePlot_data();
     void disablingGreysThePlot();
@@ -77,6 +79,27 @@ void TestAntennaPlot::oneLineKeepsThePoints() {
     QCOMPARE(plot.EditList()->toPlainText(), QStringLiteral("10\t3\n20\t6"));
     QCOMPARE(plot.EditList()->textCursor().position(), int(plot.EditList()->toPlainText().size()));
     QCOMPARE(plot.Pattern().Elements(), (Points{{10, 3}, {20, 6}}));
+}
+
+void TestAntennaPlot::emptiedListHoldsNoPattern_data() {
+    QTest::addColumn<QString>("left");
+    QTest::newRow("nothing") << "";
+    QTest::newRow("empty lines") << "\n\n";
+}
+
+// A list emptied whole, unlike one being typed, leaves the plot without a
+// pattern, and says so.
+void TestAntennaPlot::emptiedListHoldsNoPattern() {
+    QFETCH(QString, left);
+    AntennaPlot plot;
+    plot.setShowEditList(true);
+    plot.EditList()->setPlainText(QStringLiteral("0\t1\n10\t5"));
+    QSignalSpy changed(&plot, &AntennaPlot::LossChanged);
+    plot.EditList()->setPlainText(left);
+    QCOMPARE(plot.NumberElements(), 0);
+    QCOMPARE(plot.value(), QString());
+    QCOMPARE(plot.GetLoss(0), cAntennaPattern::NoValue);
+    QVERIFY(changed.count() >= 1);
 }
 
 void TestAntennaPlot::disabledListIgnoresEdits() {
