@@ -265,6 +265,8 @@ struct Powers {
     std::optional<std::pair<double, double>> shiftFrom;
     // A kept plane left unset may hold this instead.
     QString keptMayHold;
+    // The kept plane takes the total: held to it within the file's rounding.
+    bool keptTakesTotal = false;
 };
 
 // The walk's rules for the batch form's powers:
@@ -274,8 +276,8 @@ struct Powers {
 //   carry it: a horizontal or vertical record made the other takes its
 //   total in the new plane; a single-plane record made mixed takes the
 //   total less 3 dB in each plane; a record holding only a total keeps it
-//   alone; a mixed record made horizontal or vertical keeps the power of
-//   the plane kept, its total follows;
+//   alone (or in the plane kept); a mixed record made horizontal or
+//   vertical takes its total in the plane kept;
 // - a typed total alone sets the plane of a horizontal or vertical record
 //   and moves both planes of a mixed record by the same number of dB;
 // - typed plane powers go to the planes the polarisation keeps; a mixed
@@ -340,8 +342,9 @@ inline Powers BatchPowers(const cBCStation& before, const PowerSteps& step) {
         } else {
             std::optional<double>& kept = to == bcpHorizontal ? h : v;
             if (own.h || own.v) {
-                if (step.total || !kept) kept = t;
-                total = kept;
+                kept = t;
+                total = t;
+                p.keptTakesTotal = true;
             } else {
                 // The plane may take the total or leave it to the total alone.
                 total = t;
@@ -374,6 +377,7 @@ struct Expectation {
     bool powered = false;             // the record held a power
     bool planesFollow = false;        // a plane or a polarisation changed, the total was not typed
     bool heightsFollow = false;       // a height changed: the maximum follows
+    bool sumCheck = false;            // the kept planes sum to the total, whatever set it
     // The single editor's plane boxes (dBkW; none while empty): what they
     // show now and at the load, the polarisation they show, and whether
     // they show what the load filled from a record's total alone.
@@ -400,6 +404,7 @@ struct Expectation {
         powered = Known(Total(s));
         planesFollow = false;
         heightsFollow = false;
+        sumCheck = false;
         setBy.clear();
         memo = s.Comments();
         shiftFrom.reset();
@@ -550,7 +555,8 @@ inline QStringList Check(const Expectation& e, const cBCStation& s, bool kept = 
                          .arg(Number(highest), now.at(QStringLiteral("EHM")));
     }
     // A total that follows the planes is their power sum (the kept ones).
-    if (e.free.count(QStringLiteral("ERP")) && e.planesFollow && !e.typed.count(QStringLiteral("ERP"))) {
+    if ((e.free.count(QStringLiteral("ERP")) && e.planesFollow && !e.typed.count(QStringLiteral("ERP"))) ||
+        e.sumCheck) {
         const int pol = s.Polarisation();
         const double h = s.ERPH(), v = s.ERPV(), total = cBCStationTestPeer::StoredTotalERP(s);
         const bool useH = pol != bcpVertical, useV = pol != bcpHorizontal;

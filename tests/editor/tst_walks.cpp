@@ -306,6 +306,54 @@ void ExpectPolarisation(Expectation& x, int polarisation, bool noPower) {
         x.Set(QLatin1String(tags[keeps[0] ? 1 : 0]), QString());
         return;
     }
+    // The total the form shows: typed, the sum of the planes, or the
+    // record's own.
+    std::optional<double> total;
+    if (x.typed.count(QStringLiteral("ERP")) && !x.Expected(QStringLiteral("ERP")).isEmpty())
+        total = x.Expected(QStringLiteral("ERP")).toDouble();
+    else if (x.planesFollow) {
+        const bool h = WalkExpectation::KeepsH(x.shownPolarisation) && x.planes[0];
+        const bool v = WalkExpectation::KeepsV(x.shownPolarisation) && x.planes[1];
+        if (h || v)
+            total = h && v ? WalkExpectation::PowerSum(*x.planes[0], *x.planes[1])
+                    : h    ? *x.planes[0]
+                           : *x.planes[1];
+    } else if (!x.base.at(QStringLiteral("ERP")).isEmpty())
+        total = x.base.at(QStringLiteral("ERP")).toDouble();
+    // A polarisation alone keeps the record's total in the planes it
+    // keeps: a horizontal or vertical one takes it in its plane, a mixed
+    // one made of a single plane 3 dB less in each.
+    const bool bothShown = x.planes[0] && x.planes[1] && x.shownPolarisation == bcpMixed;
+    // (Only over power boxes as the load showed them: after a power typed
+    // or another polarisation, the kept planes keep what they show.)
+    const bool asLoaded = x.planes == x.loadedPlanes &&
+                          x.Expected(QStringLiteral("ERP")) == x.base.at(QStringLiteral("ERP")) &&
+                          x.shownPolarisation == x.base.at(QStringLiteral("POL")).toInt();
+    if (total && asLoaded && !(polarisation == bcpMixed && bothShown)) {
+        for (std::size_t p = 0; p < 2; ++p) {
+            const QString tag = QLatin1String(tags[p]);
+            if (!keeps[p]) {
+                x.planes[p].reset();
+                x.Set(tag, QString());
+                const bool ownKeeps = p == 0
+                                          ? WalkExpectation::KeepsH(x.base.at(QStringLiteral("POL")).toInt())
+                                          : WalkExpectation::KeepsV(x.base.at(QStringLiteral("POL")).toInt());
+                const QString stored = x.base.at(tag);
+                if (!ownKeeps && !stored.isEmpty()) x.OneOf(tag, u'|' + stored);
+                continue;
+            }
+            x.planes[p] = polarisation == bcpMixed ? *total - WalkExpectation::kHalf : *total;
+            x.Follow(tag);
+        }
+        x.SetNumber(QStringLiteral("ERP"), *total);
+        x.sumCheck = true;
+        // Both planes alike: each moved from 0 by the same number of dB.
+        if (polarisation == bcpMixed) x.shiftFrom = std::pair{0.0, 0.0};
+        x.shownPolarisation = polarisation;
+        x.fromTotal = false;
+        x.planesFollow = true;
+        return;
+    }
     bool empty = false;
     const int own = x.base.at(QStringLiteral("POL")).toInt();
     for (std::size_t p = 0; p < 2; ++p) {
@@ -1853,6 +1901,10 @@ void ExpectBatch(Expectation& x, const cBCStation& before, const BatchSteps& ste
         } else {
             x.Set(QStringLiteral("RPH"), p.h);
             x.Set(QStringLiteral("RPV"), p.v);
+        }
+        if (p.keptTakesTotal) {
+            x.Follow(WalkExpectation::KeepsH(to) ? QStringLiteral("RPH") : QStringLiteral("RPV"));
+            x.sumCheck = true;
         }
         for (const auto& [tag, value, keeps] :
              {std::tuple{QStringLiteral("RPH"), p.h, WalkExpectation::KeepsH(to)},
