@@ -326,9 +326,7 @@ void ExpectPolarisation(Expectation& x, int polarisation, bool noPower) {
     const bool bothShown = x.planes[0] && x.planes[1] && x.shownPolarisation == bcpMixed;
     // (Only over power boxes as the load showed them: after a power typed
     // or another polarisation, the kept planes keep what they show.)
-    const bool asLoaded = x.planes == x.loadedPlanes &&
-                          x.Expected(QStringLiteral("ERP")) == x.base.at(QStringLiteral("ERP")) &&
-                          x.shownPolarisation == x.base.at(QStringLiteral("POL")).toInt();
+    const bool asLoaded = !x.powerTyped;
     if (total && asLoaded && !(polarisation == bcpMixed && bothShown)) {
         for (std::size_t p = 0; p < 2; ++p) {
             const QString tag = QLatin1String(tags[p]);
@@ -397,6 +395,8 @@ void ExpectPolarisation(Expectation& x, int polarisation, bool noPower) {
 void ExpectPower(Expectation& x, const QString& tag, std::optional<double> value) {
     x.rules.erase(QStringLiteral("txtPolarisation"));
     x.shiftFrom.reset();
+    x.sumCheck = false;
+    x.powerTyped = true;
     const bool h = WalkExpectation::KeepsH(x.shownPolarisation),
                v = WalkExpectation::KeepsV(x.shownPolarisation);
     if (tag == QLatin1String("ERP")) {
@@ -1340,6 +1340,11 @@ private:
                 if (name != QLatin1String("chkOperational")) hide(name, tag);
             for (const QString& name : kAeronautical)
                 hide(name, QLatin1String(kNumberBoxes().at(name).tag));
+            // Pasted powers that differ from the target's count as typed.
+            for (const char* tag : {"POL", "RPH", "RPV", "ERP"})
+                if (!WalkExpectation::Same(QLatin1String(tag), src.Expected(QLatin1String(tag)),
+                                           m_Expect.Expected(QLatin1String(tag))))
+                    m_Expect.powerTyped = true;
             // Each field is the paste of the control that shows it.
             std::map<QString, QString> controlOf;
             for (const auto& [name, tag] : kCodeBoxes())
@@ -1387,8 +1392,13 @@ private:
                 if (!tag.startsWith(QLatin1String("HTA"))) m_Expect.OneOf(tag, values);
             // The heights the target shows follow its own maximum.
             if (src.heightsFollow) HeightsFollow(m_Expect);
+            // An emptied aeronautical box pasted is the value unset, which the
+            // record then derives.
             for (const auto& [id, why] : src.refused)
-                m_Expect.refused[id] = why;
+                if (kAeronautical.contains(id))
+                    m_Expect.Follow(QLatin1String(kNumberBoxes().at(id).tag));
+                else
+                    m_Expect.refused[id] = why;
             for (const auto& [id, why] : src.rules)
                 m_Expect.rules[id] = why;
             m_Expect.countriesFree.insert(src.countriesFree.begin(), src.countriesFree.end());
@@ -1400,6 +1410,7 @@ private:
             // The changed power boxes alone come over: the pasted total and
             // planes settle with the target's own under the power rules.
             if (powers) {
+                m_Expect.powerTyped = m_Expect.powerTyped || src.powerTyped;
                 for (const char* tag : {"RPH", "RPV", "ERP"})
                     m_Expect.Follow(QLatin1String(tag));
                 m_Expect.planesFollow = true;
