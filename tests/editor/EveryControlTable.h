@@ -797,6 +797,12 @@ inline bool SetNewValue(Fixture& e, const QString& name, int index, QString& why
         auto* plot = static_cast<AntennaPlot*>(control);
         QPlainTextEdit* list = plot->EditList();
         QTest::mouseClick(list->viewport(), Qt::LeftButton);
+        // An emptied list: all of it selected and deleted.
+        if (value == kEmptied) {
+            QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(list, Qt::Key_Delete);
+            return true;
+        }
         QGuiApplication::clipboard()->setText(value.isEmpty()
                                                   ? NewPattern(plot->LossDecimalPlaces())
                                                   : PatternText(value, plot->LossDecimalPlaces()));

@@ -4,9 +4,13 @@
 // as loaded and changed by each step with a small rule of the walk's own
 // (the field of the control a step changed takes the value typed; the fields
 // a control declares as following it may move, under rules of their own
-// where one is simple; a refused step changes nothing). Compared field by
-// field, by the station file's tags, at full precision: a value finer than
-// the file's rounding counts.
+// where one is simple: the powers, the countries, the patterns; a refused
+// step changes nothing). Compared field by field, by the station file's
+// tags, at full precision (a value finer than the file's rounding counts),
+// but for a total summed from the planes, which may take the file's one
+// decimal of the sum. The total is the walk's own: the stored one, else the
+// power sum of the planes the polarisation keeps; a pattern is compared as
+// the record holds it, its state beside its 36 losses.
 
 #include "StationTestPeer.h"
 #include "model/cBCStation.h"
@@ -15,6 +19,8 @@
 
 #include <QDateTime>
 #include <QStringList>
+
+#include <array>
 
 #include <cmath>
 #include <map>
@@ -60,6 +66,34 @@ inline QString Countries(const cBCStation& s) {
     return countries.join(u';');
 }
 
+// The power sum of two planes in dB.
+inline double PowerSum(double h, double v) {
+    return 10 * std::log10(std::pow(10, h / 10) + std::pow(10, v / 10));
+}
+
+// The record's total (dBkW): the stored one, else the power sum of the
+// planes its polarisation keeps (the one it keeps); unset without either.
+inline double Total(const cBCStation& s) {
+    const double stored = cBCStationTestPeer::StoredTotalERP(s);
+    if (Known(stored)) return stored;
+    const int pol = s.Polarisation();
+    const bool h = pol != bcpVertical && Known(s.ERPH()), v = pol != bcpHorizontal && Known(s.ERPV());
+    return h && v ? PowerSum(s.ERPH(), s.ERPV()) : h ? s.ERPH() : v ? s.ERPV() : UnsetValue;
+}
+
+// A pattern as the record holds it: "whole" (a loss at every bearing, as
+// the station file writes it), "none" (every bearing reads no loss: no
+// pattern, which the file writes as none) or "gaps" (losses beside unset
+// bearings, which the file cannot keep). The losses themselves go element
+// by element beside it.
+inline QString PatternState(const QString& fileText, double (cBCStation::*loss)(int) const,
+                            const cBCStation& s) {
+    if (!fileText.isEmpty()) return QStringLiteral("whole");
+    for (int k = 0; k < 36; ++k)
+        if ((s.*loss)(k) != 0) return QStringLiteral("gaps");
+    return QStringLiteral("none");
+}
+
 inline const QStringList& NumberTags() {
     static const QStringList tags{QStringLiteral("FRQ"), QStringLiteral("BAN"), QStringLiteral("LAM"),
                                   QStringLiteral("PHI"), QStringLiteral("ALT"), QStringLiteral("HAE"),
@@ -92,9 +126,11 @@ inline Image Of(const cBCStation& s) {
     i[QStringLiteral("ADM")] = s.Administration();
     i[QStringLiteral("CTY")] = s.Country();
     i[QStringLiteral("POL")] = QString::number(s.Polarisation());
-    i[QStringLiteral("ERP")] = Number(Peer::StoredTotalERP(s));
+    i[QStringLiteral("ERP")] = Number(Total(s));
     i[QStringLiteral("RPH")] = Number(s.ERPH());
     i[QStringLiteral("RPV")] = Number(s.ERPV());
+    i[QStringLiteral("HHP")] = PatternState(s.HRPHToString(QStringLiteral(";")), &cBCStation::HRPH, s);
+    i[QStringLiteral("VHP")] = PatternState(s.HRPVToString(QStringLiteral(";")), &cBCStation::HRPV, s);
     for (int k = 0; k < 36; ++k) {
         i[QStringLiteral("HHP %1").arg(k, 2, 10, QLatin1Char('0'))] = Number(s.HRPH(k));
         i[QStringLiteral("VHP %1").arg(k, 2, 10, QLatin1Char('0'))] = Number(s.HRPV(k));
@@ -149,6 +185,9 @@ inline bool Same(const QString& tag, const QString& a, const QString& b) {
     if (!NumberTags().contains(tag.left(3))) return false;
     bool x = false, y = false;
     const double p = a.toDouble(&x), q = b.toDouble(&y);
+    // A total the editor sums from the planes may take the file's one
+    // decimal of the sum.
+    if (x && y && tag == QLatin1String("ERP") && std::fabs(p - q) <= 0.051) return true;
     return x && y && std::fabs(p - q) <= 1e-9 * std::max(1.0, std::fabs(p));
 }
 
@@ -162,11 +201,6 @@ inline double Rounded(const QString& typed, int decimals) {
     // The typed decimal text decides the half, not its binary neighbour.
     const double scaled = std::round(v * scale * 1e6) / 1e6;
     return (scaled < 0 ? -std::floor(-scaled + 0.5) : std::floor(scaled + 0.5)) / scale;
-}
-
-// The power sum of two planes in dB.
-inline double PowerSum(double h, double v) {
-    return 10 * std::log10(std::pow(10, h / 10) + std::pow(10, v / 10));
 }
 
 // Characters the station file keeps: Windows-1252, and no double quote
@@ -184,56 +218,143 @@ inline bool FileHolds(const QString& text, bool remarks) {
     return true;
 }
 
-// The powers (dBkW) a polarisation written by the batch form leaves a
-// record: the dropped plane never takes the record's power with it. A kept
-// plane keeps its own power; a horizontal or vertical record whose kept
-// plane holds none takes its total (the typed one, else its own) there; a
-// mixed record holding a single plane takes the total 3 dB less in each
-// plane; a record holding only a total keeps it alone. A typed total goes
-// to the plane of a horizontal or vertical record, and moves both planes
-// of a mixed record that holds both. Each field: nothing where it follows
-// without a rule here, else its value (empty: unset).
-struct Powers {
-    std::optional<QString> h, v, total;
+// Half the power in each plane: the total less 3 dB. (10 log10 2 is 3.0103
+// dB; the editor takes the 3 dB the station file's one decimal shows, so
+// two such planes sum to 0.01 dB under the total, within the file's
+// rounding.)
+inline constexpr double kHalf = 3.0;
+
+inline bool KeepsH(int polarisation) {
+    return polarisation != bcpVertical;
+}
+inline bool KeepsV(int polarisation) {
+    return polarisation != bcpHorizontal;
+}
+
+// A record's own powers (dBkW): the planes its polarisation keeps that hold
+// a power, and its total. A power stored in a plane the polarisation leaves
+// out is none of the record's.
+struct OwnPowers {
+    std::optional<double> h, v, total;
 };
 
-inline Powers PolarisedPowers(const cBCStation& before, int polarisation, std::optional<double> typedTotal) {
-    const bool hasH = Known(before.ERPH()), hasV = Known(before.ERPV());
-    const double own = before.Clone()->TotalERP();
-    const double total = typedTotal.value_or(own);
+inline OwnPowers Own(const cBCStation& s) {
+    OwnPowers p;
+    if (KeepsH(s.Polarisation()) && Known(s.ERPH())) p.h = s.ERPH();
+    if (KeepsV(s.Polarisation()) && Known(s.ERPV())) p.v = s.ERPV();
+    if (Known(Total(s))) p.total = Total(s);
+    return p;
+}
+
+// What the batch form's power steps gave (dBkW), each when given.
+struct PowerSteps {
+    std::optional<int> polarisation;
+    std::optional<double> total, h, v;
+    bool Any() const { return polarisation || total || h || v; }
+};
+
+// The powers a batch write leaves a record, each as the image holds it
+// (empty: unset); `needs` names the plane a record would be left without
+// (typed plane powers leave it missing): then OK is refused.
+struct Powers {
+    QString h, v, total;
+    QString needs;
+    // A typed total moves both planes from these by the same number of dB
+    // (the sum the editor takes may be the file's rounding of it): the
+    // planes are held to that, not to the values above.
+    std::optional<std::pair<double, double>> shiftFrom;
+    // A kept plane left unset may hold this instead.
+    QString keptMayHold;
+    // The kept plane takes the total: held to it within the file's rounding.
+    bool keptTakesTotal = false;
+};
+
+// The walk's rules for the batch form's powers:
+// - a polarisation drops the plane it leaves out; the kept planes keep the
+//   record's own powers;
+// - a polarisation alone keeps the record's total where the kept planes
+//   carry it: a horizontal or vertical record made the other takes its
+//   total in the new plane; a single-plane record made mixed takes the
+//   total less 3 dB in each plane; a record holding only a total keeps it
+//   alone (or in the plane kept); a mixed record made horizontal or
+//   vertical takes its total in the plane kept;
+// - a typed total alone sets the plane of a horizontal or vertical record
+//   and moves both planes of a mixed record by the same number of dB;
+// - typed plane powers go to the planes the polarisation keeps; a mixed
+//   record holding only a total shows half of it in each plane and keeps
+//   the other plane so; the total is the power sum of the kept planes.
+inline Powers BatchPowers(const cBCStation& before, const PowerSteps& step) {
+    const int from = before.Polarisation();
+    const int to = step.polarisation.value_or(from);
+    const OwnPowers own = Own(before);
+    std::optional<double> h = KeepsH(to) ? own.h : std::nullopt;
+    std::optional<double> v = KeepsV(to) ? own.v : std::nullopt;
+    std::optional<double> total;
     Powers p;
-    if (!Known(total)) return p;
-    const auto number = [](double v) { return std::optional<QString>(Number(v)); };
-    if (polarisation == bcpHorizontal || polarisation == bcpVertical) {
-        const bool h = polarisation == bcpHorizontal;
-        std::optional<QString>& kept = h ? p.h : p.v;
-        (h ? p.v : p.h) = QString();
-        const double keptOwn = h ? before.ERPH() : before.ERPV();
-        if (typedTotal) {
-            kept = number(*typedTotal);
-            p.total = number(*typedTotal);
-        } else if (Known(keptOwn)) {
-            kept = number(keptOwn); // the total follows the kept plane
-        } else if (!hasH && !hasV) {
-            kept = QString();
-            p.total = number(own);
-        } else {
-            kept = number(total);
-            p.total = number(total);
+    // Without a polarisation, a plane the record leaves out keeps what it stores.
+    const auto left = [&](bool horizontal) {
+        const double stored = horizontal ? before.ERPH() : before.ERPV();
+        return step.polarisation ? QString() : Number(stored);
+    };
+    const auto sum = [&]() -> std::optional<double> {
+        if (h && v) return PowerSum(*h, *v);
+        if (h) return h;
+        return v;
+    };
+    if (step.h || step.v) {
+        if (to == bcpMixed && !own.h && !own.v && own.total) h = v = *own.total - kHalf;
+        if (step.h && KeepsH(to)) h = step.h;
+        if (step.v && KeepsV(to)) v = step.v;
+        if (KeepsH(to) && !h) p.needs += u'H';
+        if (KeepsV(to) && !v) p.needs += u'V';
+        total = sum();
+    } else if (step.total && (!step.polarisation || to == from)) {
+        total = step.total;
+        if (to == bcpHorizontal) h = step.total;
+        if (to == bcpVertical) v = step.total;
+        if (to == bcpMixed && h && v) {
+            p.shiftFrom = std::pair{*h, *v};
+            const double shift = *step.total - PowerSum(*h, *v);
+            *h += shift;
+            *v += shift;
+        } else if (to == bcpMixed && (h || v)) {
+            (h ? h : v) = step.total;
         }
-        return p;
+    } else if (step.polarisation && to == from) {
+        total = (h || v) ? sum() : own.total;
+    } else if (step.polarisation) {
+        const std::optional<double> t = step.total ? step.total : own.total;
+        if (to == bcpMixed) {
+            if (own.h && own.v && !step.total) {
+                total = own.total;
+            } else if (own.h && own.v) {
+                p.shiftFrom = std::pair{*own.h, *own.v};
+                const double shift = *t - PowerSum(*own.h, *own.v);
+                h = *own.h + shift, v = *own.v + shift, total = t;
+            } else if (own.h || own.v) {
+                h = v = *t - kHalf;
+                total = t;
+            } else {
+                // The plane may take the total or leave it to the total alone.
+                total = t;
+                if (t) p.keptMayHold = Number(*t);
+            }
+        } else {
+            std::optional<double>& kept = to == bcpHorizontal ? h : v;
+            if (own.h || own.v) {
+                kept = t;
+                total = t;
+                p.keptTakesTotal = true;
+            } else {
+                // The plane may take the total or leave it to the total alone.
+                total = t;
+                if (t) p.keptMayHold = Number(*t);
+            }
+        }
     }
-    if (polarisation != bcpMixed) return p;
-    if (hasH && hasV) {
-        if (!typedTotal) p.h = number(before.ERPH()), p.v = number(before.ERPV());
-        if (typedTotal) p.total = number(*typedTotal);
-    } else if (hasH || hasV) {
-        p.h = p.v = number(total - 3);
-        p.total = number(total);
-    } else {
-        p.h = p.v = QString();
-        p.total = number(total);
-    }
+    p.h = KeepsH(to) ? (h ? Number(*h) : QString()) : left(true);
+    p.v = KeepsV(to) ? (v ? Number(*v) : QString()) : left(false);
+    p.total = total ? Number(*total) : QString();
     return p;
 }
 
@@ -250,12 +371,26 @@ struct Expectation {
     std::set<QString> free;             // tags that follow a changed control
     std::map<QString, QString> oneOf;   // tag -> values of which the record holds one ("0|1")
     std::map<QString, QString> refused; // control id -> why the walk expects a refusal
-    bool powered = false;               // the record held a power
-    bool planesFollow = false;          // a plane or a polarisation changed, the total was not typed
-    bool heightsFollow = false;         // a height changed: the maximum follows
-    QString memo;                       // the remarks as the box holds them
-    QString control;                    // the control of the step being taken
-    std::map<QString, QString> setBy;   // tag -> the control whose step set it last
+    std::map<QString, QString> rules;   // control id -> a refusal that is the editor's rule
+    std::set<QString> countriesFree;    // codes a coordination step excuses, state and all
+    std::set<QString> countriesNamed; // codes the record holds after the step, in its own state if it had one
+    bool powered = false;             // the record held a power
+    bool planesFollow = false;        // a plane or a polarisation changed, the total was not typed
+    bool heightsFollow = false;       // a height changed: the maximum follows
+    bool sumCheck = false;            // the kept planes sum to the total, whatever set it
+    bool powerTyped = false;          // a power was typed since the load
+    // The single editor's plane boxes (dBkW; none while empty): what they
+    // show now and at the load, the polarisation they show, and whether
+    // they show what the load filled from a record's total alone.
+    std::array<std::optional<double>, 2> planes, loadedPlanes;
+    std::array<bool, 2> planeTyped{}; // a plane box the walk typed into
+    int shownPolarisation = 0;
+    bool fromTotal = false;
+    // A typed total moves both planes from these by the same number of dB.
+    std::optional<std::pair<double, double>> shiftFrom;
+    QString memo;                     // the remarks as the box holds them
+    QString control;                  // the control of the step being taken
+    std::map<QString, QString> setBy; // tag -> the control whose step set it last
 
     void Start(const cBCStation& s) {
         base = Of(s);
@@ -264,11 +399,36 @@ struct Expectation {
         free.clear();
         oneOf.clear();
         refused.clear();
-        powered = Known(s.Clone()->TotalERP());
+        rules.clear();
+        countriesFree.clear();
+        countriesNamed.clear();
+        powered = Known(Total(s));
         planesFollow = false;
         heightsFollow = false;
+        sumCheck = false;
+        powerTyped = false;
         setBy.clear();
         memo = s.Comments();
+        shiftFrom.reset();
+        planeTyped = {};
+        // The load shows the planes the polarisation keeps; a record holding
+        // no plane power shows its total in them (mixed: 3 dB less in each).
+        const OwnPowers own = Own(s);
+        planes = {own.h, own.v};
+        shownPolarisation = s.Polarisation();
+        fromTotal = !Known(s.ERPH()) && !Known(s.ERPV()) && own.total;
+        if (fromTotal) planes = Filled(shownPolarisation, *own.total);
+        loadedPlanes = planes;
+        // The single editor needs a position: it refuses a record without one.
+        if (!Known(s.Latitude()) && !Known(s.Longitude()))
+            rules[QStringLiteral("txtLatDeg")] = QStringLiteral("a record without a position is refused");
+    }
+    // The planes the load fills from a total for a polarisation.
+    static std::array<std::optional<double>, 2> Filled(int polarisation, double total) {
+        if (polarisation == bcpHorizontal) return {total, std::nullopt};
+        if (polarisation == bcpVertical) return {std::nullopt, total};
+        if (polarisation == bcpMixed) return {total - kHalf, total - kHalf};
+        return {};
     }
     void Set(const QString& tag, const QString& value) {
         free.erase(tag);
@@ -325,6 +485,8 @@ inline QStringList Check(const Expectation& e, const cBCStation& s, bool kept = 
         const QString before = e.base.count(tag) ? e.base.at(tag) : QString();
         if (!Same(tag, before, value)) changed = true;
         if (!kept && e.free.count(tag)) continue;
+        if (!kept && tag == QLatin1String("CCY") && (!e.countriesFree.empty() || !e.countriesNamed.empty()))
+            continue;
         if (!kept && e.oneOf.count(tag)) {
             if (!e.oneOf.at(tag).split(u'|').contains(value))
                 lines << QStringLiteral("%1: expected one of \"%2\", record \"%3\"")
@@ -337,15 +499,54 @@ inline QStringList Check(const Expectation& e, const cBCStation& s, bool kept = 
             lines << QStringLiteral("%1: %2 \"%3\", record \"%4\"")
                          .arg(tag, typed ? QStringLiteral("typed") : QStringLiteral("held"), expected, value);
     }
+    // The countries: those no step named keep their states.
+    if (!kept && !e.free.count(QStringLiteral("CCY")) &&
+        (!e.countriesFree.empty() || !e.countriesNamed.empty())) {
+        const auto states = [](const QString& list) {
+            std::map<QString, QString> m;
+            for (const QString& c : list.split(u';', Qt::SkipEmptyParts))
+                m[c.section(u'=', 0, 0)] = c.section(u'=', 1);
+            return m;
+        };
+        const auto was = states(e.Expected(QStringLiteral("CCY")));
+        const auto is = states(now.at(QStringLiteral("CCY")));
+        std::set<QString> codes;
+        for (const auto& [code, state] : was)
+            codes.insert(code);
+        for (const auto& [code, state] : is)
+            codes.insert(code);
+        for (const QString& code : codes) {
+            if (e.countriesFree.count(code)) continue;
+            const bool held = was.count(code), holds = is.count(code);
+            if (e.countriesNamed.count(code) && !holds)
+                lines << QStringLiteral("CCY: %1 entered, not held").arg(code);
+            else if (held && !holds)
+                lines << QStringLiteral("CCY: %1=%2 held, dropped").arg(code, was.at(code));
+            else if (!held && holds && !e.countriesNamed.count(code))
+                lines << QStringLiteral("CCY: %1 added, no step named it").arg(code);
+            else if (held && holds && was.at(code) != is.at(code))
+                lines << QStringLiteral("CCY: %1 held in state %2, now %3")
+                             .arg(code, was.at(code), is.at(code));
+        }
+    }
     const bool stamped = Stamp(s) != e.stamp;
     if (stamped != changed)
         lines << (stamped ? QStringLiteral("LMD/LMB: stamped, no field changed")
                           : QStringLiteral("LMD/LMB: a field changed, not stamped"));
-    if (e.powered && !Known(s.Clone()->TotalERP()))
+    if (e.powered && !Known(Total(s)))
         lines << QStringLiteral("ERP: held a power, holds none (H \"%1\", V \"%2\", total \"%3\")")
                      .arg(now.at(QStringLiteral("RPH")), now.at(QStringLiteral("RPV")),
                           now.at(QStringLiteral("ERP")));
     if (kept) return lines;
+    if (e.shiftFrom && Known(s.ERPH()) && Known(s.ERPV()) &&
+        std::fabs((s.ERPH() - e.shiftFrom->first) - (s.ERPV() - e.shiftFrom->second)) > 0.051)
+        lines << QStringLiteral("RPH/RPV: a typed total moved H from %1 to %2 and V from %3 to %4")
+                     .arg(Number(e.shiftFrom->first), Number(s.ERPH()), Number(e.shiftFrom->second),
+                          Number(s.ERPV()));
+    if (e.shiftFrom && Known(s.ERPH()) && Known(s.ERPV()) && Known(Total(s)) &&
+        std::fabs(PowerSum(s.ERPH(), s.ERPV()) - Total(s)) > 0.051)
+        lines << QStringLiteral("ERP: total %1 is not the power sum %2 of the planes a typed total moved")
+                     .arg(Number(Total(s)), Number(PowerSum(s.ERPH(), s.ERPV())));
     // The maximum of changed heights is the highest height held.
     if (e.heightsFollow) {
         double highest = UnsetValue;
@@ -356,7 +557,8 @@ inline QStringList Check(const Expectation& e, const cBCStation& s, bool kept = 
                          .arg(Number(highest), now.at(QStringLiteral("EHM")));
     }
     // A total that follows the planes is their power sum (the kept ones).
-    if (e.free.count(QStringLiteral("ERP")) && e.planesFollow && !e.typed.count(QStringLiteral("ERP"))) {
+    if ((e.free.count(QStringLiteral("ERP")) && e.planesFollow && !e.typed.count(QStringLiteral("ERP"))) ||
+        e.sumCheck) {
         const int pol = s.Polarisation();
         const double h = s.ERPH(), v = s.ERPV(), total = cBCStationTestPeer::StoredTotalERP(s);
         const bool useH = pol != bcpVertical, useV = pol != bcpHorizontal;

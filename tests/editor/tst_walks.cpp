@@ -20,14 +20,20 @@
 // Beside the three views, each walk keeps the record it expects, field by
 // field (WalkExpectation.h), from the record as loaded and the values typed:
 // a changed control's field holds what was typed, no other field changes
-// but those the control declares as following it, a refused step changes
-// nothing, a record is stamped exactly when a field changed, the other
-// records stay as they were, a record that held a power holds one, and the
-// next record opened shows its boxes in their ordinary colours.
+// but those the control declares as following it (the powers, the countries
+// and the patterns under rules of the walk's own), a paste gives the fields
+// it carries the source's values, a record is stamped exactly when a field
+// changed, the other records stay as they were, a record that held a power
+// holds one, and the next record opened shows its boxes in their ordinary
+// colours. A refusal is judged: a value the walk made invalid is refused, a
+// refusal the walk does not expect (neither such a value nor a rule of the
+// editor's it names) fails the walk with its message.
 //
-// The batch form walks too, over three records: each record ends with what
-// it held except the controls the form showed as changed, and a record that
-// ends with what it held is neither stamped nor counted.
+// The batch form walks too, over three records: each step records what it
+// typed or picked, and each record's expectation is built from those values
+// and the record's own fields alone; a record that ends with what it held is
+// neither stamped nor counted, and every record written opens in the single
+// editor and closes on OK without a refusal and without a write.
 //
 // A fixed set of seeds runs by default. CORVADINE_WALK_SEED=n runs that seed
 // alone, CORVADINE_WALKS=n the seeds 1 to n. A failing walk is shortened to
@@ -39,6 +45,12 @@ using namespace EveryControl;
 using WalkExpectation::Expectation;
 
 namespace {
+
+const char* const kHoldsV = "horizontal H 3 holding a V 20";
+const char* const kHoldsH = "vertical V 20 holding an H 3";
+const char* const kNoPosition = "no position";
+const char* const kUnnamed = "countries without a name";
+const char* const kOwnA1 = "own A1 suppression 85 at 10 dBkW";
 
 // The walks' own records beside the table's: countries in every state beyond
 // the form's 20 boxes, and heights under a higher stored maximum.
@@ -59,6 +71,32 @@ const std::vector<RecordKind>& WalkKinds() {
                            for (int i : {2, 3, 4})
                                s.setEffHgt(i, 285 + i - 2);
                            s.setEffHgtMax(290);
+                       }});
+        // Powers stored in the plane the polarisation leaves out (the station
+        // file carries both columns): none of the record's.
+        all.push_back({kHoldsV, [](cBCStation& s) { s.setERPV(20); }});
+        all.push_back({kHoldsH, [](cBCStation& s) {
+                           s.setPolarisation(bcpVertical);
+                           s.setERPV(20);
+                           s.setTotalERP(20);
+                           s.setERPH(3);
+                       }});
+        all.push_back({kNoPosition, [](cBCStation& s) {
+                           s.setLatitude(UnsetValue);
+                           s.setLongitude(UnsetValue);
+                       }});
+        // Codes the country table has no name for, beside one it has.
+        all.push_back({kUnnamed, [](cBCStation& s) {
+                           AddCountry(s, QStringLiteral("S"), QStringLiteral("R"));
+                           AddCountry(s, QStringLiteral("FNL"), QStringLiteral("P"));
+                           AddCountry(s, QStringLiteral("TCH"), QStringLiteral("A"));
+                           AddCountry(s, QStringLiteral("HOL"), QStringLiteral("C"));
+                       }});
+        // Its own A1 suppression is the derived one of a record above 18 dBkW.
+        all.push_back({kOwnA1, [](cBCStation& s) {
+                           s.setERPH(10);
+                           s.setTotalERP(10);
+                           s.setA1Suppression(85);
                        }});
         return all;
     }();
@@ -225,21 +263,164 @@ QString Nudged(const Expectation& x, const Step& step) {
     return Losses([&](int k) { return Typed(x.Expected(ListTag(list, k))).value_or(0) + 0.4; });
 }
 
-// A polarisation written: the excluded plane goes with its pattern, the
-// kept planes and the total follow under the power rules.
-void ExpectPolarisation(Expectation& x, int polarisation) {
+const QString kPolarisationRule = QStringLiteral("a polarisation with no power after it is refused until "
+                                                 "the plane it keeps has a power");
+
+// A plane's pattern: its state and its 36 losses.
+QStringList PatternTags(const char* list) {
+    QStringList tags{QLatin1String(list)};
+    for (int k = 0; k < 36; ++k)
+        tags << ListTag(list, k);
+    return tags;
+}
+
+// A plane the polarisation leaves out holds no pattern.
+void NoPattern(Expectation& x, const char* list) {
+    x.Set(QLatin1String(list), QStringLiteral("none"));
+    for (int k = 0; k < 36; ++k)
+        x.Set(ListTag(list, k), QStringLiteral("0"));
+}
+
+// The single editor's polarisation, by the walk's own rules: the plane it
+// leaves out goes with its pattern; a plane it keeps keeps what its box
+// shows, an emptied box shows the power the load showed there again, else
+// the walk types 4.0 into it (unless the step gives no power); a power the
+// old polarisation left out never becomes the record's. Over planes that
+// show what the load filled from a record's total alone, the record keeps
+// its total alone. The total is the power sum of the kept planes.
+void ExpectPolarisation(Expectation& x, int polarisation, bool noPower) {
     x.Set(QStringLiteral("POL"), QString::number(polarisation));
-    for (const auto& [plane, list, excluded] : {std::tuple{"RPH", "HHP", polarisation == bcpVertical},
-                                                std::tuple{"RPV", "VHP", polarisation == bcpHorizontal}}) {
-        if (excluded) {
-            // A record without a pattern reads a loss of 0 at every bearing.
-            x.Set(QLatin1String(plane), QString());
-            for (int k = 0; k < 36; ++k)
-                x.Set(ListTag(list, k), QStringLiteral("0"));
-        } else {
-            x.Follow(QLatin1String(plane));
-        }
+    const std::array<bool, 2> keeps{WalkExpectation::KeepsH(polarisation),
+                                    WalkExpectation::KeepsV(polarisation)};
+    const std::array<const char*, 2> tags{"RPH", "RPV"}, lists{"HHP", "VHP"};
+    for (int p = 0; p < 2; ++p)
+        if (!keeps[std::size_t(p)]) NoPattern(x, lists[std::size_t(p)]);
+    x.shiftFrom.reset();
+    if (x.fromTotal && !x.Expected(QStringLiteral("ERP")).isEmpty()) {
+        x.planes = Expectation::Filled(polarisation, x.Expected(QStringLiteral("ERP")).toDouble());
+        x.shownPolarisation = polarisation;
+        for (int p = 0; p < 2; ++p)
+            x.Set(QLatin1String(tags[std::size_t(p)]), x.base.at(QLatin1String(tags[std::size_t(p)])));
+        if (keeps[0] && keeps[1]) return;
+        // The plane left out goes.
+        x.Set(QLatin1String(tags[keeps[0] ? 1 : 0]), QString());
+        return;
     }
+    // The total the form shows: typed, the sum of the planes, or the
+    // record's own.
+    std::optional<double> total;
+    if (x.typed.count(QStringLiteral("ERP")) && !x.Expected(QStringLiteral("ERP")).isEmpty())
+        total = x.Expected(QStringLiteral("ERP")).toDouble();
+    else if (x.planesFollow) {
+        const bool h = WalkExpectation::KeepsH(x.shownPolarisation) && x.planes[0];
+        const bool v = WalkExpectation::KeepsV(x.shownPolarisation) && x.planes[1];
+        if (h || v)
+            total = h && v ? WalkExpectation::PowerSum(*x.planes[0], *x.planes[1])
+                    : h    ? *x.planes[0]
+                           : *x.planes[1];
+    } else if (!x.base.at(QStringLiteral("ERP")).isEmpty())
+        total = x.base.at(QStringLiteral("ERP")).toDouble();
+    // A polarisation alone keeps the record's total in the planes it
+    // keeps: a horizontal or vertical one takes it in its plane, a mixed
+    // one made of a single plane 3 dB less in each.
+    const bool bothShown = x.planes[0] && x.planes[1] && x.shownPolarisation == bcpMixed;
+    // (Only over power boxes as the load showed them: after a power typed
+    // or another polarisation, the kept planes keep what they show.)
+    const bool asLoaded = !x.powerTyped;
+    if (total && asLoaded && !(polarisation == bcpMixed && bothShown)) {
+        for (std::size_t p = 0; p < 2; ++p) {
+            const QString tag = QLatin1String(tags[p]);
+            if (!keeps[p]) {
+                x.planes[p].reset();
+                x.Set(tag, QString());
+                const bool ownKeeps = p == 0
+                                          ? WalkExpectation::KeepsH(x.base.at(QStringLiteral("POL")).toInt())
+                                          : WalkExpectation::KeepsV(x.base.at(QStringLiteral("POL")).toInt());
+                const QString stored = x.base.at(tag);
+                if (!ownKeeps && !stored.isEmpty()) x.OneOf(tag, u'|' + stored);
+                continue;
+            }
+            x.planes[p] = polarisation == bcpMixed ? *total - WalkExpectation::kHalf : *total;
+            x.Follow(tag);
+        }
+        x.SetNumber(QStringLiteral("ERP"), *total);
+        x.sumCheck = true;
+        // Both planes alike: each moved from 0 by the same number of dB.
+        if (polarisation == bcpMixed) x.shiftFrom = std::pair{0.0, 0.0};
+        x.shownPolarisation = polarisation;
+        x.fromTotal = false;
+        x.planesFollow = true;
+        return;
+    }
+    bool empty = false;
+    const int own = x.base.at(QStringLiteral("POL")).toInt();
+    for (std::size_t p = 0; p < 2; ++p) {
+        std::optional<double>& plane = x.planes[p];
+        const bool shownBefore = p == 0 ? WalkExpectation::KeepsH(x.shownPolarisation)
+                                        : WalkExpectation::KeepsV(x.shownPolarisation);
+        // A plane brought back shows the pattern the load showed.
+        if (keeps[p] && !shownBefore)
+            for (const QString& tag : PatternTags(lists[p]))
+                x.Set(tag, x.base.at(tag));
+        if (!keeps[p]) {
+            plane.reset();
+        } else if (!shownBefore || !plane) {
+            if (x.loadedPlanes[p])
+                plane = x.loadedPlanes[p];
+            else if (!noPower)
+                plane = 4.0 - PowerOffset(), x.planeTyped[p] = true;
+            else
+                empty = true;
+        }
+        // A plane a typed total moved keeps following that rule.
+        if (keeps[p] && shownBefore && plane && x.free.count(QLatin1String(tags[p]))) continue;
+        x.Set(QLatin1String(tags[p]), plane ? WalkExpectation::Number(*plane) : QString());
+        // Where the record's own polarisation leaves the plane out too, a
+        // power it stores there may stay (still none of its own).
+        const bool ownKeeps = p == 0 ? WalkExpectation::KeepsH(own) : WalkExpectation::KeepsV(own);
+        const QString stored = x.base.at(QLatin1String(tags[p]));
+        if (!keeps[p] && !ownKeeps && !stored.isEmpty()) x.OneOf(QLatin1String(tags[p]), u'|' + stored);
+    }
+    x.shownPolarisation = polarisation;
+    x.fromTotal = false;
+    if (empty) x.rules[QStringLiteral("txtPolarisation")] = kPolarisationRule;
+    x.Follow(QStringLiteral("ERP"));
+    x.planesFollow = true;
+}
+
+// A plane power typed: the other plane stays as it shows, and is excused
+// only where the load filled it from the total; the total follows as the
+// power sum. A total typed sets the plane of a horizontal or vertical
+// record and moves both planes of a mixed one by the same number of dB.
+void ExpectPower(Expectation& x, const QString& tag, std::optional<double> value) {
+    x.rules.erase(QStringLiteral("txtPolarisation"));
+    x.shiftFrom.reset();
+    x.sumCheck = false;
+    x.powerTyped = true;
+    const bool h = WalkExpectation::KeepsH(x.shownPolarisation),
+               v = WalkExpectation::KeepsV(x.shownPolarisation);
+    if (tag == QLatin1String("ERP")) {
+        if (x.fromTotal || !value) {
+            x.Follow(QStringLiteral("RPH"));
+            x.Follow(QStringLiteral("RPV"));
+        } else if (h && v && x.planes[0] && x.planes[1]) {
+            x.Follow(QStringLiteral("RPH"));
+            x.Follow(QStringLiteral("RPV"));
+            x.shiftFrom = std::pair{*x.planes[0], *x.planes[1]};
+            const double shift = *value - WalkExpectation::PowerSum(*x.planes[0], *x.planes[1]);
+            x.planes = {*x.planes[0] + shift, *x.planes[1] + shift};
+        } else if (h != v) {
+            x.SetNumber(h ? QStringLiteral("RPH") : QStringLiteral("RPV"), *value);
+            x.planes[h ? 0 : 1] = value;
+        }
+        x.planesFollow = false;
+        return;
+    }
+    const std::size_t p = tag == QLatin1String("RPH") ? 0 : 1;
+    if (x.fromTotal) x.Follow(p == 0 ? QStringLiteral("RPV") : QStringLiteral("RPH"));
+    x.fromTotal = false;
+    if (value) x.planes[p] = value;
+    x.planeTyped[p] = true;
     x.Follow(QStringLiteral("ERP"));
     x.planesFollow = true;
 }
@@ -259,7 +440,8 @@ void HeightsFollow(Expectation& x) {
 
 // The single editor's step: what the record is expected to hold once the
 // form writes. `before` is the check box's state before a click (0, 1, 2).
-void ExpectStep(Expectation& x, const Step& step, int before) {
+void ExpectStep(Expectation& x, const Step& step, int before, const QString& boxBefore = QString(),
+                const QString& boxAfter = QString()) {
     const QString& n = step.name;
     const QString id = Id(n, step.index);
     const QString typed = step.value == kEmptied ? QString() : step.value;
@@ -314,24 +496,18 @@ void ExpectStep(Expectation& x, const Step& step, int before) {
         const QString tag = n == QLatin1String("txtERPH")   ? QStringLiteral("RPH")
                             : n == QLatin1String("txtERPV") ? QStringLiteral("RPV")
                                                             : QStringLiteral("ERP");
-        if (tag == QLatin1String("ERP")) {
-            x.Follow(QStringLiteral("RPH"));
-            x.Follow(QStringLiteral("RPV"));
-            x.planesFollow = false;
-        } else {
-            x.Follow(QStringLiteral("ERP"));
-            x.Follow(tag == QLatin1String("RPH") ? QStringLiteral("RPV") : QStringLiteral("RPH"));
-            x.planesFollow = true;
-        }
-        if (!Typed(typed))
+        const std::optional<double> v =
+            Typed(typed) ? std::optional(WalkExpectation::Rounded(typed, 1) - PowerOffset()) : std::nullopt;
+        ExpectPower(x, tag, v);
+        if (!v)
             refuse("a power is needed");
         else
-            x.SetNumber(tag, WalkExpectation::Rounded(typed, 1) - PowerOffset());
+            x.SetNumber(tag, *v);
         return;
     }
     if (n == QLatin1String("txtPolarisation")) {
         const QString item = typed.endsWith(kNoPower) ? typed.chopped(1) : typed;
-        ExpectPolarisation(x, cBCStation::StringToPolarisation(item));
+        ExpectPolarisation(x, cBCStation::StringToPolarisation(item), typed.endsWith(kNoPower));
         return;
     }
     if (kTriStates().count(n)) {
@@ -359,6 +535,12 @@ void ExpectStep(Expectation& x, const Step& step, int before) {
             refuse("a pattern needs all 36 bearings");
             return;
         }
+        // An emptied list removes the pattern.
+        if (step.value == kEmptied) {
+            NoPattern(x, list);
+            return;
+        }
+        x.Set(QLatin1String(list), QStringLiteral("whole"));
         for (int k = 0; k < 36; ++k)
             x.SetNumber(ListTag(list, k), PatternLoss(typed.isEmpty() ? QStringLiteral("whole") : typed, k));
         return;
@@ -374,6 +556,14 @@ void ExpectStep(Expectation& x, const Step& step, int before) {
         x.Follow(QStringLiteral("OPR"));
         return;
     }
+    // A coordination box excuses its own country alone: the one it showed
+    // and the one picked.
+    if (n == QLatin1String("txtCoordination")) {
+        for (const QString& text : {boxBefore, boxAfter})
+            if (const QString code = text.left(3).trimmed().toUpper(); !code.isEmpty())
+                x.countriesFree.insert(code);
+        return;
+    }
     // Controls whose fields follow without a rule of the walk's own: the
     // position, a channel, the country boxes, the dates, the colour, the
     // plan reference.
@@ -381,7 +571,6 @@ void ExpectStep(Expectation& x, const Step& step, int before) {
         {QStringLiteral("txtChannel"), {QStringLiteral("FRQ"), QStringLiteral("BAN")}},
         {QStringLiteral("txtNGR"), {QStringLiteral("LAM"), QStringLiteral("PHI")}},
         {QStringLiteral("txtAdminCountry"), {QStringLiteral("ADM"), QStringLiteral("CTY")}},
-        {QStringLiteral("txtCoordination"), {QStringLiteral("CCY")}},
         {QStringLiteral("dtInUse"), {QStringLiteral("IUD"), QStringLiteral("OPR")}},
         {QStringLiteral("dtEntry"), {QStringLiteral("DAT")}},
         {QStringLiteral("picColour"), {QStringLiteral("COL")}},
@@ -669,7 +858,8 @@ protected:
             const QString item =
                 pick({QStringLiteral("Horizontal"), QStringLiteral("Vertical"), QStringLiteral("Mixed")},
                      f.txtPolarisation->text());
-            return g() % 4 == 0 ? item + kNoPower : item;
+            // The batch form asks no power: a polarisation goes alone.
+            return batch || g() % 4 == 0 ? item + kNoPower : item;
         }
         if (name == QLatin1String("txtERPH") || name == QLatin1String("txtERPV") ||
             name == QLatin1String("txtTotalERP")) {
@@ -719,9 +909,11 @@ protected:
         if (Entries().at(name).way == Way::Pattern) {
             const bool h = name == QLatin1String("plotHRPH");
             const QString near = Losses([h](int k) { return (h ? (k * 3) % 11 : (k * 5) % 13) + 0.4; });
-            return pick(batch ? QStringList{QStringLiteral("whole"), QStringLiteral("fine"), near}
+            return pick(batch ? QStringList{QStringLiteral("whole"), QStringLiteral("fine"), near,
+                                            QStringLiteral("partial"), QStringLiteral("one"), kEmptied}
                               : QStringList{QStringLiteral("whole"), QStringLiteral("fine"),
-                                            QStringLiteral("partial"), QStringLiteral("one"), kNudged},
+                                            QStringLiteral("partial"), QStringLiteral("one"), kNudged,
+                                            kEmptied},
                         QString());
         }
         if (batch && name == QLatin1String("txtLatNS"))
@@ -829,6 +1021,37 @@ QStringList ColoursOnOpening(Fixture& e, int row) {
     return lines;
 }
 
+// The lines of a refusal's message that none of the editor's rules the walk
+// lists explains (each rule names the fields it refuses); the whole message
+// when it has no line of a field.
+QStringList Unexplained(const QString& message, const std::map<QString, QString>& rules) {
+    static const std::map<QString, QStringList> fields{
+        {QStringLiteral("txtLatDeg"), {QStringLiteral("Latitude"), QStringLiteral("Longitude")}},
+        {QStringLiteral("txtPolarisation"), {QStringLiteral("ERP"), QStringLiteral("Polarisation")}}};
+    QStringList lines;
+    for (const QString& line : message.split(u'\n', Qt::SkipEmptyParts)) {
+        if (!line.contains(u':') || line.endsWith(u':')) continue;
+        bool explained = false;
+        for (const auto& [id, why] : rules)
+            if (fields.count(id))
+                for (const QString& field : fields.at(id))
+                    explained = explained || line.startsWith(field) || line.contains(u' ' + field);
+        if (!explained) lines << line;
+    }
+    if (lines.isEmpty() && rules.empty()) lines << message;
+    return lines;
+}
+
+// The code a country step picked: its picker holds it until the box shows it.
+QString Picked(const cRecordForm& f, const Step& step, const QLineEdit* box) {
+    if (!box) return QString();
+    QComboBox* picker = step.name == QLatin1String("txtCoordination")   ? f.cmbCoordination
+                        : step.name == QLatin1String("txtAdminCountry") ? f.cmbAdminCountry
+                                                                        : nullptr;
+    if (picker && picker->currentIndex() >= 0) return mPickLists::ItemCode(picker->currentText());
+    return box->text();
+}
+
 class SingleWalk : Walker {
 public:
     SingleWalk(Walk& walk, std::mt19937* generator) : Walker(walk, generator) {}
@@ -846,17 +1069,26 @@ public:
         if (m_Generator) Prepare();
         const PowerUnit unit(m_Walk.powerUnit);
         if (m_Generator && m_Walk.copyFrom >= 0) ChooseCopied(e);
-        std::optional<QString> copiedCountries;
         if (m_Walk.copyFrom >= 0) {
             e.Open(e.stations, *e.list, m_Walk.copyFrom);
-            for (const Step& step : m_Walk.copied) {
+            // The source's own expectation: what its boxes hold when copied.
+            m_Source.Start(*e.stations.ItemPointer(m_Walk.copyFrom + 1));
+            for (Step& step : m_Walk.copied) {
+                if (!NotShownReason(f, step.name, step.index).isEmpty()) continue;
+                if (step.value == kNudged) step.value = Nudged(m_Source, step);
+                QWidget* control = Control(f, step.name, step.index);
+                if (step.value.isEmpty() && Entries().at(step.name).way == Way::Type)
+                    step.value = NewText(step.name, static_cast<QLineEdit*>(control)->text());
+                const auto* check = qobject_cast<const QCheckBox*>(control);
+                const int before = check ? cRecordForm::TriState(check) : 0;
+                const auto* box = qobject_cast<const QLineEdit*>(control);
+                const QString boxBefore = box ? box->text() : QString();
                 QString why;
-                if (NotShownReason(f, step.name, step.index).isEmpty())
-                    SetNewValue(e, step.name, step.index, why, step.value);
+                if (SetNewValue(e, step.name, step.index, why, step.value))
+                    ExpectStep(m_Source, step, before, boxBefore, Picked(f, step, box));
+                // A value finer than the file, pasted, is compared in the record alone.
+                if (FinerThanTheFile(step)) m_Finer << step.name;
             }
-            if (m_Walk.copyAll)
-                copiedCountries = WalkExpectation::Of(*e.stations.ItemPointer(m_Walk.copyFrom + 1))
-                                      .at(QStringLiteral("CCY"));
             QWidget* focus = QApplication::focusWidget();
             QTest::keyClick(focus ? focus : &e.window, m_Walk.copyAll ? Qt::Key_K : Qt::Key_J,
                             Qt::ControlModifier);
@@ -865,6 +1097,9 @@ public:
         m_List = ListImage(e.stations);
         e.Open(e.stations, *e.list, m_Walk.records.front());
         Opened(e);
+        // Often the copied fields are pasted first.
+        if (m_Generator && m_Walk.copyFrom >= 0 && (*m_Generator)() % 2)
+            m_Pending.push_back({Command::Paste});
 
         std::vector<Action> ran;
         const std::vector<Action> planned = m_Walk.actions;
@@ -887,14 +1122,21 @@ public:
                 if (step.value.isEmpty() && Entries().at(step.name).way == Way::Type)
                     step.value = NewText(step.name,
                                          static_cast<QLineEdit*>(Control(f, step.name, step.index))->text());
-                const auto* check = qobject_cast<const QCheckBox*>(Control(f, step.name, step.index));
+                QWidget* control = Control(f, step.name, step.index);
+                const auto* check = qobject_cast<const QCheckBox*>(control);
                 const int before = check ? cRecordForm::TriState(check) : 0;
+                const auto* box = qobject_cast<const QLineEdit*>(control);
+                const QString boxBefore = box ? box->text() : QString();
                 QString why;
                 if (!SetNewValue(e, step.name, step.index, why, step.value)) continue;
                 if (noMatches) e.ui.Inputs.clear();
-                ExpectStep(m_Expect, step, before);
+                ExpectStep(m_Expect, step, before, boxBefore, Picked(f, step, box));
                 Note(step);
-                if (FinerThanTheFile(step)) m_Finer << step.name;
+                // An emptied list shows nothing; the record reopened shows a
+                // plot without a pattern: compared in the record alone.
+                if (FinerThanTheFile(step) ||
+                    (Entries().at(step.name).way == Way::Pattern && step.value == kEmptied))
+                    m_Finer << step.name;
                 ran.push_back({Command::Set, step});
                 continue;
             }
@@ -913,7 +1155,7 @@ public:
                 // A pasted total counts as typed.
                 m_Progress.total =
                     m_Progress.total || e.window.CopiedFields().contains(QLatin1String("txtTotalERP"));
-                ExpectPaste(e, copiedCountries);
+                ExpectPaste(e);
                 break;
             }
             case Command::Next:
@@ -940,16 +1182,41 @@ private:
         std::mt19937& g = *m_Generator;
         const int kinds = KindCount();
         m_Walk.records = {int(g() % kinds)};
+        // Now and then the record with stored patterns, or the one with
+        // countries beyond the boxes.
+        const int special = int(g() % 12);
+        for (int k = 0; k < kinds; ++k)
+            if ((special < 2 && KindName(k) == QLatin1String("stored H and V patterns")) ||
+                (special == 2 && KindName(k) == QLatin1String("23 countries in every state")))
+                m_Walk.records = {k};
         m_Walk.powerUnit = g() % 3 == 0 ? 1 : 0;
         if (g() % 4 == 0) {
             m_Walk.copyFrom = (m_Walk.records.front() + 1 + int(g() % (kinds - 1))) % kinds;
             m_Walk.copyAll = g() % 2 == 0;
+            const auto kind = [](const char* name) {
+                for (int k = 0; k < KindCount(); ++k)
+                    if (KindName(k) == QLatin1String(name)) return k;
+                return 0;
+            };
+            const int roll = int(g() % 6);
+            // Ctrl+K from a record without countries onto one with many, or
+            // with codes the table has no name for.
+            if (m_Walk.copyAll && roll == 0) {
+                m_Walk.records = {g() % 2 ? kind("23 countries in every state") : kind(kUnnamed)};
+                m_Walk.copyFrom = kind("no heights");
+            }
+            // Ctrl+K of an own A1 suppression onto a record whose derived
+            // one is the same.
+            if (m_Walk.copyAll && roll == 1) {
+                m_Walk.records = {kind(kHoldsH)};
+                m_Walk.copyFrom = kind(kOwnA1);
+            }
             // Ctrl+K mostly from a record with countries in their states.
-            if (m_Walk.copyAll && g() % 2 == 0) {
+            if (m_Walk.copyAll && roll >= 2 && roll < 4) {
                 std::vector<int> countries;
                 for (int k = 0; k < kinds; ++k)
                     if (k != m_Walk.records.front() &&
-                        (kCountryRecords.contains(KindName(k)) ||
+                        (kCountryRecords.contains(KindName(k)) || KindName(k) == QLatin1String(kUnnamed) ||
                          KindName(k) == QLatin1String("23 countries in every state")))
                         countries.push_back(k);
                 m_Walk.copyFrom = countries[g() % countries.size()];
@@ -990,6 +1257,23 @@ private:
             m_Pending.push_back({Command::Set, {QStringLiteral("txtFrequency"), -1, shown}});
             return {Command::Set, {QStringLiteral("txtFrequency"), -1, other}};
         }
+        // An edit list emptied over a stored pattern.
+        if (roll >= 39 && roll < 42)
+            for (const auto& [plot, list] : {std::pair{"plotHRPH", "HHP"}, std::pair{"plotHRPV", "VHP"}})
+                if (NotShownReason(e.form(), QLatin1String(plot), -1).isEmpty() &&
+                    m_Expect.Expected(QLatin1String(list)) == QLatin1String("whole"))
+                    return {Command::Set, {QLatin1String(plot), -1, kEmptied}};
+        // A coordination box, now and then; often over countries beyond the
+        // boxes.
+        const bool beyond = m_Expect.base.at(QStringLiteral("CCY")).count(u';') >= 20;
+        if (roll >= 42 && roll < (beyond ? 60 : 45)) {
+            std::vector<int> shown;
+            for (int index : Members(QStringLiteral("txtCoordination")))
+                if (NotShownReason(e.form(), QStringLiteral("txtCoordination"), index).isEmpty())
+                    shown.push_back(index);
+            if (!shown.empty())
+                return {Command::Set, {QStringLiteral("txtCoordination"), shown[g() % shown.size()]}};
+        }
         if (roll < 37 && e.window.Station() && e.window.Station()->DuplicateReferences().Count() == 0)
             return {Command::Set, {kNoMatches, -1, QStringLiteral("3")}};
         // A value the station file rounds back to the record's, written
@@ -1029,16 +1313,130 @@ private:
         m_Progress.Loaded(TakeStates(e.form()));
     }
 
-    // Ctrl+L: every control may take a pasted value; Ctrl+K's countries
-    // come with their states, all of them.
-    void ExpectPaste(Fixture& e, const std::optional<QString>& countries) {
-        for (const QString& tag : kControlTags())
-            m_Expect.Follow(tag);
-        m_Expect.refused.clear();
-        m_Expect.planesFollow = false;
-        m_Expect.memo = e.form().txtComments->toPlainText();
-        if (countries && e.stations.Item(m_Key).CoordinatedCountries().Count() <= 20)
-            m_Expect.Set(QStringLiteral("CCY"), *countries);
+    // Ctrl+L: after Ctrl+K every field of the form's controls holds the
+    // source's value, countries and their states included (an unset height
+    // may hold the maximum its box showed); after Ctrl+J the fields the
+    // source's steps changed, as the source expected them. Nothing else
+    // moves.
+    void ExpectPaste(Fixture& e) {
+        const auto m_Form = [&e]() -> const cRecordForm& { return e.form(); };
+        const Expectation& src = m_Source;
+        const auto touched = [&src](const QString& tag) {
+            return src.typed.count(tag) || src.free.count(tag);
+        };
+        bool powers = m_Walk.copyAll;
+        if (m_Walk.copyAll) {
+            QStringList tags = kControlTags();
+            tags << QStringLiteral("HHP") << QStringLiteral("VHP");
+            const QString maximum = src.Expected(QStringLiteral("EHM"));
+            // A control the form does not show after the paste takes nothing.
+            QStringList hiddenTags;
+            const auto hide = [&](const QString& name, const QString& tag) {
+                if (!NotShownReason(m_Form(), name, -1).isEmpty()) hiddenTags << tag;
+            };
+            for (const auto& [name, tag] : kCodeBoxes())
+                hide(name, tag);
+            for (const auto& [name, tag] : kTriStates())
+                if (name != QLatin1String("chkOperational")) hide(name, tag);
+            for (const QString& name : kAeronautical)
+                hide(name, QLatin1String(kNumberBoxes().at(name).tag));
+            // Pasted powers that differ from the target's count as typed.
+            for (const char* tag : {"POL", "RPH", "RPV", "ERP"})
+                if (!WalkExpectation::Same(QLatin1String(tag), src.Expected(QLatin1String(tag)),
+                                           m_Expect.Expected(QLatin1String(tag))))
+                    m_Expect.powerTyped = true;
+            // Each field is the paste of the control that shows it.
+            std::map<QString, QString> controlOf;
+            for (const auto& [name, tag] : kCodeBoxes())
+                controlOf[tag] = name;
+            for (const auto& [name, tag] : kTriStates())
+                controlOf[tag] = name;
+            for (const auto& [name, box] : kNumberBoxes())
+                controlOf[QLatin1String(box.tag)] = name;
+            for (const QString& tag : tags) {
+                if (hiddenTags.contains(tag)) continue;
+                m_Expect.control = controlOf.count(tag) ? controlOf.at(tag) : QStringLiteral("paste");
+                const QString value = src.Expected(tag);
+                // A power the source stores in a plane its polarisation
+                // leaves out shows in no box: the target keeps none there,
+                // or what it stores there itself.
+                const int pol = src.Expected(QStringLiteral("POL")).toInt();
+                if ((tag == QLatin1String("RPH") && !WalkExpectation::KeepsH(pol)) ||
+                    (tag == QLatin1String("RPV") && !WalkExpectation::KeepsV(pol))) {
+                    m_Expect.OneOf(tag, QStringLiteral("|%1|%2").arg(value, m_Expect.Expected(tag)));
+                    continue;
+                }
+                if (tag.startsWith(QLatin1String("HTA ")) && value.isEmpty() && !maximum.isEmpty())
+                    m_Expect.OneOf(tag, QStringLiteral("|") + maximum);
+                else
+                    m_Expect.Set(tag, value);
+            }
+            m_Expect.countriesFree.clear();
+            m_Expect.countriesNamed.clear();
+            m_Expect.refused.clear();
+            // The source's own refusal rules come with its fields (a record
+            // without a position).
+            m_Expect.rules = src.rules;
+            m_Expect.rules.erase(QStringLiteral("txtPolarisation"));
+            m_Expect.memo = src.memo;
+            m_Expect.planesFollow = false;
+            m_Expect.heightsFollow = false;
+        } else {
+            for (const auto& [tag, value] : src.typed) {
+                m_Expect.control = src.setBy.count(tag) ? src.setBy.at(tag) : QStringLiteral("paste");
+                m_Expect.Set(tag, value);
+            }
+            for (const QString& tag : src.free)
+                m_Expect.Follow(tag);
+            for (const auto& [tag, values] : src.oneOf)
+                if (!tag.startsWith(QLatin1String("HTA"))) m_Expect.OneOf(tag, values);
+            // The heights the target shows follow its own maximum.
+            if (src.heightsFollow) HeightsFollow(m_Expect);
+            // An emptied aeronautical box pasted is the value unset, which the
+            // record then derives.
+            for (const auto& [id, why] : src.refused)
+                if (kAeronautical.contains(id))
+                    m_Expect.Follow(QLatin1String(kNumberBoxes().at(id).tag));
+                else
+                    m_Expect.refused[id] = why;
+            for (const auto& [id, why] : src.rules)
+                m_Expect.rules[id] = why;
+            m_Expect.countriesFree.insert(src.countriesFree.begin(), src.countriesFree.end());
+            if (src.typed.count(QStringLiteral("REM"))) m_Expect.memo = src.memo;
+            m_Expect.planesFollow = m_Expect.planesFollow || src.planesFollow;
+            m_Expect.heightsFollow = m_Expect.heightsFollow || src.heightsFollow;
+            for (const char* tag : {"POL", "RPH", "RPV", "ERP"})
+                powers = powers || touched(QLatin1String(tag));
+            // The changed power boxes alone come over: the pasted total and
+            // planes settle with the target's own under the power rules.
+            if (powers) {
+                m_Expect.powerTyped = m_Expect.powerTyped || src.powerTyped;
+                for (const char* tag : {"RPH", "RPV", "ERP"})
+                    m_Expect.Follow(QLatin1String(tag));
+                m_Expect.planesFollow = true;
+                // A plane box typed into on the source comes over (one its
+                // total moved does not).
+                for (std::size_t p = 0; p < 2; ++p)
+                    if (src.planeTyped[p]) m_Expect.planes[p] = src.planes[p];
+                const int target = m_Expect.shownPolarisation;
+                for (std::size_t p = 0; p < 2; ++p)
+                    if (!(p == 0 ? WalkExpectation::KeepsH(target) : WalkExpectation::KeepsV(target)) &&
+                        !src.planeTyped[p])
+                        m_Expect.planes[p].reset();
+                // A pasted polarisation whose kept plane shows no power is
+                // refused until it has one.
+                const int pol = m_Expect.Expected(QStringLiteral("POL")).toInt();
+                if ((WalkExpectation::KeepsH(pol) && !m_Expect.planes[0]) ||
+                    (WalkExpectation::KeepsV(pol) && !m_Expect.planes[1]))
+                    m_Expect.rules[QStringLiteral("txtPolarisation")] = kPolarisationRule;
+            }
+        }
+        if (powers) {
+            if (m_Walk.copyAll) m_Expect.planes = src.planes;
+            m_Expect.shownPolarisation = src.Expected(QStringLiteral("POL")).toInt();
+            m_Expect.fromTotal = false;
+            m_Expect.shiftFrom.reset();
+        }
     }
 
     // The refusals the walk expects of the controls the form still shows;
@@ -1131,7 +1529,7 @@ private:
         // A write loads the record again: a form that still holds changes
         // did not write.
         if (e.ui.Beeps != beeps || f.Changed()) {
-            std::optional<Failure> refused = Refused(e, where, messages);
+            std::optional<Failure> refused = Refused(e, where, messages, refusals);
             // The user takes the form back to the record and goes on.
             if (!refused) {
                 QTest::mouseClick(f.cmdUndo, Qt::LeftButton);
@@ -1151,9 +1549,15 @@ private:
 
     // A form that cannot write what it shows says why and writes nothing;
     // the walk goes on.
-    std::optional<Failure> Refused(Fixture& e, const QString& where, qsizetype messages) {
+    std::optional<Failure> Refused(Fixture& e, const QString& where, qsizetype messages,
+                                   const QStringList& refusals) {
         QStringList lines;
         if (e.ui.Messages.size() == messages) lines << QStringLiteral("refused without a message");
+        // A refusal is the walk's to expect: a value it made invalid, or a
+        // rule of the editor's.
+        else if (refusals.isEmpty())
+            for (const QString& why : Unexplained(e.ui.Messages.last(), m_Expect.rules))
+                lines << QStringLiteral("refused, though every step is valid: ") + why;
         for (const QString& line : WalkExpectation::Check(m_Expect, e.stations.Item(m_Key), true))
             lines << QStringLiteral("refused, written all the same: ") + line;
         if (lines.isEmpty()) return std::nullopt;
@@ -1190,7 +1594,7 @@ private:
         const bool moved = e.window.Station() && e.window.Station()->Key() != m_Key;
         QStringList lines;
         if (asked && yes && !moved) {
-            const std::optional<Failure> refused = Refused(e, where, messages);
+            const std::optional<Failure> refused = Refused(e, where, messages, refusals);
             return refused;
         }
         if (asked && yes)
@@ -1222,7 +1626,7 @@ private:
         const qsizetype messages = e.ui.Messages.size();
         QTest::mouseClick(f.cmdOK, Qt::LeftButton);
         if (e.window.isVisible()) {
-            std::optional<Failure> failure = Refused(e, QStringLiteral("OK"), messages);
+            std::optional<Failure> failure = Refused(e, QStringLiteral("OK"), messages, refusals);
             e.window.cmdCancel_Click();
             return failure;
         }
@@ -1246,6 +1650,7 @@ private:
     QString m_Written;
     Progress m_Progress;
     Expectation m_Expect;
+    Expectation m_Source; // the record copied from, as the walk expects its boxes
     std::map<QString, std::pair<WalkExpectation::Image, QString>> m_List;
     std::set<QString> m_Edited;
     std::deque<Action> m_Pending;
@@ -1269,96 +1674,165 @@ bool SameCoordinate(const QString& a, const QString& b) {
     return family(a) != 0 && family(a) == family(b);
 }
 
-// The batch form's write of one record: the fields of the controls the form
-// showed as changed take what it showed, their followers follow. The plan
-// reference and the clicked check boxes have rules of their own (Run).
-void ExpectBatch(Expectation& x, const cBCStation& before, const std::set<QString>& changed,
-                 const View& shown, const Walk& walk) {
-    for (const QString& id : changed) {
-        const QString n = id.section(u'(', 0, 0);
-        const int index = id.contains(u'(') ? id.section(u'(', 1).chopped(1).toInt() : -1;
-        const QString text = Value(shown, id + QStringLiteral(" Text"));
-        const QString value = Value(shown, id + QStringLiteral(" Value"));
+// What a batch step typed, picked, chose or clicked, as the step itself
+// records it (not as the form shows it at OK).
+struct BatchEntry {
+    Step step;
+    QString value; // the text typed or picked, a code, a check box's state after the click
+};
+
+// Why the walk expects the batch form to refuse OK: the invalid values it
+// made, and the editor's own refusal rules that apply.
+struct BatchVerdict {
+    QStringList invalid; // values made invalid on purpose
+    QStringList rules;   // refusals that are the editor's rule
+};
+
+// The last entry of each control, the remarks as typed in turn.
+struct BatchSteps {
+    std::map<QString, BatchEntry> last; // control id -> its last entry
+    QString remarks;
+    bool remarksTyped = false;
+    std::map<QString, int> option; // option group -> the index clicked last
+    bool channelLast = false;      // a channel set the frequency last (every channel lies outside FM)
+    bool gridReference = false;    // a grid reference filled every position box
+};
+
+BatchSteps Collect(const std::vector<BatchEntry>& entries) {
+    BatchSteps steps;
+    for (const BatchEntry& e : entries) {
+        const QString id = Id(e.step.name, e.step.index);
+        if (e.step.name == QLatin1String("txtFrequency")) steps.channelLast = false;
+        if (e.step.name == QLatin1String("txtChannel")) steps.channelLast = true;
+        if (e.step.name == QLatin1String("txtNGR")) steps.gridReference = true;
+        // A polarisation greys and empties the plane it leaves out: its
+        // power and its pattern.
+        if (e.step.name == QLatin1String("txtPolarisation")) {
+            const int to = cBCStation::StringToPolarisation(e.value);
+            if (!WalkExpectation::KeepsH(to))
+                for (const char* id : {"txtERPH", "plotHRPH"})
+                    steps.last.erase(QLatin1String(id));
+            if (!WalkExpectation::KeepsV(to))
+                for (const char* id : {"txtERPV", "plotHRPV"})
+                    steps.last.erase(QLatin1String(id));
+        }
+        if (e.step.name == QLatin1String("txtComments")) {
+            steps.remarks += e.value;
+            steps.remarksTyped = true;
+        } else if (Entries().at(e.step.name).way == Way::Option) {
+            steps.option[e.step.name] = e.step.index;
+        } else {
+            steps.last[id] = e;
+        }
+    }
+    return steps;
+}
+
+// The value a batch entry leaves in its control; empty for the blank state.
+QString Entered(const BatchSteps& steps, const QString& id) {
+    const auto it = steps.last.find(id);
+    if (it == steps.last.end()) return QString();
+    return it->second.value == kEmptied ? QString() : it->second.value;
+}
+
+// A coordinate's boxes as the steps left them: nothing, its value, or why
+// the form refuses it.
+struct Coordinate {
+    bool entered = false;
+    std::optional<double> value;
+    QString problem;
+};
+
+Coordinate CoordinateOf(const BatchSteps& steps, const QStringList& boxes, const QString& letters) {
+    Coordinate c;
+    const QString deg = Entered(steps, boxes[1]), min = Entered(steps, boxes[2]),
+                  sec = Entered(steps, boxes[3]), h = Entered(steps, boxes[4]).trimmed();
+    c.entered =
+        !deg.trimmed().isEmpty() || !min.trimmed().isEmpty() || !sec.trimmed().isEmpty() || !h.isEmpty();
+    if (!c.entered) return c;
+    if (deg.trimmed().isEmpty()) {
+        c.problem = QStringLiteral("a position without its degrees");
+        return c;
+    }
+    if (h.size() != 1 || !letters.contains(h)) {
+        c.problem = QStringLiteral("a position without its hemisphere");
+        return c;
+    }
+    const double v = deg.toDouble() + min.toDouble() / 60 + sec.toDouble() / 3600;
+    c.value = h == letters.right(1) ? -v : v;
+    return c;
+}
+
+// The walk's batch write of one record, from the steps and the record's own
+// fields: a control the steps left filled writes its field as the single
+// editor's rules have it; the form's state at OK plays no part. The plan
+// reference has a rule of its own (Run).
+// The controls the batch form hides at OK for the frequency the steps left:
+// none typed shows neither the plan codes nor the aeronautical values, the
+// FM band no plan codes, another band (every channel's) neither the
+// aeronautical values nor the custom flags. A hidden control writes nothing.
+QStringList HiddenAtOk(const BatchSteps& steps) {
+    const QString frequency = Entered(steps, QStringLiteral("txtFrequency"));
+    if (steps.channelLast) return kAeronautical + kCustomFlags;
+    if (frequency.isEmpty()) return kGe06Codes + kAeronautical;
+    if (WalkExpectation::InFmBand(frequency.toDouble())) return kGe06Codes;
+    return kAeronautical + kCustomFlags;
+}
+
+void ExpectBatch(Expectation& x, const cBCStation& before, const BatchSteps& steps, BatchVerdict& verdict) {
+    const auto invalid = [&](const QString& id, const char* why) {
+        verdict.invalid << id + QStringLiteral(" (") + QLatin1String(why) + u')';
+    };
+    const QStringList hidden = HiddenAtOk(steps);
+    for (const auto& [id, entry] : steps.last) {
+        const QString& n = entry.step.name;
+        if (hidden.contains(n)) continue;
+        const int index = entry.step.index;
+        const QString value = entry.value == kEmptied ? QString() : entry.value;
         if (kTextTags().count(n)) {
-            x.Set(kTextTags().at(n), WalkExpectation::Text(text));
-        } else if (n == QLatin1String("txtComments")) {
-            x.Set(QStringLiteral("REM"), WalkExpectation::Text(text));
-        } else if (kNumberBoxes().count(n)) {
-            if (const std::optional<double> v = Typed(text))
-                x.SetNumber(QLatin1String(kNumberBoxes().at(n).tag), *v);
-        } else if (n == QLatin1String("txtEffHgt")) {
-            if (const std::optional<double> v = Typed(text)) x.SetNumber(ListTag("HTA", index), *v);
+            if (value.isEmpty()) continue;
+            if (!WalkExpectation::FileHolds(value, false))
+                invalid(id, "the station file cannot hold the text");
+            else
+                x.Set(kTextTags().at(n), WalkExpectation::Text(value));
+        } else if (kNumberBoxes().count(n) || n == QLatin1String("txtEffHgt")) {
+            if (value.trimmed().isEmpty()) continue;
+            const bool height = n == QLatin1String("txtEffHgt");
+            const NumberBox box = height ? NumberBox{"HTA", -450, 10000, true} : kNumberBoxes().at(n);
+            const std::optional<double> v = Typed(value);
+            // An aeronautical value of 0 or less is none.
+            if (!v || *v < box.minimum || *v > box.maximum || (kAeronautical.contains(n) && !(*v > 0)))
+                invalid(id, "a number out of the box's range, or none");
+            else
+                x.SetNumber(height ? ListTag("HTA", index) : QLatin1String(box.tag), *v);
         } else if (n == QLatin1String("txtFrequency")) {
-            if (const std::optional<double> v = Typed(text)) x.SetNumber(QStringLiteral("FRQ"), *v);
-            x.Follow(QStringLiteral("BAN"));
-        } else if (n == QLatin1String("txtTotalERP")) {
-            // With a polarisation, its rule places the typed total.
-            if (!changed.count(QStringLiteral("txtPolarisation"))) {
-                x.Follow(QStringLiteral("RPH"));
-                x.Follow(QStringLiteral("RPV"));
-            }
-        } else if (n == QLatin1String("txtERPH") || n == QLatin1String("txtERPV")) {
-            x.Follow(QStringLiteral("ERP"));
-            x.planesFollow = true;
-            // The other plane of a record without one is filled from its
-            // total.
-            const QString other =
-                n == QLatin1String("txtERPH") ? QStringLiteral("RPV") : QStringLiteral("RPH");
-            if (x.base.at(other).isEmpty()) x.Follow(other);
-        } else if (n == QLatin1String("txtPolarisation")) {
-            const int polarisation = cBCStation::StringToPolarisation(text);
-            ExpectPolarisation(x, polarisation);
-            // Without typed plane powers, the record keeps its power
-            // (WalkExpectation::PolarisedPowers); typed ones are the user's.
-            const auto typedPower = [&](const char* name) {
-                return changed.count(QLatin1String(name))
-                           ? Typed(Value(shown, QLatin1String(name) + QStringLiteral(" Text")))
-                           : std::nullopt;
-            };
-            if (typedPower("txtERPH") || typedPower("txtERPV")) {
-                const bool h = polarisation != bcpVertical, v = polarisation != bcpHorizontal;
-                if (h && WalkExpectation::Known(before.ERPH()))
-                    x.SetNumber(QStringLiteral("RPH"), before.ERPH());
-                if (v && WalkExpectation::Known(before.ERPV()))
-                    x.SetNumber(QStringLiteral("RPV"), before.ERPV());
-            } else {
-                std::optional<double> total = typedPower("txtTotalERP");
-                if (total) *total -= PowerOffset();
-                const WalkExpectation::Powers p =
-                    WalkExpectation::PolarisedPowers(before, polarisation, total);
-                for (const auto& [tag, value] :
-                     {std::pair{QStringLiteral("RPH"), p.h}, std::pair{QStringLiteral("RPV"), p.v},
-                      std::pair{QStringLiteral("ERP"), p.total}})
-                    if (value) x.Set(tag, *value);
-            }
+            if (const std::optional<double> v = Typed(value); v && !steps.channelLast)
+                x.SetNumber(QStringLiteral("FRQ"), *v);
+            if (x.base.at(QStringLiteral("BAN")).isEmpty()) x.Follow(QStringLiteral("BAN"));
         } else if (kTriStates().count(n)) {
-            // A click on the batch form cycles through undecided, which
-            // writes nothing: only ticked and clear are written.
+            // A click cycles through undecided, which writes nothing.
             if (value == QLatin1String("0") || value == QLatin1String("1")) x.Set(kTriStates().at(n), value);
         } else if (n == QLatin1String("chkDelete")) {
-            x.Set(QStringLiteral("DEL"), value);
+            x.Set(QStringLiteral("DEL"),
+                  value == QLatin1String("0") ? QStringLiteral("0") : QStringLiteral("1"));
         } else if (kCodeBoxes().count(n)) {
-            x.Set(kCodeBoxes().at(n), mPickLists::ItemCode(text));
-        } else if (n == QLatin1String("plotHRPH") || n == QLatin1String("plotHRPV")) {
-            QString kind = QStringLiteral("whole");
-            for (const Action& a : walk.actions)
-                if (a.command == Command::Set && a.step.name == n && !a.step.value.isEmpty())
-                    kind = a.step.value;
-            for (int k = 0; k < 36; ++k)
-                x.SetNumber(ListTag(n == QLatin1String("plotHRPH") ? "HHP" : "VHP", k), PatternLoss(kind, k));
-        } else if (n == QLatin1String("optStatus") && value == QLatin1String("True")) {
-            x.Set(QStringLiteral("STA"), QString::number(index));
-        } else if (n == QLatin1String("optType") && value == QLatin1String("True")) {
-            x.Set(QStringLiteral("TYP"), QString::number(index));
-        } else if (kLatitude.contains(n) || kLongitude.contains(n)) {
+            if (!value.isEmpty()) x.Set(kCodeBoxes().at(n), value);
+        } else if (n == QLatin1String("txtAdminCountry")) {
+            if (!value.trimmed().isEmpty())
+                x.Set(index == 0 ? QStringLiteral("ADM") : QStringLiteral("CTY"), value.trimmed());
+        } else if (n == QLatin1String("txtCoordination")) {
+            // A record keeps its own countries and holds those named.
+            const QString code = value.left(3).trimmed().toUpper();
+            if (!code.isEmpty()) x.countriesNamed.insert(code);
+        } else if (n == QLatin1String("txtNGR")) {
             x.Follow(QStringLiteral("LAM"));
             x.Follow(QStringLiteral("PHI"));
+        } else if (n == QLatin1String("txtChannel")) {
+            x.Follow(QStringLiteral("FRQ"));
+            x.Follow(QStringLiteral("BAN"));
         } else {
             static const std::map<QString, QStringList> followers{
-                {QStringLiteral("txtChannel"), {QStringLiteral("FRQ"), QStringLiteral("BAN")}},
-                {QStringLiteral("txtAdminCountry"), {QStringLiteral("ADM"), QStringLiteral("CTY")}},
-                {QStringLiteral("txtCoordination"), {QStringLiteral("CCY")}},
-                {QStringLiteral("dtInUse"), {QStringLiteral("IUD")}},
+                {QStringLiteral("dtInUse"), {QStringLiteral("IUD"), QStringLiteral("OPR")}},
                 {QStringLiteral("dtEntry"), {QStringLiteral("DAT")}},
                 {QStringLiteral("picColour"), {QStringLiteral("COL")}},
             };
@@ -1367,33 +1841,166 @@ void ExpectBatch(Expectation& x, const cBCStation& before, const std::set<QStrin
                     x.Follow(tag);
         }
     }
-    // The custom flags are written only to a record that ends in the FM
-    // band; one outside keeps its own.
-    if (!WalkExpectation::InFmBand(x.Expected(QStringLiteral("FRQ")).toDouble()))
+    if (steps.remarksTyped) {
+        if (!WalkExpectation::FileHolds(steps.remarks, true))
+            invalid(QStringLiteral("txtComments"), "the station file cannot hold the remarks");
+        else
+            x.Set(QStringLiteral("REM"), WalkExpectation::Text(steps.remarks));
+    }
+    // A status decides the operational flag; a type, the statuses it takes.
+    for (const auto& [group, index] : steps.option) {
+        x.Follow(QStringLiteral("OPR"));
+        if (group == QLatin1String("optType") && !steps.option.count(QStringLiteral("optStatus")))
+            x.Follow(QStringLiteral("STA"));
+    }
+    for (const auto& [group, index] : steps.option)
+        x.Set(group == QLatin1String("optStatus") ? QStringLiteral("STA") : QStringLiteral("TYP"),
+              QString::number(index));
+
+    // A coordinate goes whole; over a record without a position, one
+    // coordinate alone would leave half a position: the form refuses OK or
+    // leaves the record out, and says so.
+    Coordinate lat = CoordinateOf(steps, kLatitude, QStringLiteral("NS"));
+    Coordinate lon = CoordinateOf(steps, kLongitude, QStringLiteral("EW"));
+    // A grid reference fills both coordinates: they follow it.
+    if (steps.gridReference) lat = lon = Coordinate{};
+    for (const auto& [c, name] : {std::pair{&lat, "txtLatDeg"}, std::pair{&lon, "txtLonDeg"}})
+        if (!c->problem.isEmpty()) invalid(QLatin1String(name), qPrintable(c->problem));
+    const bool positioned =
+        !x.base.at(QStringLiteral("LAM")).isEmpty() && !x.base.at(QStringLiteral("PHI")).isEmpty();
+    if (!positioned && bool(lat.value) != bool(lon.value))
+        verdict.rules << QStringLiteral("half a position over a record without one");
+    else {
+        if (lat.value) x.SetNumber(QStringLiteral("LAM"), *lat.value);
+        if (lon.value) x.SetNumber(QStringLiteral("PHI"), *lon.value);
+    }
+
+    // The powers, by the walk's own rules.
+    WalkExpectation::PowerSteps power;
+    const QString polarisation = Entered(steps, QStringLiteral("txtPolarisation"));
+    if (!polarisation.isEmpty()) power.polarisation = cBCStation::StringToPolarisation(polarisation);
+    const auto dBkW = [&](const char* name) -> std::optional<double> {
+        const std::optional<double> v = Typed(Entered(steps, QLatin1String(name)));
+        if (!v) return std::nullopt;
+        return WalkExpectation::Rounded(Entered(steps, QLatin1String(name)), 1) - PowerOffset();
+    };
+    power.total = dBkW("txtTotalERP");
+    power.h = dBkW("txtERPH");
+    power.v = dBkW("txtERPV");
+    // A polarisation picked greys the plane it leaves out: a power typed
+    // there is not written.
+    if (power.polarisation && !WalkExpectation::KeepsH(*power.polarisation)) power.h.reset();
+    if (power.polarisation && !WalkExpectation::KeepsV(*power.polarisation)) power.v.reset();
+    if (power.total && (power.h || power.v)) {
+        // A total goes with plane powers only as their sum, in the box's decimal.
+        const bool sum =
+            power.h && power.v &&
+            mFormNumbers::Format(WalkExpectation::PowerSum(*power.h, *power.v) + PowerOffset(), u"0.0") ==
+                mFormNumbers::Format(*power.total + PowerOffset(), u"0.0");
+        if (!sum) invalid(QStringLiteral("txtTotalERP"), "a total beside plane powers that do not sum to it");
+        power.total.reset();
+    }
+    const int to = power.polarisation.value_or(before.Polarisation());
+    if (power.Any()) {
+        const WalkExpectation::Powers p = WalkExpectation::BatchPowers(before, power);
+        if (!p.needs.isEmpty())
+            verdict.rules << QStringLiteral("typed planes leave a record without its %1 power").arg(p.needs);
+        if (p.shiftFrom) {
+            x.Follow(QStringLiteral("RPH"));
+            x.Follow(QStringLiteral("RPV"));
+            x.shiftFrom = p.shiftFrom;
+        } else {
+            x.Set(QStringLiteral("RPH"), p.h);
+            x.Set(QStringLiteral("RPV"), p.v);
+        }
+        if (p.keptTakesTotal) {
+            x.Follow(WalkExpectation::KeepsH(to) ? QStringLiteral("RPH") : QStringLiteral("RPV"));
+            x.sumCheck = true;
+        }
+        for (const auto& [tag, value, keeps] :
+             {std::tuple{QStringLiteral("RPH"), p.h, WalkExpectation::KeepsH(to)},
+              std::tuple{QStringLiteral("RPV"), p.v, WalkExpectation::KeepsV(to)}})
+            if (keeps && value.isEmpty() && !p.keptMayHold.isEmpty())
+                x.OneOf(tag, QStringLiteral("|") + p.keptMayHold);
+        x.Set(QStringLiteral("ERP"), p.total);
+        if (power.polarisation) x.Set(QStringLiteral("POL"), QString::number(to));
+    }
+    // Patterns go to the records whose polarisation keeps their plane; a
+    // plane a written polarisation leaves out loses its pattern. An emptied
+    // list and a single point are the blank state.
+    for (const auto& [name, list, keeps] : {std::tuple{"plotHRPH", "HHP", WalkExpectation::KeepsH(to)},
+                                            std::tuple{"plotHRPV", "VHP", WalkExpectation::KeepsV(to)}}) {
+        const QString kind = Entered(steps, QLatin1String(name));
+        if (kind == QLatin1String("partial"))
+            invalid(QLatin1String(name), "a pattern with gaps");
+        else if (!kind.isEmpty() && kind != QLatin1String("one") && keeps) {
+            x.Set(QLatin1String(list), QStringLiteral("whole"));
+            for (int k = 0; k < 36; ++k)
+                x.SetNumber(ListTag(list, k), PatternLoss(kind, k));
+        }
+        if (!keeps && power.polarisation) {
+            x.Set(QLatin1String(list), QStringLiteral("none"));
+            for (int k = 0; k < 36; ++k)
+                x.Set(ListTag(list, k), QStringLiteral("0"));
+        }
+    }
+    // The custom flags are written only to a record that ends in the FM band.
+    if (steps.channelLast || !WalkExpectation::InFmBand(x.Expected(QStringLiteral("FRQ")).toDouble()))
         for (const QString& tag : {QStringLiteral("CB1"), QStringLiteral("CB2")})
             if (x.typed.count(tag)) x.Set(tag, x.base.at(tag));
-    // The powers typed, as the record holds them (after the polarisation,
-    // which they override).
-    if (std::any_of(changed.begin(), changed.end(),
-                    [](const QString& id) { return id.startsWith(QLatin1String("txtEffHgt(")); }))
+    if (std::any_of(steps.last.begin(), steps.last.end(), [](const auto& e) {
+            return e.second.step.name == QLatin1String("txtEffHgt") && !e.second.value.trimmed().isEmpty() &&
+                   e.second.value != kEmptied;
+        }))
         HeightsFollow(x);
-    // A plane the record's polarisation leaves out takes no power and no
-    // pattern.
-    const int polarisation = x.Expected(QStringLiteral("POL")).toInt();
-    for (const auto& [name, list, excluded] : {std::tuple{"plotHRPH", "HHP", polarisation == bcpVertical},
-                                               std::tuple{"plotHRPV", "VHP", polarisation == bcpHorizontal}})
-        if (excluded && changed.count(QLatin1String(name)) &&
-            !changed.count(QStringLiteral("txtPolarisation")))
-            for (int k = 0; k < 36; ++k)
-                x.Set(ListTag(list, k), x.base.at(ListTag(list, k)));
-    for (const auto& [name, tag] :
-         {std::pair{"txtTotalERP", "ERP"}, std::pair{"txtERPH", "RPH"}, std::pair{"txtERPV", "RPV"}})
-        if (changed.count(QLatin1String(name)) &&
-            !(polarisation == bcpHorizontal && QLatin1String(tag) == QLatin1String("RPV")) &&
-            !(polarisation == bcpVertical && QLatin1String(tag) == QLatin1String("RPH")))
-            if (const std::optional<double> v =
-                    Typed(Value(shown, QLatin1String(name) + QStringLiteral(" Text"))))
-                x.SetNumber(QLatin1String(tag), *v - PowerOffset());
+}
+
+// What a batch step gave its control, recorded right after the step.
+QString Recorded(Fixture& e, const Step& step) {
+    cRecordForm& f = e.form();
+    QWidget* control = Control(f, step.name, step.index);
+    switch (Entries().at(step.name).way) {
+    case Way::Memo:
+        return step.value.isEmpty() ? QStringLiteral(" and more") : step.value;
+    case Way::Pick:
+        if (step.name == QLatin1String("txtPolarisation") || !step.value.isEmpty())
+            return step.value.endsWith(kNoPower) ? step.value.chopped(1) : step.value;
+        return Picked(f, step, static_cast<QLineEdit*>(control));
+    case Way::Choose:
+        return step.value.isEmpty() ? mPickLists::GetComboCode(static_cast<QComboBox*>(control)) : step.value;
+    case Way::Tick:
+        return QString::number(cRecordForm::TriState(static_cast<QCheckBox*>(control)));
+    case Way::Pattern:
+        return step.value.isEmpty() ? QStringLiteral("whole") : step.value;
+    default:
+        return step.value;
+    }
+}
+
+// The single editor over a record a batch wrote: OK without a change closes
+// without a refusal and writes nothing.
+QStringList SingleEditorTakes(Fixture& e, int row) {
+    const cBCStation& station = *e.stations.ItemPointer(row + 1);
+    const WalkExpectation::Image image = WalkExpectation::Of(station);
+    const QString stamp = WalkExpectation::Stamp(station);
+    const qsizetype messages = e.ui.Messages.size();
+    e.Open(e.stations, *e.list, row);
+    e.form().cmdOK->setFocus(Qt::MouseFocusReason);
+    QTest::mouseClick(e.form().cmdOK, Qt::LeftButton);
+    QStringList lines;
+    const QString where = QStringLiteral("record %1 in the single editor: ").arg(row + 1);
+    if (e.window.isVisible()) {
+        lines << where + QStringLiteral("OK refused: ") +
+                     (e.ui.Messages.size() > messages ? e.ui.Messages.last()
+                                                      : QStringLiteral("(no message)"));
+        e.window.cmdCancel_Click();
+    }
+    const WalkExpectation::Image now = WalkExpectation::Of(station);
+    for (const auto& [tag, value] : now)
+        if (!WalkExpectation::Same(tag, image.at(tag), value))
+            lines << where + QStringLiteral("%1: \"%2\" written as \"%3\"").arg(tag, image.at(tag), value);
+    if (WalkExpectation::Stamp(station) != stamp) lines << where + QStringLiteral("stamped");
+    return lines;
 }
 
 class BatchWalk : Walker {
@@ -1410,22 +2017,23 @@ public:
         std::map<int, std::unique_ptr<cBCStation>> originals;
         for (int r : m_Walk.records)
             originals[r] = e.stations.ItemPointer(r + 1)->Clone();
+        std::map<int, WalkExpectation::Image> images;
+        for (int r : m_Walk.records)
+            images[r] = WalkExpectation::Of(*e.stations.ItemPointer(r + 1));
         cRecordForm& f = e.form();
         f.LoadRecord(*e.stations.ItemPointer(1), 1);
         Viewer()->Form().LoadRecord(*e.stations.ItemPointer(1), 1);
         const PowerUnit unit(m_Walk.powerUnit);
         std::map<int, View> before;
-        std::map<int, QString> records;
-        for (int r : m_Walk.records) {
+        for (int r : m_Walk.records)
             before[r] = Reopened(*e.stations.ItemPointer(r + 1), r + 1);
-            records[r] = e.stations.ItemPointer(r + 1)->StationToString(false);
-        }
         e.list->SetAllHighlighted(false);
         for (int r : m_Walk.records)
             e.list->SetHighlighted(r, true);
 
         View blank, shown;
         bool refused = false;
+        std::vector<BatchEntry> entries;
         frmRecord::SetDisplayRunner([&](frmRecord& w) {
             w.show();
             w.activateWindow();
@@ -1438,11 +2046,17 @@ public:
                 const std::vector<Action> actions =
                     m_Generator ? Choose(f) : std::vector{planned[std::size_t(i)]};
                 for (const Action& action : actions) {
-                    const Step& step = action.step;
+                    Step step = action.step;
+                    if (!NotShownReason(f, step.name, step.index).isEmpty()) continue;
+                    // The text typed, named before it is typed.
+                    if (step.value.isEmpty() && Entries().at(step.name).way == Way::Type)
+                        step.value = NewText(
+                            step.name, static_cast<QLineEdit*>(Control(f, step.name, step.index))->text());
                     QString why;
-                    if (NotShownReason(f, step.name, step.index).isEmpty() &&
-                        SetNewValue(e, step.name, step.index, why, step.value))
-                        ran.push_back(action);
+                    if (SetNewValue(e, step.name, step.index, why, step.value)) {
+                        ran.push_back({action.command, step});
+                        entries.push_back({step, Recorded(e, step)});
+                    }
                     // An answer no box asked for (a plan reference refused
                     // with a message) is not left for the next step.
                     e.ui.Inputs.clear();
@@ -1465,14 +2079,36 @@ public:
             w.activateWindow();
             QApplication::setActiveWindow(&w);
         });
+        const QString message =
+            e.ui.Messages.size() > messages ? e.ui.Messages.last() : QStringLiteral("(no message)");
+
+        // What the walk expects of each record, from the steps alone.
+        const BatchSteps steps = Collect(entries);
+        const bool planReference = steps.last.count(kNoMatches) > 0;
+        std::map<int, Expectation> expected;
+        QStringList invalid, rules;
+        std::set<int> halfPosition;
+        for (int r : m_Walk.records) {
+            Expectation& x = expected[r];
+            x.Start(*originals[r]);
+            x.control = QStringLiteral("batch");
+            BatchVerdict verdict;
+            ExpectBatch(x, *originals[r], steps, verdict);
+            invalid << verdict.invalid;
+            for (const QString& rule : verdict.rules) {
+                rules << QStringLiteral("record %1: ").arg(r + 1) + rule;
+                if (rule.startsWith(QLatin1String("half a position"))) halfPosition.insert(r);
+            }
+            // A plan reference goes to the records with matches; those
+            // without keep theirs.
+            if (planReference && originals[r]->DuplicateReferences().Count() > 0) {
+                x.Follow(QStringLiteral("MRI"));
+                x.Follow(QStringLiteral("MRC"));
+            }
+        }
+        invalid.removeDuplicates();
 
         QStringList lines;
-        const auto unchanged = [&] {
-            for (int r : m_Walk.records)
-                if (e.stations.ItemPointer(r + 1)->StationToString(false) != records[r])
-                    lines << QStringLiteral("record %1: written").arg(r + 1);
-            if (counted != 0) lines << QStringLiteral("counted %1").arg(counted);
-        };
         std::set<QString> batchKeys;
         for (int r : m_Walk.records)
             batchKeys.insert(e.stations.ItemPointer(r + 1)->Key());
@@ -1484,13 +2120,26 @@ public:
         };
         if (refused) {
             if (e.ui.Messages.size() == messages) lines << QStringLiteral("refused without a message");
-            unchanged();
+            // A refusal is the walk's to expect: an invalid value, or a rule
+            // of the editor's.
+            if (invalid.isEmpty() && rules.isEmpty())
+                lines << QStringLiteral("refused, though every step is valid: ") + message;
+            for (int r : m_Walk.records)
+                for (const QString& line :
+                     WalkExpectation::Check(expected[r], *e.stations.ItemPointer(r + 1), true))
+                    lines << QStringLiteral("record %1 refused, written all the same: ").arg(r + 1) + line;
+            if (counted != 0) lines << QStringLiteral("counted %1").arg(counted);
             closing();
             if (lines.isEmpty()) return std::nullopt;
             return Failure{QStringLiteral("OK refused"), lines};
         }
+        for (const QString& value : invalid)
+            lines << QStringLiteral("taken, though invalid: ") + value;
+        // Records left out say so.
+        if (!halfPosition.empty() && e.ui.Messages.size() == messages)
+            lines << QStringLiteral("LAM/PHI: records without a position left out without a message");
 
-        // The controls the form showed as changed.
+        // The controls the form showed as changed, for the views.
         std::set<QString> changed;
         for (const auto& [key, value] : shown.values)
             if (PropertyKey(key) && Value(blank, key) != value) changed.insert(key.section(u' ', 0, 0));
@@ -1507,7 +2156,6 @@ public:
         const auto itself = [&](const QString& key) {
             const QString id = key.section(u' ', 0, 0);
             const QString name = ControlName(key);
-            // The countries are added to each record's own, in its states.
             if (!PropertyKey(key) || !changed.count(id) || !Entries().at(name).settles.isEmpty() ||
                 name == QLatin1String("txtCoordination"))
                 return false;
@@ -1517,43 +2165,46 @@ public:
                         Entries().at(other).settles.contains(name));
             });
         };
-        bool settles = names.contains(kNoMatches);
         bool total = false;
-        for (const QString& n : names) {
-            settles = settles || !Entries().at(n).settles.isEmpty();
+        for (const QString& n : names)
             total = total || n == QLatin1String("txtTotalERP") ||
                     Entries().at(n).derived.contains(QStringLiteral("txtTotalERP"));
-        }
 
         QStringList finer;
         for (const Action& a : m_Walk.actions)
             if (FinerThanTheFile(a.step)) finer << a.step.name;
+        // A plot left in its blank state (a single point, an emptied list)
+        // writes nothing: the record shows its own.
+        for (const char* plot : {"plotHRPH", "plotHRPV"}) {
+            const QString kind = Entered(steps, QLatin1String(plot));
+            if (kind == QLatin1String("one") || (steps.last.count(QLatin1String(plot)) && kind.isEmpty()))
+                finer << QLatin1String(plot);
+        }
         std::map<int, View> reopened;
         int stamped = 0;
+        std::vector<int> written;
         for (int r : m_Walk.records) {
             const cBCStation& station = *e.stations.ItemPointer(r + 1);
             const bool stamp = station.LastModifiedBy() == QLatin1String("HOST\\editor");
             stamped += stamp;
+            if (stamp) written.push_back(r);
             reopened[r] = Reopened(station, r + 1);
             const View& now = reopened[r];
             const QString where = QStringLiteral("record %1 ").arg(r + 1);
             // A record with an antenna beam width shows the reference envelope
             // over a pattern written to it (a rule of the load).
             const bool envelope = station.AntennaBeamWidth() > 0;
-            bool patternWritten = false;
             for (const auto& [key, value] : now.values) {
                 if (envelope && ControlName(key).startsWith(QLatin1String("plotHRP")) &&
-                    changed.count(key.section(u' ', 0, 0))) {
-                    patternWritten = true;
+                    changed.count(key.section(u' ', 0, 0)))
                     continue;
-                }
                 if (!derived(key)) {
                     if (value != Value(before[r], key))
                         lines << where + QStringLiteral("%1: before \"%2\", reopened \"%3\"")
                                              .arg(key, Value(before[r], key), value);
                     continue;
                 }
-                if (!itself(key) || finer.contains(ControlName(key))) continue;
+                if (!itself(key) || finer.contains(ControlName(key)) || halfPosition.count(r)) continue;
                 const QString id = key.section(u' ', 0, 0);
                 if (Value(now, id + QStringLiteral(" Enabled")) == QLatin1String("False")) continue;
                 const QString expected = ControlName(key) == kNoMatches
@@ -1568,61 +2219,26 @@ public:
                     lines << where + QStringLiteral("%1: batch form \"%2\", reopened \"%3\"")
                                          .arg(key, expected, value);
             }
-            // A record keeps its countries and takes those of the form (all
-            // of them, beyond the 20 boxes too).
-            QStringList held;
-            for (const cCoordinatedCountry& country : station.CoordinatedCountries())
-                held << country.Country().trimmed();
-            for (const QString& code :
-                 Value(shown, QStringLiteral("txtCoordination Codes")).split(u' ', Qt::SkipEmptyParts))
-                if (!held.contains(code, Qt::CaseInsensitive))
-                    lines << where +
-                                 QStringLiteral("txtCoordination Codes: batch form \"%1\", reopened \"%2\"")
-                                     .arg(Value(shown, QStringLiteral("txtCoordination Codes")),
-                                          Value(now, QStringLiteral("txtCoordination Codes")));
             if (total && !TotalDisagrees(now).isEmpty())
                 lines << where + QStringLiteral("txtTotalERP Text: reopened ") + TotalDisagrees(now);
-            // A record is stamped exactly when one of its fields changed, and
-            // one that shows what it showed holds what it held.
-            std::unique_ptr<cBCStation> unstamped = station.Clone();
-            unstamped->setLastModifiedBy(QStringLiteral("HOST\\before"));
-            unstamped->setLastModifiedDate(QDateTime(QDate(2020, 1, 2), QTime(3, 4, 5)));
-            const bool fieldsChanged = unstamped->StationToString(false) != records[r];
-            if (stamp != fieldsChanged)
-                lines << where + (stamp ? QStringLiteral("stamped: stamped, its fields unchanged")
-                                        : QStringLiteral("stamped: its fields changed, not stamped"));
-            if (!settles && !patternWritten && stamp &&
-                Differences(before[r], now, "before", "reopened").isEmpty())
-                lines << where + QStringLiteral("stamped: shows what it showed, but was stamped");
         }
         if (counted != stamped) lines << QStringLiteral("counted: %1, stamped %2").arg(counted).arg(stamped);
 
-        // Each record against what the walk expects of it.
-        const bool planReference =
-            std::any_of(m_Walk.actions.begin(), m_Walk.actions.end(), [](const Action& a) {
-                return a.command == Command::Set && a.step.name == kNoMatches;
-            });
-        std::set<QString> written = changed;
-        written.erase(kNoMatches);
-        bool leftOut = false;
+        // Each record against what the walk expects of it: a record is
+        // stamped exactly when one of its fields changed.
         for (int r : m_Walk.records) {
             const cBCStation& station = *e.stations.ItemPointer(r + 1);
             const QString where = QStringLiteral("record %1 ").arg(r + 1);
-            Expectation x;
-            x.Start(*originals[r]);
-            ExpectBatch(x, *originals[r], written, shown, m_Walk);
-            // A plan reference goes to the records with matches; those
-            // without keep theirs.
-            const bool matches = originals[r]->DuplicateReferences().Count() > 0;
-            if (planReference && matches) {
-                x.Follow(QStringLiteral("MRI"));
-                x.Follow(QStringLiteral("MRC"));
-                if (station.FrequencyPlanMasterRecord().isEmpty())
-                    lines << where + QStringLiteral("MRI: a plan reference entered, none written");
-            }
-            leftOut = leftOut || (planReference && !matches);
-            for (const QString& line : WalkExpectation::Check(x, station))
+            QStringList differences = WalkExpectation::Check(expected[r], station);
+            // A record left out for its half position is left whole.
+            if (halfPosition.count(r) && !differences.isEmpty() &&
+                WalkExpectation::Check(expected[r], station, true).isEmpty())
+                differences.clear();
+            for (const QString& line : differences)
                 lines << where + line;
+            if (planReference && originals[r]->DuplicateReferences().Count() > 0 &&
+                station.FrequencyPlanMasterRecord().isEmpty())
+                lines << where + QStringLiteral("MRI: a plan reference entered, none written");
             // A mixed record holds both planes or neither.
             if (station.Polarisation() == bcpMixed &&
                 WalkExpectation::Known(station.ERPH()) != WalkExpectation::Known(station.ERPV()))
@@ -1630,8 +2246,17 @@ public:
                                      .arg(WalkExpectation::Number(station.ERPH()),
                                           WalkExpectation::Number(station.ERPV()));
         }
-        if (leftOut && e.ui.Messages.size() == messages)
+        if (planReference && e.ui.Messages.size() == messages &&
+            std::any_of(m_Walk.records.begin(), m_Walk.records.end(),
+                        [&](int r) { return originals[r]->DuplicateReferences().Count() == 0; }))
             lines << QStringLiteral("MRI: records without matches left out without a message");
+        // The single editor takes every record the batch wrote as it stands.
+        // (It needs a position: a record left without any is refused by
+        // that rule, not by the batch.)
+        for (int r : written)
+            if (WalkExpectation::Known(e.stations.ItemPointer(r + 1)->Latitude()) ||
+                WalkExpectation::Known(e.stations.ItemPointer(r + 1)->Longitude()))
+                lines << SingleEditorTakes(e, r);
         closing();
 
         QTemporaryDir dir;
@@ -1672,8 +2297,16 @@ private:
         const auto add = [&records](int r) {
             if (std::find(records.begin(), records.end(), r) == records.end()) records.push_back(r);
         };
-        if (g() % 2) add(noTotal[g() % noTotal.size()]);
-        if (g() % 4 == 0) add(matches[g() % matches.size()]);
+        const auto kind = [](const char* name) {
+            for (int k = 0; k < KindCount(); ++k)
+                if (KindName(k) == QLatin1String(name)) return k;
+            return 0;
+        };
+        if (g() % 2) add(kind(g() % 2 ? kHoldsV : kHoldsH));
+        if (g() % 3 == 0) add(noTotal[g() % noTotal.size()]);
+        if (g() % 4 == 0 && records.size() < 3) add(kind(kNoPosition));
+        if (g() % 5 == 0 && records.size() < 3) add(matches[g() % matches.size()]);
+        if (g() % 6 == 0 && records.size() < 3) add(kind(kUnnamed));
         while (records.size() < 3)
             add(int(g() % kinds));
         std::sort(records.begin(), records.end());
@@ -1693,6 +2326,16 @@ private:
                 {Command::Set,
                  {QStringLiteral("txtTotalERP"), -1, QString::number(20 + PowerOffset(), 'f', 1)}}};
         if (roll == 1) return {{Command::Set, {kNoMatches, -1, QString::number(1 + g() % KindCount())}}};
+        // A polarisation alone.
+        if (roll == 3) {
+            const QStringList items{QStringLiteral("Horizontal"), QStringLiteral("Vertical"),
+                                    QStringLiteral("Mixed")};
+            return {{Command::Set, {QStringLiteral("txtPolarisation"), -1, items[int(g() % 3)] + kNoPower}}};
+        }
+        // A band crossing and back.
+        if (roll == 2)
+            return {{Command::Set, {QStringLiteral("txtFrequency"), -1, QStringLiteral("225.648")}},
+                    {Command::Set, {QStringLiteral("txtFrequency"), -1, QStringLiteral("98.000")}}};
         if (g() % 8 == 0) {
             const bool latitude = g() % 2;
             const auto two = [&g](int below) {
