@@ -419,9 +419,6 @@ struct Expectation {
         fromTotal = !Known(s.ERPH()) && !Known(s.ERPV()) && own.total;
         if (fromTotal) planes = Filled(shownPolarisation, *own.total);
         loadedPlanes = planes;
-        // The single editor needs a position: it refuses a record without one.
-        if (!Known(s.Latitude()) && !Known(s.Longitude()))
-            rules[QStringLiteral("txtLatDeg")] = QStringLiteral("a record without a position is refused");
     }
     // The planes the load fills from a total for a polarisation.
     static std::array<std::optional<double>, 2> Filled(int polarisation, double total) {

@@ -582,6 +582,12 @@ void ExpectStep(Expectation& x, const Step& step, int before, const QString& box
     }
     if (kLatitude.contains(n) && n != QLatin1String("txtNGR")) x.Follow(QStringLiteral("LAM"));
     if (kLongitude.contains(n) && n != QLatin1String("txtNGR")) x.Follow(QStringLiteral("PHI"));
+    // A record without a position keeps none while its boxes stay empty; a
+    // coordinate typed there is taken only with the other one.
+    if ((kLatitude.contains(n) || kLongitude.contains(n)) && x.base.at(QStringLiteral("LAM")).isEmpty() &&
+        x.base.at(QStringLiteral("PHI")).isEmpty())
+        x.rules[QStringLiteral("txtLatDeg")] =
+            QStringLiteral("a position over a record without one is whole");
     if (followers.count(n))
         for (const QString& tag : followers.at(n))
             x.Follow(tag);
