@@ -355,6 +355,7 @@ double cRecordForm::PowerOffset() const {
 
 void cRecordForm::ClearForm() {
     Blank = true;
+    m_BatchHeldPatterns.fill(QString());
     ShowCountriesBeyond();
     TabStrip->setCurrentIndex(TabStrip->currentIndex());
     TabSwitch(TabStrip->currentIndex() + 1);
@@ -809,10 +810,19 @@ void cRecordForm::PolarisationBehaviour() {
     const mLinkedFields::PatternPlots plots = mLinkedFields::PatternPlotsFor(cmbPolarisation->currentIndex());
     plotHRPH->setEnabled(plots.hrphEnabled);
     plotHRPV->setEnabled(plots.hrpvEnabled);
-    if (plots.resetHrpv) plotHRPV->ResetPlot();
-    if (plots.resetHrph) plotHRPH->ResetPlot();
+    for (const auto& [plot, reset, held] : {std::tuple{plotHRPV, plots.resetHrpv, &m_BatchHeldPatterns[1]},
+                                            std::tuple{plotHRPH, plots.resetHrph, &m_BatchHeldPatterns[0]}}) {
+        if (!reset) continue;
+        if (BatchMode && plot->NumberElements() > 0) *held = plot->Text();
+        plot->ResetPlot();
+    }
     for (AntennaPlot* plot : {plotHRPV, plotHRPH}) {
         if (!plot->Enabled()) continue;
+        // The batch form's plane that a polarisation brings back shows the
+        // pattern entered for it again.
+        QString& held = m_BatchHeldPatterns[plot == plotHRPH ? 0 : 1];
+        if (BatchMode && plot->NumberElements() == 0 && !held.isEmpty()) plot->setText(held);
+        held.clear();
         // A plane the polarisation keeps or brings back shows the pattern
         // the record holds for it again (an item passed on the way, or one
         // picked before, emptied the plot): the write keeps that pattern.

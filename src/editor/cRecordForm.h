@@ -374,6 +374,10 @@ private:
     // The record as the last load or write left it: derived boxes show what
     // the load gives for it with the form's changed fields written in.
     std::unique_ptr<cBCStation> m_Record;
+    // The batch form's pattern (edit list text) of a plane that a
+    // polarisation passed on the way reset (0 H, 1 V): the plane shows it
+    // again when a polarisation brings it back.
+    std::array<QString, 2> m_BatchHeldPatterns;
     // The code each coordination box showed at the load (empty: none), and
     // its state letter.
     std::array<QString, 20> m_CoordinationCodes;

@@ -483,6 +483,24 @@ void TestBatchForm::copiesOnlyEditedFields_data() {
         DropPlane(s, false);
         s.setERPH(s.TotalERP());
     }) << 0;
+    // Vertical on the way greys the H plot; Horizontal brings back the
+    // pattern typed there, and it is written.
+    QTest::newRow("an H pattern, then Vertical and Horizontal") << Edit([](cRecordForm& f) {
+        Show(f);
+        QStringList lines;
+        for (int a = 0; a < 36; ++a)
+            lines << QStringLiteral("%1 %2").arg(a * 10).arg(a % 5);
+        TypeLines(f.plotHRPH, lines);
+        Pick(f.txtPolarisation, cBCStation().PolarisationToString(bcpVertical));
+        QCOMPARE(f.plotHRPH->NumberElements(), 0);
+        Pick(f.txtPolarisation, cBCStation().PolarisationToString(bcpHorizontal));
+    }) << Expect([](cBCStation& s, const cRecordForm&) {
+        s.setPolarisation(bcpHorizontal);
+        DropPlane(s, false);
+        s.setERPH(s.TotalERP());
+        for (int a = 0; a < 36; ++a)
+            s.setHRPH(a, a % 5);
+    }) << 0;
     // The type disables the status chosen first: the records keep theirs.
     // The operational box that status cleared is shown, and written.
     QTest::newRow("a status, then a type that disables it") << Edit([](cRecordForm& f) {
