@@ -1116,6 +1116,7 @@ void cRecordForm::PasteFields(const QString& text) {
     QList<CountryEntry> beyond;
     // Per derived box's row: pasted as the record's own (true) or derived.
     std::map<std::size_t, bool> ownOrDerived;
+    bool pastedType = false;
     for (const mFieldSnapshot::Line& line : mFieldSnapshot::Read(text)) {
         // The coordination boxes go in together, each country with its state.
         if (line.name.compare(QLatin1String("txtCoordination"), Qt::CaseInsensitive) == 0 &&
@@ -1133,6 +1134,15 @@ void cRecordForm::PasteFields(const QString& text) {
             continue;
         }
         const ControlRow* row = FindRow(line.name, line.index);
+        const bool selected = line.property == QLatin1String(mFieldSnapshot::ValueProperty) &&
+                              line.value.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;
+        // A status comes with the type pasted before it as the source holds
+        // them, also where that type greys it (the source showed it so).
+        if (row && pastedType && selected && row->Name == QLatin1String("optStatus") &&
+            !row->Control->isEnabled()) {
+            StatusClicked(row->Index);
+            continue;
+        }
         // A paste edits only what the form shows, as typing does, and only
         // the record's own fields: a display box (the matches, the stamp,
         // the import source) is no input.
@@ -1150,6 +1160,7 @@ void cRecordForm::PasteFields(const QString& text) {
         }
         if (!PasteLine(*row, line.property, line.value)) continue;
         SetMark(row->Control, true);
+        pastedType = pastedType || (selected && row->Name == QLatin1String("optType"));
         pastedPlane[0] = pastedPlane[0] || row->Control == txtERPH;
         pastedPlane[1] = pastedPlane[1] || row->Control == txtERPV;
         pastedTotal = pastedTotal || row->Control == txtTotalERP;

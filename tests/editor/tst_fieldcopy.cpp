@@ -27,6 +27,7 @@ private slots:
     void snapshotOfAKnownForm();
     void pasteKeepsSeparatorsInsideValues();
     void pasteSetsTheTypeBeforeTheStatus();
+    void pasteCarriesAStatusItsTypeGreys();
     void pasteOfAListOnlyBoxNeedsAnItem_data();
     void pasteOfAListOnlyBoxNeedsAnItem();
     void highlightingAfterADuplicateMove();
@@ -277,6 +278,33 @@ void TestSpecialCopy::pasteLeavesTheDisplayBoxes() {
 
 // A status comes with its selected option: lines that only clear options
 // leave the form on the status the record holds, which the write keeps.
+// A licensed record held as "Planned not coordinated" (status 2, which the
+// licensed type greys) gives its type and status to the target as it holds
+// them.
+void TestSpecialCopy::pasteCarriesAStatusItsTypeGreys() {
+    EditorFixture e;
+    auto source = e.Add(1, QStringLiteral("Source"));
+    source->setRecordType(srtLicensed);
+    source->setAssignmentStatus(2);
+    source->setOperational(0);
+    auto target = e.Add(2, QStringLiteral("Target"));
+    e.Open(0);
+    cRecordForm& f = e.form();
+    QVERIFY(f.optStatus[2]->isChecked());
+    QVERIFY(!f.optStatus[2]->isEnabled());
+    e.Key(Qt::Key_K, Qt::ControlModifier);
+    e.Open(1);
+    e.Key(Qt::Key_L, Qt::ControlModifier);
+    QVERIFY(f.optType[1]->isChecked());
+    QVERIFY(f.optStatus[2]->isChecked());
+    QVERIFY(!f.optStatus[9]->isChecked());
+    QTest::mouseClick(f.cmdOK, Qt::LeftButton);
+    QVERIFY(!e.window.isVisible());
+    QCOMPARE(target->RecordType(), int(srtLicensed));
+    QCOMPARE(target->AssignmentStatus(), 2);
+    QCOMPARE(target->Operational(), 0);
+}
+
 void TestSpecialCopy::pastedStatusOffKeepsTheShownOne() {
     EditorFixture e;
     auto target = e.Add(1, QStringLiteral("Target"));
