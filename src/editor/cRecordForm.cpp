@@ -759,9 +759,13 @@ void cRecordForm::WriteFields(cBCStation& station, const QSet<QString>* only, bo
 // --- behaviours ---
 
 void cRecordForm::FrequencyChanged() {
+    ShowChannel();
+    UpdateServiceFrames();
+}
+
+void cRecordForm::ShowChannel() {
     txtChannel->setText(cBCStation::Frequency2Channel(mFormNumbers::Value(txtFrequency->text()),
                                                       mFormNumbers::Value(txtBandwidth->text())));
-    UpdateServiceFrames();
 }
 
 void cRecordForm::UpdateServiceFrames() {

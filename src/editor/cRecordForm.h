@@ -133,6 +133,8 @@ public:
 
     // --- behaviours the load runs and the window routes ---
     void FrequencyChanged();
+    // The channel of the frequency and bandwidth boxes, in the channel box.
+    void ShowChannel();
     void UpdateServiceFrames();
     void PolarisationBehaviour();
     void UpdateStatusOptions();

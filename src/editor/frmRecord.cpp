@@ -402,6 +402,8 @@ void frmRecord::Wire() {
     connect(f.cmdHeff, &QPushButton::clicked, this, guard([this] { cmdHeff_Click(); }));
     connect(f.cmdMap, &QPushButton::clicked, this, guard([this] { cmdMap_Click(); }));
     connect(f.txtFrequency, &QLineEdit::textChanged, this, guard([this] { m_Form->FrequencyChanged(); }));
+    // The channel shown follows the bandwidth too, as the record will show it.
+    connect(f.txtBandwidth, &QLineEdit::textChanged, this, guard([this] { m_Form->ShowChannel(); }));
     for (QLineEdit* box : {f.txtLatDeg, f.txtLatMin, f.txtLatSec, f.txtLatNS, f.txtLonDeg, f.txtLonMin,
                            f.txtLonSec, f.txtLonEW})
         connect(box, &QLineEdit::textChanged, this, guard([this] { m_Form->UpdateGridReference(); }));

@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
 
@@ -53,6 +54,7 @@ private slots:
     void defaultBandwidth();
     void channelDialog_data();
     void channelDialog();
+    void channelFollowsTheBandwidth();
     void channelChangeCancelledLeavesTheSavedFile();
     void planReference_data();
     void planReference();
@@ -297,6 +299,28 @@ void TestLinkedEditing::channelDialog_data() {
                                << "98.500"
                                << "300"
                                << "";
+}
+
+// T-DAB block 12B (225.648 MHz, 1536 kHz): a bandwidth typed over it shows,
+// before OK, the channel the record shows when it is opened again.
+void TestLinkedEditing::channelFollowsTheBandwidth() {
+    EditorFixture e;
+    auto station = e.Add(1, QStringLiteral("Hilltop"), 225.648);
+    station->setBandwidth(1536);
+    e.Open(0);
+    cRecordForm& f = e.form();
+    QCOMPARE(f.txtChannel->text(), QStringLiteral("12B"));
+    e.Focus(f.txtBandwidth);
+    f.txtBandwidth->selectAll();
+    QTest::keyClicks(f.txtBandwidth, QStringLiteral("7900"));
+    e.Key(Qt::Key_Tab);
+    const QString shown = f.txtChannel->text();
+    QVERIFY(shown != QLatin1String("12B"));
+    QTest::mouseClick(f.cmdOK, Qt::LeftButton);
+    QVERIFY(!e.window.isVisible());
+    QCOMPARE(station->Bandwidth(), 7900.0);
+    e.Open(0);
+    QCOMPARE(f.txtChannel->text(), shown);
 }
 
 void TestLinkedEditing::channelDialog() {
