@@ -915,10 +915,16 @@ void cRecordForm::UpdateGridReference() {
                          mFormNumbers::Value(sec->text()) / 3600;
         return hemi->text() == negative ? -v : v;
     };
+    // Empty boxes are no position: the reference the load shows for one.
+    bool none = true;
+    for (const QLineEdit* box :
+         {txtLatDeg, txtLatMin, txtLatSec, txtLatNS, txtLonDeg, txtLonMin, txtLonSec, txtLonEW})
+        none = none && box->text().trimmed().isEmpty();
     try {
-        txtNGR->setText(mEditorGrid::PositionToReference(
-            read(txtLatDeg, txtLatMin, txtLatSec, txtLatNS, QStringLiteral("S")),
-            read(txtLonDeg, txtLonMin, txtLonSec, txtLonEW, QStringLiteral("W"))));
+        txtNGR->setText(none ? mEditorGrid::PositionToReference(UnsetValue, UnsetValue)
+                             : mEditorGrid::PositionToReference(
+                                   read(txtLatDeg, txtLatMin, txtLatSec, txtLatNS, QStringLiteral("S")),
+                                   read(txtLonDeg, txtLonMin, txtLonSec, txtLonEW, QStringLiteral("W"))));
     } catch (...) {
         // A reference that cannot be computed leaves the box as it was.
     }

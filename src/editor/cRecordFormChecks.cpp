@@ -210,11 +210,11 @@ bool cRecordForm::ValidateForm(QStringList* problems) {
         refused(txtTotalERP, txtTotalERP->toolTip());
         result = false;
     }
-    // A record without a position keeps none while its position boxes stay
-    // empty; a coordinate typed there needs the other one too.
+    // Empty position boxes are no position (a record without one, or a
+    // paste of one); a coordinate typed there needs the other one too.
     const QLineEdit* const position[] = {txtLatDeg, txtLatMin, txtLatSec, txtLatNS,
                                          txtLonDeg, txtLonMin, txtLonSec, txtLonEW};
-    const bool noPosition = !Blank && !BatchMode && m_Record && mRecordRules::HoldsNoPosition(*m_Record) &&
+    const bool noPosition = !Blank && !BatchMode &&
                             std::all_of(std::begin(position), std::end(position),
                                         [](const QLineEdit* box) { return box->text().trimmed().isEmpty(); });
     for (QLineEdit* box : {txtLatDeg, txtLatMin, txtLatSec, txtLonDeg, txtLonMin, txtLonSec, txtBandwidth,

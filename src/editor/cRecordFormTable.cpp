@@ -129,12 +129,23 @@ void cRecordForm::BuildRows() {
                    mFormNumbers::Value(sec->text()) / 3600;
         return hemi->text() == negative ? -v : v;
     };
-    const auto writeLatitude = [this, readCoordinate](W s) {
-        s.setLatitude(readCoordinate(txtLatDeg, txtLatMin, txtLatSec, txtLatNS, QStringLiteral("S")));
+    // A coordinate whose four boxes are empty is none (the checks take that
+    // only for both coordinates at once).
+    const auto empty = [](std::initializer_list<const QLineEdit*> boxes) {
+        for (const QLineEdit* box : boxes)
+            if (!box->text().trimmed().isEmpty()) return false;
+        return true;
+    };
+    const auto writeLatitude = [this, readCoordinate, empty](W s) {
+        s.setLatitude(empty({txtLatDeg, txtLatMin, txtLatSec, txtLatNS})
+                          ? double(UnsetValue)
+                          : readCoordinate(txtLatDeg, txtLatMin, txtLatSec, txtLatNS, QStringLiteral("S")));
         s.ComputeCartesianCoordinates(kEarthRadius);
     };
-    const auto writeLongitude = [this, readCoordinate](W s) {
-        s.setLongitude(readCoordinate(txtLonDeg, txtLonMin, txtLonSec, txtLonEW, QStringLiteral("W")));
+    const auto writeLongitude = [this, readCoordinate, empty](W s) {
+        s.setLongitude(empty({txtLonDeg, txtLonMin, txtLonSec, txtLonEW})
+                           ? double(UnsetValue)
+                           : readCoordinate(txtLonDeg, txtLonMin, txtLonSec, txtLonEW, QStringLiteral("W")));
         s.ComputeCartesianCoordinates(kEarthRadius);
     };
     // Characters of the position text: (first, count) per box; empty beyond +-90 / +-180.

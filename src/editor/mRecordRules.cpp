@@ -59,10 +59,6 @@ QStringList MissingPlanes(const cBCStation& station) {
     return MissingPlanes(station, TotalOf(station));
 }
 
-bool HoldsNoPosition(const cBCStation& station) {
-    return !Known(station.Latitude()) && !Known(station.Longitude());
-}
-
 std::vector<Break> Breaks(const cBCStation& station) {
     return Breaks(station, TotalOf(station));
 }

@@ -54,10 +54,6 @@ std::vector<Break> Breaks(const cBCStation& station);
 // holds a throwaway copy reads it there without a further copy).
 std::vector<Break> Breaks(const cBCStation& station, double total);
 
-// True when the record holds neither a latitude nor a longitude: the editor
-// saves such a record without one.
-bool HoldsNoPosition(const cBCStation& station);
-
 // The planes ("H", "V") the record's polarisation needs and it lacks: a
 // horizontal or vertical record holds its plane or a total; a mixed record
 // both planes, or neither and a total; any other both planes. Empty when it

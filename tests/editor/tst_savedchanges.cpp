@@ -919,40 +919,51 @@ void TestSavedChanges::untouchedPlaneIsNoRounding() {
 }
 
 void TestSavedChanges::recordWithoutAPosition_data() {
+    QTest::addColumn<bool>("held");         // the record holds 51.5 N, 1.25 W
     QTest::addColumn<QStringList>("typed"); // box name, text, ...
     QTest::addColumn<bool>("saved");
     QTest::addColumn<QString>("comments");
     QTest::addColumn<double>("latitude");
-    QTest::newRow("untouched") << QStringList() << true << "before" << double(UnsetValue);
-    QTest::newRow("a remark") << QStringList{"txtComments", "checked"} << true << "checked"
-                              << double(UnsetValue);
+    QTest::addColumn<double>("longitude");
+    const double unset = UnsetValue;
+    const QStringList latitude{"txtLatDeg", "51", "txtLatMin", "30", "txtLatSec", "0", "txtLatNS", "N"};
+    const QStringList longitude{"txtLonDeg", "1", "txtLonMin", "15", "txtLonSec", "0", "txtLonEW", "W"};
+    QStringList emptied;
+    for (const char* box : {"txtLatDeg", "txtLatMin", "txtLatSec", "txtLatNS", "txtLonDeg", "txtLonMin",
+                            "txtLonSec", "txtLonEW"})
+        emptied << QLatin1String(box) << QString();
+    QTest::newRow("untouched") << false << QStringList() << true << "before" << unset << unset;
+    QTest::newRow("a remark") << false << QStringList{"txtComments", "checked"} << true << "checked" << unset
+                              << unset;
     // A latitude alone would leave half a position: the longitude is asked for.
-    QTest::newRow("a latitude alone")
-        << QStringList{"txtLatDeg", "51", "txtLatMin", "30", "txtLatSec", "0", "txtLatNS", "N"} << false
-        << "before" << double(UnsetValue);
-    QTest::newRow("a whole position")
-        << QStringList{"txtLatDeg", "51", "txtLatMin", "30", "txtLatSec", "0", "txtLatNS", "N",
-                       "txtLonDeg", "1",  "txtLonMin", "15", "txtLonSec", "0", "txtLonEW", "W"}
-        << true << "before" << 51.5;
+    QTest::newRow("a latitude alone") << false << latitude << false << "before" << unset << unset;
+    QTest::newRow("a whole position") << false << latitude + longitude << true << "before" << 51.5 << -1.25;
+    // Every box emptied: the record keeps no position; one box emptied is refused.
+    QTest::newRow("a position emptied whole") << true << emptied << true << "before" << unset << unset;
+    QTest::newRow("a longitude emptied") << true << emptied.mid(8) << false << "before" << 51.5 << -1.25;
 }
 
 // A record without a position (imports and the station file keep such
 // records) is saved without one while its position boxes stay empty.
 void TestSavedChanges::recordWithoutAPosition() {
+    QFETCH(bool, held);
     QFETCH(QStringList, typed);
     QFETCH(bool, saved);
     QFETCH(QString, comments);
     QFETCH(double, latitude);
+    QFETCH(double, longitude);
     EditorFixture e;
     auto station = e.Add(1, QStringLiteral("Hilltop"));
-    station->setLatitude(UnsetValue);
-    station->setLongitude(UnsetValue);
+    if (!held) {
+        station->setLatitude(UnsetValue);
+        station->setLongitude(UnsetValue);
+    }
     station->setComments(QStringLiteral("before"));
     station->setLastModifiedBy(kBefore);
     e.Open(0);
     cRecordForm& f = e.form();
-    QCOMPARE(f.txtLatDeg->text(), QString());
-    QCOMPARE(f.txtLonEW->text(), QString());
+    QCOMPARE(f.txtLatDeg->text().isEmpty(), !held);
+    QCOMPARE(f.txtLonEW->text().isEmpty(), !held);
     for (int i = 0; i + 1 < typed.size(); i += 2) {
         QWidget* box = e.window.findChild<QWidget*>(typed[i]);
         QVERIFY2(box, qPrintable(typed[i]));
@@ -966,7 +977,7 @@ void TestSavedChanges::recordWithoutAPosition() {
     if (!saved) QCOMPARE(f.txtLonDeg->palette().color(QPalette::Base), QColor(255, 0, 0));
     QCOMPARE(station->Comments(), comments);
     QCOMPARE(station->Latitude(), latitude);
-    QCOMPARE(station->Longitude(), latitude > UnsetValue ? -1.25 : double(UnsetValue));
+    QCOMPARE(station->Longitude(), longitude);
     const bool changed = typed.size() > 0 && saved;
     QCOMPARE(station->LastModifiedBy(), changed ? QStringLiteral("HOST\\editor") : kBefore);
 }
