@@ -916,15 +916,12 @@ void cRecordForm::UpdateGridReference() {
         return hemi->text() == negative ? -v : v;
     };
     // Empty boxes are no position: the reference the load shows for one.
-    bool none = true;
-    for (const QLineEdit* box :
-         {txtLatDeg, txtLatMin, txtLatSec, txtLatNS, txtLonDeg, txtLonMin, txtLonSec, txtLonEW})
-        none = none && box->text().trimmed().isEmpty();
     try {
-        txtNGR->setText(none ? mEditorGrid::PositionToReference(UnsetValue, UnsetValue)
-                             : mEditorGrid::PositionToReference(
-                                   read(txtLatDeg, txtLatMin, txtLatSec, txtLatNS, QStringLiteral("S")),
-                                   read(txtLonDeg, txtLonMin, txtLonSec, txtLonEW, QStringLiteral("W"))));
+        txtNGR->setText(NoPositionShown()
+                            ? mEditorGrid::PositionToReference(UnsetValue, UnsetValue)
+                            : mEditorGrid::PositionToReference(
+                                  read(txtLatDeg, txtLatMin, txtLatSec, txtLatNS, QStringLiteral("S")),
+                                  read(txtLonDeg, txtLonMin, txtLonSec, txtLonEW, QStringLiteral("W"))));
     } catch (...) {
         // A reference that cannot be computed leaves the box as it was.
     }
@@ -1089,6 +1086,16 @@ bool cRecordForm::IsDisplayBox(const QWidget* control) {
     if (const auto* box = qobject_cast<const QLineEdit*>(control)) return box->isReadOnly();
     if (const auto* memo = qobject_cast<const QPlainTextEdit*>(control)) return memo->isReadOnly();
     return false;
+}
+
+bool cRecordForm::AllEmpty(std::initializer_list<const QLineEdit*> boxes) {
+    for (const QLineEdit* box : boxes)
+        if (!box->text().trimmed().isEmpty()) return false;
+    return true;
+}
+
+bool cRecordForm::NoPositionShown() const {
+    return AllEmpty({txtLatDeg, txtLatMin, txtLatSec, txtLatNS, txtLonDeg, txtLonMin, txtLonSec, txtLonEW});
 }
 
 bool cRecordForm::IsOwnOrDerived(const QWidget* control) const {

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -358,6 +359,10 @@ private:
     bool PasteLine(const ControlRow& row, const QString& property, const QString& value);
     // A read-only box that shows what the record or the list gives.
     static bool IsDisplayBox(const QWidget* control);
+    // True when every box holds nothing but blanks.
+    static bool AllEmpty(std::initializer_list<const QLineEdit*> boxes);
+    // The eight position boxes are empty: the form shows no position.
+    bool NoPositionShown() const;
     // The boxes that show a value of the record's own or, without one, what
     // the record derives (the aeronautical values).
     bool IsOwnOrDerived(const QWidget* control) const;

@@ -212,11 +212,7 @@ bool cRecordForm::ValidateForm(QStringList* problems) {
     }
     // Empty position boxes are no position (a record without one, or a
     // paste of one); a coordinate typed there needs the other one too.
-    const QLineEdit* const position[] = {txtLatDeg, txtLatMin, txtLatSec, txtLatNS,
-                                         txtLonDeg, txtLonMin, txtLonSec, txtLonEW};
-    const bool noPosition = !Blank && !BatchMode &&
-                            std::all_of(std::begin(position), std::end(position),
-                                        [](const QLineEdit* box) { return box->text().trimmed().isEmpty(); });
+    const bool noPosition = !Blank && !BatchMode && NoPositionShown();
     for (QLineEdit* box : {txtLatDeg, txtLatMin, txtLatSec, txtLonDeg, txtLonMin, txtLonSec, txtBandwidth,
                            txtAntennaHeight, txtFrequency}) {
         if (noPosition && box != txtBandwidth && box != txtAntennaHeight && box != txtFrequency) {

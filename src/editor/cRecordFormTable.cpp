@@ -131,19 +131,14 @@ void cRecordForm::BuildRows() {
     };
     // A coordinate whose four boxes are empty is none (the checks take that
     // only for both coordinates at once).
-    const auto empty = [](std::initializer_list<const QLineEdit*> boxes) {
-        for (const QLineEdit* box : boxes)
-            if (!box->text().trimmed().isEmpty()) return false;
-        return true;
-    };
-    const auto writeLatitude = [this, readCoordinate, empty](W s) {
-        s.setLatitude(empty({txtLatDeg, txtLatMin, txtLatSec, txtLatNS})
+    const auto writeLatitude = [this, readCoordinate](W s) {
+        s.setLatitude(AllEmpty({txtLatDeg, txtLatMin, txtLatSec, txtLatNS})
                           ? double(UnsetValue)
                           : readCoordinate(txtLatDeg, txtLatMin, txtLatSec, txtLatNS, QStringLiteral("S")));
         s.ComputeCartesianCoordinates(kEarthRadius);
     };
-    const auto writeLongitude = [this, readCoordinate, empty](W s) {
-        s.setLongitude(empty({txtLonDeg, txtLonMin, txtLonSec, txtLonEW})
+    const auto writeLongitude = [this, readCoordinate](W s) {
+        s.setLongitude(AllEmpty({txtLonDeg, txtLonMin, txtLonSec, txtLonEW})
                            ? double(UnsetValue)
                            : readCoordinate(txtLonDeg, txtLonMin, txtLonSec, txtLonEW, QStringLiteral("W")));
         s.ComputeCartesianCoordinates(kEarthRadius);
