@@ -103,6 +103,8 @@ private slots:
     void untouchedPlaneIsNoRounding();
     void recordWithoutAPosition_data();
     void recordWithoutAPosition();
+    void clickThroughARecordWithoutAPosition_data();
+    void clickThroughARecordWithoutAPosition();
 };
 
 void TestSavedChanges::commandsFinishTheFocusedBox_data() {
@@ -454,8 +456,7 @@ void TestSavedChanges::tabLeavesEveryBox() {
     QCOMPARE(Saved(e.stations), before);
 }
 
-// PageDown and PageUp inside Remarks scroll it: the record stays, with the
-// text typed.
+// PageDown and PageUp typed in Remarks, with the record they move to.
 void TestSavedChanges::pageKeysInsideRemarksMove_data() {
     QTest::addColumn<int>("key");
     QTest::addColumn<QString>("shown");
@@ -980,6 +981,32 @@ void TestSavedChanges::recordWithoutAPosition() {
     QCOMPARE(station->Longitude(), longitude);
     const bool changed = typed.size() > 0 && saved;
     QCOMPARE(station->LastModifiedBy(), changed ? QStringLiteral("HOST\\editor") : kBefore);
+}
+
+void TestSavedChanges::clickThroughARecordWithoutAPosition_data() {
+    QTest::addColumn<QString>("box");
+    QTest::newRow("N/S") << "txtLatNS";
+    QTest::newRow("E/W") << "txtLonEW";
+    QTest::newRow("latitude degrees") << "txtLatDeg";
+}
+
+// A click into an empty position box and out, then OK: the record keeps no
+// position, and the saved file is as it was.
+void TestSavedChanges::clickThroughARecordWithoutAPosition() {
+    QFETCH(QString, box);
+    EditorFixture e;
+    auto station = e.Add(1, QStringLiteral("Hilltop"));
+    station->setLatitude(UnsetValue);
+    station->setLongitude(UnsetValue);
+    station->setLastModifiedBy(kBefore);
+    const QByteArray before = Saved(e.stations);
+    e.Open(0);
+    cRecordForm& f = e.form();
+    QTest::mouseClick(Box(f, box, -1), Qt::LeftButton);
+    QTest::mouseClick(f.txtSiteName, Qt::LeftButton);
+    QTest::mouseClick(f.cmdOK, Qt::LeftButton);
+    QVERIFY2(!e.window.isVisible(), qPrintable(e.ui.Messages.join(u'\n')));
+    QCOMPARE(Saved(e.stations), before);
 }
 
 QTEST_MAIN(TestSavedChanges)
