@@ -2,7 +2,6 @@
 
 #include "editor/mFormNumbers.h"
 #include "editor/mLinkedFields.h"
-#include "editor/mRecordRules.h"
 #include "model/cBCStation.h"
 #include "model/cCoordinatedCountry.h"
 #include "model/mConvert.h"
@@ -176,14 +175,6 @@ bool Set(double value) {
 double TotalOf(const cBCStation& station) {
     // The getter stores the total it derives: it reads a copy.
     return station.Clone()->TotalERP();
-}
-
-QStringList MissingPlanes(const cBCStation& station) {
-    return mRecordRules::MissingPlanes(station);
-}
-
-bool HoldsPower(const cBCStation& station) {
-    return MissingPlanes(station).isEmpty();
 }
 
 void KeepPower(cBCStation& station, double total) {

@@ -74,12 +74,6 @@ bool ReadsCustomFlags(const cBCStation& station);
 // the heights not given keep what the editor showed; the maximum follows.
 void SetEffHgts(cBCStation& station, const std::vector<std::pair<int, double>>& heights);
 
-// True when the record's powers are as the editor can save them for its
-// polarisation (mRecordRules::MissingPlanes finds none missing).
-bool HoldsPower(const cBCStation& station);
-// The planes ("H", "V") the record's polarisation needs and it lacks, as
-// mRecordRules::MissingPlanes gives them.
-QStringList MissingPlanes(const cBCStation& station);
 // The record's total ERP (dBkW) as its getter gives it, derived from the
 // planes when none is stored, without storing it in the record.
 double TotalOf(const cBCStation& station);

@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 #include "editor/mBatchUpdate.h"
+#include "editor/mRecordRules.h"
 #include "model/cBCStation.h"
 #include "model/cCoordinatedCountry.h"
 
@@ -290,12 +291,11 @@ void TestBatchUpdate::keepPower() {
     s.setERPH(erph);
     s.setERPV(erpv);
     s.setTotalERP(total);
-    QCOMPARE(mBatchUpdate::MissingPlanes(s), missing);
-    QCOMPARE(mBatchUpdate::HoldsPower(s), missing.isEmpty());
+    QCOMPARE(mRecordRules::MissingPlanes(s), missing);
     if (!missing.isEmpty()) mBatchUpdate::KeepPower(s, 20);
     const auto n = [](double v) { return v > UnsetValue ? QString::number(v) : QStringLiteral("-"); };
     QCOMPARE(QStringLiteral("%1 %2 %3").arg(n(s.ERPH()), n(s.ERPV()), n(s.TotalERP())), kept);
-    QVERIFY(mBatchUpdate::HoldsPower(s));
+    QVERIFY(mRecordRules::MissingPlanes(s).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestBatchUpdate)
