@@ -35,11 +35,13 @@
 // neither stamped nor counted, and every record written opens in the single
 // editor and closes on OK without a refusal and without a write.
 //
-// A fixed set of seeds runs by default. CORVADINE_WALK_SEED=n runs that seed
-// alone, CORVADINE_WALKS=n the seeds 1 to n. A failing walk is shortened to
-// the fewest steps that still fail the same way, and prints its seed and
-// those steps (beyond the first six failing walks of a run, or with
-// CORVADINE_WALKS_UNSHORTENED=1: as generated).
+// Seeds 1 to 1000 of each function run by default (CI runs them in ranges,
+// CORVADINE_WALK_RANGE=a-b). CORVADINE_WALK_SEED=n runs that seed alone,
+// CORVADINE_WALKS=n the seeds 1 to n. A failing walk is shortened to the
+// fewest steps that still fail at the same command with the same
+// differences, and prints its seed and those steps (beyond the first six
+// failing walks of a run, or with CORVADINE_WALKS_UNSHORTENED=1: as
+// generated).
 
 using namespace EveryControl;
 using WalkExpectation::Expectation;
@@ -635,11 +637,14 @@ struct Walk {
 struct Failure {
     QString where; // the command after which the views disagree
     QStringList lines;
-    // Two failures are the same when they come at the same command and
-    // their first difference is in the same value of the same control.
+    // Two failures are the same when they come at the same command (its
+    // number aside) with the same set of differences, so that a shortened
+    // walk fails for the cause it was shortened for.
     QString Signature() const {
-        return where.section(u' ', 0, 0) + u'|' +
-               (lines.isEmpty() ? QString() : lines.first().section(u':', 0, 0));
+        QStringList set = lines;
+        set.sort();
+        set.removeDuplicates();
+        return where.section(u' ', 0, 0) + u'|' + set.join(u'\n');
     }
 };
 
@@ -2373,16 +2378,30 @@ private:
 
 // --- seeds and shortening ---
 
-std::vector<quint32> Seeds(quint32 first, int count, const std::set<quint32>& heldOut) {
+// The seeds CI runs of each walk function, 1 to kCiSeeds; CI splits them
+// into ranges, one process each (CORVADINE_WALK_RANGE).
+constexpr quint32 kCiSeeds = 1000;
+
+// The seeds to run: CORVADINE_WALK_SEED=n alone, CORVADINE_WALK_RANGE=a-b
+// the seeds a to b but those held out, CORVADINE_WALKS=n the seeds 1 to n,
+// else the CI seeds but those held out. A range that does not read as one
+// runs nothing, so that a mistyped entry fails instead of passing empty.
+std::vector<quint32> Seeds(const std::set<quint32>& heldOut) {
     std::vector<quint32> seeds;
     if (const QByteArray one = qgetenv("CORVADINE_WALK_SEED"); !one.isEmpty()) return {one.toUInt()};
-    if (const QByteArray many = qgetenv("CORVADINE_WALKS"); !many.isEmpty()) {
-        for (quint32 seed = 1; seed <= many.toUInt(); ++seed)
-            seeds.push_back(seed);
-        return seeds;
+    quint32 first = 1, last = kCiSeeds;
+    bool hold = true;
+    if (const QByteArray range = qgetenv("CORVADINE_WALK_RANGE"); !range.isEmpty()) {
+        bool ok = false, ok2 = false;
+        first = range.split('-').value(0).trimmed().toUInt(&ok);
+        last = range.split('-').value(1).trimmed().toUInt(&ok2);
+        if (!ok || !ok2 || range.count('-') != 1 || first < 1 || last < first) return {};
+    } else if (const QByteArray many = qgetenv("CORVADINE_WALKS"); !many.isEmpty()) {
+        last = many.toUInt();
+        hold = false;
     }
-    for (quint32 seed = first; seeds.size() < std::size_t(count); ++seed)
-        if (!heldOut.count(seed)) seeds.push_back(seed);
+    for (quint32 seed = first; seed <= last; ++seed)
+        if (!hold || !heldOut.count(seed)) seeds.push_back(seed);
     return seeds;
 }
 
@@ -2486,7 +2505,10 @@ private slots:
 
 void TestWalks::singleEditor_data() {
     QTest::addColumn<quint32>("seed");
-    for (quint32 seed : Seeds(1, 200, kSingleHeldOut))
+    const std::vector<quint32> seeds = Seeds(kSingleHeldOut);
+    // A range that reads as none fails, as seed 0.
+    if (seeds.empty()) QTest::newRow("no seeds") << quint32(0);
+    for (quint32 seed : seeds)
         QTest::addRow("seed %u", seed) << seed;
 }
 
@@ -2494,6 +2516,7 @@ void TestWalks::singleEditor_data() {
 // record reopened and the record from the file agree.
 void TestWalks::singleEditor() {
     QFETCH(quint32, seed);
+    if (seed == 0) QFAIL("no seed: CORVADINE_WALK_RANGE reads as first-last, from 1");
     Walk walk;
     walk.seed = seed;
     std::mt19937 generator(seed);
@@ -2519,7 +2542,10 @@ void TestWalks::singleEditor() {
 
 void TestWalks::batchForm_data() {
     QTest::addColumn<quint32>("seed");
-    for (quint32 seed : Seeds(1, 100, kBatchHeldOut))
+    const std::vector<quint32> seeds = Seeds(kBatchHeldOut);
+    // A range that reads as none fails, as seed 0.
+    if (seeds.empty()) QTest::newRow("no seeds") << quint32(0);
+    for (quint32 seed : seeds)
         QTest::addRow("seed %u", seed) << seed;
 }
 
@@ -2528,6 +2554,7 @@ void TestWalks::batchForm_data() {
 // ends with what it held is neither stamped nor counted.
 void TestWalks::batchForm() {
     QFETCH(quint32, seed);
+    if (seed == 0) QFAIL("no seed: CORVADINE_WALK_RANGE reads as first-last, from 1");
     Walk walk;
     walk.seed = seed;
     std::mt19937 generator(seed);
