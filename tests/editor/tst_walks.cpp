@@ -284,19 +284,30 @@ void NoPattern(Expectation& x, const char* list) {
 }
 
 // The single editor's polarisation, by the walk's own rules: the plane it
-// leaves out goes with its pattern; a plane it keeps keeps what its box
-// shows, an emptied box shows the power the load showed there again, else
-// the walk types 4.0 into it (unless the step gives no power); a power the
-// old polarisation left out never becomes the record's. Over planes that
-// show what the load filled from a record's total alone, the record keeps
-// its total alone. The total is the power sum of the kept planes.
+// leaves out goes with its pattern, a plane it brings back shows the
+// record's pattern again; back on the record's own polarisation, over power
+// boxes as the load showed them, the planes show the record's powers; a
+// plane it keeps keeps what its box shows, an emptied box shows the power
+// the load showed there again, else the walk types 4.0 into it (unless the
+// step gives no power); a power the old polarisation left out never becomes
+// the record's. Over planes that show what the load filled from a record's
+// total alone, the record keeps its total alone. The total is the power sum
+// of the kept planes.
 void ExpectPolarisation(Expectation& x, int polarisation, bool noPower) {
     x.Set(QStringLiteral("POL"), QString::number(polarisation));
     const std::array<bool, 2> keeps{WalkExpectation::KeepsH(polarisation),
                                     WalkExpectation::KeepsV(polarisation)};
     const std::array<const char*, 2> tags{"RPH", "RPV"}, lists{"HHP", "VHP"};
-    for (int p = 0; p < 2; ++p)
-        if (!keeps[std::size_t(p)]) NoPattern(x, lists[std::size_t(p)]);
+    for (std::size_t p = 0; p < 2; ++p) {
+        const bool shownBefore = p == 0 ? WalkExpectation::KeepsH(x.shownPolarisation)
+                                        : WalkExpectation::KeepsV(x.shownPolarisation);
+        if (!keeps[p]) NoPattern(x, lists[p]);
+        // A plane brought back shows the pattern the record holds for it
+        // (the form's rule), whichever way its power goes.
+        else if (!shownBefore)
+            for (const QString& tag : PatternTags(lists[p]))
+                x.Set(tag, x.base.at(tag));
+    }
     x.shiftFrom.reset();
     if (x.fromTotal && !x.Expected(QStringLiteral("ERP")).isEmpty()) {
         x.planes = Expectation::Filled(polarisation, x.Expected(QStringLiteral("ERP")).toDouble());
@@ -330,6 +341,9 @@ void ExpectPolarisation(Expectation& x, int polarisation, bool noPower) {
     // or another polarisation, the kept planes keep what they show.)
     const bool asLoaded = !x.powerTyped;
     if (total && asLoaded && !(polarisation == bcpMixed && bothShown)) {
+        // Back on the record's own polarisation the planes show the record's
+        // powers again, and the record stays as loaded (the form's rule).
+        const bool own = polarisation == x.base.at(QStringLiteral("POL")).toInt();
         for (std::size_t p = 0; p < 2; ++p) {
             const QString tag = QLatin1String(tags[p]);
             if (!keeps[p]) {
@@ -342,13 +356,19 @@ void ExpectPolarisation(Expectation& x, int polarisation, bool noPower) {
                 if (!ownKeeps && !stored.isEmpty()) x.OneOf(tag, u'|' + stored);
                 continue;
             }
+            if (own) {
+                x.planes[p] = x.loadedPlanes[p];
+                x.Set(tag, x.base.at(tag));
+                continue;
+            }
             x.planes[p] = polarisation == bcpMixed ? *total - WalkExpectation::kHalf : *total;
             x.Follow(tag);
         }
-        x.SetNumber(QStringLiteral("ERP"), *total);
-        x.sumCheck = true;
+        x.Set(QStringLiteral("ERP"),
+              own ? x.base.at(QStringLiteral("ERP")) : WalkExpectation::Number(*total));
+        x.sumCheck = !own;
         // Both planes alike: each moved from 0 by the same number of dB.
-        if (polarisation == bcpMixed) x.shiftFrom = std::pair{0.0, 0.0};
+        if (polarisation == bcpMixed && !own) x.shiftFrom = std::pair{0.0, 0.0};
         x.shownPolarisation = polarisation;
         x.fromTotal = false;
         x.planesFollow = true;
@@ -360,10 +380,6 @@ void ExpectPolarisation(Expectation& x, int polarisation, bool noPower) {
         std::optional<double>& plane = x.planes[p];
         const bool shownBefore = p == 0 ? WalkExpectation::KeepsH(x.shownPolarisation)
                                         : WalkExpectation::KeepsV(x.shownPolarisation);
-        // A plane brought back shows the pattern the load showed.
-        if (keeps[p] && !shownBefore)
-            for (const QString& tag : PatternTags(lists[p]))
-                x.Set(tag, x.base.at(tag));
         if (!keeps[p]) {
             plane.reset();
         } else if (!shownBefore || !plane) {
