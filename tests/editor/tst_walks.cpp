@@ -443,6 +443,16 @@ void ExpectPower(Expectation& x, const QString& tag, std::optional<double> value
     x.planesFollow = true;
 }
 
+// A record that shows no position keeps none while its boxes stay empty; a
+// coordinate typed or pasted there is taken only with the other one. The
+// position shown is the record's, or the one a paste gave the boxes (none,
+// where the source holds none).
+void ExpectPositionRule(Expectation& x) {
+    if (x.Expected(QStringLiteral("LAM")).isEmpty() && x.Expected(QStringLiteral("PHI")).isEmpty())
+        x.rules[QStringLiteral("txtLatDeg")] =
+            QStringLiteral("a position over a record without one is whole");
+}
+
 // A height written: the maximum follows, and an unset height may take the
 // maximum the form showed in its box.
 void HeightsFollow(Expectation& x) {
@@ -598,14 +608,9 @@ void ExpectStep(Expectation& x, const Step& step, int before, const QString& box
         x.Follow(QStringLiteral("MRI"));
         x.Follow(QStringLiteral("MRC"));
     }
+    if (kLatitude.contains(n) || kLongitude.contains(n)) ExpectPositionRule(x);
     if (kLatitude.contains(n) && n != QLatin1String("txtNGR")) x.Follow(QStringLiteral("LAM"));
     if (kLongitude.contains(n) && n != QLatin1String("txtNGR")) x.Follow(QStringLiteral("PHI"));
-    // A record without a position keeps none while its boxes stay empty; a
-    // coordinate typed there is taken only with the other one.
-    if ((kLatitude.contains(n) || kLongitude.contains(n)) && x.base.at(QStringLiteral("LAM")).isEmpty() &&
-        x.base.at(QStringLiteral("PHI")).isEmpty())
-        x.rules[QStringLiteral("txtLatDeg")] =
-            QStringLiteral("a position over a record without one is whole");
     if (followers.count(n))
         for (const QString& tag : followers.at(n))
             x.Follow(tag);
@@ -1428,6 +1433,9 @@ private:
                     m_Expect.refused[id] = why;
             for (const auto& [id, why] : src.rules)
                 m_Expect.rules[id] = why;
+            // A coordinate pasted onto boxes that show no position.
+            if (touched(QStringLiteral("LAM")) || touched(QStringLiteral("PHI")))
+                ExpectPositionRule(m_Expect);
             m_Expect.countriesFree.insert(src.countriesFree.begin(), src.countriesFree.end());
             if (src.typed.count(QStringLiteral("REM"))) m_Expect.memo = src.memo;
             m_Expect.planesFollow = m_Expect.planesFollow || src.planesFollow;
