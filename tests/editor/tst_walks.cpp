@@ -506,9 +506,12 @@ void ExpectStep(Expectation& x, const Step& step, int before, const QString& box
     }
     if (n == QLatin1String("txtEffHgt")) {
         const std::optional<double> v = Typed(typed);
-        if (typed.isEmpty())
+        // An emptied height alone keeps the record's maximum, also above
+        // the heights left (the form's rule): it follows a typed height.
+        if (typed.isEmpty()) {
             x.Set(ListTag("HTA", step.index), QString());
-        else if (!v || *v < -450 || *v > 10000)
+            if (!x.heightsFollow) return;
+        } else if (!v || *v < -450 || *v > 10000)
             refuse("a height out of -450 to 10000 m, or none");
         else
             x.SetNumber(ListTag("HTA", step.index), *v);
