@@ -1087,6 +1087,16 @@ QString Picked(const cRecordForm& f, const Step& step, const QLineEdit* box) {
     return box->text();
 }
 
+// Whether the form shows a control (by its id) for the user to change: a
+// control it does not show takes no paste and writes nothing. An id that
+// names no control (a paste's own) counts as shown.
+bool Shown(const cRecordForm& f, const QString& id) {
+    const QString name = id.section(u'(', 0, 0);
+    const int index = id.contains(u'(') ? id.section(u'(', 1).chopped(1).toInt() : -1;
+    QWidget* control = Control(f, name, index);
+    return !control || (!InHiddenFrame(control) && control->isEnabled());
+}
+
 class SingleWalk : Walker {
 public:
     SingleWalk(Walk& walk, std::mt19937* generator) : Walker(walk, generator) {}
@@ -1417,20 +1427,26 @@ private:
             m_Expect.planesFollow = false;
             m_Expect.heightsFollow = false;
         } else {
-            for (const auto& [tag, value] : src.typed) {
+            // Each field under the source's control that set it; a control
+            // the form does not show after the paste took nothing.
+            const auto from = [&](const QString& tag) {
                 m_Expect.control = src.setBy.count(tag) ? src.setBy.at(tag) : QStringLiteral("paste");
-                m_Expect.Set(tag, value);
-            }
+                return Shown(m_Form(), m_Expect.control);
+            };
+            for (const auto& [tag, value] : src.typed)
+                if (from(tag)) m_Expect.Set(tag, value);
             for (const QString& tag : src.free)
                 m_Expect.Follow(tag);
             for (const auto& [tag, values] : src.oneOf)
-                if (!tag.startsWith(QLatin1String("HTA"))) m_Expect.OneOf(tag, values);
+                if (!tag.startsWith(QLatin1String("HTA")) && from(tag)) m_Expect.OneOf(tag, values);
             // The heights the target shows follow its own maximum.
             if (src.heightsFollow) HeightsFollow(m_Expect);
             // An emptied aeronautical box pasted is the value unset, which the
             // record then derives.
             for (const auto& [id, why] : src.refused)
-                if (kAeronautical.contains(id))
+                if (!Shown(m_Form(), id))
+                    continue;
+                else if (kAeronautical.contains(id))
                     m_Expect.Follow(QLatin1String(kNumberBoxes().at(id).tag));
                 else
                     m_Expect.refused[id] = why;
@@ -1480,12 +1496,7 @@ private:
     // The refusals the walk expects of the controls the form still shows;
     // the values of the controls it no longer shows are not written.
     QStringList ExpectedRefusals(const cRecordForm& f) {
-        const auto shown = [&f](const QString& id) {
-            const QString name = id.section(u'(', 0, 0);
-            const int index = id.contains(u'(') ? id.section(u'(', 1).chopped(1).toInt() : -1;
-            QWidget* control = Control(f, name, index);
-            return !control || (!InHiddenFrame(control) && control->isEnabled());
-        };
+        const auto shown = [&f](const QString& id) { return Shown(f, id); };
         std::set<QString> ids;
         for (const auto& [tag, id] : m_Expect.setBy)
             ids.insert(id);
