@@ -378,7 +378,6 @@ struct Expectation {
     bool planesFollow = false;        // a plane or a polarisation changed, the total was not typed
     bool heightsFollow = false;       // a height changed: the maximum follows
     bool sumCheck = false;            // the kept planes sum to the total, whatever set it
-    bool powerTyped = false;          // a power was typed since the load
     // The single editor's plane boxes (dBkW; none while empty): what they
     // show now and at the load, the polarisation they show, and whether
     // they show what the load filled from a record's total alone.
@@ -406,7 +405,6 @@ struct Expectation {
         planesFollow = false;
         heightsFollow = false;
         sumCheck = false;
-        powerTyped = false;
         setBy.clear();
         memo = s.Comments();
         shiftFrom.reset();

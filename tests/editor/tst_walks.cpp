@@ -312,8 +312,9 @@ void ExpectPolarisation(Expectation& x, int polarisation, bool noPower) {
     if (x.fromTotal && !x.Expected(QStringLiteral("ERP")).isEmpty()) {
         x.planes = Expectation::Filled(polarisation, x.Expected(QStringLiteral("ERP")).toDouble());
         x.shownPolarisation = polarisation;
+        // (The planes a paste left filled from the pasted total alike.)
         for (int p = 0; p < 2; ++p)
-            x.Set(QLatin1String(tags[std::size_t(p)]), x.base.at(QLatin1String(tags[std::size_t(p)])));
+            x.Set(QLatin1String(tags[std::size_t(p)]), x.Expected(QLatin1String(tags[std::size_t(p)])));
         if (keeps[0] && keeps[1]) return;
         // The plane left out goes.
         x.Set(QLatin1String(tags[keeps[0] ? 1 : 0]), QString());
@@ -337,9 +338,13 @@ void ExpectPolarisation(Expectation& x, int polarisation, bool noPower) {
     // keeps: a horizontal or vertical one takes it in its plane, a mixed
     // one made of a single plane 3 dB less in each.
     const bool bothShown = x.planes[0] && x.planes[1] && x.shownPolarisation == bcpMixed;
-    // (Only over power boxes as the load showed them: after a power typed
-    // or another polarisation, the kept planes keep what they show.)
-    const bool asLoaded = !x.powerTyped;
+    // (Only over a total box that shows the record's total as the load
+    // showed it: after a power typed that moved it, the kept planes keep
+    // what they show.)
+    const QString loadedTotal = x.base.at(QStringLiteral("ERP"));
+    const bool asLoaded = total && !loadedTotal.isEmpty() &&
+                          mFormNumbers::Format(*total + PowerOffset(), u"0.0") ==
+                              mFormNumbers::Format(loadedTotal.toDouble() + PowerOffset(), u"0.0");
     if (total && asLoaded && !(polarisation == bcpMixed && bothShown)) {
         // Back on the record's own polarisation the planes show the record's
         // powers again, and the record stays as loaded (the form's rule).
@@ -414,7 +419,6 @@ void ExpectPower(Expectation& x, const QString& tag, std::optional<double> value
     x.rules.erase(QStringLiteral("txtPolarisation"));
     x.shiftFrom.reset();
     x.sumCheck = false;
-    x.powerTyped = true;
     const bool h = WalkExpectation::KeepsH(x.shownPolarisation),
                v = WalkExpectation::KeepsV(x.shownPolarisation);
     if (tag == QLatin1String("ERP")) {
@@ -822,7 +826,9 @@ struct Progress {
     bool heightsAtLoad = false; // the form showed a height at the load
     bool planes = false;        // a plane power or a polarisation was given
     bool total = false;         // a total was typed
+    View loaded;                // the form as loaded
     void Loaded(const View& v) {
+        loaded = v;
         typedHeights.clear();
         planes = false;
         total = false;
@@ -1131,8 +1137,11 @@ public:
                 QString why;
                 if (SetNewValue(e, step.name, step.index, why, step.value))
                     ExpectStep(m_Source, step, before, boxBefore, Picked(f, step, box));
-                // A value finer than the file, pasted, is compared in the record alone.
-                if (FinerThanTheFile(step)) m_Finer << step.name;
+                // A value finer than the file, pasted, is compared in the
+                // record alone; so is an emptied list (see the walk's own).
+                if (FinerThanTheFile(step) ||
+                    (Entries().at(step.name).way == Way::Pattern && step.value == kEmptied))
+                    m_Finer << step.name;
             }
             QWidget* focus = QApplication::focusWidget();
             QTest::keyClick(focus ? focus : &e.window, m_Walk.copyAll ? Qt::Key_K : Qt::Key_J,
@@ -1175,7 +1184,8 @@ public:
                 QString why;
                 if (!SetNewValue(e, step.name, step.index, why, step.value)) continue;
                 if (noMatches) e.ui.Inputs.clear();
-                ExpectStep(m_Expect, step, before, boxBefore, Picked(f, step, box));
+                if (!ExpectUnedited(m_Expect, step, box))
+                    ExpectStep(m_Expect, step, before, boxBefore, Picked(f, step, box));
                 Note(step);
                 // An emptied list shows nothing; the record reopened shows a
                 // plot without a pattern: compared in the record alone.
@@ -1339,6 +1349,21 @@ private:
         return {Command::Set, ChooseStep(e.form(), false)};
     }
 
+    // A number box that shows its text as loaded again is no edit (a value
+    // typed as the box rounds the record's): its field keeps the record's.
+    bool ExpectUnedited(Expectation& x, const Step& step, const QLineEdit* box) {
+        const bool height = step.name == QLatin1String("txtEffHgt");
+        if (!box || !(height || kNumberBoxes().count(step.name))) return false;
+        const QString id = Id(step.name, step.index);
+        if (box->text() != Value(m_Progress.loaded, id + QStringLiteral(" Text"))) return false;
+        const QString tag =
+            height ? ListTag("HTA", step.index) : QLatin1String(kNumberBoxes().at(step.name).tag);
+        x.control = id;
+        x.refused.erase(id);
+        x.Set(tag, x.base.at(tag));
+        return true;
+    }
+
     void Note(const Step& step) {
         if (step.name == QLatin1String("txtEffHgt")) m_Progress.typedHeights.insert(step.index);
         if (step.name == QLatin1String("txtERPH") || step.name == QLatin1String("txtERPV") ||
@@ -1385,11 +1410,6 @@ private:
                 if (name != QLatin1String("chkOperational")) hide(name, tag);
             for (const QString& name : kAeronautical)
                 hide(name, QLatin1String(kNumberBoxes().at(name).tag));
-            // Pasted powers that differ from the target's count as typed.
-            for (const char* tag : {"POL", "RPH", "RPV", "ERP"})
-                if (!WalkExpectation::Same(QLatin1String(tag), src.Expected(QLatin1String(tag)),
-                                           m_Expect.Expected(QLatin1String(tag))))
-                    m_Expect.powerTyped = true;
             // Each field is the paste of the control that shows it.
             std::map<QString, QString> controlOf;
             for (const auto& [name, tag] : kCodeBoxes())
@@ -1398,6 +1418,8 @@ private:
                 controlOf[tag] = name;
             for (const auto& [name, box] : kNumberBoxes())
                 controlOf[QLatin1String(box.tag)] = name;
+            // The plan reference is a display box: no input to a paste.
+            hiddenTags << QStringLiteral("MRI") << QStringLiteral("MRC");
             for (const QString& tag : tags) {
                 if (hiddenTags.contains(tag)) continue;
                 m_Expect.control = controlOf.count(tag) ? controlOf.at(tag) : QStringLiteral("paste");
@@ -1436,7 +1458,7 @@ private:
             for (const auto& [tag, value] : src.typed)
                 if (from(tag)) m_Expect.Set(tag, value);
             for (const QString& tag : src.free)
-                m_Expect.Follow(tag);
+                if (tag != QLatin1String("MRI") && tag != QLatin1String("MRC")) m_Expect.Follow(tag);
             for (const auto& [tag, values] : src.oneOf)
                 if (!tag.startsWith(QLatin1String("HTA")) && from(tag)) m_Expect.OneOf(tag, values);
             // The heights the target shows follow its own maximum.
@@ -1464,7 +1486,6 @@ private:
             // The changed power boxes alone come over: the pasted total and
             // planes settle with the target's own under the power rules.
             if (powers) {
-                m_Expect.powerTyped = m_Expect.powerTyped || src.powerTyped;
                 for (const char* tag : {"RPH", "RPV", "ERP"})
                     m_Expect.Follow(QLatin1String(tag));
                 m_Expect.planesFollow = true;
@@ -1488,7 +1509,9 @@ private:
         if (powers) {
             if (m_Walk.copyAll) m_Expect.planes = src.planes;
             m_Expect.shownPolarisation = src.Expected(QStringLiteral("POL")).toInt();
-            m_Expect.fromTotal = false;
+            // Planes the source showed filled from its total alone are no
+            // values of its own: the target shows them filled so too.
+            m_Expect.fromTotal = m_Walk.copyAll && src.fromTotal;
             m_Expect.shiftFrom.reset();
         }
     }
