@@ -1772,21 +1772,33 @@ struct BatchSteps {
 
 BatchSteps Collect(const std::vector<BatchEntry>& entries) {
     BatchSteps steps;
+    // The patterns entered for a plane a polarisation left out: the form
+    // holds them and shows them again when a polarisation brings the plane
+    // back.
+    std::map<QString, BatchEntry> held;
     for (const BatchEntry& e : entries) {
         const QString id = Id(e.step.name, e.step.index);
         if (e.step.name == QLatin1String("txtFrequency")) steps.channelLast = false;
         if (e.step.name == QLatin1String("txtChannel")) steps.channelLast = true;
         if (e.step.name == QLatin1String("txtNGR")) steps.gridReference = true;
         // A polarisation greys and empties the plane it leaves out: its
-        // power and its pattern.
+        // power goes, its pattern is held (an emptied list holds nothing)
+        // until a polarisation brings the plane back.
         if (e.step.name == QLatin1String("txtPolarisation")) {
             const int to = cBCStation::StringToPolarisation(e.value);
-            if (!WalkExpectation::KeepsH(to))
-                for (const char* id : {"txtERPH", "plotHRPH"})
-                    steps.last.erase(QLatin1String(id));
-            if (!WalkExpectation::KeepsV(to))
-                for (const char* id : {"txtERPV", "plotHRPV"})
-                    steps.last.erase(QLatin1String(id));
+            for (const auto& [power, plot, keeps] :
+                 {std::tuple{"txtERPH", "plotHRPH", WalkExpectation::KeepsH(to)},
+                  std::tuple{"txtERPV", "plotHRPV", WalkExpectation::KeepsV(to)}}) {
+                const QString id = QLatin1String(plot);
+                if (keeps) {
+                    if (held.count(id) && !steps.last.count(id)) steps.last[id] = held.at(id);
+                    held.erase(id);
+                    continue;
+                }
+                steps.last.erase(QLatin1String(power));
+                if (steps.last.count(id) && steps.last.at(id).value != kEmptied) held[id] = steps.last.at(id);
+                steps.last.erase(id);
+            }
         }
         if (e.step.name == QLatin1String("txtComments")) {
             steps.remarks += e.value;
@@ -1925,9 +1937,17 @@ void ExpectBatch(Expectation& x, const cBCStation& before, const BatchSteps& ste
         if (group == QLatin1String("optType") && !steps.option.count(QStringLiteral("optStatus")))
             x.Follow(QStringLiteral("STA"));
     }
-    for (const auto& [group, index] : steps.option)
-        x.Set(group == QLatin1String("optStatus") ? QStringLiteral("STA") : QStringLiteral("TYP"),
-              QString::number(index));
+    // A type in use or licensed greys the statuses of a plan (2, 5, 6, 7):
+    // a status chosen before and greyed so is not written, the records
+    // keep theirs (the form's rule for greyed options).
+    const auto type = steps.option.find(QStringLiteral("optType"));
+    const bool planStatusesGreyed =
+        type != steps.option.end() && (type->second == srtInUse || type->second == srtLicensed);
+    for (const auto& [group, index] : steps.option) {
+        const bool status = group == QLatin1String("optStatus");
+        if (status && planStatusesGreyed && (index == 2 || index == 5 || index == 6 || index == 7)) continue;
+        x.Set(status ? QStringLiteral("STA") : QStringLiteral("TYP"), QString::number(index));
+    }
 
     // A coordinate goes whole; over a record without a position, one
     // coordinate alone would leave half a position: the form refuses OK or
