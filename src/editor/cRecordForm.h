@@ -274,6 +274,10 @@ public:
     // Why a plot's pattern cannot be written ("H pattern: ..."); empty when
     // it can. `plane` names the plot ("H" or "V").
     static QString PatternGapsProblem(const AntennaPlot* plot, const QString& plane);
+    // Why a plot holds no pattern while its list shows a single point, or
+    // lines the plot does not take ("H pattern: ..."), ending with what an
+    // emptied list does (`emptied`); empty otherwise.
+    static QString LonePointProblem(const AntennaPlot* plot, const QString& plane, const QString& emptied);
     // Why the changed patterns of the form cannot be written, one line a
     // plot; empty when they can.
     QStringList PatternProblems() const;
@@ -315,7 +319,8 @@ private:
     double PlaneValue(int plane) const;
     // A plot's points as its edit list writes them.
     static QString PatternText(const AntennaPlot* plot);
-    // The plot's list shows one point, which the plot does not take.
+    // The plot's list shows one line (a point, or an angle without its
+    // loss), which the plot does not take.
     static bool ListsLonePoint(const AntennaPlot* plot);
     void RememberLoadedValues(const cBCStation& station);
     // The code a coordination box stands for: the loaded country while the

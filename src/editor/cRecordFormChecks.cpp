@@ -496,12 +496,21 @@ QString cRecordForm::PatternGapsProblem(const AntennaPlot* plot, const QString& 
 }
 
 bool cRecordForm::ListsLonePoint(const AntennaPlot* plot) {
-    // The plot takes its list from two lines on: a single line stays in the
-    // list alone, and the plot keeps what it held.
+    // The plot takes its list from two lines on: a single line (a point, or
+    // an angle still without its loss) stays in the list alone, and the plot
+    // keeps what it held.
     const QString text = plot->EditList()->toPlainText().trimmed();
-    if (text.isEmpty() || text.contains(u'\n')) return false;
-    const auto points = cAntennaPattern::ParseEditText(text + u'\n');
-    return points && points->size() == 1;
+    return !text.isEmpty() && !text.contains(u'\n');
+}
+
+QString cRecordForm::LonePointProblem(const AntennaPlot* plot, const QString& plane, const QString& emptied) {
+    const bool listed = !plot->EditList()->toPlainText().trimmed().isEmpty();
+    if (!(plot->NumberElements() == 1 || ListsLonePoint(plot) || (listed && plot->NumberElements() == 0)))
+        return QString();
+    return plane +
+           QStringLiteral(" pattern: a single point is no pattern. Enter a loss at every 10° from 0° to "
+                          "350°, or empty the list to ") +
+           emptied + u'.';
 }
 
 QStringList cRecordForm::PatternProblems() const {
@@ -511,10 +520,9 @@ QStringList cRecordForm::PatternProblems() const {
          {std::tuple{plotHRPH, QStringLiteral("HRPH"), QStringLiteral("H")},
           std::tuple{plotHRPV, QStringLiteral("HRPV"), QStringLiteral("V")}}) {
         if (!changed.contains(field)) continue;
-        if (plot->NumberElements() == 1 || ListsLonePoint(plot)) {
-            problems << plane +
-                            QStringLiteral(" pattern: a single point is no pattern. Enter a loss at every "
-                                           "10° from 0° to 350°, or empty the list to remove the pattern.");
+        if (const QString lone = LonePointProblem(plot, plane, QStringLiteral("remove the pattern"));
+            !lone.isEmpty()) {
+            problems << lone;
             continue;
         }
         const QString problem = PatternGapsProblem(plot, plane);

@@ -65,19 +65,19 @@ bool Shown(const cRecordForm& f, const QWidget* control) {
 
 // The controls whose value differs from the blank form and that the form
 // shows; controls of no field (a picker's display list, the grid reference)
-// never count, and a plot counts only while it holds a pattern (an edit
-// list of one line gives it none) and its edit list shows one: a list
-// emptied again is the plane's blank state.
+// never count. A plot is judged by its edit list, which the user sees: it
+// counts while the list shows anything (a list of one line, which the plot
+// does not take, is refused by the form's checks), and a list emptied again
+// is the plane's blank state.
 QSet<const QWidget*> EditedControls(const cRecordForm& f, const BlankValues& blank) {
     QSet<const QWidget*> edited;
     const auto& rows = f.Rows();
     for (std::size_t i = 0; i < rows.size() && i < blank.size(); ++i) {
         const cRecordForm::ControlRow& row = rows[i];
         if (row.Field.isEmpty() || cRecordForm::Values(row) == blank[i] || !Shown(f, row.Control)) continue;
-        if (row.ControlKind == cRecordForm::Kind::Plot) {
-            const auto* plot = static_cast<const AntennaPlot*>(row.Control);
-            if (plot->NumberElements() < 2 || plot->EditList()->toPlainText().trimmed().isEmpty()) continue;
-        }
+        if (row.ControlKind == cRecordForm::Kind::Plot &&
+            static_cast<const AntennaPlot*>(row.Control)->EditList()->toPlainText().trimmed().isEmpty())
+            continue;
         edited.insert(row.Control);
     }
     return edited;
@@ -201,10 +201,20 @@ QStringList BatchFormProblems(cRecordForm& f, const QSet<const QWidget*>& edited
         problems << QLatin1String(caption) + QStringLiteral(": ") + problem;
     }
 
-    // The station file keeps a pattern only with a loss at all 36 azimuths.
+    // A pattern is written as its list shows it: a list of one line (or of
+    // no two points) is no pattern, and the plot may still hold an earlier
+    // one. The station file keeps a pattern only with a loss at all 36
+    // azimuths.
     for (const auto& [plot, plane] :
          {std::pair{f.plotHRPH, QStringLiteral("H")}, std::pair{f.plotHRPV, QStringLiteral("V")}}) {
         if (!edited.contains(plot)) continue;
+        // An emptied list is the blank state: the records keep theirs.
+        if (const QString lone = cRecordForm::LonePointProblem(
+                plot, plane, QStringLiteral("leave the records' patterns as they are"));
+            !lone.isEmpty()) {
+            problems << lone;
+            continue;
+        }
         const QString gaps = cRecordForm::PatternGapsProblem(plot, plane);
         if (!gaps.isEmpty()) problems << gaps;
     }
@@ -304,10 +314,10 @@ struct frmRecord::BatchBlank {
     // it changes, in collection order.
     std::shared_ptr<BatchCopy> Copy;
     std::vector<cBCStation*> Changing;
-    // The highlighted records, and those outside the FM band that keep
-    // their own custom flags although the batch sets one.
+    // The highlighted records, and why some of them do not take a value
+    // the batch writes to others: one notice a reason, with its count.
     int Highlighted = 0;
-    int FlagsLeftOut = 0;
+    QStringList LeftOut;
 };
 
 void frmRecord::ShowBlankBatchForm() {
@@ -432,16 +442,11 @@ bool frmRecord::AcceptBatchForm() {
         UserInterface().MessageBox(QString::fromLatin1(kFinerThanTheFile) + finer.join(u'\n'),
                                    IUserInterface::Buttons::Ok, IUserInterface::Icon::Information, kCaption);
     }
-    // The custom flags go to the records in the FM band only: the user
-    // learns how many highlighted records keep their own.
-    if (const BatchBlank& blank = *m_BatchBlank; blank.FlagsLeftOut > 0)
-        UserInterface().MessageBox(
-            QStringLiteral("The custom flags go to records in the FM band only, as the record editor "
-                           "shows them there alone: %1 of the %2 highlighted records are "
-                           "outside the band and keep their own.")
-                .arg(blank.FlagsLeftOut)
-                .arg(blank.Highlighted),
-            IUserInterface::Buttons::Ok, IUserInterface::Icon::Information, kCaption);
+    // A value that some highlighted records do not take (they do not show
+    // it): the user learns for how many, and why.
+    if (const BatchBlank& blank = *m_BatchBlank; !blank.LeftOut.isEmpty())
+        UserInterface().MessageBox(blank.LeftOut.join(QStringLiteral("\n\n")), IUserInterface::Buttons::Ok,
+                                   IUserInterface::Icon::Information, kCaption);
     return true;
 }
 
@@ -454,17 +459,27 @@ QStringList frmRecord::RecordProblems() {
     blank.Changing.clear();
     blank.Copy.reset();
     blank.Highlighted = 0;
-    blank.FlagsLeftOut = 0;
+    blank.LeftOut.clear();
     if (!blank.Stations || !blank.Rows) return {};
     std::optional<BatchCopy> copy = EditedBatchCopy();
     if (!copy) return {};
     std::map<mRecordRules::Break, int> broken;
     QStringList planes;
     int records = 0, flagsLeftOut = 0;
+    std::array<int, 2> planesLeftOut{};
     std::vector<cBCStation*> changing;
     const cRecordForm& f = *m_Form;
     const QSet<const QWidget*> edited = EditedControls(f, blank.Values);
     const bool flags = edited.contains(f.chkClearedBroadcaster) || edited.contains(f.chkClearedAeronautical);
+    // The values typed for each plane (H, V): the writes give them only to
+    // records whose polarisation keeps the plane.
+    std::array<QStringList, 2> planeValues;
+    for (const auto& [box, plot, i] :
+         {std::tuple{f.txtERPH, f.plotHRPH, 0}, std::tuple{f.txtERPV, f.plotHRPV, 1}}) {
+        const QString plane = i == 0 ? QStringLiteral("H") : QStringLiteral("V");
+        if (Filled(edited, box)) planeValues[std::size_t(i)] << plane + QStringLiteral(" ERP");
+        if (edited.contains(plot)) planeValues[std::size_t(i)] << plane + QStringLiteral(" pattern");
+    }
     for (cBCStation* station : Highlighted(*blank.Stations, *blank.Rows)) {
         ++records;
         // The record as it is and as the writes leave it, each a copy that
@@ -473,6 +488,8 @@ QStringList frmRecord::RecordProblems() {
         const std::unique_ptr<cBCStation> after = Probe(*station);
         copy->Apply(*after);
         if (flags && !mBatchUpdate::ReadsCustomFlags(*after)) ++flagsLeftOut;
+        for (std::size_t i = 0; i < 2; ++i)
+            if (!planeValues[i].isEmpty() && !mBatchUpdate::KeepsPlane(*after, i == 0)) ++planesLeftOut[i];
         // A record whose fields would all hold what they held is neither
         // written, stamped nor counted.
         if (mBatchUpdate::DifferingCopies(*before, *after).isEmpty()) continue;
@@ -514,7 +531,27 @@ QStringList frmRecord::RecordProblems() {
     blank.Changing = std::move(changing);
     blank.Copy = std::make_shared<BatchCopy>(std::move(*copy));
     blank.Highlighted = records;
-    blank.FlagsLeftOut = flagsLeftOut;
+    if (flagsLeftOut > 0)
+        blank.LeftOut << QStringLiteral(
+                             "The custom flags go to records in the FM band only, as the record editor "
+                             "shows them there alone: %1 of the %2 highlighted records are "
+                             "outside the band and keep their own.")
+                             .arg(flagsLeftOut)
+                             .arg(records);
+    for (std::size_t i = 0; i < 2; ++i) {
+        if (planesLeftOut[i] == 0) continue;
+        const QString plane = i == 0 ? QStringLiteral("H") : QStringLiteral("V");
+        const QStringList& values = planeValues[i];
+        blank.LeftOut << QStringLiteral("The %1 %2 only to records whose polarisation keeps the %3 plane, as "
+                                        "the record editor shows %4 there alone: %5 of the %6 highlighted "
+                                        "records are %7 and keep their own.")
+                             .arg(values.join(QStringLiteral(" and ")),
+                                  values.size() > 1 ? QStringLiteral("go") : QStringLiteral("goes"), plane,
+                                  values.size() > 1 ? QStringLiteral("them") : QStringLiteral("it"))
+                             .arg(planesLeftOut[i])
+                             .arg(records)
+                             .arg(i == 0 ? QStringLiteral("vertical") : QStringLiteral("horizontal"));
+    }
     return {};
 }
 

@@ -17,6 +17,7 @@
 #include "TestSupport.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGroupBox>
@@ -248,7 +249,12 @@ private slots:
     void emptiedCoordinateClearsTheRed();
     void polarisationKeepsThePower_data();
     void polarisationKeepsThePower();
+    void planeMissingForThePolarisationIsRefused_data();
     void planeMissingForThePolarisationIsRefused();
+    void planeValueLeftOutIsSaid_data();
+    void planeValueLeftOutIsSaid();
+    void oneLineListIsRefused_data();
+    void oneLineListIsRefused();
     void halfPositionIsRefused_data();
     void halfPositionIsRefused();
     void wholePositionOverRecordsWithoutOne();
@@ -727,30 +733,42 @@ void TestBatchForm::refusesWhatItCannotWrite() {
 }
 
 void TestBatchForm::totalOnlyKeepsPlanesInStep_data() {
+    QTest::addColumn<double>("frequency"); // MHz
     QTest::addColumn<int>("polarisation");
     QTest::addColumn<double>("erph");
     QTest::addColumn<double>("erpv");
+    QTest::addColumn<double>("heldTotal"); // unset: none stored, the getter derives it
     QTest::addColumn<QString>("total");
     QTest::addColumn<int>("powerUnit");
     QTest::addColumn<double>("newErph");
     QTest::addColumn<double>("newErpv");
     QTest::addColumn<double>("newTotal");
     const double unset = UnsetValue;
-    QTest::newRow("horizontal") << int(bcpHorizontal) << 3.0 << unset << "13" << 0 << 13.0 << unset << 13.0;
+    // In the FM band, where the aeronautical values follow the total.
+    const double fm = 98.5;
+    QTest::newRow("horizontal") << fm << int(bcpHorizontal) << 3.0 << unset << unset << "13" << 0 << 13.0
+                                << unset << 13.0;
     QTest::newRow("horizontal in dBW")
-        << int(bcpHorizontal) << 3.0 << unset << "43" << 1 << 13.0 << unset << 13.0;
-    QTest::newRow("vertical") << int(bcpVertical) << unset << 3.0 << "13" << 0 << unset << 13.0 << 13.0;
+        << fm << int(bcpHorizontal) << 3.0 << unset << unset << "43" << 1 << 13.0 << unset << 13.0;
+    QTest::newRow("vertical") << fm << int(bcpVertical) << unset << 3.0 << unset << "13" << 0 << unset << 13.0
+                              << 13.0;
     QTest::newRow("mixed, both planes move together")
-        << int(bcpMixed) << 10.0 << 10.0 << "16" << 0 << 13.0 << 13.0 << 16.0;
-    QTest::newRow("mixed, one plane") << int(bcpMixed) << unset << 5.0 << "7" << 0 << unset << 7.0 << 7.0;
+        << fm << int(bcpMixed) << 10.0 << 10.0 << unset << "16" << 0 << 13.0 << 13.0 << 16.0;
+    QTest::newRow("mixed, one plane")
+        << fm << int(bcpMixed) << unset << 5.0 << unset << "7" << 0 << unset << 7.0 << 7.0;
     QTest::newRow("mixed, a total alone")
-        << int(bcpMixed) << unset << unset << "7" << 0 << unset << unset << 7.0;
+        << fm << int(bcpMixed) << unset << unset << unset << "7" << 0 << unset << unset << 7.0;
+    // T-DAB at 225.648 MHz: nothing follows the total but the total itself.
+    QTest::newRow("mixed T-DAB holding only a total")
+        << 225.648 << int(bcpMixed) << unset << unset << 10.0 << "15" << 0 << unset << unset << 15.0;
 }
 
 void TestBatchForm::totalOnlyKeepsPlanesInStep() {
+    QFETCH(double, frequency);
     QFETCH(int, polarisation);
     QFETCH(double, erph);
     QFETCH(double, erpv);
+    QFETCH(double, heldTotal);
     QFETCH(QString, total);
     QFETCH(int, powerUnit);
     QFETCH(double, newErph);
@@ -760,13 +778,15 @@ void TestBatchForm::totalOnlyKeepsPlanesInStep() {
     Batch b;
     for (int i = 0; i < 3; ++i) {
         cBCStation& s = b.At(i);
+        s.setFrequency(frequency);
         s.setPolarisation(polarisation);
         s.setERPH(erph);
         s.setERPV(erpv);
-        s.setTotalERP(UnsetValue);
+        s.setTotalERP(heldTotal);
         s.TotalERP();
     }
     QCOMPARE(b.Run([total](cRecordForm& f) { f.txtTotalERP->setText(total); }), 3);
+    QVERIFY2(b.ui.Messages.isEmpty(), qPrintable(b.ui.Messages.join(u'\n')));
     for (int i = 0; i < 3; ++i) {
         const cBCStation& s = b.At(i);
         QCOMPARE(s.ERPH(), newErph);
@@ -1185,13 +1205,6 @@ void TestBatchForm::valuesTheRecordsHoldChangeNothing_data() {
         QTest::mouseClick(f.picColour, Qt::LeftButton);
         QCOMPARE(f.ColourValue(), kRecordColour);
     });
-    // One line gives the plot no pattern: the records keep theirs.
-    QTest::newRow("a one-line pattern the plot does not take") << asTheyAre << Edit([](cRecordForm& f) {
-        Show(f);
-        TypeLines(f.plotHRPH, {"90 5"});
-        QCOMPARE(f.plotHRPH->Text(), QStringLiteral("90\t5"));
-        QCOMPARE(f.plotHRPH->NumberElements(), 0);
-    });
     // Records with no stored total: the batch derives none into them.
     const Prepare noTotal = [](cBCStation& s) { s.setTotalERP(UnsetValue); };
     QTest::newRow("a V power the records hold, no stored total")
@@ -1496,13 +1509,23 @@ void TestBatchForm::polarisationKeepsThePower() {
     SavedBySingleEditor(b);
 }
 
+void TestBatchForm::planeMissingForThePolarisationIsRefused_data() {
+    QTest::addColumn<double>("unseenV"); // the V power the horizontal records hold besides H
+    QTest::newRow("no V held") << double(UnsetValue);
+    // The editor shows no V for a horizontal record: its V 20 is no power
+    // that a written polarisation keeps.
+    QTest::newRow("V 20 held unseen") << 20.0;
+}
+
 // Mixed and an H power over horizontal records would leave them without V:
 // OK is refused with the count, and taken once a V power is typed too.
 void TestBatchForm::planeMissingForThePolarisationIsRefused() {
+    QFETCH(double, unseenV);
     Batch b;
     // Records 0 and 1 horizontal (H 3 and 5); record 2 keeps its H 5, V 1.
     for (int i = 0; i < 2; ++i) {
         OnePlane(b.At(i), bcpHorizontal, 3 + 2 * i);
+        b.At(i).setERPV(unseenV);
         b.before[std::size_t(i)] = b.At(i).Clone();
     }
     bool untouched = false;
@@ -1514,6 +1537,8 @@ void TestBatchForm::planeMissingForThePolarisationIsRefused() {
         Tab();
         w.cmdOK_Click();
         untouched = b.Untouched(0) && b.Untouched(1) && b.Untouched(2);
+        // Refused, the form stays open for the V power.
+        QVERIFY(w.isVisible());
         Type(f.txtERPV, QStringLiteral("10"));
         Tab();
         w.cmdOK_Click();
@@ -1527,6 +1552,169 @@ void TestBatchForm::planeMissingForThePolarisationIsRefused() {
     // H 10 and V 10 dBkW add up to 13.0 dBkW.
     for (int i = 0; i < 3; ++i)
         QCOMPARE(Power(b.At(i)), QStringLiteral("3 10 10 13"));
+}
+
+void TestBatchForm::planeValueLeftOutIsSaid_data() {
+    QTest::addColumn<QString>("records");   // polarisations of records 0 to 2: H, V or M(ixed)
+    QTest::addColumn<QStringList>("typed"); // "H ERP", "V ERP", "V pattern"
+    QTest::addColumn<int>("written");
+    QTest::addColumn<QStringList>("notices"); // what the one message says, each in it
+    const auto notice = [](const char* values, const char* plane, int count, const char* polarisation) {
+        const bool one = !QByteArray(values).contains(" and ");
+        return QStringLiteral("The %1 only to records whose polarisation keeps the %2 plane, as the record "
+                              "editor shows %3 there alone: %4 of the 3 highlighted records are %5 and keep "
+                              "their own.")
+            .arg(QLatin1String(values), QLatin1String(plane),
+                 one ? QStringLiteral("it") : QStringLiteral("them"))
+            .arg(count)
+            .arg(QLatin1String(polarisation));
+    };
+    // Nothing is written, and the form says why.
+    QTest::newRow("V ERP over horizontal records")
+        << "HHH" << QStringList{"V ERP"} << 0 << QStringList{notice("V ERP goes", "V", 3, "horizontal")};
+    QTest::newRow("V ERP over a vertical, a horizontal and a mixed record")
+        << "VHM" << QStringList{"V ERP"} << 2 << QStringList{notice("V ERP goes", "V", 1, "horizontal")};
+    // Each plane left out of other records: a count for each.
+    QTest::newRow("both plane powers over a vertical, a horizontal and a mixed record")
+        << "VHM" << QStringList{"H ERP", "V ERP"} << 3
+        << QStringList{notice("H ERP goes", "H", 1, "vertical"), notice("V ERP goes", "V", 1, "horizontal")};
+    QTest::newRow("V ERP and V pattern over two horizontal records and a mixed one")
+        << "HHM" << QStringList{"V ERP", "V pattern"} << 1
+        << QStringList{notice("V ERP and V pattern go", "V", 2, "horizontal")};
+    QTest::newRow("V ERP over mixed records") << "MMM" << QStringList{"V ERP"} << 3 << QStringList{};
+}
+
+// A plane power or pattern goes to the records whose polarisation keeps the
+// plane; the others keep their own (a horizontal record its unseen V 20),
+// and OK says for how many and why.
+void TestBatchForm::planeValueLeftOutIsSaid() {
+    QFETCH(QString, records);
+    QFETCH(QStringList, typed);
+    QFETCH(int, written);
+    QFETCH(QStringList, notices);
+    Batch b;
+    for (int i = 0; i < 3; ++i) {
+        cBCStation& s = b.At(i);
+        // H: H 3, 5 or 7 dBkW, holding V 20; V: V 3, 5 or 7; M: as the list holds it.
+        if (records[i] == u'H') {
+            OnePlane(s, bcpHorizontal, 3 + 2 * i);
+            s.setERPV(20);
+        } else if (records[i] == u'V') {
+            OnePlane(s, bcpVertical, 3 + 2 * i);
+        }
+        b.before[std::size_t(i)] = s.Clone();
+    }
+    QStringList pattern;
+    for (int a = 0; a < 36; ++a)
+        pattern << QStringLiteral("%1 %2").arg(a * 10).arg(a % 6);
+    QCOMPARE(b.Run([&](cRecordForm& f) {
+        Show(f);
+        if (typed.contains(QStringLiteral("H ERP"))) Type(f.txtERPH, QStringLiteral("6"));
+        if (typed.contains(QStringLiteral("V ERP"))) Type(f.txtERPV, QStringLiteral("6"));
+        if (typed.contains(QStringLiteral("V pattern"))) TypeLines(f.plotHRPV, pattern);
+        Tab();
+    }),
+             written);
+    QCOMPARE(b.ui.Messages.size(), notices.isEmpty() ? 0 : 1);
+    for (const QString& notice : notices) {
+        QVERIFY2(b.ui.Messages[0].contains(notice), qPrintable(b.ui.Messages[0]));
+        QCOMPARE(b.ui.Icons[0], IUserInterface::Icon::Information);
+    }
+    for (int i = 0; i < 3; ++i) {
+        const cBCStation& s = b.At(i);
+        const cBCStation& was = *b.before[std::size_t(i)];
+        const bool h = typed.contains(QStringLiteral("H ERP")) && records[i] != u'V';
+        const bool v = typed.contains(QStringLiteral("V ERP")) && records[i] != u'H';
+        const bool vPattern = typed.contains(QStringLiteral("V pattern")) && records[i] != u'H';
+        if (!h && !v && !vPattern) {
+            // Left out, the record keeps every field and its stamp.
+            QVERIFY2(b.Untouched(i), qPrintable(QString::number(i)));
+            continue;
+        }
+        QCOMPARE(s.LastModifiedBy(), QStringLiteral("HOST\\batch"));
+        QCOMPARE(s.ERPH(), h ? 6.0 : was.ERPH());
+        QCOMPARE(s.ERPV(), v ? 6.0 : was.ERPV());
+        for (int a = 0; a < 36; ++a)
+            QCOMPARE(s.HRPV(a), vPattern ? double(a % 6) : was.HRPV(a));
+    }
+    QVERIFY(b.Untouched(3));
+}
+
+void TestBatchForm::oneLineListIsRefused_data() {
+    QTest::addColumn<bool>("vertical"); // the V list, else the H list
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<bool>("pastedFirst"); // a whole pattern pasted into the list first
+    QTest::addColumn<bool>("name");        // a station name typed too
+    // The plot takes a list from two lines on: it holds no point of these.
+    QTest::newRow("90 10 alone") << false << QStringList{"90 10"} << false << false;
+    QTest::newRow("90 10 beside a station name") << false << QStringList{"90 10"} << false << true;
+    // The plot still holds the pasted pattern, which the list no longer shows.
+    QTest::newRow("a pasted pattern replaced by 0 3") << false << QStringList{"0 3"} << true << true;
+    // A line and Enter: the plot holds the one point.
+    QTest::newRow("a point and Enter") << false << QStringList{"90 10", ""} << false << false;
+    QTest::newRow("an angle without its loss in the V list") << true << QStringList{"90"} << false << true;
+}
+
+// A list of one line is judged by what it shows, as the single editor judges
+// it: OK is refused with the one-point message, and the form stays open on
+// what the user typed; the list emptied is the plane's blank state, and OK
+// then writes the other edits alone.
+void TestBatchForm::oneLineListIsRefused() {
+    QFETCH(bool, vertical);
+    QFETCH(QStringList, lines);
+    QFETCH(bool, pastedFirst);
+    QFETCH(bool, name);
+    Batch b;
+    bool refusedOpen = false, untouched = false;
+    b.user = [&](frmRecord& w) {
+        cRecordForm& f = w.Form();
+        AntennaPlot* plot = vertical ? f.plotHRPV : f.plotHRPH;
+        QPlainTextEdit* list = plot->EditList();
+        Show(f);
+        if (name) Type(f.txtStationName, QStringLiteral("Radio"));
+        if (pastedFirst) {
+            QStringList whole;
+            for (int a = 0; a < 36; ++a)
+                whole << QStringLiteral("%1\t%2").arg(a * 10).arg(a % 5);
+            QGuiApplication::clipboard()->setText(whole.join(u'\n'));
+            QTest::mouseClick(list->viewport(), Qt::LeftButton);
+            QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(list, Qt::Key_V, Qt::ControlModifier);
+            QCOMPARE(plot->NumberElements(), 36);
+            QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
+        }
+        TypeLines(plot, lines);
+        QVERIFY(plot->NumberElements() != 1 || lines.size() == 2);
+        w.cmdOK_Click();
+        refusedOpen = w.isVisible();
+        untouched = b.Untouched(0) && b.Untouched(1) && b.Untouched(2);
+        if (!refusedOpen) return;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton);
+        QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(list, Qt::Key_Delete);
+        QCOMPARE(list->toPlainText(), QString());
+        w.cmdOK_Click();
+    };
+    QCOMPARE(b.window.BatchUpdate(b.stations, b.list.get()), name ? 3 : 0);
+    QVERIFY(refusedOpen);
+    QVERIFY(untouched);
+    QCOMPARE(b.ui.Messages.size(), 1);
+    const QString plane = vertical ? QStringLiteral("V") : QStringLiteral("H");
+    QVERIFY2(b.ui.Messages[0].contains(plane + QStringLiteral(" pattern: a single point is no pattern.")),
+             qPrintable(b.ui.Messages[0]));
+    QVERIFY2(b.ui.Messages[0].contains(
+                 QStringLiteral("empty the list to leave the records' patterns as they are")),
+             qPrintable(b.ui.Messages[0]));
+    for (int i = 0; i < 3; ++i) {
+        if (!name) {
+            QVERIFY(b.Untouched(i));
+            continue;
+        }
+        QCOMPARE(b.At(i).StationToString(false), b.Expected(i, [](cBCStation& s, const cRecordForm&) {
+            s.setStationName(QStringLiteral("Radio"));
+        }));
+    }
+    QVERIFY(b.Untouched(3));
 }
 
 namespace {

@@ -92,6 +92,14 @@ private slots:
         // 10 log10(10 + 10) = 13.01 dBkW: within the file's tenths of 13.
         QTest::newRow("mixed H 10, V 10, total 13")
             << Change([](cBCStation& s) { Powers(s, bcpMixed, 10, 10, 13); }) << Breaks{};
+        // The planes agree with a total within 0.05 dB of their sum to a
+        // tenth, 13.0, as the editor's boxes show both: 12.96 and 13.04
+        // agree, 13.06 (shown 13.1) does not.
+        for (const double total : {12.96, 13.04})
+            QTest::addRow("mixed H 10, V 10, total %g", total)
+                << Change([total](cBCStation& s) { Powers(s, bcpMixed, 10, 10, total); }) << Breaks{};
+        QTest::newRow("mixed H 10, V 10, total 13.06")
+            << Change([](cBCStation& s) { Powers(s, bcpMixed, 10, 10, 13.06); }) << one(B::PlanesAndTotal);
         QTest::newRow("mixed H 10, V 10, total 14")
             << Change([](cBCStation& s) { Powers(s, bcpMixed, 10, 10, 14); }) << one(B::PlanesAndTotal);
         QTest::newRow("vertical V 3, total 5")
