@@ -2019,13 +2019,16 @@ void ExpectBatch(Expectation& x, const cBCStation& before, const BatchSteps& ste
     }
     // Patterns go to the records whose polarisation keeps their plane; a
     // plane a written polarisation leaves out loses its pattern. An emptied
-    // list and a single point are the blank state.
+    // list is the blank state; a single point is refused, as the single
+    // editor refuses it.
     for (const auto& [name, list, keeps] : {std::tuple{"plotHRPH", "HHP", WalkExpectation::KeepsH(to)},
                                             std::tuple{"plotHRPV", "VHP", WalkExpectation::KeepsV(to)}}) {
         const QString kind = Entered(steps, QLatin1String(name));
         if (kind == QLatin1String("partial"))
             invalid(QLatin1String(name), "a pattern with gaps");
-        else if (!kind.isEmpty() && kind != QLatin1String("one") && keeps) {
+        else if (kind == QLatin1String("one"))
+            invalid(QLatin1String(name), "a single point, which is no pattern");
+        else if (!kind.isEmpty() && keeps) {
             x.Set(QLatin1String(list), QStringLiteral("whole"));
             for (int k = 0; k < 36; ++k)
                 x.SetNumber(ListTag(list, k), PatternLoss(kind, k));
@@ -2265,12 +2268,11 @@ public:
         QStringList finer;
         for (const Action& a : m_Walk.actions)
             if (FinerThanTheFile(a.step)) finer << a.step.name;
-        // A plot left in its blank state (a single point, an emptied list)
-        // writes nothing: the record shows its own.
+        // A plot left in its blank state (an emptied list) writes nothing:
+        // the record shows its own.
         for (const char* plot : {"plotHRPH", "plotHRPV"}) {
             const QString kind = Entered(steps, QLatin1String(plot));
-            if (kind == QLatin1String("one") || (steps.last.count(QLatin1String(plot)) && kind.isEmpty()))
-                finer << QLatin1String(plot);
+            if (steps.last.count(QLatin1String(plot)) && kind.isEmpty()) finer << QLatin1String(plot);
         }
         std::map<int, View> reopened;
         int stamped = 0;
