@@ -437,6 +437,13 @@ struct Expectation {
         oneOf.erase(tag);
         free.insert(tag);
     }
+    // The field holds the record's own value again, as no edit.
+    void Revert(const QString& tag) {
+        typed.erase(tag);
+        free.erase(tag);
+        oneOf.erase(tag);
+        setBy.erase(tag);
+    }
     void OneOf(const QString& tag, const QString& values) {
         typed.erase(tag);
         free.erase(tag);

@@ -303,10 +303,10 @@ void ExpectPolarisation(Expectation& x, int polarisation, bool noPower) {
                                         : WalkExpectation::KeepsV(x.shownPolarisation);
         if (!keeps[p]) NoPattern(x, lists[p]);
         // A plane brought back shows the pattern the record holds for it
-        // (the form's rule), whichever way its power goes.
+        // (the form's rule), whichever way its power goes: no edit.
         else if (!shownBefore)
             for (const QString& tag : PatternTags(lists[p]))
-                x.Set(tag, x.base.at(tag));
+                x.Revert(tag);
     }
     x.shiftFrom.reset();
     if (x.fromTotal && !x.Expected(QStringLiteral("ERP")).isEmpty()) {
@@ -827,8 +827,10 @@ struct Progress {
     bool planes = false;        // a plane power or a polarisation was given
     bool total = false;         // a total was typed
     View loaded;                // the form as loaded
+    std::set<QString> typedIds; // the controls given a value since
     void Loaded(const View& v) {
         loaded = v;
+        typedIds.clear();
         typedHeights.clear();
         planes = false;
         total = false;
@@ -1184,7 +1186,7 @@ public:
                 QString why;
                 if (!SetNewValue(e, step.name, step.index, why, step.value)) continue;
                 if (noMatches) e.ui.Inputs.clear();
-                if (!ExpectUnedited(m_Expect, step, box))
+                if (!ExpectUnedited(m_Expect, step, box, boxBefore))
                     ExpectStep(m_Expect, step, before, boxBefore, Picked(f, step, box));
                 Note(step);
                 // An emptied list shows nothing; the record reopened shows a
@@ -1349,12 +1351,20 @@ private:
         return {Command::Set, ChooseStep(e.form(), false)};
     }
 
-    // A number box that shows its text as loaded again is no edit (a value
-    // typed as the box rounds the record's): its field keeps the record's.
-    bool ExpectUnedited(Expectation& x, const Step& step, const QLineEdit* box) {
-        const bool height = step.name == QLatin1String("txtEffHgt");
-        if (!box || !(height || kNumberBoxes().count(step.name))) return false;
+    // A box that shows what the form gives it is no edit: a box of a value
+    // of the record's own (no other box moves it) that shows its text as
+    // loaded again (a value typed as the box rounds the record's) leaves
+    // the record's value; a box of a derived value, not typed into since
+    // the load, typed with the text it shows changes nothing.
+    bool ExpectUnedited(Expectation& x, const Step& step, const QLineEdit* box, const QString& boxBefore) {
         const QString id = Id(step.name, step.index);
+        if (box && kAeronautical.contains(step.name) && !m_Progress.typedIds.count(id) &&
+            box->text() == boxBefore)
+            return true;
+        const bool height = step.name == QLatin1String("txtEffHgt");
+        if (!box || !(height || step.name == QLatin1String("txtAntennaHeight") ||
+                      step.name == QLatin1String("txtSiteAltitude")))
+            return false;
         if (box->text() != Value(m_Progress.loaded, id + QStringLiteral(" Text"))) return false;
         const QString tag =
             height ? ListTag("HTA", step.index) : QLatin1String(kNumberBoxes().at(step.name).tag);
@@ -1365,6 +1375,7 @@ private:
     }
 
     void Note(const Step& step) {
+        m_Progress.typedIds.insert(Id(step.name, step.index));
         if (step.name == QLatin1String("txtEffHgt")) m_Progress.typedHeights.insert(step.index);
         if (step.name == QLatin1String("txtERPH") || step.name == QLatin1String("txtERPV") ||
             step.name == QLatin1String("txtPolarisation"))
