@@ -401,7 +401,7 @@ void TestPickerFocus::typedCodePicksItsItem_data() {
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("start"); // the record's code; S is one the country table does not name
     QTest::addColumn<bool>("dropped");  // Alt+Down drops the list first; Enter takes its item
-    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("typed"); // a blank: a pause longer than the keyboard's search interval
     QTest::addColumn<QString>("code");
     for (const QString box : {QStringLiteral("txtAdminCountry 0"), QStringLiteral("txtCoordination 0")})
         for (const QString start : {QString(), QStringLiteral("G"), QStringLiteral("F"), QStringLiteral("S")})
@@ -420,6 +420,13 @@ void TestPickerFocus::typedCodePicksItsItem_data() {
     QTest::newRow("Administration, HOL") << "txtAdminCountry 0"
                                          << "G" << false << "HOL"
                                          << "HOL";
+    // After a pause a letter begins a new code.
+    QTest::newRow("Administration, F, a pause, D") << "txtAdminCountry 0"
+                                                   << "G" << false << "F D"
+                                                   << "D";
+    QTest::newRow("coordination, SW, a pause, E") << "txtCoordination 0"
+                                                  << "G" << false << "SW E"
+                                                  << "E";
     // In the dropped list the code highlights its item.
     QTest::newRow("Administration, dropped, F from G") << "txtAdminCountry 0"
                                                        << "G" << true << "F"
@@ -438,6 +445,11 @@ void TestPickerFocus::typedCodePicksItsItem() {
     QFETCH(bool, dropped);
     QFETCH(QString, typed);
     QFETCH(QString, code);
+    // Letters typed without a pause join, however slow the machine.
+    const int interval = QApplication::keyboardInputInterval();
+    const int pause = typed.contains(u' ') ? 100 : 60000;
+    QApplication::setKeyboardInputInterval(pause);
+    const auto restore = qScopeGuard([interval] { QApplication::setKeyboardInputInterval(interval); });
     Session s;
     const bool administration = box.startsWith(QLatin1String("txtAdminCountry"));
     cBCStation& record = *s.records[0];
@@ -456,7 +468,11 @@ void TestPickerFocus::typedCodePicksItsItem() {
             Session::Key(Qt::Key_Down, Qt::AltModifier);
             QVERIFY(picker->view()->isVisible());
         }
-        QTest::keyClicks(QApplication::focusWidget(), typed);
+        const QStringList parts = typed.split(u' ');
+        for (int i = 0; i < parts.size(); ++i) {
+            if (i > 0) QTest::qWait(pause + 100);
+            QTest::keyClicks(QApplication::focusWidget(), parts[i]);
+        }
         if (dropped) {
             QCOMPARE(mPickLists::ItemCode(picker->view()->currentIndex().data().toString()), code);
             Session::Key(Qt::Key_Return);
