@@ -104,8 +104,8 @@ public:
 
     // --- field checks ---
     // Rewrites the box with `format` (unless not `rewrite`) and paints it;
-    // True for a number in [minimum, maximum]. Degree and minute boxes take
-    // whole numbers only; text after the number fails.
+    // True for a number in [minimum, maximum]. Degree, minute and second
+    // boxes take whole numbers only; text after the number fails.
     bool CheckRange(QLineEdit* box, double minimum, double maximum, const QString& format,
                     bool rewrite = true);
     // The checks of the power boxes and of the whole form; each failing box
@@ -368,6 +368,9 @@ private:
     static bool AllEmpty(std::initializer_list<const QLineEdit*> boxes);
     // The eight position boxes are empty: the form shows no position.
     bool NoPositionShown() const;
+    // A position is whole or none: an empty position box beside filled ones
+    // is painted red with what to do (`refused`), or loses that paint.
+    void PaintPositionAdvice(QLineEdit* box, bool refused);
     // The boxes that show a value of the record's own or, without one, what
     // the record derives (the aeronautical values).
     bool IsOwnOrDerived(const QWidget* control) const;
