@@ -445,10 +445,10 @@ void TestPickerFocus::typedCodePicksItsItem() {
     QFETCH(bool, dropped);
     QFETCH(QString, typed);
     QFETCH(QString, code);
-    // Letters typed without a pause join, however slow the machine.
+    // Letters typed without a pause join, however slow the machine; a space
+    // in `typed` is a pause.
     const int interval = QApplication::keyboardInputInterval();
-    const int pause = typed.contains(u' ') ? 100 : 60000;
-    QApplication::setKeyboardInputInterval(pause);
+    QApplication::setKeyboardInputInterval(60000);
     const auto restore = qScopeGuard([interval] { QApplication::setKeyboardInputInterval(interval); });
     Session s;
     const bool administration = box.startsWith(QLatin1String("txtAdminCountry"));
@@ -470,8 +470,15 @@ void TestPickerFocus::typedCodePicksItsItem() {
         }
         const QStringList parts = typed.split(u' ');
         for (int i = 0; i < parts.size(); ++i) {
-            if (i > 0) QTest::qWait(pause + 100);
-            QTest::keyClicks(QApplication::focusWidget(), parts[i]);
+            if (parts[i].isEmpty()) continue;
+            if (i > 0) {
+                // The shortest interval, and a pause beyond it.
+                QApplication::setKeyboardInputInterval(1);
+                QTest::qWait(5);
+            }
+            QTest::keyClick(QApplication::focusWidget(), parts[i].front().toLatin1());
+            QApplication::setKeyboardInputInterval(60000);
+            QTest::keyClicks(QApplication::focusWidget(), parts[i].mid(1));
         }
         if (dropped) {
             QCOMPARE(mPickLists::ItemCode(picker->view()->currentIndex().data().toString()), code);
