@@ -133,8 +133,8 @@ void cRecordForm::RememberLoadedValues(const cBCStation& station) {
 void cRecordForm::ErpFillRule(const cBCStation& station, double total) {
     if (!(total > UnsetValue)) return;
     const auto fill = [this](QLineEdit* box, double dBkW, double offset) {
+        // A fill shows what the record derives: no edit, so Ctrl+J leaves it.
         box->setText(mFormNumbers::Format(dBkW + offset, u"0.0"));
-        SetMark(box, true);
         PlaneState& plane = m_Planes[box == txtERPH ? 0 : 1];
         plane.Filled = true;
         plane.Loaded = std::make_pair(box->text(), dBkW + offset);
@@ -318,7 +318,7 @@ void cRecordForm::FollowDerivedBoxes() {
         derived << box;
     for (QWidget* control : derived) {
         const std::size_t i = RowIndex(control);
-        if (i >= m_Rows.size() || !m_Rows[i].Load || m_PastedOwn.contains(i)) continue;
+        if (i >= m_Rows.size() || !m_Rows[i].Load || m_PastedOwn.contains(i) || PastedTypedOver(i)) continue;
         // A box a paste left derived shows what the record derives, as the
         // load would.
         if (PastedDerivedStands(i)) {

@@ -320,7 +320,8 @@ void cRecordForm::BuildRows() {
         nullptr);
     AddRow(
         QStringLiteral("picColour"), -1, Kind::Colour, picColour, QStringLiteral("Colour"),
-        [this](S s) { setColourValue(s.Colour()); }, [this](W s) { s.setColour(ColourValue()); });
+        [this](S s) { setColourValue(HoldsColour(s) ? s.Colour() : int(UnsetValue)); },
+        [this](W s) { s.setColour(ColourValue() < 0 ? int(UnsetValue) : ColourValue()); });
     refTextRow(txtAssignmentID, QStringLiteral("AssignmentID"), &cBCStation::AssignmentID,
                &cBCStation::setAssignmentID);
     refTextRow(txtAllotmentID, QStringLiteral("AllotmentID"), &cBCStation::AllotmentID,

@@ -70,10 +70,15 @@ void TestSpecialCopy::snapshotOfAKnownForm() {
     QCOMPARE(lines.last(), QString());
     for (const QString& line : lines.mid(0, lines.size() - 1))
         QVERIFY2(line.count(u',') == 3, qPrintable(line));
-    // One line a control, two for each plot, and one for each aeronautical
-    // box that shows a derived value: a new record holds its own apertures
-    // (1), and neither a VRP maximum nor an A1 suppression.
-    QCOMPARE(lines.size() - 1, int(e.form().Rows().size()) + 2 + 2);
+    // One line a control, two for each plot, and one for each control that
+    // shows what the record does not hold: the aeronautical boxes whose
+    // value is derived (a new record holds its own apertures, 1, and
+    // neither a VRP maximum nor an A1 suppression), the 35 height boxes
+    // that show the maximum, and the H plot, drawn without a pattern.
+    QCOMPARE(lines.size() - 1, int(e.form().Rows().size()) + 2 + 2 + 35 + 1);
+    QVERIFY(lines.contains(QStringLiteral("txtEffHgt,0,Value,Derived")));
+    QVERIFY(!lines.contains(QStringLiteral("txtEffHgt,12,Value,Derived")));
+    QVERIFY(lines.contains(QStringLiteral("plotHRPH,,Value,Derived")));
     QVERIFY(lines.contains(QStringLiteral("txtVRPMax,,Value,Derived")));
     QVERIFY(lines.contains(QStringLiteral("txtA1Suppression,,Value,Derived")));
     QVERIFY(!lines.contains(QStringLiteral("txtApertures,,Value,Derived")));

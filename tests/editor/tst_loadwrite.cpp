@@ -445,7 +445,9 @@ void TestLoadWrite::mixedTotalWithoutPlanes() {
     form.LoadRecord(*s, 1);
     QCOMPARE(form.txtERPH->text(), QStringLiteral("7.0"));
     QCOMPARE(form.txtERPV->text(), QStringLiteral("7.0"));
-    QCOMPARE(form.txtERPH->property("Tag").toString(), QStringLiteral("True"));
+    // The fill is no edit: Ctrl+J leaves it.
+    QVERIFY(!cRecordForm::IsEdited(form.txtERPH));
+    QVERIFY(!cRecordForm::IsEdited(form.txtERPV));
     form.PlaneLostFocus(true);
     QCOMPARE(form.txtTotalERP->text(), QStringLiteral("10.0"));
     QVERIFY(!form.Changed());
