@@ -345,9 +345,10 @@ void cRecordForm::FollowDerivedBoxes() {
 
     // The planes the load fills from the total follow it while the record
     // holds no plane power of its own.
+    // A plane a paste gave a power is the user's edit, whatever it shows.
     const auto asLoaded = [this](const QWidget* box) {
         const std::size_t i = RowIndex(box);
-        return i < m_Rows.size() && Values(m_Rows[i]) == m_Loaded[i];
+        return i < m_Rows.size() && !m_PastedOwn.contains(i) && Values(m_Rows[i]) == m_Loaded[i];
     };
     if (m_Record->ERPH() > UnsetValue || m_Record->ERPV() > UnsetValue) return;
     if (!(m_Planes[0].Filled || m_Planes[1].Filled) || !asLoaded(txtERPH) || !asLoaded(txtERPV)) return;
