@@ -1337,6 +1337,7 @@ bool cRecordForm::PastedTypedOver(std::size_t row) const {
 }
 
 std::optional<double> cRecordForm::PastedHeldStands(const QString& field) const {
+    if (m_PastedHeld.empty()) return std::nullopt;
     std::optional<double> value;
     for (std::size_t i = 0; i < m_Rows.size(); ++i) {
         if (m_Rows[i].Field != field || !m_Rows[i].Write) continue;
