@@ -344,8 +344,8 @@ void cRecordForm::FollowDerivedBoxes() {
             if (PatternText(plot) == m_LoadedPatterns[plot == plotHRPH ? 0 : 1]) FollowPlot(plot, *scratch);
 
     // The planes the load fills from the total follow it while the record
-    // holds no plane power of its own.
-    // A plane a paste gave a power is the user's edit, whatever it shows.
+    // holds no plane power of its own; a plane a paste gave a power is the
+    // user's edit, whatever it shows.
     const auto asLoaded = [this](const QWidget* box) {
         const std::size_t i = RowIndex(box);
         return i < m_Rows.size() && !m_PastedOwn.contains(i) && Values(m_Rows[i]) == m_Loaded[i];
