@@ -69,6 +69,8 @@ private:
 
 // The colour swatch: a record's colour, or hatched for none (a negative
 // "BackColor"), so that no colour never looks like black or another colour.
+// Under the hatch it shows the colour the record's data source gives it
+// ("SourceColour"), where the source has one.
 class ColourSwatch : public QFrame {
 public:
     using QFrame::QFrame;
@@ -79,6 +81,9 @@ protected:
         const QVariant colour = property("BackColor");
         if (colour.isValid() && colour.toInt() >= 0) return;
         QPainter painter(this);
+        const QVariant source = property("SourceColour");
+        if (source.isValid() && source.toInt() > 0)
+            painter.fillRect(contentsRect(), cRecordForm::BgrColour(source.toInt()));
         painter.fillRect(contentsRect(), QBrush(palette().color(QPalette::Mid), Qt::BDiagPattern));
     }
 };
@@ -423,6 +428,7 @@ void cRecordForm::ClearForm() {
     const QColor window = m_Owner->palette().color(QPalette::Window);
     for (QFrame* picture : {picColour, picDtEntry, picDtInUse, picPicColour})
         SetBase(picture, window);
+    picColour->setProperty("SourceColour", QVariant());
     // Every box shows the form's ordinary colours and its own tooltip: the
     // red of a refusal, and the white text on it, live only while that box's
     // value is refused.
