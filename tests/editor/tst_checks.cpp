@@ -237,16 +237,25 @@ void TestChecks::requiredPowersFollowThePolarisation() {
     QCOMPARE(Base(form.txtERPV) == kRed, !passes);
 }
 
-void TestChecks::siteNameAndPolarisationRequired() {
-    cBCStation station;
+namespace {
+
+// Makes a horizontal FM record that passes every check, at the given position.
+void SetHorizontalStation(cBCStation& station, double latitude, double longitude) {
     station.setSiteName(QStringLiteral("Site"));
     station.setFrequency(98.5);
     station.setBandwidth(300);
     station.setAntennaHeight(50);
     station.setPolarisation(bcpHorizontal);
     station.setERPH(3);
-    station.setLatitude(51);
-    station.setLongitude(-1);
+    station.setLatitude(latitude);
+    station.setLongitude(longitude);
+}
+
+} // namespace
+
+void TestChecks::siteNameAndPolarisationRequired() {
+    cBCStation station;
+    SetHorizontalStation(station, 51, -1);
     QWidget owner;
     cRecordForm form(&owner);
     form.LoadRecord(station, 1);
@@ -265,14 +274,7 @@ void TestChecks::siteNameAndPolarisationRequired() {
 // boxes checked beside them still are.
 void TestChecks::frequencyIsJudgedWithoutAPosition() {
     cBCStation station;
-    station.setSiteName(QStringLiteral("Site"));
-    station.setFrequency(98.5);
-    station.setBandwidth(300);
-    station.setAntennaHeight(50);
-    station.setPolarisation(bcpHorizontal);
-    station.setERPH(3);
-    station.setLatitude(UnsetValue);
-    station.setLongitude(UnsetValue);
+    SetHorizontalStation(station, UnsetValue, UnsetValue);
     QWidget owner;
     cRecordForm form(&owner);
     form.LoadRecord(station, 1);
