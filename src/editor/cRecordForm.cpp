@@ -11,6 +11,7 @@
 #include "editor/mLinkedFields.h"
 #include "editor/mPickLists.h"
 #include "editor/mRecordCompare.h"
+#include "editor/mRecordRules.h"
 #include "model/cBCStation.h"
 #include "model/cCoordinatedCountries.h"
 #include "model/mConvert.h"
@@ -27,6 +28,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -34,6 +36,7 @@
 #include <QSignalBlocker>
 #include <QTabBar>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <tuple>
@@ -62,6 +65,27 @@ protected:
 
 private:
     const bool& m_Batch;
+};
+
+// The colour swatch: a record's colour, or hatched for none (a negative
+// "BackColor"), so that no colour never looks like black or another colour.
+// Under the hatch it shows the colour the record's data source gives it
+// ("SourceColour"), where the source has one.
+class ColourSwatch : public QFrame {
+public:
+    using QFrame::QFrame;
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QFrame::paintEvent(event);
+        const QVariant colour = property("BackColor");
+        if (colour.isValid() && colour.toInt() >= 0) return;
+        QPainter painter(this);
+        const QVariant source = property("SourceColour");
+        if (source.isValid() && source.toInt() > 0)
+            painter.fillRect(contentsRect(), cRecordForm::BgrColour(source.toInt()));
+        painter.fillRect(contentsRect(), QBrush(palette().color(QPalette::Mid), Qt::BDiagPattern));
+    }
 };
 
 } // namespace
@@ -216,7 +240,8 @@ void cRecordForm::CreateControls(QWidget* owner) {
     named(dtInUse, QStringLiteral("dtInUse"));
 
     const auto picture = [&](const char* name) {
-        auto* frame = new QFrame(owner);
+        QFrame* frame =
+            QLatin1String(name) == QLatin1String("picColour") ? new ColourSwatch(owner) : new QFrame(owner);
         named(frame, QString::fromLatin1(name));
         frame->setFrameShape(QFrame::Box);
         frame->setAutoFillBackground(true);
@@ -327,16 +352,24 @@ void cRecordForm::FillPickLists() {
 }
 
 int cRecordForm::ColourValue() const {
-    return picColour->property("BackColor").toInt();
+    const QVariant value = picColour->property("BackColor");
+    return value.isValid() ? value.toInt() : int(UnsetValue);
 }
 
 void cRecordForm::setColourValue(int bgr) {
     picColour->setProperty("BackColor", bgr);
-    // A negative value is no colour: the swatch takes the window's.
+    // A negative value is no colour: the swatch takes the window's colour,
+    // hatched, so that it looks like no chosen colour (black included).
     // The application's window colour, not the form's: a form marked for
     // deletion is red, and its swatch must not look like a chosen red.
     SetBase(picColour, bgr < 0 ? QApplication::palette().color(QPalette::Window) : BgrColour(bgr));
+    picColour->setToolTip(bgr < 0 ? QStringLiteral("No colour of its own") : QString());
     picColour->update();
+}
+
+bool cRecordForm::HoldsColour(const cBCStation& station) {
+    // Without a colour of its own, the record gives each data source's.
+    return station.GetDataSourceColour(0) == station.GetDataSourceColour(2);
 }
 
 QColor cRecordForm::BgrColour(int bgr) {
@@ -395,6 +428,7 @@ void cRecordForm::ClearForm() {
     const QColor window = m_Owner->palette().color(QPalette::Window);
     for (QFrame* picture : {picColour, picDtEntry, picDtInUse, picPicColour})
         SetBase(picture, window);
+    picColour->setProperty("SourceColour", QVariant());
     // Every box shows the form's ordinary colours and its own tooltip: the
     // red of a refusal, and the white text on it, live only while that box's
     // value is refused.
@@ -483,6 +517,9 @@ void cRecordForm::TakeLoadedSnapshot() {
     m_CountriesReplaced = false;
     m_PastedOwn.clear();
     m_PastedDerived.clear();
+    m_PastedHeld.clear();
+    m_PastedPatterns.fill(std::nullopt);
+    m_PastedHeightMaximum.reset();
     m_EmptiedHeights.fill(std::nullopt);
 }
 
@@ -567,9 +604,13 @@ QSet<QString> cRecordForm::ChangedFields() const {
         // and then hidden stays on screen, greyed.
         if (!IsShown(row.Control)) continue;
         bool differs = false;
-        if (row.ControlKind == Kind::Plot)
+        const int plane = row.Control == plotHRPH ? 0 : 1;
+        if (row.ControlKind == Kind::Plot && PastedPatternStands(plane))
+            // A pasted pattern, or none, as the source holds it.
+            differs = m_Record && HeldPattern(*m_Record, plane == 0) != *PastedPatternStands(plane);
+        else if (row.ControlKind == Kind::Plot)
             differs = PatternText(static_cast<const AntennaPlot*>(row.Control)) !=
-                          m_LoadedPatterns[row.Control == plotHRPH ? 0 : 1] ||
+                          m_LoadedPatterns[std::size_t(plane)] ||
                       ListsLonePoint(static_cast<const AntennaPlot*>(row.Control));
         else if (row.Name == QLatin1String("txtEffHgt") && m_EmptiedHeights[std::size_t(row.Index)] &&
                  *m_EmptiedHeights[std::size_t(row.Index)] == txtEffHgt[std::size_t(row.Index)]->text())
@@ -579,9 +620,16 @@ QSet<QString> cRecordForm::ChangedFields() const {
             differs = m_Record && (m_Record->EffHgt(row.Index) > UnsetValue ||
                                    (AllHeightsEmptied() && m_Record->EffHgtMax() > UnsetValue));
         else if (PastedDerivedStands(i))
-            differs = m_Record && HoldsOwn(row.Control, *m_Record);
-        else if (m_PastedOwn.contains(i))
+            // A height left derived also carries the source's maximum.
+            differs = m_Record && (HoldsOwn(row.Control, *m_Record) ||
+                                   (row.Name == QLatin1String("txtEffHgt") && m_PastedHeightMaximum &&
+                                    *m_PastedHeightMaximum != m_Record->EffHgtMax()));
+        else if (m_PastedOwn.contains(i) || PastedTypedOver(i))
+            // A pasted value, and one typed over a pasted derived one, is the
+            // record's own whatever the box showed at the load.
             differs = true;
+        else if (const std::optional<double> pasted = PastedHeldStands(row.Field))
+            differs = !m_Record || HeldNumber(row.Control, *m_Record) != pasted;
         else if (row.Name == QLatin1String("txtCoordination"))
             differs = CoordinationEntry(row.Index) !=
                       CountryEntry{m_CoordinationCodes[std::size_t(row.Index)],
@@ -638,15 +686,23 @@ void cRecordForm::WriteChanged(cBCStation& station, QSet<QString> changed, bool 
     const auto heightField = [](int i) { return QStringLiteral("EffHgt(%1)").arg(i); };
     // An emptied height box takes its bearing's own height away; the bearing
     // then has the record's maximum, which stays as it was unless a height
-    // is typed, or every box is emptied (no heights, no maximum).
-    bool heights = false;
-    QList<int> emptied;
-    for (int i = 0; i < 36; ++i) {
-        if (!changed.contains(heightField(i))) continue;
-        if (HeightEmptied(i)) {
+    // is typed, or every box is emptied (no heights, no maximum). A box a
+    // paste left derived gives its bearing no height either, and the record
+    // the maximum the paste showed there.
+    bool heights = false, heightChanged = false;
+    for (int i = 0; i < 36; ++i)
+        heightChanged = heightChanged || changed.contains(heightField(i));
+    QList<int> emptied, derived;
+    for (int i = 0; heightChanged && i < 36; ++i) {
+        if (!IsShown(txtEffHgt[std::size_t(i)])) continue;
+        if (PastedDerivedStands(RowIndex(txtEffHgt[std::size_t(i)]))) {
+            derived << i;
+            changed.remove(heightField(i));
+        } else if (HeightEmptied(i)) {
+            // Also an empty box left as it was: it shows no height.
             emptied << i;
             changed.remove(heightField(i));
-        } else {
+        } else if (changed.contains(heightField(i))) {
             heights = true;
         }
     }
@@ -660,28 +716,54 @@ void cRecordForm::WriteChanged(cBCStation& station, QSet<QString> changed, bool 
         const bool fromMaximum = m_Record->EffHgtMax() > UnsetValue;
         for (int i = 0; i < 36; ++i)
             if (fromMaximum && !(m_Record->EffHgt(i) > UnsetValue) && !changed.contains(heightField(i)) &&
-                !emptied.contains(i))
+                !emptied.contains(i) && !derived.contains(i))
                 station.setEffHgt(i, maximum);
     }
-    // A plane the load filled from the total goes with an edited plane, so
-    // that the record keeps both.
+    // A plane the load filled from the total, or a paste left derived, goes
+    // with an edited plane, so that the record keeps both.
     const QString planeFields[2] = {QStringLiteral("ERPH"), QStringLiteral("ERPV")};
+    QLineEdit* const planeBoxes[2] = {txtERPH, txtERPV};
+    bool planeEdited = false;
+    for (int p = 0; p < 2; ++p)
+        planeEdited = planeEdited ||
+                      (changed.contains(planeFields[p]) && !PastedDerivedStands(RowIndex(planeBoxes[p])));
     if (changed.contains(planeFields[0]) || changed.contains(planeFields[1]))
         for (int p = 0; p < 2; ++p)
-            if (m_Planes[std::size_t(p)].Filled && IsShown(p == 0 ? txtERPH : txtERPV))
+            if (m_Planes[std::size_t(p)].Filled && IsShown(planeBoxes[p])) changed.insert(planeFields[p]);
+    if (planeEdited)
+        for (int p = 0; p < 2; ++p)
+            if (PastedDerivedStands(RowIndex(planeBoxes[p])) && IsShown(planeBoxes[p]))
                 changed.insert(planeFields[p]);
     WriteFields(station, &changed, keepGoing);
     // A box a paste left derived gives the record no value of its own.
-    for (const auto& [row, text] : m_PastedDerived)
-        if (PastedDerivedStands(row) && changed.contains(m_Rows[row].Field))
-            UnsetOwn(m_Rows[row].Control, station);
-    if (emptied.isEmpty()) return;
-    for (int i : emptied)
+    for (const auto& [row, text] : m_PastedDerived) {
+        const QWidget* control = m_Rows[row].Control;
+        if (!PastedDerivedStands(row) || !changed.contains(m_Rows[row].Field)) continue;
+        if (planeEdited && (control == txtERPH || control == txtERPV)) continue;
+        UnsetOwn(control, station);
+    }
+    // Values a paste gave in full: the field holds them, not the box's
+    // rounding of them.
+    for (const auto& [row, value] : m_PastedHeld)
+        if (changed.contains(m_Rows[row].Field))
+            if (const std::optional<double> pasted = PastedHeldStands(m_Rows[row].Field))
+                SetHeldNumber(m_Rows[row].Control, station, pasted);
+    // A pasted pattern, or none, as the source holds it.
+    for (int p = 0; p < 2; ++p)
+        if (const QList<double>* losses = PastedPatternStands(p);
+            losses && changed.contains(p == 0 ? QStringLiteral("HRPH") : QStringLiteral("HRPV")))
+            for (int i = 0; i < 36 && i < int(losses->size()); ++i)
+                p == 0 ? station.setHRPH(i, (*losses)[i]) : station.setHRPV(i, (*losses)[i]);
+    if (emptied.isEmpty() && derived.isEmpty()) return;
+    for (int i : emptied + derived)
         station.setEffHgt(i, UnsetValue);
-    if (heights || AllHeightsEmptied())
+    if (heights || AllHeightsEmptied() || !derived.isEmpty()) {
         station.ComputeEffHgtMax();
-    else
+        if (!derived.isEmpty() && m_PastedHeightMaximum && *m_PastedHeightMaximum > station.EffHgtMax())
+            station.setEffHgtMax(*m_PastedHeightMaximum);
+    } else {
         station.setEffHgtMax(heldMaximum);
+    }
 }
 
 bool cRecordForm::FormToStation(cBCStation& station) {
@@ -973,16 +1055,18 @@ QString cRecordForm::CopyFields(bool all) const {
                       mFieldSnapshot::CountryValue(entry.Code, entry.Status)});
     };
     const bool countries = m_Record && !Blank && !BatchMode;
-    // The record as OK would write it tells a value of its own from a derived one.
-    const std::unique_ptr<cBCStation> scratch = countries ? ScratchRecord() : nullptr;
+    // The record as OK would write it tells a value of its own from a
+    // derived one, and gives the values its boxes round.
+    const std::unique_ptr<cBCStation> scratch =
+        countries && m_Loaded.size() == m_Rows.size() ? ScratchRecord() : nullptr;
     for (const ControlRow& row : m_Rows) {
         const bool edited = all || IsEdited(row.Control);
         if (edited)
             for (const ControlValue& v : Values(row))
                 lines.append({v.Name, v.Index, v.Property, v.Value});
-        if (edited && scratch && IsOwnOrDerived(row.Control) && !HoldsOwn(row.Control, *scratch))
-            lines.append({row.Name, row.Index, QLatin1String(mFieldSnapshot::ValueProperty),
-                          QLatin1String(mFieldSnapshot::DerivedValue)});
+        if (edited && scratch)
+            if (const QString held = RecordLineValue(row, *scratch); !held.isEmpty())
+                lines.append({row.Name, row.Index, QLatin1String(mFieldSnapshot::ValueProperty), held});
         if (row.Name != coordination || !countries) continue;
         // A coordination box's country with its state, also where its text
         // shows neither (a code missing from the country table).
@@ -1099,13 +1183,17 @@ bool cRecordForm::NoPositionShown() const {
 }
 
 bool cRecordForm::IsOwnOrDerived(const QWidget* control) const {
-    return control == txtApertures || control == txtVRPMax || control == txtA1Suppression;
+    if (control == txtApertures || control == txtVRPMax || control == txtA1Suppression ||
+        control == txtERPH || control == txtERPV)
+        return true;
+    return std::find(txtEffHgt.begin(), txtEffHgt.end(), control) != txtEffHgt.end();
 }
 
 bool cRecordForm::HoldsOwn(const QWidget* control, const cBCStation& station) const {
     if (control == txtApertures) return station.HasOwnApertures();
     if (control == txtVRPMax) return station.HasOwnVrpMax();
     if (control == txtA1Suppression) return station.HasOwnA1Suppression();
+    if (IsOwnOrDerived(control)) return HeldNumber(control, station).has_value();
     return true;
 }
 
@@ -1116,6 +1204,132 @@ void cRecordForm::UnsetOwn(const QWidget* control, cBCStation& station) const {
         station.setVrpMax(QVariant());
     else if (control == txtA1Suppression)
         station.setA1Suppression(QVariant());
+    else if (IsOwnOrDerived(control))
+        SetHeldNumber(control, station, std::nullopt);
+}
+
+bool cRecordForm::IsNumberBox(const QWidget* control) const {
+    for (const QWidget* box :
+         {static_cast<const QWidget*>(txtLatDeg), static_cast<const QWidget*>(txtLatMin),
+          static_cast<const QWidget*>(txtLatSec), static_cast<const QWidget*>(txtLatNS),
+          static_cast<const QWidget*>(txtLonDeg), static_cast<const QWidget*>(txtLonMin),
+          static_cast<const QWidget*>(txtLonSec), static_cast<const QWidget*>(txtLonEW),
+          static_cast<const QWidget*>(txtFrequency), static_cast<const QWidget*>(txtBandwidth),
+          static_cast<const QWidget*>(txtTotalERP), static_cast<const QWidget*>(txtSiteAltitude),
+          static_cast<const QWidget*>(txtAntennaHeight)})
+        if (control == box) return true;
+    return IsOwnOrDerived(control);
+}
+
+std::optional<double> cRecordForm::HeldNumber(const QWidget* control, const cBCStation& station) const {
+    const auto known = [](double v) { return v > UnsetValue ? std::optional<double>(v) : std::nullopt; };
+    const auto own = [](bool holds, const QVariant& v) {
+        return holds && v.isValid() && !v.isNull() ? std::optional<double>(v.toDouble()) : std::nullopt;
+    };
+    if (control == txtLatDeg || control == txtLatMin || control == txtLatSec || control == txtLatNS)
+        return known(station.Latitude());
+    if (control == txtLonDeg || control == txtLonMin || control == txtLonSec || control == txtLonEW)
+        return known(station.Longitude());
+    if (control == txtFrequency)
+        return station.Frequency() > 0 ? std::optional(station.Frequency()) : std::nullopt;
+    if (control == txtBandwidth)
+        return station.Bandwidth() > 0 ? std::optional(station.Bandwidth()) : std::nullopt;
+    if (control == txtTotalERP) return known(station.Clone()->TotalERP());
+    if (control == txtERPH) return known(station.ERPH());
+    if (control == txtERPV) return known(station.ERPV());
+    if (control == txtSiteAltitude) return known(station.SiteAltitude());
+    if (control == txtAntennaHeight) return known(station.AntennaHeight());
+    if (control == txtApertures) return own(station.HasOwnApertures(), station.Apertures());
+    if (control == txtVRPMax) return own(station.HasOwnVrpMax(), station.VrpMax());
+    if (control == txtA1Suppression) return own(station.HasOwnA1Suppression(), station.A1Suppression());
+    for (int i = 0; i < int(txtEffHgt.size()); ++i)
+        if (control == txtEffHgt[std::size_t(i)]) return known(station.EffHgt(i));
+    return std::nullopt;
+}
+
+void cRecordForm::SetHeldNumber(const QWidget* control, cBCStation& station,
+                                std::optional<double> value) const {
+    const double v = value.value_or(UnsetValue);
+    const QVariant variant = value ? QVariant(*value) : QVariant();
+    if (control == txtLatDeg || control == txtLatMin || control == txtLatSec || control == txtLatNS) {
+        station.setLatitude(v);
+        station.ComputeCartesianCoordinates(kEarthRadius);
+    } else if (control == txtLonDeg || control == txtLonMin || control == txtLonSec || control == txtLonEW) {
+        station.setLongitude(v);
+        station.ComputeCartesianCoordinates(kEarthRadius);
+    } else if (control == txtFrequency) {
+        if (value) station.setFrequency(v);
+    } else if (control == txtBandwidth) {
+        if (value) station.setBandwidth(v);
+    } else if (control == txtTotalERP) {
+        station.setTotalERP(v);
+    } else if (control == txtERPH) {
+        station.setERPH(v);
+    } else if (control == txtERPV) {
+        station.setERPV(v);
+    } else if (control == txtSiteAltitude) {
+        station.setSiteAltitude(v);
+    } else if (control == txtAntennaHeight) {
+        if (value) station.setAntennaHeight(v);
+    } else if (control == txtApertures) {
+        station.setApertures(variant);
+    } else if (control == txtVRPMax) {
+        station.setVrpMax(variant);
+    } else if (control == txtA1Suppression) {
+        station.setA1Suppression(variant);
+    } else {
+        for (int i = 0; i < int(txtEffHgt.size()); ++i)
+            if (control == txtEffHgt[std::size_t(i)]) station.setEffHgt(i, v);
+    }
+}
+
+QList<double> cRecordForm::HeldPattern(const cBCStation& station, bool horizontal) {
+    // No loss at any bearing is no pattern.
+    QList<double> losses;
+    for (int i = 0; i < 36; ++i)
+        losses << (horizontal ? station.HRPH(i) : station.HRPV(i));
+    if (std::all_of(losses.begin(), losses.end(), [](double loss) { return loss == 0; }))
+        return QList<double>(36, UnsetValue);
+    return losses;
+}
+
+QString cRecordForm::RecordLineValue(const ControlRow& row, const cBCStation& scratch) const {
+    const QString derived = QLatin1String(mFieldSnapshot::DerivedValue);
+    if (row.ControlKind == Kind::Plot) {
+        const auto* plot = static_cast<const AntennaPlot*>(row.Control);
+        const int p = plot == plotHRPH ? 0 : 1;
+        // A plot the user drew goes as drawn; one that shows nothing (a plane
+        // the polarisation leaves out) says nothing.
+        if ((PatternText(plot) != m_LoadedPatterns[std::size_t(p)] && !PastedPatternStands(p)) ||
+            plot->NumberElements() == 0)
+            return {};
+        const QList<double> held = HeldPattern(scratch, p == 0);
+        if (std::none_of(held.begin(), held.end(), [](double loss) { return loss > UnsetValue; }))
+            return derived;
+        bool shown = plot->NumberElements() == int(held.size());
+        for (int i = 0; shown && i < int(held.size()); ++i)
+            shown = plot->GetLoss(i * 10) == held[i];
+        return shown ? QString() : mFieldSnapshot::HeldValue(held);
+    }
+    if (row.ControlKind != Kind::Text || !row.Write || !IsNumberBox(row.Control)) return {};
+    const auto* box = static_cast<const QLineEdit*>(row.Control);
+    const std::optional<double> held = HeldNumber(row.Control, scratch);
+    if (!held) {
+        // An empty box shows none, as the record holds none; an empty
+        // aeronautical box alone would keep the target's value.
+        const bool aeronautical =
+            row.Control == txtApertures || row.Control == txtVRPMax || row.Control == txtA1Suppression;
+        return IsOwnOrDerived(row.Control) && (aeronautical || !box->text().trimmed().isEmpty()) ? derived
+                                                                                                 : QString();
+    }
+    // The record's value in full where the box's text writes another.
+    const std::unique_ptr<cBCStation> probe = scratch.Clone();
+    try {
+        row.Write(*probe);
+    } catch (...) {
+    }
+    if (HeldNumber(row.Control, *probe) == held) return {};
+    return mFieldSnapshot::HeldValue({*held});
 }
 
 bool cRecordForm::PastedDerivedStands(std::size_t row) const {
@@ -1124,15 +1338,112 @@ bool cRecordForm::PastedDerivedStands(std::size_t row) const {
            static_cast<const QLineEdit*>(m_Rows[row].Control)->text() == pasted->second;
 }
 
+bool cRecordForm::PastedTypedOver(std::size_t row) const {
+    return m_PastedDerived.count(row) && !PastedDerivedStands(row);
+}
+
+std::optional<double> cRecordForm::PastedHeldStands(const QString& field) const {
+    if (m_PastedHeld.empty()) return std::nullopt;
+    std::optional<double> value;
+    for (std::size_t i = 0; i < m_Rows.size(); ++i) {
+        if (m_Rows[i].Field != field || !m_Rows[i].Write) continue;
+        const auto pasted = m_PastedHeld.find(i);
+        if (pasted == m_PastedHeld.end() ||
+            static_cast<const QLineEdit*>(m_Rows[i].Control)->text() != pasted->second.second ||
+            (value && *value != pasted->second.first))
+            return std::nullopt;
+        value = pasted->second.first;
+    }
+    return value;
+}
+
+const QList<double>* cRecordForm::PastedPatternStands(int plane) const {
+    const std::optional<PastedPattern>& pasted = m_PastedPatterns[std::size_t(plane)];
+    if (!pasted || PatternText(plane == 0 ? plotHRPH : plotHRPV) != pasted->Shown) return nullptr;
+    return &pasted->Losses;
+}
+
+void cRecordForm::ShowPastedPattern(AntennaPlot* plot, const QList<double>& losses) {
+    const bool horizontal = plot == plotHRPH;
+    plot->HoldDrawing(true);
+    if (std::none_of(losses.begin(), losses.end(), [](double loss) { return loss > UnsetValue; })) {
+        // What the form shows for the record without a pattern in this plane.
+        std::unique_ptr<cBCStation> probe = ScratchRecord();
+        for (int i = 0; i < 36; ++i)
+            horizontal ? probe->setHRPH(i, UnsetValue) : probe->setHRPV(i, UnsetValue);
+        PlotRule(plot, *probe);
+    } else {
+        plot->ResetPlot();
+        plot->setTitle(horizontal ? QStringLiteral("HRP H") : QStringLiteral("HRP V"));
+        for (int i = 0; i < int(losses.size()); ++i)
+            if (losses[i] > UnsetValue) plot->AddElement(i * 10, losses[i]);
+    }
+    if (plot->NumberElements() == 0)
+        for (int i = 0; i < 36; ++i)
+            plot->AddElement(i * 10, 0);
+    plot->AutoScale();
+    plot->PlotElements();
+    plot->UpdateEditList();
+    plot->HoldDrawing(false);
+}
+
+void cRecordForm::SayBrokenRules(const cBCStation& before) const {
+    const std::unique_ptr<cBCStation> after = ScratchRecord();
+    if (!after) return;
+    const std::vector<mRecordRules::Break> held = mRecordRules::Breaks(before);
+    QStringList lines;
+    for (const mRecordRules::Break rule : mRecordRules::Breaks(*after)) {
+        if (std::find(held.begin(), held.end(), rule) != held.end()) continue;
+        QString why;
+        switch (rule) {
+        case mRecordRules::Break::LatitudeAlone:
+            why = QStringLiteral("the record would have a latitude without a longitude. Type the longitude "
+                                 "too, or empty the latitude boxes");
+            break;
+        case mRecordRules::Break::LongitudeAlone:
+            why = QStringLiteral("the record would have a longitude without a latitude. Type the latitude "
+                                 "too, or empty the longitude boxes");
+            break;
+        case mRecordRules::Break::MissingPower: {
+            const QString planes = mRecordRules::MissingPlanes(*after).join(QStringLiteral(" and "));
+            why = QStringLiteral("the record would be left without the %1 ERP that its polarisation needs. "
+                                 "Enter the %1 ERP too, or the total alone")
+                      .arg(planes);
+            break;
+        }
+        default:
+            why = QStringLiteral("the record ") + mRecordRules::Reason(rule);
+            break;
+        }
+        lines << mRecordRules::Caption(rule) + QStringLiteral(": ") + why + u'.';
+    }
+    if (lines.isEmpty()) return;
+    UserInterface().MessageBox(QString::fromLatin1(PasteBreaksRulesMessage) + u'\n' + lines.join(u'\n'),
+                               IUserInterface::Buttons::Ok, IUserInterface::Icon::Warning,
+                               m_Owner->window()->windowTitle());
+}
+
 void cRecordForm::PasteFields(const QString& text) {
-    const PlanesBefore planes = PlanesBeforePolarisation();
+    PlanesBefore planes = PlanesBeforePolarisation();
     const QString polarisation = txtPolarisation->text();
+    // The record as it would be written before the paste: the rules it
+    // kept then are said when the paste breaks them.
+    const bool loaded = !Blank && !BatchMode && m_Record && m_Loaded.size() == m_Rows.size();
+    const std::unique_ptr<cBCStation> before = loaded ? ScratchRecord() : nullptr;
     std::array<bool, 2> pastedPlane{};
     bool pastedTotal = false;
     std::map<int, PastedBox> coordination;
     QList<CountryEntry> beyond;
     // Per derived box's row: pasted as the record's own (true) or derived.
     std::map<std::size_t, bool> ownOrDerived;
+    // Per number box's row: the record's value in full, with the box's text.
+    std::map<std::size_t, std::pair<double, QString>> held;
+    // Per plot: the pattern the source holds (unset losses: none).
+    std::array<std::optional<QList<double>>, 2> patterns;
+    std::array<bool, 2> pastedPlot{};
+    // The highest maximum the height boxes pasted as derived showed.
+    std::optional<double> heightMaximum;
+    bool derivedHeights = false;
     bool pastedType = false;
     for (const mFieldSnapshot::Line& line : mFieldSnapshot::Read(text)) {
         // The coordination boxes go in together, each country with its state.
@@ -1164,23 +1475,51 @@ void cRecordForm::PasteFields(const QString& text) {
         // the record's own fields: a display box (the matches, the stamp,
         // the import source) is no input.
         if (!row || !IsShown(row->Control) || IsDisplayBox(row->Control)) continue;
-        if (IsOwnOrDerived(row->Control) && !m_Loaded.empty()) {
-            const std::size_t i = RowIndex(row->Control);
-            if (line.property == QLatin1String(mFieldSnapshot::ValueProperty) &&
-                line.value == QLatin1String(mFieldSnapshot::DerivedValue)) {
+        const std::size_t i = RowIndex(row->Control);
+        // What the source holds where its control showed something else.
+        if (mFieldSnapshot::IsRecordLine(line)) {
+            if (!loaded) continue;
+            const bool derived = line.value == QLatin1String(mFieldSnapshot::DerivedValue);
+            const std::optional<QList<double>> values =
+                derived ? std::nullopt : mFieldSnapshot::ReadHeldValue(line.value);
+            if (row->ControlKind == Kind::Plot) {
+                const std::size_t p = row->Control == plotHRPH ? 0 : 1;
+                if (derived)
+                    patterns[p] = QList<double>(36, UnsetValue);
+                else if (values && values->size() == 36)
+                    patterns[p] = *values;
+                else
+                    continue;
+                pastedPlot[p] = true;
+            } else if (derived && IsOwnOrDerived(row->Control)) {
                 ownOrDerived[i] = false;
-                SetMark(row->Control, true);
+                held.erase(i);
+                // A height box shows the maximum of the source's record.
+                if (row->Name == QLatin1String("txtEffHgt")) {
+                    derivedHeights = true;
+                    const QString shown = static_cast<QLineEdit*>(row->Control)->text();
+                    if (mConvert::IsNumeric(shown))
+                        heightMaximum =
+                            std::max(heightMaximum.value_or(UnsetValue), mFormNumbers::Value(shown));
+                }
+            } else if (values && values->size() == 1 && IsNumberBox(row->Control)) {
+                held[i] = {values->front(), static_cast<QLineEdit*>(row->Control)->text()};
+            } else {
                 continue;
             }
-            if (line.property == QLatin1String(mFieldSnapshot::TextProperty) && !ownOrDerived.count(i))
-                ownOrDerived[i] = true;
+            SetMark(row->Control, true);
+            continue;
         }
+        if (IsOwnOrDerived(row->Control) && loaded &&
+            line.property == QLatin1String(mFieldSnapshot::TextProperty) && !ownOrDerived.count(i))
+            ownOrDerived[i] = true;
         if (!PasteLine(*row, line.property, line.value)) continue;
         SetMark(row->Control, true);
         pastedType = pastedType || (selected && row->Name == QLatin1String("optType"));
         pastedPlane[0] = pastedPlane[0] || row->Control == txtERPH;
         pastedPlane[1] = pastedPlane[1] || row->Control == txtERPV;
         pastedTotal = pastedTotal || row->Control == txtTotalERP;
+        if (row->ControlKind == Kind::Plot) pastedPlot[row->Control == plotHRPH ? 0 : 1] = true;
     }
     PasteCoordination(coordination, beyond);
     // A derived box takes the source's value as its own, or is left derived
@@ -1194,6 +1533,13 @@ void cRecordForm::PasteFields(const QString& text) {
             m_PastedDerived[i] = static_cast<QLineEdit*>(m_Rows[i].Control)->text();
         }
     }
+    if (derivedHeights) m_PastedHeightMaximum = heightMaximum;
+    for (const auto& [i, value] : held)
+        m_PastedHeld[i] = value;
+    // A plot the paste gave a pattern is the user's drawing: a polarisation
+    // pasted with it does not draw the envelope over it.
+    for (std::size_t p = 0; p < 2; ++p)
+        planes.PlotsAsLoaded[p] = planes.PlotsAsLoaded[p] && !pastedPlot[p];
     // A pasted polarisation follows the rules of a picked one, unless the
     // paste brought its own powers.
     if (txtPolarisation->text() != polarisation) {
@@ -1206,6 +1552,14 @@ void cRecordForm::PasteFields(const QString& text) {
         if (!pastedTotal && !pastedPlane[0] && !pastedPlane[1]) PolarisationChosen(planes);
         FollowEnvelopes(planes);
     }
+    // The source's stored pattern, or none: the plot shows it as the form
+    // shows such a pattern.
+    for (std::size_t p = 0; p < 2; ++p) {
+        AntennaPlot* plot = p == 0 ? plotHRPH : plotHRPV;
+        if (!patterns[p] || !IsShown(plot)) continue;
+        ShowPastedPattern(plot, *patterns[p]);
+        m_PastedPatterns[p] = PastedPattern{*patterns[p], PatternText(plot)};
+    }
     // Pasted powers follow the rules of typed ones: a plane moves the total,
     // a total alone moves a lone plane and is judged against two.
     if (pastedTotal)
@@ -1214,6 +1568,7 @@ void cRecordForm::PasteFields(const QString& text) {
         for (int p = 0; p < 2; ++p)
             if (pastedPlane[std::size_t(p)]) PlaneLostFocus(p == 0);
     FollowDerivedBoxes();
+    if (before) SayBrokenRules(*before);
 }
 
 void cRecordForm::PasteCoordination(const std::map<int, PastedBox>& boxes,

@@ -104,8 +104,8 @@ public:
 
     // --- field checks ---
     // Rewrites the box with `format` (unless not `rewrite`) and paints it;
-    // True for a number in [minimum, maximum]. Degree and minute boxes take
-    // whole numbers only; text after the number fails.
+    // True for a number in [minimum, maximum]. Degree, minute and second
+    // boxes take whole numbers only; text after the number fails.
     bool CheckRange(QLineEdit* box, double minimum, double maximum, const QString& format,
                     bool rewrite = true);
     // The checks of the power boxes and of the whole form; each failing box
@@ -174,11 +174,20 @@ public:
     // for a widget of no row (buttons, labels, frames).
     QWidget* ControlOf(QWidget* widget) const;
     // The snapshot text of every control, or of the controls marked edited,
-    // in the snapshot's control order.
+    // in the snapshot's control order. Each control's value is followed by
+    // what the record holds where the control shows something else (a
+    // derived value, a number rounded by its box, an envelope drawn over a
+    // stored pattern): the record as OK would write it.
     QString CopyFields(bool all) const;
     // Applies a snapshot as program changes of the controls, so their change
     // and click handling runs; every control given a value is marked edited.
+    // A field the snapshot says the record does not hold is left unset, and
+    // one it holds in full gets that value while its box shows what the
+    // paste left. Where the record then breaks a rule that it kept, a
+    // message names each rule (PasteBreaksRulesMessage).
     void PasteFields(const QString& text);
+    static constexpr const char* PasteBreaksRulesMessage =
+        "The pasted fields leave this record as the editor cannot save it:";
     // Paints yellow the controls that differ from a snapshot.
     void HighlightChangedFields(const QString& text);
 
@@ -282,9 +291,13 @@ public:
     // plot; empty when they can.
     QStringList PatternProblems() const;
 
-    // The colour swatch's colour (BGR); negative for none.
+    // The colour swatch's colour (BGR); negative for none, which the swatch
+    // shows hatched, apart from any colour.
     int ColourValue() const;
     void setColourValue(int bgr);
+    // True when a record holds a colour of its own (its colour does not
+    // come from its data source).
+    static bool HoldsColour(const cBCStation& station);
     // A colour as the record keeps it (BGR) and back.
     static QColor BgrColour(int bgr);
     static int BgrValue(const QColor& colour);
@@ -368,13 +381,42 @@ private:
     static bool AllEmpty(std::initializer_list<const QLineEdit*> boxes);
     // The eight position boxes are empty: the form shows no position.
     bool NoPositionShown() const;
+    // A position is whole or none: an empty position box beside filled ones
+    // is painted red with what to do (`refused`), or loses that paint.
+    void PaintPositionAdvice(QLineEdit* box, bool refused);
     // The boxes that show a value of the record's own or, without one, what
-    // the record derives (the aeronautical values).
+    // the record derives: the aeronautical values, the plane powers (filled
+    // from the total) and the heights (shown from the maximum).
     bool IsOwnOrDerived(const QWidget* control) const;
     bool HoldsOwn(const QWidget* control, const cBCStation& station) const;
     void UnsetOwn(const QWidget* control, cBCStation& station) const;
+    // The number boxes, and the record's value of the field a box shows, in
+    // record units (dBkW, degrees): none where the record holds none.
+    bool IsNumberBox(const QWidget* control) const;
+    std::optional<double> HeldNumber(const QWidget* control, const cBCStation& station) const;
+    void SetHeldNumber(const QWidget* control, cBCStation& station, std::optional<double> value) const;
+    // The line a copy adds to a row's lines to say what the record holds
+    // where its control shows something else ("Derived", "Held ..."); empty
+    // where the control shows the field as the record holds it.
+    QString RecordLineValue(const ControlRow& row, const cBCStation& scratch) const;
+    // The 36 losses a record holds in a plane (unset where none).
+    static QList<double> HeldPattern(const cBCStation& station, bool horizontal);
     // True while a box a paste left derived shows what it then showed.
     bool PastedDerivedStands(std::size_t row) const;
+    // True when a box a paste left derived shows something else since:
+    // typed over, the record's own.
+    bool PastedTypedOver(std::size_t row) const;
+    // The value a paste gave every row of a field in full, while each of
+    // them shows what the paste left.
+    std::optional<double> PastedHeldStands(const QString& field) const;
+    // The pattern a paste gave a plot (0 H, 1 V) while it shows what the
+    // paste left.
+    const QList<double>* PastedPatternStands(int plane) const;
+    // Shows in a plot the pattern a paste gave it (none: what the form shows
+    // for a plane without one).
+    void ShowPastedPattern(AntennaPlot* plot, const QList<double>& losses);
+    // Tells the user which rules of a saved record a paste broke.
+    void SayBrokenRules(const cBCStation& before) const;
     double PowerOffset() const;
 
     QWidget* m_Owner;
@@ -412,6 +454,19 @@ private:
     // shows that text).
     QSet<std::size_t> m_PastedOwn;
     std::map<std::size_t, QString> m_PastedDerived;
+    // Rows a paste gave the record's value in full, with the text the box
+    // then showed; the value stands while every row of its field shows that.
+    std::map<std::size_t, std::pair<double, QString>> m_PastedHeld;
+    // Per plot (H, V): the losses a paste gave it (unset: none) and the
+    // points it then showed.
+    struct PastedPattern {
+        QList<double> Losses;
+        QString Shown;
+    };
+    std::array<std::optional<PastedPattern>, 2> m_PastedPatterns;
+    // The maximum the height boxes a paste left derived showed: the record
+    // keeps it while one of them stands.
+    std::optional<double> m_PastedHeightMaximum;
     // Per plane (0 H, 1 V): the text the load showed with the record's
     // unrounded value (box units), the plane filled from the total by the
     // load, and the text last seen by the leave handling.

@@ -92,15 +92,23 @@ bool cRecordForm::CheckRange(QLineEdit* box, double minimum, double maximum, con
         return true;
     }
     const QString tooltip = RangeTooltip(minimum, maximum);
+    const QString range =
+        mConvert::GeneralNumber(minimum) + QStringLiteral(" and ") + mConvert::GeneralNumber(maximum);
     if (box->text().isEmpty()) {
-        PaintError(box, tooltip);
+        PaintError(box, QStringLiteral("Enter a value between ") + range);
         return false;
     }
     const mFormNumbers::Reading r = mFormNumbers::Read(box->text());
-    // Degrees and minutes are whole numbers; a fraction there, or text after
-    // the number, is kept as typed and fails.
-    const bool wholeOnly = box == txtLatDeg || box == txtLatMin || box == txtLonDeg || box == txtLonMin;
-    if ((r.HasNumber && r.Trailing) || (wholeOnly && !r.Whole)) {
+    // Degrees, minutes and seconds are whole numbers, as the boxes show them
+    // and the load fills them; a fraction there is kept as typed and fails,
+    // as does text after the number.
+    const bool wholeOnly = box == txtLatDeg || box == txtLatMin || box == txtLatSec || box == txtLonDeg ||
+                           box == txtLonMin || box == txtLonSec;
+    if (r.HasNumber && !r.Trailing && wholeOnly && !r.Whole) {
+        PaintError(box, QStringLiteral("Enter a whole number between ") + range);
+        return false;
+    }
+    if (r.HasNumber && r.Trailing) {
         PaintError(box, tooltip);
         return false;
     }
@@ -211,14 +219,33 @@ bool cRecordForm::ValidateForm(QStringList* problems) {
         result = false;
     }
     // Empty position boxes are no position (a record without one, or a
-    // paste of one); a coordinate typed there needs the other one too.
-    const bool noPosition = !Blank && !BatchMode && NoPositionShown();
+    // paste of one, or every box emptied); a position is whole or none, so
+    // empty boxes beside filled ones are refused with what to do.
+    const bool judgePosition = !Blank && !BatchMode;
+    const bool noPosition = judgePosition && NoPositionShown();
+    QStringList emptied;
+    for (QLineEdit* box :
+         {txtLatDeg, txtLatMin, txtLatSec, txtLatNS, txtLonDeg, txtLonMin, txtLonSec, txtLonEW}) {
+        const bool refused = judgePosition && !noPosition && AllEmpty({box});
+        PaintPositionAdvice(box, refused);
+        if (refused) emptied << FieldCaption(box);
+    }
+    if (!emptied.isEmpty()) {
+        result = false;
+        if (problems)
+            *problems << QStringLiteral("Position: a position needs every box. Fill ") +
+                             emptied.join(QStringLiteral(", ")) +
+                             QStringLiteral(", or empty every position box to remove the position (Delete "
+                                            "empties the N/S and E/W boxes)");
+    }
     for (QLineEdit* box : {txtLatDeg, txtLatMin, txtLatSec, txtLonDeg, txtLonMin, txtLonSec, txtBandwidth,
                            txtAntennaHeight, txtFrequency}) {
-        if (noPosition && box != txtBandwidth && box != txtAntennaHeight && box != txtFrequency) {
+        const bool position = box != txtBandwidth && box != txtAntennaHeight && box != txtFrequency;
+        if (position && noPosition) {
             PaintNormal(box);
             continue;
         }
+        if (position && emptied.contains(FieldCaption(box))) continue;
         double minimum = 0, maximum = 0;
         QString format;
         RangeOf(box, minimum, maximum, format);
@@ -250,6 +277,22 @@ bool cRecordForm::ValidateForm(QStringList* problems) {
 
 void cRecordForm::RangeBoxLostFocus(QLineEdit* box) {
     if (Blank) return;
+    const std::array<QLineEdit*, 8> position{txtLatDeg, txtLatMin, txtLatSec, txtLatNS,
+                                             txtLonDeg, txtLonMin, txtLonSec, txtLonEW};
+    if (!BatchMode && std::find(position.begin(), position.end(), box) != position.end()) {
+        // The last box emptied leaves no position: no box of it stays red.
+        if (NoPositionShown()) {
+            for (QLineEdit* other : position)
+                if (other == txtLatNS || other == txtLonEW)
+                    PaintPositionAdvice(other, false);
+                else
+                    PaintNormal(other);
+            return;
+        }
+        // An emptied box asks for a value or the other boxes emptied too.
+        PaintPositionAdvice(box, AllEmpty({box}));
+        if (AllEmpty({box})) return;
+    }
     double minimum = 0, maximum = 0;
     QString format;
     if (!RangeOf(box, minimum, maximum, format)) {
@@ -257,6 +300,32 @@ void cRecordForm::RangeBoxLostFocus(QLineEdit* box) {
         return;
     }
     CheckRange(box, minimum, maximum, format);
+}
+
+void cRecordForm::PaintPositionAdvice(QLineEdit* box, bool refused) {
+    const bool hemisphere = box == txtLatNS || box == txtLonEW;
+    const char* property = "PositionAdvice";
+    if (refused) {
+        const QString advice = (hemisphere ? (box == txtLatNS ? QStringLiteral("Choose N or S")
+                                                              : QStringLiteral("Choose E or W"))
+                                           : QStringLiteral("Enter a value")) +
+                               QStringLiteral(", or empty every position box to remove the position");
+        // The hemisphere boxes keep their text style.
+        if (hemisphere) {
+            SetBase(box, kRed);
+            box->setToolTip(advice);
+        } else {
+            PaintError(box, advice);
+        }
+        box->setProperty(property, true);
+        return;
+    }
+    if (!box->property(property).toBool()) return;
+    box->setProperty(property, QVariant());
+    if (hemisphere) {
+        SetBase(box, Qt::white);
+        box->setToolTip(QString());
+    }
 }
 
 double cRecordForm::PlaneValue(int plane) const {

@@ -133,8 +133,8 @@ void cRecordForm::RememberLoadedValues(const cBCStation& station) {
 void cRecordForm::ErpFillRule(const cBCStation& station, double total) {
     if (!(total > UnsetValue)) return;
     const auto fill = [this](QLineEdit* box, double dBkW, double offset) {
+        // A fill shows what the record derives: no edit, so Ctrl+J leaves it.
         box->setText(mFormNumbers::Format(dBkW + offset, u"0.0"));
-        SetMark(box, true);
         PlaneState& plane = m_Planes[box == txtERPH ? 0 : 1];
         plane.Filled = true;
         plane.Loaded = std::make_pair(box->text(), dBkW + offset);
@@ -318,7 +318,7 @@ void cRecordForm::FollowDerivedBoxes() {
         derived << box;
     for (QWidget* control : derived) {
         const std::size_t i = RowIndex(control);
-        if (i >= m_Rows.size() || !m_Rows[i].Load || m_PastedOwn.contains(i)) continue;
+        if (i >= m_Rows.size() || !m_Rows[i].Load || m_PastedOwn.contains(i) || PastedTypedOver(i)) continue;
         // A box a paste left derived shows what the record derives, as the
         // load would.
         if (PastedDerivedStands(i)) {
@@ -344,10 +344,11 @@ void cRecordForm::FollowDerivedBoxes() {
             if (PatternText(plot) == m_LoadedPatterns[plot == plotHRPH ? 0 : 1]) FollowPlot(plot, *scratch);
 
     // The planes the load fills from the total follow it while the record
-    // holds no plane power of its own.
+    // holds no plane power of its own; a plane a paste gave a power is the
+    // user's edit, whatever it shows.
     const auto asLoaded = [this](const QWidget* box) {
         const std::size_t i = RowIndex(box);
-        return i < m_Rows.size() && Values(m_Rows[i]) == m_Loaded[i];
+        return i < m_Rows.size() && !m_PastedOwn.contains(i) && Values(m_Rows[i]) == m_Loaded[i];
     };
     if (m_Record->ERPH() > UnsetValue || m_Record->ERPV() > UnsetValue) return;
     if (!(m_Planes[0].Filled || m_Planes[1].Filled) || !asLoaded(txtERPH) || !asLoaded(txtERPV)) return;

@@ -320,7 +320,13 @@ void cRecordForm::BuildRows() {
         nullptr);
     AddRow(
         QStringLiteral("picColour"), -1, Kind::Colour, picColour, QStringLiteral("Colour"),
-        [this](S s) { setColourValue(s.Colour()); }, [this](W s) { s.setColour(ColourValue()); });
+        [this](S s) {
+            // Without a colour of its own, the swatch shows the data source's
+            // under its hatch.
+            picColour->setProperty("SourceColour", HoldsColour(s) ? -1 : s.Colour());
+            setColourValue(HoldsColour(s) ? s.Colour() : int(UnsetValue));
+        },
+        [this](W s) { s.setColour(ColourValue() < 0 ? int(UnsetValue) : ColourValue()); });
     refTextRow(txtAssignmentID, QStringLiteral("AssignmentID"), &cBCStation::AssignmentID,
                &cBCStation::setAssignmentID);
     refTextRow(txtAllotmentID, QStringLiteral("AllotmentID"), &cBCStation::AllotmentID,

@@ -5,6 +5,7 @@
 #include "editor/ctlDatePicker.h"
 #include "editor/mFormNumbers.h"
 #include "editor/mLinkedFields.h"
+#include "editor/mPickLists.h"
 #include "editor/mRecordNavigation.h"
 #include "model/IAssignmentList.h"
 #include "model/IMainServices.h"
@@ -79,6 +80,20 @@ void AcceptTypedItem(QComboBox* box) {
     if (item < 0) return;
     box->setCurrentIndex(item);
     box->setEditText(box->itemText(item));
+}
+
+mLinkedFields::PickerKind KindOf(const cRecordForm& f, const QComboBox* picker) {
+    if (picker == f.cmbAdminCountry) return mLinkedFields::PickerKind::CountryCode;
+    if (picker == f.cmbCoordination) return mLinkedFields::PickerKind::Coordination;
+    return mLinkedFields::PickerKind::WholeText;
+}
+
+QStringList ItemTexts(const QComboBox* picker) {
+    QStringList items;
+    items.reserve(picker->count());
+    for (int i = 0; i < picker->count(); ++i)
+        items << picker->itemText(i);
+    return items;
 }
 
 } // namespace
@@ -760,6 +775,7 @@ bool frmRecord::KeyPressed(QWidget* watched, const QKeyEvent& event) {
         // A dropped list keeps its own keys; a command first takes the
         // highlighted item, as Enter would, and then acts on its box.
         QComboBox* combo = DroppedListOwner(watched);
+        if (combo && TypeCodeLetter(combo, event)) return true;
         if (!combo || !CommandInDroppedList(event)) return false;
         TakeDroppedItem(combo);
         focus = combo;
@@ -769,7 +785,11 @@ bool frmRecord::KeyPressed(QWidget* watched, const QKeyEvent& event) {
         return true;
     }
     const bool ctrl = event.modifiers().testFlag(Qt::ControlModifier);
-    if (auto* picker = qobject_cast<QComboBox*>(focus); picker && IsPicker(picker)) {
+    auto* openPicker = qobject_cast<QComboBox*>(focus);
+    if (!IsPicker(openPicker)) openPicker = nullptr;
+    if (QComboBox* picker = openPicker) {
+        if (TypeCodeLetter(picker, event)) return true;
+        EmptyPicker(picker, event);
         // Tab leaves a picker for the control beside its box.
         if (!ctrl && (event.key() == Qt::Key_Tab || event.key() == Qt::Key_Backtab) && m_PickerBox) {
             FocusBeside(m_PickerBox, event.key() == Qt::Key_Tab);
@@ -807,13 +827,20 @@ bool frmRecord::KeyPressed(QWidget* watched, const QKeyEvent& event) {
                                    QString::fromLatin1(mRecordNavigation::HelpTitle));
         break;
     case Command::CopyChangedFields:
-        m_CopiedFields = f.CopyFields(false);
-        break;
     case Command::CopyAllFields:
-        m_CopiedFields = f.CopyFields(true);
+        // An open picker's choice is its box's: the copy takes the box.
+        if (openPicker) WritePickerBack(openPicker);
+        m_CopiedFields = f.CopyFields(command == Command::CopyAllFields);
         break;
     case Command::PasteFields:
+        if (openPicker) WritePickerBack(openPicker);
         f.PasteFields(m_CopiedFields);
+        // The open picker shows what its box holds after the paste.
+        if (openPicker && openPicker != f.cmbPolarisation && m_PickerBox) {
+            openPicker->setPlaceholderText(m_PickerBox->text());
+            openPicker->setCurrentIndex(mLinkedFields::PickerSelection(
+                KindOf(f, openPicker), ItemTexts(openPicker), m_PickerBox->text()));
+        }
         break;
     case Command::FindByIndex:
         FindByIndex();
@@ -890,29 +917,20 @@ bool frmRecord::IsPicker(const QWidget* widget) const {
                       widget == f.cmbAdminCountry || widget == f.cmbCoordination);
 }
 
-namespace {
-
-mLinkedFields::PickerKind KindOf(const cRecordForm& f, const QComboBox* picker) {
-    if (picker == f.cmbAdminCountry) return mLinkedFields::PickerKind::CountryCode;
-    if (picker == f.cmbCoordination) return mLinkedFields::PickerKind::Coordination;
-    return mLinkedFields::PickerKind::WholeText;
-}
-
-} // namespace
-
 void frmRecord::OpenPicker(QLineEdit* box) {
     QComboBox* picker = PickerOf(box);
     if (!picker || !isVisible()) return;
     m_PickerBox = box;
     m_PickerChosen = false;
+    m_TypedCode.clear();
+    m_CodeTakenAsTyped = false;
     picker->move(box->mapTo(this, QPoint(0, 0)));
-    QStringList items;
-    for (int i = 0; i < picker->count(); ++i)
-        items << picker->itemText(i);
-    const int selected = mLinkedFields::PickerSelection(KindOf(*m_Form, picker), items, box->text());
-    // A box that names no item opens an empty picker: no item shows as if
-    // chosen. The polarisation picker keeps its item, which the pattern
-    // plots follow.
+    const int selected =
+        mLinkedFields::PickerSelection(KindOf(*m_Form, picker), ItemTexts(picker), box->text());
+    // A box that names no item opens a picker without a chosen item, showing
+    // the box's text. The polarisation picker keeps its item, which the
+    // pattern plots follow.
+    if (picker != m_Form->cmbPolarisation) picker->setPlaceholderText(box->text());
     if (selected >= 0 || picker != m_Form->cmbPolarisation) picker->setCurrentIndex(selected);
     picker->show();
     picker->raise();
@@ -920,7 +938,46 @@ void frmRecord::OpenPicker(QLineEdit* box) {
 }
 
 void frmRecord::NoteChoice(QComboBox* picker) {
+    m_TypedCode.clear();
+    m_CodeTakenAsTyped = false;
     if (m_PickerBox && PickerOf(m_PickerBox) == picker) m_PickerChosen = true;
+}
+
+bool frmRecord::TypeCodeLetter(QComboBox* picker, const QKeyEvent& event) {
+    const cRecordForm& f = *m_Form;
+    if (picker != f.cmbAdminCountry && picker != f.cmbCoordination) return false;
+    if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+    const QString text = event.text();
+    if (text.size() != 1 || !text[0].isLetterOrNumber()) return false;
+    // A pause as long as the keyboard's search interval starts a new code.
+    QString before = m_TypedCode;
+    if (!m_TypedCodeTime.isValid() || m_TypedCodeTime.elapsed() > QApplication::keyboardInputInterval())
+        before.clear();
+    const mPickLists::TypedCode typed = mPickLists::TypeCode(ItemTexts(picker), before, text[0]);
+    if (picker->view()->isVisible()) {
+        // A dropped list highlights the item; Enter takes it.
+        picker->view()->setCurrentIndex(
+            typed.Item >= 0 ? picker->model()->index(typed.Item, picker->modelColumn()) : QModelIndex());
+    } else {
+        // A code the list does not name shows as typed, no item chosen.
+        picker->setPlaceholderText(typed.Text);
+        picker->setCurrentIndex(typed.Item);
+        NoteChoice(picker);
+        m_CodeTakenAsTyped = typed.Item < 0;
+    }
+    m_TypedCode = typed.Text;
+    m_TypedCodeTime.start();
+    return true;
+}
+
+bool frmRecord::EmptyPicker(QComboBox* picker, const QKeyEvent& event) {
+    if (picker == m_Form->cmbPolarisation || !m_PickerBox) return false;
+    if (event.key() != Qt::Key_Delete && event.key() != Qt::Key_Backspace) return false;
+    if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+    picker->setPlaceholderText(QString());
+    picker->setCurrentIndex(-1);
+    NoteChoice(picker);
+    return true;
 }
 
 QComboBox* frmRecord::DroppedListOwner(QWidget* widget) const {
@@ -951,12 +1008,14 @@ void frmRecord::TakeDroppedItem(QComboBox* combo) {
 void frmRecord::WritePickerBack(QComboBox* picker) {
     QLineEdit* box = m_PickerBox;
     const bool chosen = m_PickerChosen;
+    const bool asTyped = m_CodeTakenAsTyped && picker->currentIndex() < 0;
     m_PickerChosen = false;
+    m_CodeTakenAsTyped = false;
     if (!box || PickerOf(box) != picker) return;
     cRecordForm& f = *m_Form;
     const mLinkedFields::PickerKind kind = KindOf(f, picker);
-    const std::optional<QString> text =
-        mLinkedFields::PickerWriteBack(kind, chosen, picker->currentText(), box->text());
+    const std::optional<QString> text = mLinkedFields::PickerWriteBack(
+        kind, chosen, asTyped ? m_TypedCode : picker->currentText(), box->text());
     if (!text) return;
     if (kind == mLinkedFields::PickerKind::Coordination) {
         const int index = int(std::find(f.txtCoordination.begin(), f.txtCoordination.end(), box) -
@@ -979,6 +1038,8 @@ void frmRecord::WritePickerBack(QComboBox* picker) {
                                    f.txtCoordination.begin()));
     }
     cRecordForm::SetEdited(box);
+    // A hemisphere chosen or emptied: the position is judged again.
+    if (hemisphere && !f.BatchMode) f.RangeBoxLostFocus(box);
     if (picker == f.cmbPolarisation) {
         const cRecordForm::PlanesBefore planes = f.PlanesBeforePolarisation();
         f.PolarisationBehaviour();
@@ -995,10 +1056,8 @@ void frmRecord::ClosePicker(QComboBox* picker) {
     QLineEdit* box = m_PickerBox;
     m_PickerBox = nullptr;
     m_PickerChosen = false;
-    QStringList items;
-    for (int i = 0; i < picker->count(); ++i)
-        items << picker->itemText(i);
-    const int named = mLinkedFields::PickerSelection(KindOf(f, picker), items, box->text());
+    m_CodeTakenAsTyped = false;
+    const int named = mLinkedFields::PickerSelection(KindOf(f, picker), ItemTexts(picker), box->text());
     if (named >= 0 && picker->currentIndex() != named) {
         // The plots and the power boxes followed the items passed on the
         // way; they show the box's polarisation again.

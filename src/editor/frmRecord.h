@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QDialog>
+#include <QElapsedTimer>
 
 #include <functional>
 #include <memory>
@@ -148,8 +149,15 @@ private:
     // Esc on a shown picker: it goes without writing, back on the item its
     // box names, and the focus returns to the box.
     void ClosePicker(QComboBox* picker);
-    // The user chose an item of a picker (a click, Enter, a typed letter).
+    // The user chose an item of a picker (a click, Enter, an arrow key).
     void NoteChoice(QComboBox* picker);
+    // A letter or digit typed into a country picker, or its dropped list:
+    // picks the item whose code is the code typed, or takes a code the list
+    // does not name as typed. False for any other key.
+    bool TypeCodeLetter(QComboBox* picker, const QKeyEvent& event);
+    // Delete or Backspace in an open picker other than the polarisation's:
+    // its box is emptied when the picker is left. False for any other key.
+    bool EmptyPicker(QComboBox* picker, const QKeyEvent& event);
     // The combo box of this window whose dropped list holds the widget
     // (the list is a popup window of its own), or null.
     QComboBox* DroppedListOwner(QWidget* widget) const;
@@ -187,6 +195,11 @@ private:
     // The box a shown picker serves, and whether the user chose an item.
     QLineEdit* m_PickerBox = nullptr;
     bool m_PickerChosen = false;
+    // The code typed into a country picker, the time of its last letter,
+    // and whether the picker takes it as typed (no item names it).
+    QString m_TypedCode;
+    QElapsedTimer m_TypedCodeTime;
+    bool m_CodeTakenAsTyped = false;
     // The box a picker closed by Esc returned the focus to: it opens no picker then.
     QLineEdit* m_ClosedPickerBox = nullptr;
 };

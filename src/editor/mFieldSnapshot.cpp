@@ -3,6 +3,7 @@
 #include "model/mConvert.h"
 
 #include <QHash>
+#include <QLocale>
 
 #include <algorithm>
 
@@ -87,6 +88,31 @@ std::optional<CountryState> ReadCountryValue(const QString& value) {
     if (equals <= 0) return std::nullopt;
     const QString status = value.mid(equals + 1);
     return CountryState{value.left(equals), status == u"R" || status == u"P" ? status : QStringLiteral("A")};
+}
+
+QString HeldValue(const QList<double>& values) {
+    QStringList numbers;
+    for (double v : values)
+        numbers << QString::number(v, 'g', QLocale::FloatingPointShortest);
+    return QLatin1String(HeldPrefix) + numbers.join(u';');
+}
+
+std::optional<QList<double>> ReadHeldValue(QStringView value) {
+    const QLatin1String prefix(HeldPrefix);
+    if (!value.startsWith(prefix)) return std::nullopt;
+    QList<double> numbers;
+    for (QStringView number : value.mid(prefix.size()).split(u';')) {
+        bool ok = false;
+        const double v = number.toDouble(&ok);
+        if (!ok) return std::nullopt;
+        numbers << v;
+    }
+    return numbers;
+}
+
+bool IsRecordLine(const Line& line) {
+    return line.property == QLatin1String(ValueProperty) &&
+           (line.value == QLatin1String(DerivedValue) || line.value.startsWith(QLatin1String(HeldPrefix)));
 }
 
 QString LineText(const Line& line) {
@@ -238,9 +264,10 @@ ControlId PaintedControl(const Line& line) {
 QList<ControlId> ControlsToPaint(QStringView snapshot, QStringView current) {
     QHash<QString, Line> now;
     for (const Line& line : Read(current))
-        now.insert(LineKey(line), line);
+        if (!IsRecordLine(line)) now.insert(LineKey(line), line);
     QList<ControlId> painted;
     for (const Line& line : Read(snapshot)) {
+        if (IsRecordLine(line)) continue;
         const auto found = now.constFind(LineKey(line));
         if (found == now.constEnd() || !Differs(line, *found)) continue;
         const ControlId id = PaintedControl(line);

@@ -16,9 +16,17 @@ namespace mFieldSnapshot {
 inline constexpr const char* TextProperty = "Text";
 inline constexpr const char* ValueProperty = "Value";
 inline constexpr const char* BackColorProperty = "BackColor";
-// The "Value" of a box that shows what the record derives, not a value of
-// its own (the aeronautical values): a paste leaves that field unset.
+// The "Value" of a control that shows what the record does not hold (a
+// derived aeronautical value, a plane filled from the total, a height shown
+// from the maximum, a drawn envelope or a plot without a pattern): a paste
+// leaves that field unset.
 inline constexpr const char* DerivedValue = "Derived";
+// The "Value" of a control that shows the record's own value otherwise than
+// the record holds it (a number rounded by its box, a stored pattern under a
+// drawn envelope): "Held " and the value in full, a pattern's 36 losses
+// separated by ";". A paste gives the record that value while the control
+// shows what the paste left.
+inline constexpr const char* HeldPrefix = "Held ";
 
 struct Line {
     QString name;     // the control's name, or its array's name
@@ -49,6 +57,14 @@ struct CountryState {
     QString status; // "A", "P" or "R"
 };
 std::optional<CountryState> ReadCountryValue(const QString& value);
+
+// A "Held" value of numbers (shortest text that reads back the same double)
+// and its numbers back; nothing for another value or a bad number.
+QString HeldValue(const QList<double>& values);
+std::optional<QList<double>> ReadHeldValue(QStringView value);
+// True for a line that says what the record holds ("Derived", "Held ..."),
+// not what its control shows.
+bool IsRecordLine(const Line& line);
 
 // The line of one value, CR LF included.
 QString LineText(const Line& line);
@@ -82,8 +98,9 @@ bool Differs(const Line& snapshot, const Line& current);
 ControlId PaintedControl(const Line& line);
 // The controls to paint because the current form differs from a snapshot:
 // each line of the snapshot is compared with the current line of the same
-// control and property; lines without a current counterpart are passed
-// over. Each control once, in the snapshot's order.
+// control and property; lines without a current counterpart and the lines
+// that say what the record holds are passed over. Each control once, in the
+// snapshot's order.
 QList<ControlId> ControlsToPaint(QStringView snapshot, QStringView current);
 
 } // namespace mFieldSnapshot

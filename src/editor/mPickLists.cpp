@@ -114,6 +114,14 @@ int FindItemByCode(const QStringList& items, const QString& code) {
     return -1;
 }
 
+TypedCode TypeCode(const QStringList& items, const QString& typedBefore, QChar letter) {
+    TypedCode typed;
+    typed.Text = (typedBefore.size() < 3 ? typedBefore : QString()) + letter.toUpper();
+    for (int i = 0; i < items.size() && typed.Item < 0; ++i)
+        if (ItemCode(items[i]).compare(typed.Text, Qt::CaseInsensitive) == 0) typed.Item = i;
+    return typed;
+}
+
 bool SelectComboItemByCode(QComboBox* combo, const QString& code) {
     QStringList items;
     items.reserve(combo->count());

@@ -32,6 +32,16 @@ QString ItemCode(const QString& text);
 // An empty code finds the first item with an empty code.
 int FindItemByCode(const QStringList& items, const QString& code);
 
+// A code typed letter by letter into a country picker: the letter joins the
+// code typed so far (a code has at most three characters; a fourth letter
+// starts a new one), upper case. The item is the one whose code is exactly
+// that text, -1 when the list names no such code: "S" never becomes "SWE".
+struct TypedCode {
+    QString Text;
+    int Item = -1;
+};
+TypedCode TypeCode(const QStringList& items, const QString& typedBefore, QChar letter);
+
 // Selects the item of a stored code; a code that no item has is shown as
 // typed text of an editable box (the selection of a list-only box is then
 // cleared). True when an item was selected.

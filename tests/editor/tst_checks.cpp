@@ -45,6 +45,7 @@ private slots:
     void requiredPowersFollowThePolarisation_data();
     void requiredPowersFollowThePolarisation();
     void siteNameAndPolarisationRequired();
+    void frequencyIsJudgedWithoutAPosition();
     void blankFormPassesEveryCheck();
 };
 
@@ -78,9 +79,10 @@ void TestChecks::checkRange_data() {
     QTest::addColumn<bool>("passes");
     QTest::addColumn<QString>("tooltip");
     const QString frequencyRange = QStringLiteral("The value should be between 0.1 and 99999");
+    // An empty box asks for a value.
     QTest::newRow("empty frequency") << 0 << "txtFrequency"
                                      << ""
-                                     << "" << false << frequencyRange;
+                                     << "" << false << "Enter a value between 0.1 and 99999";
     QTest::newRow("abc") << 0 << "txtFrequency"
                          << "abc"
                          << "0.000" << false << frequencyRange;
@@ -93,12 +95,20 @@ void TestChecks::checkRange_data() {
     QTest::newRow("5 minutes") << 0 << "txtLatMin"
                                << "5"
                                << "05" << true << "";
+    // Degrees, minutes and seconds are whole: a fraction stays as typed and
+    // is refused, never rounded into the box without a word.
     QTest::newRow("59.6 seconds") << 0 << "txtLatSec"
                                   << "59.6"
-                                  << "60" << false << "The value should be between 0 and 59";
+                                  << "59.6" << false << "Enter a whole number between 0 and 59";
+    QTest::newRow("5.5 seconds") << 0 << "txtLonSec"
+                                 << "5.5"
+                                 << "5.5" << false << "Enter a whole number between 0 and 59";
+    QTest::newRow("whole seconds written as decimals") << 0 << "txtLonSec"
+                                                       << "5.0"
+                                                       << "05" << true << "";
     QTest::newRow("fractional degrees") << 0 << "txtLatDeg"
                                         << "51.5"
-                                        << "51.5" << false << "The value should be between 0 and 89";
+                                        << "51.5" << false << "Enter a whole number between 0 and 89";
     QTest::newRow("whole degrees written as decimals") << 0 << "txtLatDeg"
                                                        << "51.0"
                                                        << "51" << true << "";
@@ -227,16 +237,25 @@ void TestChecks::requiredPowersFollowThePolarisation() {
     QCOMPARE(Base(form.txtERPV) == kRed, !passes);
 }
 
-void TestChecks::siteNameAndPolarisationRequired() {
-    cBCStation station;
+namespace {
+
+// Makes a horizontal FM record that passes every check, at the given position.
+void SetHorizontalStation(cBCStation& station, double latitude, double longitude) {
     station.setSiteName(QStringLiteral("Site"));
     station.setFrequency(98.5);
     station.setBandwidth(300);
     station.setAntennaHeight(50);
     station.setPolarisation(bcpHorizontal);
     station.setERPH(3);
-    station.setLatitude(51);
-    station.setLongitude(-1);
+    station.setLatitude(latitude);
+    station.setLongitude(longitude);
+}
+
+} // namespace
+
+void TestChecks::siteNameAndPolarisationRequired() {
+    cBCStation station;
+    SetHorizontalStation(station, 51, -1);
     QWidget owner;
     cRecordForm form(&owner);
     form.LoadRecord(station, 1);
@@ -249,6 +268,25 @@ void TestChecks::siteNameAndPolarisationRequired() {
     QVERIFY(!form.ValidateForm());
     QCOMPARE(Base(form.txtSiteName), QColor(Qt::white));
     QCOMPARE(Base(form.txtPolarisation), kRed);
+}
+
+// The position boxes of a record without a position are not judged; the
+// boxes checked beside them still are.
+void TestChecks::frequencyIsJudgedWithoutAPosition() {
+    cBCStation station;
+    SetHorizontalStation(station, UnsetValue, UnsetValue);
+    QWidget owner;
+    cRecordForm form(&owner);
+    form.LoadRecord(station, 1);
+    QCOMPARE(form.txtLatDeg->text(), QString());
+    QVERIFY(form.ValidateForm());
+    form.txtFrequency->setText(QStringLiteral("100000"));
+    QStringList problems;
+    QVERIFY(!form.ValidateForm(&problems));
+    QCOMPARE(problems,
+             QStringList{QStringLiteral("Frequency (MHz): The value should be between 0.1 and 99999")});
+    QCOMPARE(Base(form.txtFrequency), kRed);
+    QCOMPARE(Base(form.txtLatDeg), QColor(Qt::white));
 }
 
 void TestChecks::blankFormPassesEveryCheck() {

@@ -122,6 +122,8 @@ private slots:
     void mapPickWritesThePositionBoxes();
     void mapWithoutPickChangesNothing();
     void mapShowsTheUnkeyedBatchRecord();
+    void positionIsRemovedWhole_data();
+    void positionIsRemovedWhole();
 };
 
 void TestEditorLocation::heightsFillTheBoxes_data() {
@@ -463,6 +465,69 @@ void TestEditorLocation::mapShowsTheUnkeyedBatchRecord() {
     QCOMPARE(e.station->Latitude(), 11.0);
     QCOMPARE(e.station->Longitude(), 21.0);
     QCOMPARE(e.station->SiteName(), QStringLiteral("Hilltop"));
+}
+
+void TestEditorLocation::positionIsRemovedWhole_data() {
+    QTest::addColumn<QStringList>("emptied");
+    QTest::addColumn<QString>("refusal"); // a line of the refusal; empty: saved
+    const QStringList numbers{"txtLatDeg", "txtLatMin", "txtLatSec", "txtLonDeg", "txtLonMin", "txtLonSec"};
+    QTest::newRow("every box") << numbers + QStringList{"txtLatNS", "txtLonEW"} << "";
+    QTest::newRow("the numbers, the hemispheres kept")
+        << numbers
+        << "Position: a position needs every box. Fill Latitude degrees, Latitude minutes, Latitude seconds, "
+           "Longitude degrees, Longitude minutes, Longitude seconds, or empty every position box to remove "
+           "the "
+           "position (Delete empties the N/S and E/W boxes)";
+    QTest::newRow("the hemispheres alone")
+        << QStringList{"txtLatNS", "txtLonEW"}
+        << "Position: a position needs every box. Fill Latitude N/S, Longitude E/W, or empty every position "
+           "box to remove the position (Delete empties the N/S and E/W boxes)";
+    QTest::newRow("latitude seconds alone")
+        << QStringList{"txtLatSec"}
+        << "Position: a position needs every box. Fill Latitude seconds, or "
+           "empty every position box to remove the position (Delete empties "
+           "the N/S and E/W boxes)";
+}
+
+// The user empties position boxes by the keyboard: a number box by
+// Backspace over its text, an N/S or E/W box by Delete in its picker. All
+// eight emptied save the record without a position; some of them are
+// refused with what to do, the empty boxes red.
+void TestEditorLocation::positionIsRemovedWhole() {
+    QFETCH(QStringList, emptied);
+    QFETCH(QString, refusal);
+    Editor e;
+    QApplication::setActiveWindow(&e.window);
+    cRecordForm& f = e.form();
+    for (const QString& name : emptied) {
+        auto* box = e.window.findChild<QLineEdit*>(name);
+        QVERIFY(box);
+        box->setFocus(Qt::TabFocusReason);
+        QWidget* focus = QApplication::focusWidget();
+        QCOMPARE(focus == box, !name.endsWith(QLatin1String("NS")) && !name.endsWith(QLatin1String("EW")));
+        QTest::keyClick(focus, focus == box ? Qt::Key_Backspace : Qt::Key_Delete);
+    }
+    f.txtSiteName->setFocus(Qt::TabFocusReason);
+    for (const QString& name : emptied)
+        QCOMPARE(e.window.findChild<QLineEdit*>(name)->text(), QString());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_O, Qt::AltModifier);
+    if (refusal.isEmpty()) {
+        QVERIFY(e.ui.Messages.isEmpty());
+        QVERIFY(!e.window.isVisible());
+        QVERIFY(!(e.station->Latitude() > UnsetValue));
+        QVERIFY(!(e.station->Longitude() > UnsetValue));
+        return;
+    }
+    QCOMPARE(e.ui.Messages.size(), 1);
+    QCOMPARE(e.ui.Messages[0].split(u'\n').last(), refusal);
+    QVERIFY(e.window.isVisible());
+    QCOMPARE(e.station->StationToString(false), e.before);
+    for (const QString& name : emptied) {
+        const QLineEdit* box = e.window.findChild<QLineEdit*>(name);
+        QCOMPARE(box->palette().color(QPalette::Base), QColor(255, 0, 0));
+        QVERIFY(
+            box->toolTip().endsWith(QLatin1String(", or empty every position box to remove the position")));
+    }
 }
 
 QTEST_MAIN(TestEditorLocation)

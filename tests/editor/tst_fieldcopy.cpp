@@ -1,3 +1,4 @@
+#include "controls/antenna_plot/AntennaPlot.h"
 #include "editor/ctlDatePicker.h"
 #include "editor/mFieldSnapshot.h"
 #include "editor/mFormNumbers.h"
@@ -39,9 +40,28 @@ private slots:
     void pasteCarriesOwnAndDerivedValues_data();
     void pasteCarriesOwnAndDerivedValues();
     void pastedPlanesOffTheTotalAreRefused();
+    void copyCarriesWhatTheRecordHolds_data();
+    void copyCarriesWhatTheRecordHolds();
+    void pasteOfBoxesWithoutTheLastKeepsCountriesBeyond();
+    void pasteSaysWhichRulesItBreaks();
 };
 
+using Build = std::function<void(cBCStation&)>;
+using Steps = std::function<void(EditorFixture&, cRecordForm&)>;
+using Check = std::function<void(const cBCStation&, cRecordForm&)>;
+Q_DECLARE_METATYPE(Build)
+Q_DECLARE_METATYPE(Steps)
+Q_DECLARE_METATYPE(Check)
+
 namespace {
+
+// Types into a box as the user does: Tab selects the old text, the keys
+// replace it, and Tab leaves the box.
+void TypeInto(EditorFixture& e, QWidget* box, const QString& text) {
+    e.Focus(box);
+    QTest::keyClicks(box, text);
+    e.Key(Qt::Key_Tab);
+}
 
 // Countries as the station file writes them, "[D=R;F=P]", onto a record.
 void SetCountries(cBCStation& s, const QString& list) {
@@ -70,10 +90,15 @@ void TestSpecialCopy::snapshotOfAKnownForm() {
     QCOMPARE(lines.last(), QString());
     for (const QString& line : lines.mid(0, lines.size() - 1))
         QVERIFY2(line.count(u',') == 3, qPrintable(line));
-    // One line a control, two for each plot, and one for each aeronautical
-    // box that shows a derived value: a new record holds its own apertures
-    // (1), and neither a VRP maximum nor an A1 suppression.
-    QCOMPARE(lines.size() - 1, int(e.form().Rows().size()) + 2 + 2);
+    // One line a control, two for each plot, and one for each control that
+    // shows what the record does not hold: the aeronautical boxes whose
+    // value is derived (a new record holds its own apertures, 1, and
+    // neither a VRP maximum nor an A1 suppression), the 35 height boxes
+    // that show the maximum, and the H plot, drawn without a pattern.
+    QCOMPARE(lines.size() - 1, int(e.form().Rows().size()) + 2 + 2 + 35 + 1);
+    QVERIFY(lines.contains(QStringLiteral("txtEffHgt,0,Value,Derived")));
+    QVERIFY(!lines.contains(QStringLiteral("txtEffHgt,12,Value,Derived")));
+    QVERIFY(lines.contains(QStringLiteral("plotHRPH,,Value,Derived")));
     QVERIFY(lines.contains(QStringLiteral("txtVRPMax,,Value,Derived")));
     QVERIFY(lines.contains(QStringLiteral("txtA1Suppression,,Value,Derived")));
     QVERIFY(!lines.contains(QStringLiteral("txtApertures,,Value,Derived")));
@@ -447,6 +472,245 @@ void TestSpecialCopy::pastedPlanesOffTheTotalAreRefused() {
     QTest::mouseClick(f.cmdCancel, Qt::LeftButton);
     QCOMPARE(target->ERPH(), 10.0);
     QCOMPARE(target->TotalERP(), 14.0);
+}
+
+void TestSpecialCopy::copyCarriesWhatTheRecordHolds_data() {
+    QTest::addColumn<Build>("source");
+    QTest::addColumn<Build>("target");
+    QTest::addColumn<QString>("copy"); // "K", or the box focused for Ctrl+J
+    QTest::addColumn<Steps>("after");  // on the target after Ctrl+L
+    QTest::addColumn<Check>("check");  // the target after OK
+    const Steps nothing = [](EditorFixture&, cRecordForm&) {};
+    const Build mixedTotal = [](cBCStation& s) {
+        s.setPolarisation(bcpMixed);
+        s.setERPH(UnsetValue);
+        s.setERPV(UnsetValue);
+        s.setTotalERP(6);
+    };
+    const auto envelope = [](double frequency, double beamWidth, double gain) {
+        return [=](cBCStation& s) {
+            s.setFrequency(frequency);
+            s.setBandwidth(frequency > 300 ? 8000 : 1536);
+            s.setAntennaBeamWidth(beamWidth);
+            s.setAntennaGain(gain);
+            s.setAntennaAzimuth(90);
+        };
+    };
+    const auto noPattern = [](const cBCStation& t, cRecordForm&) {
+        QVERIFY(t.HRPHToString(QStringLiteral(";")).isEmpty());
+        QVERIFY(t.HRPVToString(QStringLiteral(";")).isEmpty());
+    };
+    const auto storedPatterns = [](cBCStation& s) {
+        for (int i = 0; i < 36; ++i) {
+            s.setHRPH(i, i % 7);
+            s.setHRPV(i, i % 5);
+        }
+    };
+
+    // The load's fill of the planes from a total is no edit: Ctrl+J in the
+    // site name box carries the site name alone.
+    QTest::newRow("Ctrl+J leaves the planes the load filled") << mixedTotal << Build([](cBCStation& s) {
+        s.setERPH(10);
+        s.setTotalERP(10);
+    }) << "txtSiteName" << nothing << Check([](const cBCStation& t, cRecordForm&) {
+        QCOMPARE(t.ERPH(), 10.0);
+        QCOMPARE(t.TotalERP(), 10.0);
+        QCOMPARE(t.SiteName(), QStringLiteral("Source"));
+    });
+    // The envelope a plot draws is no pattern of the record's.
+    QTest::newRow("an envelope onto a record without a pattern")
+        << Build(envelope(578, 12, 15)) << Build([](cBCStation&) {}) << "K" << nothing
+        << Check([noPattern](const cBCStation& t, cRecordForm& f) {
+               noPattern(t, f);
+               QCOMPARE(t.Frequency(), 578.0);
+           });
+    QTest::newRow("an envelope onto stored patterns") << Build([=](cBCStation& s) {
+        envelope(225.648, 60, 6)(s);
+        s.setPolarisation(bcpMixed);
+        s.setERPH(3);
+        s.setERPV(3);
+        s.setTotalERP(6.0103);
+    }) << Build([=](cBCStation& s) {
+        storedPatterns(s);
+        s.setPolarisation(bcpMixed);
+        s.setERPV(3);
+        s.setTotalERP(6.0103);
+    }) << "K" << nothing << Check(noPattern);
+    QTest::newRow("a stored pattern under an envelope") << Build([=](cBCStation& s) {
+        envelope(578, 12, 15)(s);
+        for (int i = 0; i < 36; ++i)
+            s.setHRPH(i, i % 9);
+    }) << Build([](cBCStation&) {}) << "K" << nothing << Check([](const cBCStation& t, cRecordForm& f) {
+        for (int i = 0; i < 36; ++i)
+            QCOMPARE(t.HRPH(i), double(i % 9));
+        // The target has no beam width: its plot shows the pattern.
+        QCOMPARE(f.plotHRPH->NumberElements(), 36);
+    });
+    // No colour is a state of its own, apart from black.
+    QTest::newRow("no colour onto colour 255")
+        << Build([](cBCStation&) {}) << Build([](cBCStation& s) { s.setColour(255); }) << "K"
+        << Steps([](EditorFixture&, cRecordForm& f) { QVERIFY(f.ColourValue() < 0); })
+        << Check([](const cBCStation& t, cRecordForm&) { QVERIFY(!cRecordForm::HoldsColour(t)); });
+    QTest::newRow("colour 0 onto colour 255")
+        << Build([](cBCStation& s) { s.setColour(0); }) << Build([](cBCStation& s) { s.setColour(255); })
+        << "K" << Steps([](EditorFixture&, cRecordForm& f) { QCOMPARE(f.ColourValue(), 0); })
+        << Check([](const cBCStation& t, cRecordForm&) {
+               QVERIFY(cRecordForm::HoldsColour(t));
+               QCOMPARE(t.Colour(), 0);
+           });
+    // No height of the target's survives a paste of none.
+    QTest::newRow("no heights, then one typed") << Build([](cBCStation&) {}) << Build([](cBCStation& s) {
+        s.setEffHgt(0, 100);
+        s.setEffHgt(9, 109);
+        s.setEffHgt(18, 118);
+    }) << "K" << Steps([](EditorFixture& e, cRecordForm& f) {
+        for (QLineEdit* box : f.txtEffHgt)
+            QCOMPARE(box->text(), QString());
+        TypeInto(e, f.txtEffHgt[31], QStringLiteral("287"));
+    }) << Check([](const cBCStation& t, cRecordForm&) {
+        for (int i = 0; i < 36; ++i)
+            QCOMPARE(t.EffHgt(i), i == 31 ? 287.0 : double(UnsetValue));
+        QCOMPARE(t.EffHgtMax(), 287.0);
+    });
+    // Heights under a higher maximum: the bearings without a height get
+    // none, and the record the source's maximum.
+    QTest::newRow("heights under a higher maximum onto heights") << Build([](cBCStation& s) {
+        s.setEffHgt(2, 285);
+        s.setEffHgt(3, 286);
+        s.setEffHgtMax(290);
+    }) << Build([](cBCStation& s) {
+        s.setEffHgt(0, 100);
+        s.setEffHgt(9, 109);
+    }) << "K" << nothing << Check([](const cBCStation& t, cRecordForm&) {
+        for (int i = 0; i < 36; ++i)
+            QCOMPARE(t.EffHgt(i), i == 2 ? 285.0 : i == 3 ? 286.0 : double(UnsetValue));
+        QCOMPARE(t.EffHgtMax(), 290.0);
+    });
+    // The position as the record holds it, not as the seconds box rounds it.
+    QTest::newRow("a position finer than the seconds") << Build([](cBCStation& s) {
+        s.setLatitude(51.123456);
+        s.setLongitude(-70.6483);
+    }) << Build([](cBCStation&) {}) << "K" << nothing << Check([](const cBCStation& t, cRecordForm&) {
+        QCOMPARE(t.Latitude(), 51.123456);
+        QCOMPARE(t.Longitude(), -70.6483);
+    });
+    // A pasted plane is the user's edit, also where the target's box showed
+    // the same fill; the other plane goes with it.
+    QTest::newRow("H 3 onto a mixed total whose H showed 3.0")
+        << Build([](cBCStation&) {}) << mixedTotal << "txtERPH" << nothing
+        << Check([](const cBCStation& t, cRecordForm&) {
+               QCOMPARE(t.ERPH(), 3.0);
+               QCOMPARE(t.ERPV(), 3.0);
+           });
+    // A typed value over one a paste left derived is the record's own, also
+    // where it equals the load's text. The source's 3 dBkW derive 77.5, the
+    // target's 18 dBkW 85.
+    QTest::newRow("A1 typed as the load showed it, after a paste moved it") << Build([](cBCStation&) {
+    }) << Build([](cBCStation& s) {
+        s.setERPH(18);
+        s.setTotalERP(18);
+    }) << "K" << Steps([](EditorFixture& e, cRecordForm& f) {
+        QCOMPARE(f.txtA1Suppression->text(), QStringLiteral("78"));
+        TypeInto(e, f.txtA1Suppression, QStringLiteral("85"));
+    }) << Check([](const cBCStation& t, cRecordForm&) {
+        QVERIFY(t.HasOwnA1Suppression());
+        QCOMPARE(t.A1Suppression().toDouble(), 85.0);
+    });
+    QTest::newRow("A1 typed over a pasted derived one")
+        << Build([](cBCStation&) {}) << Build([](cBCStation& s) { s.setA1Suppression(90); }) << "K"
+        << Steps([](EditorFixture& e, cRecordForm& f) {
+               TypeInto(e, f.txtA1Suppression, QStringLiteral("95"));
+           })
+        << Check([](const cBCStation& t, cRecordForm&) {
+               QVERIFY(t.HasOwnA1Suppression());
+               QCOMPARE(t.A1Suppression().toDouble(), 95.0);
+           });
+}
+
+// Ctrl+K or Ctrl+J on one record, Ctrl+L on another, OK: the target holds
+// what the source holds, and only what the user changed.
+void TestSpecialCopy::copyCarriesWhatTheRecordHolds() {
+    QFETCH(Build, source);
+    QFETCH(Build, target);
+    QFETCH(QString, copy);
+    QFETCH(Steps, after);
+    QFETCH(Check, check);
+    EditorFixture e;
+    source(*e.Add(1, QStringLiteral("Source")));
+    auto pasted = e.Add(2, QStringLiteral("Target"));
+    target(*pasted);
+    e.Open(0);
+    cRecordForm& f = e.form();
+    if (copy == QLatin1String("K")) {
+        e.Key(Qt::Key_K, Qt::ControlModifier);
+    } else {
+        e.Focus(e.window.findChild<QWidget*>(copy));
+        e.Key(Qt::Key_J, Qt::ControlModifier);
+    }
+    e.window.cmdNext_Click(0);
+    QCOMPARE(e.Shown(), QStringLiteral("ID:2"));
+    e.Key(Qt::Key_L, Qt::ControlModifier);
+    after(e, f);
+    if (QTest::currentTestFailed()) return;
+    QTest::mouseClick(f.cmdOK, Qt::LeftButton);
+    QVERIFY2(!e.window.isVisible(), qPrintable(e.ui.Messages.join(u'\n')));
+    QVERIFY2(e.ui.Messages.isEmpty(), qPrintable(e.ui.Messages.join(u'\n')));
+    check(*pasted, f);
+}
+
+// A paste of boxes 1 to 19 alone leaves the countries the record holds in
+// box 20 and beyond the boxes.
+void TestSpecialCopy::pasteOfBoxesWithoutTheLastKeepsCountriesBeyond() {
+    EditorFixture e;
+    auto target = e.Add(1, QStringLiteral("Target"));
+    const QStringList codes{
+        QStringLiteral("AUT"), QStringLiteral("BEL"), QStringLiteral("BUL"), QStringLiteral("CVA"),
+        QStringLiteral("CYP"), QStringLiteral("CZE"), QStringLiteral("D"),   QStringLiteral("DNK"),
+        QStringLiteral("E"),   QStringLiteral("EST"), QStringLiteral("F"),   QStringLiteral("FIN"),
+        QStringLiteral("GRC"), QStringLiteral("HNG"), QStringLiteral("HOL"), QStringLiteral("HRV"),
+        QStringLiteral("I"),   QStringLiteral("IRL"), QStringLiteral("ISL"), QStringLiteral("LTU"),
+        QStringLiteral("LUX"), QStringLiteral("LVA")};
+    SetCountries(*target, u'[' + codes.join(QStringLiteral("=A;")) + QStringLiteral("=A]"));
+    e.Open(0);
+    cRecordForm& f = e.form();
+    // Boxes 1 to 19 (indexes 0 to 18) give other countries.
+    QString text;
+    const QStringList pastedCodes{QStringLiteral("G"), QStringLiteral("POL")};
+    for (int j = 0; j < 19; ++j) {
+        const QString code = j < pastedCodes.size() ? pastedCodes[j] : QString();
+        text += QStringLiteral("txtCoordination,%1,Text,%2\r\n").arg(j).arg(code);
+        if (!code.isEmpty()) text += QStringLiteral("txtCoordination,%1,Value,%2=A\r\n").arg(j).arg(code);
+    }
+    f.PasteFields(text);
+    QCOMPARE(f.txtCoordination[19]->text().left(3).trimmed(), QStringLiteral("LTU"));
+    QTest::mouseClick(f.cmdOK, Qt::LeftButton);
+    QVERIFY(!e.window.isVisible());
+    QCOMPARE(target->CoordinatedCountriesToString(QStringLiteral(";"), true),
+             QStringLiteral("[G=A;POL=A;LTU=A;LUX=A;LVA=A]"));
+}
+
+void TestSpecialCopy::pasteSaysWhichRulesItBreaks() {
+    EditorFixture e;
+    auto target = e.Add(1, QStringLiteral("Target"));
+    target->setLatitude(UnsetValue);
+    target->setLongitude(UnsetValue);
+    e.Open(0);
+    cRecordForm& f = e.form();
+    // A latitude alone, and an H power on a horizontal record whose total
+    // stays: two rules the record kept.
+    f.PasteFields(QStringLiteral("txtLatDeg,,Text,51\r\ntxtLatMin,,Text,30\r\ntxtLatSec,,Text,00\r\n"
+                                 "txtLatNS,,Text,N\r\ntxtERPH,,Text,10.0\r\ntxtTotalERP,,Text,3.0\r\n"));
+    QCOMPARE(e.ui.Messages.size(), 1);
+    const QString said = e.ui.Messages[0];
+    QVERIFY2(said.startsWith(QLatin1String(cRecordForm::PasteBreaksRulesMessage)), qPrintable(said));
+    QVERIFY2(said.contains(QLatin1String("Position: the record would have a latitude without a longitude")),
+             qPrintable(said));
+    QVERIFY2(said.contains(QLatin1String("ERP: the record would be left with plane powers")),
+             qPrintable(said));
+    // A paste that keeps the rules says nothing.
+    e.Open(0);
+    f.PasteFields(QStringLiteral("txtSiteName,,Text,Other\r\n"));
+    QCOMPARE(e.ui.Messages.size(), 1);
 }
 
 QTEST_MAIN(TestSpecialCopy)

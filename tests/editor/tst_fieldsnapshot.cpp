@@ -182,6 +182,42 @@ private slots:
             << QList<ControlId>{{"plotHRPH", -1}};
         QTest::newRow("control missing from the current form") << "txtStationName,,Text,X\r\n"
                                                                << site << QList<ControlId>{};
+        // What a record holds is no display: the boxes' texts alone count.
+        QTest::newRow("derived beside the same text") << "txtA1Suppression,,Text,78\r\n"
+                                                      << "txtA1Suppression,,Text,78\r\n"
+                                                         "txtA1Suppression,,Value,Derived\r\n"
+                                                      << QList<ControlId>{};
+        QTest::newRow("held values that differ under the same text")
+            << "txtLonSec,,Text,54\r\ntxtLonSec,,Value,Held -70.6483\r\n"
+            << "txtLonSec,,Text,54\r\ntxtLonSec,,Value,Held -70.64831\r\n"
+            << QList<ControlId>{};
+        QTest::newRow("plot without a pattern beside one with the same points")
+            << "plotHRPH,,Value,[0;0]\r\nplotHRPH,,Text,0 0|10 0\r\nplotHRPH,,Value,Derived\r\n"
+            << "plotHRPH,,Value,[0;0]\r\nplotHRPH,,Text,0 0|10 0\r\n"
+            << QList<ControlId>{};
+    }
+
+    // A value held in full reads back as the same doubles.
+    void heldValues_data() {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QList<double>>("numbers"); // empty: no held value
+        QTest::newRow("a longitude") << "Held -70.6483" << QList<double>{-70.6483};
+        QTest::newRow("a pattern") << "Held 0;1.5;-9999" << QList<double>{0, 1.5, -9999};
+        QTest::newRow("derived") << "Derived" << QList<double>{};
+        QTest::newRow("not a number") << "Held 1;x" << QList<double>{};
+        QTest::newRow("no prefix") << "-70.6483" << QList<double>{};
+    }
+    void heldValues() {
+        QFETCH(QString, value);
+        QFETCH(QList<double>, numbers);
+        const auto read = mFieldSnapshot::ReadHeldValue(value);
+        QCOMPARE(bool(read), !numbers.isEmpty());
+        if (read) QCOMPARE(*read, numbers);
+        QCOMPARE(mFieldSnapshot::IsRecordLine(Value(QStringLiteral("txtLonSec"), value)),
+                 value.startsWith(QLatin1String(mFieldSnapshot::HeldPrefix)) ||
+                     value == QLatin1String(mFieldSnapshot::DerivedValue));
+        for (double v : {0.1 + 0.2, -70.6483, 1e-300, 123456789.123})
+            QCOMPARE(mFieldSnapshot::ReadHeldValue(mFieldSnapshot::HeldValue({v}))->front(), v);
     }
     void highlighting() {
         QFETCH(QString, before);

@@ -37,6 +37,7 @@ private slots:
     void gbRoundTripWithin100m();
     void irishReferenceNeedsItsPrefix();
     void positionBoxesRecomputeTheReference();
+    void emptiedPositionShowsNoReference();
     void enteredReferenceMovesThePosition_data();
     void enteredReferenceMovesThePosition();
     void halfMinuteReadsTheSameAfterASave_data();
@@ -125,6 +126,31 @@ void TestGridReference::positionBoxesRecomputeTheReference() {
     QVERIFY(kGeoref.match(f.txtNGR->text()).hasMatch());
     f.txtLonEW->setText(QStringLiteral("W"));
     QVERIFY(f.txtNGR->text().startsWith(u'I'));
+}
+
+// Every position box emptied: the box shows what a record without a
+// position shows, not the reference of 0 N 0 E.
+void TestGridReference::emptiedPositionShowsNoReference() {
+    frmRecord window;
+    cRecordForm& f = window.Form();
+    cBCStation none;
+    none.setSiteName(QStringLiteral("Site"));
+    none.setLatitude(UnsetValue);
+    none.setLongitude(UnsetValue);
+    f.LoadRecord(none, 1);
+    const QString noPosition = f.txtNGR->text();
+    QVERIFY(noPosition != mEditorGrid::PositionToReference(0, 0));
+    cBCStation station;
+    station.setSiteName(QStringLiteral("Site"));
+    station.setLatitude(54.5);
+    station.setLongitude(-5);
+    f.LoadRecord(station, 1);
+    for (QLineEdit* box : {f.txtLatDeg, f.txtLatMin, f.txtLatSec, f.txtLatNS, f.txtLonDeg, f.txtLonMin,
+                           f.txtLonSec, f.txtLonEW}) {
+        QVERIFY(f.txtNGR->text() != noPosition);
+        box->clear();
+    }
+    QCOMPARE(f.txtNGR->text(), noPosition);
 }
 
 void TestGridReference::enteredReferenceMovesThePosition_data() {

@@ -208,6 +208,8 @@ private slots:
     void positionBoxes();
     void powersInDbw();
     void mixedTotalWithoutPlanes();
+    void swatchShowsNoColourApartFromBlack_data();
+    void swatchShowsNoColourApartFromBlack();
     void envelopeOrStoredPattern_data();
     void envelopeOrStoredPattern();
     void coordinationKeepsStatesAndHiddenCountries();
@@ -445,10 +447,46 @@ void TestLoadWrite::mixedTotalWithoutPlanes() {
     form.LoadRecord(*s, 1);
     QCOMPARE(form.txtERPH->text(), QStringLiteral("7.0"));
     QCOMPARE(form.txtERPV->text(), QStringLiteral("7.0"));
-    QCOMPARE(form.txtERPH->property("Tag").toString(), QStringLiteral("True"));
+    // The fill is no edit: Ctrl+J leaves it.
+    QVERIFY(!cRecordForm::IsEdited(form.txtERPH));
+    QVERIFY(!cRecordForm::IsEdited(form.txtERPV));
     form.PlaneLostFocus(true);
     QCOMPARE(form.txtTotalERP->text(), QStringLiteral("10.0"));
     QVERIFY(!form.Changed());
+}
+
+void TestLoadWrite::swatchShowsNoColourApartFromBlack_data() {
+    QTest::addColumn<int>("colour"); // -9999: none of its own
+    QTest::addColumn<int>("source"); // the data source
+    QTest::addColumn<int>("shown");
+    QTest::addColumn<int>("sourceColour"); // under the hatch of no colour
+    QTest::newRow("none, no source colour") << -9999 << 0 << -9999 << 0;
+    QTest::newRow("none, the source's yellow") << -9999 << 2 << -9999 << 65535;
+    QTest::newRow("black of its own") << 0 << 2 << 0 << -1;
+    QTest::newRow("red of its own") << 255 << 0 << 255 << -1;
+}
+
+// A record without a colour of its own shows none, hatched over its data
+// source's colour; black is a colour like any other. Untouched, OK writes
+// no colour.
+void TestLoadWrite::swatchShowsNoColourApartFromBlack() {
+    QFETCH(int, colour);
+    QFETCH(int, source);
+    QFETCH(int, shown);
+    QFETCH(int, sourceColour);
+    auto s = Plain();
+    s->setColour(colour);
+    s->setSource(source);
+    QWidget owner;
+    cRecordForm form(&owner);
+    form.LoadRecord(*s, 1);
+    QCOMPARE(form.ColourValue(), shown);
+    QCOMPARE(form.picColour->property("SourceColour").toInt(), sourceColour);
+    QCOMPARE(form.picColour->toolTip().isEmpty(), shown >= 0);
+    QCOMPARE(cRecordForm::HoldsColour(*s), colour >= 0);
+    form.txtSiteName->setText(QStringLiteral("Elsewhere"));
+    QVERIFY(form.FormToStation(*s));
+    QCOMPARE(cRecordForm::HoldsColour(*s), colour >= 0);
 }
 
 void TestLoadWrite::envelopeOrStoredPattern_data() {

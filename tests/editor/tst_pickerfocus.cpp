@@ -1,4 +1,6 @@
 #include "editor/ctlDatePicker.h"
+#include "editor/mPickLists.h"
+#include "model/cCoordinatedCountries.h"
 #include "model/mCountries.h"
 
 #include "EditorFixture.h"
@@ -82,6 +84,11 @@ QString Hemisphere(const cBCStation& s) {
 QString Administration(const cBCStation& s) {
     return s.Administration();
 }
+QString FirstCountry(const cBCStation& s) {
+    for (const cCoordinatedCountry& country : s.CoordinatedCountries())
+        return country.Country().trimmed();
+    return QString();
+}
 
 } // namespace
 
@@ -103,6 +110,10 @@ private slots:
     void pickerKeepsTheFocus();
     void escapeClosesThePopupAlone_data();
     void escapeClosesThePopupAlone();
+    void typedCodePicksItsItem_data();
+    void typedCodePicksItsItem();
+    void copyWithAPickerOpenTakesItsBox_data();
+    void copyWithAPickerOpenTakesItsBox();
 };
 
 void TestPickerFocus::commandKeyTakesTheCompletion_data() {
@@ -369,6 +380,9 @@ void TestPickerFocus::escapeClosesThePopupAlone() {
         }
         QVERIFY(!QApplication::activePopupWidget());
         QVERIFY(w.isVisible());
+        // The focus is back where the user was: the box whose picker it
+        // was, or the control whose list or calendar closed.
+        QCOMPARE(QApplication::focusWidget(), qobject_cast<QLineEdit*>(control) ? control : opened);
         QCOMPARE(f.txtSiteName->text(), batch ? QStringLiteral("Ridge") : QStringLiteral("Site 0Ridge"));
         QCOMPARE(f.txtPolarisation->text(), polarisation);
         if (opened == f.cmbPolarisation) QCOMPARE(f.cmbPolarisation->currentText(), polarisation);
@@ -381,6 +395,139 @@ void TestPickerFocus::escapeClosesThePopupAlone() {
     });
     QCOMPARE(s.records[0]->SiteName(), QStringLiteral("Site 0"));
     if (batch) QCOMPARE(s.written, 0);
+}
+
+void TestPickerFocus::typedCodePicksItsItem_data() {
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("start"); // the record's code; S is one the country table does not name
+    QTest::addColumn<bool>("dropped");  // Alt+Down drops the list first; Enter takes its item
+    QTest::addColumn<QString>("typed"); // a blank: a pause longer than the keyboard's search interval
+    QTest::addColumn<QString>("code");
+    for (const QString box : {QStringLiteral("txtAdminCountry 0"), QStringLiteral("txtCoordination 0")})
+        for (const QString start : {QString(), QStringLiteral("G"), QStringLiteral("F"), QStringLiteral("S")})
+            for (const QString letter :
+                 {QStringLiteral("F"), QStringLiteral("D"), QStringLiteral("G"), QStringLiteral("S")})
+                QTest::addRow("%s from '%s', %s", qPrintable(box), qPrintable(start), qPrintable(letter))
+                    << box << start << false << letter << letter;
+    // A code of three letters, in either case; one the table does not name
+    // is taken as typed.
+    QTest::newRow("Administration, flk") << "txtAdminCountry 0"
+                                         << "G" << false << "flk"
+                                         << "FLK";
+    QTest::newRow("coordination, swe") << "txtCoordination 0"
+                                       << "F" << false << "swe"
+                                       << "SWE";
+    QTest::newRow("Administration, HOL") << "txtAdminCountry 0"
+                                         << "G" << false << "HOL"
+                                         << "HOL";
+    // After a pause a letter begins a new code.
+    QTest::newRow("Administration, F, a pause, D") << "txtAdminCountry 0"
+                                                   << "G" << false << "F D"
+                                                   << "D";
+    QTest::newRow("coordination, SW, a pause, E") << "txtCoordination 0"
+                                                  << "G" << false << "SW E"
+                                                  << "E";
+    // In the dropped list the code highlights its item.
+    QTest::newRow("Administration, dropped, F from G") << "txtAdminCountry 0"
+                                                       << "G" << true << "F"
+                                                       << "F";
+    QTest::newRow("coordination, dropped, D from F") << "txtCoordination 0"
+                                                     << "F" << true << "D"
+                                                     << "D";
+}
+
+// A code typed into the Administration picker or a coordination box's
+// picker picks the item whose code it is, from any starting item; a code
+// the country table does not name is taken as typed. Never another code.
+void TestPickerFocus::typedCodePicksItsItem() {
+    QFETCH(QString, box);
+    QFETCH(QString, start);
+    QFETCH(bool, dropped);
+    QFETCH(QString, typed);
+    QFETCH(QString, code);
+    // Letters typed without a pause join, however slow the machine; a space
+    // in `typed` is a pause.
+    const int interval = QApplication::keyboardInputInterval();
+    QApplication::setKeyboardInputInterval(60000);
+    const auto restore = qScopeGuard([interval] { QApplication::setKeyboardInputInterval(interval); });
+    Session s;
+    const bool administration = box.startsWith(QLatin1String("txtAdminCountry"));
+    cBCStation& record = *s.records[0];
+    if (administration) {
+        record.setAdministration(start);
+    } else if (!start.isEmpty()) {
+        auto country = std::make_shared<cCoordinatedCountry>();
+        country->setCountry(start);
+        record.CoordinatedCountries().Add(country, start);
+    }
+    s.Run(false, [&](frmRecord& w) {
+        if (!administration) w.Form().TabStrip->setCurrentIndex(2);
+        auto* picker = qobject_cast<QComboBox*>(s.Click(box));
+        QVERIFY(picker);
+        if (dropped) {
+            Session::Key(Qt::Key_Down, Qt::AltModifier);
+            QVERIFY(picker->view()->isVisible());
+        }
+        const QStringList parts = typed.split(u' ');
+        for (int i = 0; i < parts.size(); ++i) {
+            if (parts[i].isEmpty()) continue;
+            if (i > 0) {
+                // The shortest interval, and a pause beyond it.
+                QApplication::setKeyboardInputInterval(1);
+                QTest::qWait(5);
+            }
+            QTest::keyClick(QApplication::focusWidget(), parts[i].front().toLatin1());
+            QApplication::setKeyboardInputInterval(60000);
+            QTest::keyClicks(QApplication::focusWidget(), parts[i].mid(1));
+        }
+        if (dropped) {
+            QCOMPARE(mPickLists::ItemCode(picker->view()->currentIndex().data().toString()), code);
+            Session::Key(Qt::Key_Return);
+            QVERIFY(!picker->view()->isVisible());
+        }
+        // The picker shows the code's item, or the code as typed.
+        QCOMPARE(mPickLists::ItemCode(picker->currentIndex() >= 0 ? picker->currentText()
+                                                                  : picker->placeholderText()),
+                 code);
+        Session::Key(Qt::Key_Tab);
+        QCOMPARE(mPickLists::ItemCode(qobject_cast<QLineEdit*>(s.Named(box))->text()), code);
+        Session::Key(Qt::Key_O, Qt::AltModifier);
+        QVERIFY(!w.isVisible());
+    });
+    QCOMPARE(administration ? record.Administration() : FirstCountry(record), code);
+    QVERIFY(s.e.ui.Messages.isEmpty());
+}
+
+void TestPickerFocus::copyWithAPickerOpenTakesItsBox_data() {
+    QTest::addColumn<int>("key");
+    QTest::newRow("Ctrl+J") << int(Qt::Key_J);
+    QTest::newRow("Ctrl+K") << int(Qt::Key_K);
+}
+
+// Ctrl+J or Ctrl+K with a picker open: the copy holds the choice as its box
+// holds it, and a paste gives it to another record.
+void TestPickerFocus::copyWithAPickerOpenTakesItsBox() {
+    QFETCH(int, key);
+    Session s;
+    s.e.ui.Answers << IUserInterface::Answer::No;
+    s.Run(false, [&](frmRecord& w) {
+        cRecordForm& f = w.Form();
+        QCOMPARE(s.Click(QStringLiteral("txtAdminCountry 0")), static_cast<QWidget*>(f.cmbAdminCountry));
+        QTest::keyClicks(f.cmbAdminCountry, QStringLiteral("F"));
+        Session::Key(key, Qt::ControlModifier);
+        QVERIFY(w.CopiedFields().contains(QStringLiteral("txtAdminCountry,0,Text,F")));
+        QCOMPARE(f.txtAdminCountry[0]->text(), QStringLiteral("F"));
+        // The picker stays with the focus.
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f.cmbAdminCountry));
+        // To the next record without saving; the paste gives it the code.
+        Session::Key(Qt::Key_Down, Qt::ControlModifier);
+        QCOMPARE(s.e.Shown(), QStringLiteral("ID:1"));
+        Session::Key(Qt::Key_L, Qt::ControlModifier);
+        Session::Key(Qt::Key_O, Qt::AltModifier);
+        QVERIFY(!w.isVisible());
+    });
+    QCOMPARE(s.records[0]->Administration(), QString());
+    QCOMPARE(s.records[1]->Administration(), QStringLiteral("F"));
 }
 
 QTEST_MAIN(TestPickerFocus)
