@@ -683,6 +683,16 @@ inline void TypeText(QWidget* w, const QString& text) {
 inline const QString kEmptied = QStringLiteral("(emptied)");
 // A polarisation picked with this mark gives no power to the plane it takes in.
 inline const QChar kNoPower = u'*';
+// A code typed into a country picker: "typed code F from 12" moves the
+// picker to its item 12 (modulo its items) with the arrow keys, types the
+// letters F and leaves with Tab.
+inline const QString kTypedCode = QStringLiteral("typed code ");
+inline QString TypedCodeValue(const QString& code, int from) {
+    return kTypedCode + code + QStringLiteral(" from ") + QString::number(from);
+}
+inline QString TypedCodeOf(const QString& value) {
+    return value.startsWith(kTypedCode) ? value.mid(kTypedCode.size()).section(u' ', 0, 0) : QString();
+}
 
 // A user's action on a control: the control and the value SetNewValue
 // gives it.
@@ -725,6 +735,21 @@ inline bool SetNewValue(Fixture& e, const QString& name, int index, QString& why
     }
     case Way::Pick: {
         auto* box = static_cast<QLineEdit*>(control);
+        if (const QString code = TypedCodeOf(value); !code.isEmpty()) {
+            QTest::mouseClick(box, Qt::LeftButton);
+            auto* picker = qobject_cast<QComboBox*>(QApplication::focusWidget());
+            if (!picker || picker->count() == 0) {
+                why = QStringLiteral("no picker took the focus");
+                return false;
+            }
+            const int from = value.section(u' ', -1).toInt() % picker->count();
+            for (int step = 0; step < 1000 && picker->currentIndex() != from; ++step)
+                QTest::keyClick(picker, picker->currentIndex() < from ? Qt::Key_Down : Qt::Key_Up);
+            for (const QChar c : code)
+                QTest::keyClick(picker, c.toLatin1());
+            QTest::keyClick(picker, Qt::Key_Tab);
+            return true;
+        }
         const bool noPower = value.endsWith(kNoPower);
         const QString itemText = noPower ? value.chopped(1) : value;
         QTest::mouseClick(box, Qt::LeftButton);

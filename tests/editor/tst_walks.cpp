@@ -591,6 +591,30 @@ void ExpectStep(Expectation& x, const Step& step, int before, const QString& box
         x.Follow(QStringLiteral("OPR"));
         return;
     }
+    // A code typed into a country picker: a code the table names picks
+    // that code's item; one it does not name is taken as typed or refused
+    // (the box keeps what it held); never another code.
+    if (const QString code = TypedCodeOf(step.value); !code.isEmpty()) {
+        const bool named = mPickLists::FindItemByCode(mPickLists::CountryItems(), code) >= 0;
+        if (n == QLatin1String("txtAdminCountry")) {
+            const QString tag = step.index == 0 ? QStringLiteral("ADM") : QStringLiteral("CTY");
+            x.Follow(step.index == 0 ? QStringLiteral("CTY") : QStringLiteral("ADM"));
+            if (named)
+                x.Set(tag, code);
+            else
+                x.OneOf(tag, code + u'|' + x.Expected(tag));
+            return;
+        }
+        // The country the box showed may go; the code typed is held (a
+        // named one listed in another box already is).
+        if (const QString shown = boxBefore.left(3).trimmed().toUpper(); !shown.isEmpty() && shown != code)
+            x.countriesFree.insert(shown);
+        if (named)
+            x.countriesNamed.insert(code);
+        else
+            x.countriesFree.insert(code);
+        return;
+    }
     // A coordination box excuses its own country alone: the one it showed
     // and the one picked.
     if (n == QLatin1String("txtCoordination")) {
@@ -710,7 +734,10 @@ QString WayText(Way way) {
 
 QString Describe(const Step& step) {
     QString text = WayText(Entries().at(step.name).way) + u' ' + Id(step.name, step.index);
-    if (step.value == kEmptied)
+    if (const QString code = TypedCodeOf(step.value); !code.isEmpty())
+        text = QStringLiteral("click %1, arrow keys to its picker's item %2, type \"%3\", Tab")
+                   .arg(Id(step.name, step.index), step.value.section(u' ', -1), code);
+    else if (step.value == kEmptied)
         text = QStringLiteral("empty ") + Id(step.name, step.index);
     else if (step.value.endsWith(kNoPower))
         text += QStringLiteral(" \"%1\" and give no power").arg(step.value.chopped(1));
@@ -1331,6 +1358,21 @@ private:
             if (!shown.empty())
                 return {Command::Set, {QStringLiteral("txtCoordination"), shown[g() % shown.size()]}};
         }
+        // A code typed into a country picker, from any item of it.
+        if (roll >= 60 && roll < 63) {
+            std::vector<Step> boxes;
+            for (const QString& name : {QStringLiteral("txtAdminCountry"), QStringLiteral("txtCoordination")})
+                for (int index : Members(name))
+                    if (NotShownReason(e.form(), name, index).isEmpty()) boxes.push_back({name, index});
+            static const QStringList letters{QStringLiteral("F"), QStringLiteral("D"), QStringLiteral("G"),
+                                             QStringLiteral("I"), QStringLiteral("E"), QStringLiteral("S"),
+                                             QStringLiteral("B"), QStringLiteral("J"), QStringLiteral("K")};
+            if (!boxes.empty()) {
+                Step step = boxes[g() % boxes.size()];
+                step.value = TypedCodeValue(letters[int(g() % letters.size())], int(g() % 300));
+                return {Command::Set, step};
+            }
+        }
         if (roll < 37 && e.window.Station() && e.window.Station()->DuplicateReferences().Count() == 0)
             return {Command::Set, {kNoMatches, -1, QStringLiteral("3")}};
         // A value the station file rounds back to the record's, written
@@ -1500,10 +1542,11 @@ private:
                 for (const char* tag : {"RPH", "RPV", "ERP"})
                     m_Expect.Follow(QLatin1String(tag));
                 m_Expect.planesFollow = true;
-                // A plane box typed into on the source comes over (one its
-                // total moved does not).
+                // A plane box the source shows changed from its load comes
+                // over (typed, or given by a polarisation or a total).
                 for (std::size_t p = 0; p < 2; ++p)
-                    if (src.planeTyped[p]) m_Expect.planes[p] = src.planes[p];
+                    if (src.planeTyped[p] || (src.planes[p] && src.planes[p] != src.loadedPlanes[p]))
+                        m_Expect.planes[p] = src.planes[p];
                 const int target = m_Expect.shownPolarisation;
                 for (std::size_t p = 0; p < 2; ++p)
                     if (!(p == 0 ? WalkExpectation::KeepsH(target) : WalkExpectation::KeepsV(target)) &&
