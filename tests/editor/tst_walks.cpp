@@ -2287,6 +2287,37 @@ public:
         // Records left out say so.
         if (!halfPosition.empty() && e.ui.Messages.size() == messages)
             lines << QStringLiteral("LAM/PHI: records without a position left out without a message");
+        // A plane power or pattern entered for a plane that some records'
+        // polarisation leaves out: those records keep theirs (their
+        // expectation), and the form says for how many.
+        const auto said = [&](const QString& text) {
+            for (qsizetype i = messages; i < e.ui.Messages.size(); ++i)
+                if (e.ui.Messages[i].contains(text)) return true;
+            return false;
+        };
+        const QString picked = Entered(steps, QStringLiteral("txtPolarisation"));
+        for (const auto& [box, plot, horizontal] :
+             {std::tuple{"txtERPH", "plotHRPH", true}, std::tuple{"txtERPV", "plotHRPV", false}}) {
+            if (!Typed(Entered(steps, QLatin1String(box))) && Entered(steps, QLatin1String(plot)).isEmpty())
+                continue;
+            int leftOut = 0;
+            for (int r : m_Walk.records) {
+                const int to = picked.isEmpty() ? originals[r]->Polarisation()
+                                                : cBCStation::StringToPolarisation(picked);
+                leftOut += !(horizontal ? WalkExpectation::KeepsH(to) : WalkExpectation::KeepsV(to));
+            }
+            const QString count =
+                QStringLiteral("%1 of the %2 highlighted records are %3")
+                    .arg(leftOut)
+                    .arg(m_Walk.records.size())
+                    .arg(horizontal ? QStringLiteral("vertical") : QStringLiteral("horizontal"));
+            if (leftOut > 0 && !said(count))
+                lines << QStringLiteral("%1: entered for %2 records whose polarisation leaves the plane out, "
+                                        "and no message says \"%3\"")
+                             .arg(QLatin1String(horizontal ? "RPH" : "RPV"))
+                             .arg(leftOut)
+                             .arg(count);
+        }
 
         // The controls the form showed as changed, for the views.
         std::set<QString> changed;
@@ -2474,6 +2505,12 @@ private:
                 {Command::Set,
                  {QStringLiteral("txtTotalERP"), -1, QString::number(20 + PowerOffset(), 'f', 1)}}};
         if (roll == 1) return {{Command::Set, {kNoMatches, -1, QString::number(1 + g() % KindCount())}}};
+        // A plane power, often over records whose polarisation leaves the
+        // plane out.
+        if (roll == 4)
+            return {{Command::Set,
+                     {g() % 2 ? QStringLiteral("txtERPH") : QStringLiteral("txtERPV"), -1,
+                      QString::number(int(g() % 30) + PowerOffset(), 'f', 1)}}};
         // A polarisation alone.
         if (roll == 3) {
             const QStringList items{QStringLiteral("Horizontal"), QStringLiteral("Vertical"),
