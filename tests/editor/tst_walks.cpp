@@ -53,6 +53,10 @@ const char* const kHoldsH = "vertical V 20 holding an H 3";
 const char* const kNoPosition = "no position";
 const char* const kUnnamed = "countries without a name";
 const char* const kOwnA1 = "own A1 suppression 85 at 10 dBkW";
+const char* const kEnvelopeOverPattern = "TV drawing its envelope over a stored pattern";
+// The walks' records at the end of the list that only a named choice takes
+// (none of the records drawn at random).
+constexpr int kNamedOnly = 1;
 
 // The walks' own records beside the table's: countries in every state beyond
 // the form's 20 boxes, and heights under a higher stored maximum.
@@ -100,6 +104,20 @@ const std::vector<RecordKind>& WalkKinds() {
                            s.setTotalERP(10);
                            s.setA1Suppression(85);
                        }});
+        // Named only: a record whose plot draws the reference envelope of
+        // its antenna although it holds a pattern of its own.
+        all.push_back({kEnvelopeOverPattern, [](cBCStation& s) {
+                           s.setFrequency(578);
+                           s.setBandwidth(8000);
+                           s.setERPH(20);
+                           s.setTotalERP(20);
+                           s.setModulationSystem(QStringLiteral("DTT"));
+                           s.setAntennaBeamWidth(12);
+                           s.setAntennaGain(15);
+                           s.setAntennaAzimuth(90);
+                           for (int i = 0; i < 36; ++i)
+                               s.setHRPH(i, (i * 4) % 10);
+                       }});
         return all;
     }();
     return kinds;
@@ -109,8 +127,9 @@ QLatin1String KindName(int r) {
     return QLatin1String(WalkKinds()[std::size_t(r)].name);
 }
 
+// The records a walk draws at random.
 int KindCount() {
-    return int(WalkKinds().size());
+    return int(WalkKinds().size()) - kNamedOnly;
 }
 
 // Adds the walks' own records to the fixture's list.
@@ -1278,11 +1297,14 @@ private:
             m_Walk.copyFrom = (m_Walk.records.front() + 1 + int(g() % (kinds - 1))) % kinds;
             m_Walk.copyAll = g() % 2 == 0;
             const auto kind = [](const char* name) {
-                for (int k = 0; k < KindCount(); ++k)
+                for (int k = 0; k < int(WalkKinds().size()); ++k)
                     if (KindName(k) == QLatin1String(name)) return k;
                 return 0;
             };
             const int roll = int(g() % 6);
+            // Ctrl+K from a record that holds a pattern and draws its
+            // envelope: the paste gives the pattern it holds.
+            if (m_Walk.copyAll && roll == 4) m_Walk.copyFrom = kind(kEnvelopeOverPattern);
             // Ctrl+K from a record without countries onto one with many, or
             // with codes the table has no name for.
             if (m_Walk.copyAll && roll == 0) {
