@@ -1458,11 +1458,14 @@ private:
         m_Progress.Loaded(TakeStates(e.form()));
     }
 
-    // Ctrl+L: after Ctrl+K every field of the form's controls holds the
-    // source's value, countries and their states included (an unset height
-    // may hold the maximum its box showed); after Ctrl+J the fields the
-    // source's steps changed, as the source expected them. Nothing else
-    // moves.
+    // Ctrl+L: a copy carries what the source holds. After Ctrl+K every field
+    // of the form's controls holds the source's value, countries and their
+    // states included; a value the source does not hold (a plane filled
+    // from its total, the envelope its plot draws, a colour drawn for none,
+    // the maximum its unset height boxes show, a derived aeronautical
+    // value) is unset on the target. After Ctrl+J the fields the source's
+    // steps changed, as the source expected them, never the load's fills.
+    // Nothing else moves.
     void ExpectPaste(Fixture& e) {
         const auto m_Form = [&e]() -> const cRecordForm& { return e.form(); };
         const Expectation& src = m_Source;
@@ -1473,7 +1476,6 @@ private:
         if (m_Walk.copyAll) {
             QStringList tags = kControlTags();
             tags << QStringLiteral("HHP") << QStringLiteral("VHP");
-            const QString maximum = src.Expected(QStringLiteral("EHM"));
             // A control the form does not show after the paste takes nothing.
             QStringList hiddenTags;
             const auto hide = [&](const QString& name, const QString& tag) {
@@ -1508,10 +1510,9 @@ private:
                     m_Expect.OneOf(tag, QStringLiteral("|%1|%2").arg(value, m_Expect.Expected(tag)));
                     continue;
                 }
-                if (tag.startsWith(QLatin1String("HTA ")) && value.isEmpty() && !maximum.isEmpty())
-                    m_Expect.OneOf(tag, QStringLiteral("|") + maximum);
-                else
-                    m_Expect.Set(tag, value);
+                // A copy carries what the source holds: a height it does not
+                // hold (its box shows the maximum) goes as unset.
+                m_Expect.Set(tag, value);
             }
             m_Expect.countriesFree.clear();
             m_Expect.countriesNamed.clear();
