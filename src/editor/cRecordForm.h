@@ -385,6 +385,14 @@ private:
     // polarisation passed on the way reset (0 H, 1 V): the plane shows it
     // again when a polarisation brings it back.
     std::array<QString, 2> m_BatchHeldPatterns;
+    // The single editor's plot of a plane that a polarisation left out
+    // (0 H, 1 V), as it then showed: its edit list (empty for an emptied
+    // one) and its title. The plot shows it again when a polarisation brings
+    // the plane back, so an edit survives every item passed on the way.
+    struct HeldPlot {
+        QString Text, Title;
+    };
+    std::array<std::optional<HeldPlot>, 2> m_HeldPlots;
     // The code each coordination box showed at the load (empty: none), and
     // its state letter.
     std::array<QString, 20> m_CoordinationCodes;
