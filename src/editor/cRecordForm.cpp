@@ -813,9 +813,9 @@ void cRecordForm::PolarisationBehaviour() {
     plotHRPH->setLineColour(QColor(Qt::red));
     plotHRPV->setLineColour(QColor(Qt::blue));
     const mLinkedFields::PatternPlots plots = mLinkedFields::PatternPlotsFor(cmbPolarisation->currentIndex());
-    // The load starts with no plot held; on the record's form a plot that a
-    // polarisation leaves out is held as it showed (the user's pattern, an
-    // emptied list, or what the load drew).
+    // The load starts with no plot held; on the record's form a plot that an
+    // item of the picker leaves out is held as it showed (the user's
+    // pattern, an emptied list, or what the load drew).
     const bool loading = m_Loaded.size() != m_Rows.size();
     const bool holds = !BatchMode && !Blank && !loading;
     if (!holds) m_HeldPlots.fill(std::nullopt);
@@ -838,8 +838,9 @@ void cRecordForm::PolarisationBehaviour() {
         QString& held = m_BatchHeldPatterns[p];
         if (BatchMode && plot->NumberElements() == 0 && !held.isEmpty()) plot->setText(held);
         held.clear();
-        // A plane a polarisation brings back shows what it showed when one
-        // left it out: the user's pattern, or the list the user emptied.
+        // A plane an item brings back shows what it showed when an item
+        // passed on the way left it out: the user's pattern, or the list the
+        // user emptied.
         bool asShown = false;
         if (std::optional<HeldPlot> shown = std::exchange(m_HeldPlots[p], std::nullopt);
             shown && holds && plot->NumberElements() == 0) {
@@ -851,7 +852,8 @@ void cRecordForm::PolarisationBehaviour() {
         // without a pattern.
         asShown = asShown || (holds && wasEnabled[p] && plot->NumberElements() == 0);
         if (!asShown) {
-            // A plane the record's own polarisation left out shows the
+            // A plane brought back after a polarisation was chosen that left
+            // it out (the record's own, or one picked since) shows the
             // pattern the record holds for it: the write keeps that pattern.
             if (plot->NumberElements() == 0 && !BatchMode && m_LoadComplete && m_Record)
                 for (int i = 0; i < 36; ++i)

@@ -1299,26 +1299,34 @@ void TestFormFollows::patternEditSurvivesPolarisationsPassed_data() {
     QTest::addColumn<bool>("emptied");  // the H list emptied, else a whole new H pattern pasted
     QTest::addColumn<Visits>("visits"); // per visit of the picker: the keys pressed there
     QTest::addColumn<int>("polarisation");
+    QTest::addColumn<bool>("edited"); // the H plane ends with the user's edit, else the stored pattern
     const int up = Qt::Key_Up, down = Qt::Key_Down;
     // From Mixed, Up passes Vertical on the way to Horizontal.
-    QTest::newRow("pasted, Horizontal past Vertical") << false << Visits{{up, up}} << int(bcpHorizontal);
-    QTest::newRow("emptied, Horizontal past Vertical") << true << Visits{{up, up}} << int(bcpHorizontal);
-    QTest::newRow("pasted, Vertical passed back to Mixed") << false << Visits{{up, down}} << int(bcpMixed);
-    QTest::newRow("emptied, Vertical passed back to Mixed") << true << Visits{{up, down}} << int(bcpMixed);
-    // A polarisation chosen that leaves the plane out, then one that brings it back.
-    QTest::newRow("pasted, Vertical chosen, then Mixed") << false << Visits{{up}, {down}} << int(bcpMixed);
+    QTest::newRow("pasted, Horizontal past Vertical")
+        << false << Visits{{up, up}} << int(bcpHorizontal) << true;
+    QTest::newRow("emptied, Horizontal past Vertical")
+        << true << Visits{{up, up}} << int(bcpHorizontal) << true;
+    QTest::newRow("pasted, Vertical passed back to Mixed")
+        << false << Visits{{up, down}} << int(bcpMixed) << true;
+    QTest::newRow("emptied, Vertical passed back to Mixed")
+        << true << Visits{{up, down}} << int(bcpMixed) << true;
+    // Vertical chosen drops the H plane; brought back, it shows the record's
+    // pattern, as the record keeps it.
+    QTest::newRow("pasted, Vertical chosen, then Mixed")
+        << false << Visits{{up}, {down}} << int(bcpMixed) << false;
     QTest::newRow("emptied, Vertical chosen, then Horizontal")
-        << true << Visits{{up}, {up}} << int(bcpHorizontal);
+        << true << Visits{{up}, {up}} << int(bcpHorizontal) << false;
 }
 
 // A mixed record holding stored H and V patterns: the H edit list takes a
-// whole new pattern (or is emptied), then polarisations are picked by the
-// keyboard. The H pattern the user gave survives every item passed on the
-// way; the record gets what the chosen polarisation keeps.
+// whole new pattern (or is emptied), then polarisations are picked with the
+// arrow keys on the picker. The user's H pattern survives every item passed
+// on the way; the record gets what the chosen polarisation keeps.
 void TestFormFollows::patternEditSurvivesPolarisationsPassed() {
     QFETCH(bool, emptied);
     QFETCH(Visits, visits);
     QFETCH(int, polarisation);
+    QFETCH(bool, edited);
     EditorFixture e;
     auto station = e.Add(1, QStringLiteral("Hilltop"));
     station->setPolarisation(bcpMixed);
@@ -1329,7 +1337,9 @@ void TestFormFollows::patternEditSurvivesPolarisationsPassed() {
         station->setHRPH(i, (i * 3) % 11);
         station->setHRPV(i, (i * 5) % 13);
     }
+    const QString storedH = station->HRPHToString(QStringLiteral(";"));
     const QString storedV = station->HRPVToString(QStringLiteral(";"));
+    station->setLastModifiedBy(kBefore);
     e.Open(0);
     cRecordForm& f = e.form();
     Walk w{e};
@@ -1357,22 +1367,23 @@ void TestFormFollows::patternEditSurvivesPolarisationsPassed() {
         QCOMPARE(f.txtPolarisation->text(),
                  f.cmbPolarisation->itemText(&keys == &visits.last() ? polarisation : int(bcpVertical)));
     }
-    // The plot shows the user's pattern again.
-    if (emptied)
-        QCOMPARE(f.plotHRPH->NumberElements(), 0);
-    else
-        QCOMPARE(f.plotHRPH->GetLoss(10), 7.0);
+    const double shown = f.plotHRPH->GetLoss(10);
+    QCOMPARE(f.plotHRPH->NumberElements(), edited && emptied ? 0 : 36);
+    if (!emptied || !edited) QCOMPARE(shown, edited ? 7.0 : 3.0);
     w.Ok();
     QVERIFY(!e.window.isVisible());
     QVERIFY2(e.ui.Messages.isEmpty(), qPrintable(e.ui.Messages.join(u'\n')));
     QCOMPARE(station->Polarisation(), polarisation);
-    if (emptied) {
+    if (!edited)
+        QCOMPARE(station->HRPHToString(QStringLiteral(";")), storedH);
+    else if (emptied)
         QCOMPARE(station->HRPHToString(QStringLiteral(";")), QString());
-    } else {
+    else
         for (int i = 0; i < 36; ++i)
             QCOMPARE(station->HRPH(i), double((i * 7) % 9));
-    }
     QCOMPARE(station->HRPVToString(QStringLiteral(";")), polarisation == bcpMixed ? storedV : QString());
+    // Back on Mixed with the stored pattern, the record is as it was.
+    QCOMPARE(station->LastModifiedBy() != kBefore, edited || polarisation != bcpMixed);
 }
 
 QTEST_MAIN(TestFormFollows)
