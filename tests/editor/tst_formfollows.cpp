@@ -9,6 +9,7 @@
 #include "EditorFixture.h"
 #include "TestSupport.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
@@ -1297,7 +1298,7 @@ using Visits = QList<QList<int>>;
 
 void TestFormFollows::patternEditSurvivesPolarisationsPassed_data() {
     QTest::addColumn<bool>("emptied");  // the H list emptied, else a whole new H pattern pasted
-    QTest::addColumn<Visits>("visits"); // per visit of the picker: the keys pressed there
+    QTest::addColumn<Visits>("visits"); // per visit of the picker: the keys pressed there, with modifiers
     QTest::addColumn<int>("polarisation");
     QTest::addColumn<bool>("edited"); // the H plane ends with the user's edit, else the stored pattern
     const int up = Qt::Key_Up, down = Qt::Key_Down;
@@ -1310,6 +1311,10 @@ void TestFormFollows::patternEditSurvivesPolarisationsPassed_data() {
         << false << Visits{{up, down}} << int(bcpMixed) << true;
     QTest::newRow("emptied, Vertical passed back to Mixed")
         << true << Visits{{up, down}} << int(bcpMixed) << true;
+    // In the dropped list the arrows pass no item: Return takes Horizontal.
+    const int drop = int(Qt::AltModifier) | Qt::Key_Down, enter = Qt::Key_Return;
+    QTest::newRow("pasted, Horizontal taken in the dropped list")
+        << false << Visits{{drop, up, up, enter}} << int(bcpHorizontal) << true;
     // Vertical chosen drops the H plane; brought back, it shows the record's
     // pattern, as the record keeps it.
     QTest::newRow("pasted, Vertical chosen, then Mixed")
@@ -1360,8 +1365,13 @@ void TestFormFollows::patternEditSurvivesPolarisationsPassed() {
         e.Focus(f.txtPolarisation);
         QComboBox* picker = f.cmbPolarisation;
         QVERIFY(picker->isVisible());
-        for (int key : keys)
-            QTest::keyClick(picker, Qt::Key(key));
+        for (int key : keys) {
+            // To the dropped list while it shows.
+            QWidget* target = picker->view()->isVisible() ? static_cast<QWidget*>(picker->view()) : picker;
+            QTest::keyClick(target, Qt::Key(key & ~int(Qt::KeyboardModifierMask)),
+                            Qt::KeyboardModifiers(key & int(Qt::KeyboardModifierMask)));
+        }
+        QVERIFY(!picker->view()->isVisible());
         w.Tab();
         // Every visit but the last ends on Vertical.
         QCOMPARE(f.txtPolarisation->text(),
