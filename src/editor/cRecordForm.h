@@ -118,8 +118,8 @@ public:
     // name have their own handlers).
     void RangeBoxLostFocus(QLineEdit* box);
     void PlaneLostFocus(bool horizontal);
-    // The total becomes the power sum of the plane boxes that show a power
-    // (nothing when neither does).
+    // The total becomes the power sum of the plane boxes the polarisation
+    // keeps that show a power (nothing when neither does).
     void TotalFromPlanes();
     void TotalLostFocus();
     // Both planes take the typed total: each moves by the same number of dB.

@@ -289,8 +289,9 @@ void cRecordForm::PlaneLostFocus(bool horizontal) {
 }
 
 void cRecordForm::TotalFromPlanes() {
-    const bool h = !txtERPH->text().isEmpty();
-    const bool v = !txtERPV->text().isEmpty();
+    // Only the planes the polarisation keeps count.
+    const bool h = txtERPH->isEnabled() && !txtERPH->text().isEmpty();
+    const bool v = txtERPV->isEnabled() && !txtERPV->text().isEmpty();
     if (!h && !v) return;
     txtTotalERP->setText(h && v ? PowerSumText(PlaneValue(0), PlaneValue(1))
                          : h    ? txtERPH->text()
