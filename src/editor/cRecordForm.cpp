@@ -40,6 +40,7 @@
 #include <cmath>
 #include <optional>
 #include <tuple>
+#include <utility>
 
 using namespace mFormPaint;
 
@@ -894,37 +895,63 @@ void cRecordForm::PolarisationBehaviour() {
     plotHRPH->setLineColour(QColor(Qt::red));
     plotHRPV->setLineColour(QColor(Qt::blue));
     const mLinkedFields::PatternPlots plots = mLinkedFields::PatternPlotsFor(cmbPolarisation->currentIndex());
+    // The load starts with no plot held; on the record's form a plot that an
+    // item of the picker leaves out is held as it showed (the user's
+    // pattern, an emptied list, or what the load drew).
+    const bool loading = m_Loaded.size() != m_Rows.size();
+    const bool holds = !BatchMode && !Blank && !loading;
+    if (!holds) m_HeldPlots.fill(std::nullopt);
+    const std::array<bool, 2> wasEnabled{plotHRPH->Enabled(), plotHRPV->Enabled()};
     plotHRPH->setEnabled(plots.hrphEnabled);
     plotHRPV->setEnabled(plots.hrpvEnabled);
     for (const auto& [plot, reset, held] : {std::tuple{plotHRPV, plots.resetHrpv, &m_BatchHeldPatterns[1]},
                                             std::tuple{plotHRPH, plots.resetHrph, &m_BatchHeldPatterns[0]}}) {
         if (!reset) continue;
+        const std::size_t p = plot == plotHRPH ? 0 : 1;
         if (BatchMode && plot->NumberElements() > 0) *held = plot->Text();
+        if (holds && wasEnabled[p]) m_HeldPlots[p] = HeldPlot{plot->Text(), plot->Title()};
         plot->ResetPlot();
     }
     for (AntennaPlot* plot : {plotHRPV, plotHRPH}) {
         if (!plot->Enabled()) continue;
+        const std::size_t p = plot == plotHRPH ? 0 : 1;
         // The batch form's plane that a polarisation brings back shows the
         // pattern entered for it again.
-        QString& held = m_BatchHeldPatterns[plot == plotHRPH ? 0 : 1];
+        QString& held = m_BatchHeldPatterns[p];
         if (BatchMode && plot->NumberElements() == 0 && !held.isEmpty()) plot->setText(held);
         held.clear();
-        // A plane the polarisation keeps or brings back shows the pattern
-        // the record holds for it again (an item passed on the way, or one
-        // picked before, emptied the plot): the write keeps that pattern.
-        if (plot->NumberElements() == 0 && !BatchMode && m_LoadComplete && m_Record)
-            for (int i = 0; i < 36; ++i)
-                if (const double loss = plot == plotHRPH ? m_Record->HRPH(i) : m_Record->HRPV(i);
-                    loss > UnsetValue)
-                    plot->AddElement(i * 10, loss);
-        // The batch form's plots stay empty until a pattern is drawn: an
-        // empty plot writes nothing there.
-        if (plot->NumberElements() == 0 && !BatchMode)
-            for (int i = 0; i < 36; ++i)
-                plot->AddElement(i * 10, 0);
+        // A plane an item brings back shows what it showed when an item
+        // passed on the way left it out: the user's pattern, or the list the
+        // user emptied.
+        bool asShown = false;
+        if (std::optional<HeldPlot> shown = std::exchange(m_HeldPlots[p], std::nullopt);
+            shown && holds && plot->NumberElements() == 0) {
+            plot->setText(shown->Text);
+            plot->setTitle(shown->Title);
+            asShown = true;
+        }
+        // A plane the polarisation keeps whose list the user emptied stays
+        // without a pattern.
+        asShown = asShown || (holds && wasEnabled[p] && plot->NumberElements() == 0);
+        if (!asShown) {
+            // A plane brought back after a polarisation was chosen that left
+            // it out (the record's own, or one picked since) shows the
+            // pattern the record holds for it: the write keeps that pattern.
+            if (plot->NumberElements() == 0 && !BatchMode && m_LoadComplete && m_Record)
+                for (int i = 0; i < 36; ++i)
+                    if (const double loss = plot == plotHRPH ? m_Record->HRPH(i) : m_Record->HRPV(i);
+                        loss > UnsetValue)
+                        plot->AddElement(i * 10, loss);
+            // The batch form's plots stay empty until a pattern is drawn: an
+            // empty plot writes nothing there.
+            if (plot->NumberElements() == 0 && !BatchMode)
+                for (int i = 0; i < 36; ++i)
+                    plot->AddElement(i * 10, 0);
+        }
         plot->AutoScale();
         plot->PlotElements();
-        plot->UpdateEditList();
+        // A list of one line, which the plot does not take, stays as it is.
+        if (!asShown || (plot->NumberElements() > 0 && !ListsLonePoint(plot))) plot->UpdateEditList();
     }
 }
 

@@ -118,8 +118,8 @@ public:
     // name have their own handlers).
     void RangeBoxLostFocus(QLineEdit* box);
     void PlaneLostFocus(bool horizontal);
-    // The total becomes the power sum of the plane boxes that show a power
-    // (nothing when neither does).
+    // The total becomes the power sum of the plane boxes the polarisation
+    // keeps that show a power (nothing when neither does).
     void TotalFromPlanes();
     void TotalLostFocus();
     // Both planes take the typed total: each moves by the same number of dB.
@@ -209,7 +209,8 @@ public:
     void PolarisationChosen(const PlanesBefore& before);
     // After the polarisation's handling redrew the plots: a record with an
     // antenna beam width shows the envelope of the new polarisation in the
-    // plots the user did not draw.
+    // plots the user did not draw. The chosen polarisation drops the plots
+    // held for the items passed on the way.
     void FollowEnvelopes(const PlanesBefore& before);
     // Judges a number box outside the range table (site altitude, the
     // aeronautical values, the heights), a text box and an editable code box
@@ -432,6 +433,15 @@ private:
     // polarisation passed on the way reset (0 H, 1 V): the plane shows it
     // again when a polarisation brings it back.
     std::array<QString, 2> m_BatchHeldPatterns;
+    // The single editor's plot of a plane that an item of the polarisation
+    // picker left out (0 H, 1 V), as it then showed: its edit list (empty
+    // for an emptied one) and its title. The plot shows it again when an
+    // item brings the plane back, so an edit survives every item passed on
+    // the way; the polarisation chosen drops what is still held.
+    struct HeldPlot {
+        QString Text, Title;
+    };
+    std::array<std::optional<HeldPlot>, 2> m_HeldPlots;
     // The code each coordination box showed at the load (empty: none), and
     // its state letter.
     std::array<QString, 20> m_CoordinationCodes;

@@ -336,8 +336,10 @@ double cRecordForm::PlaneValue(int plane) const {
 }
 
 void cRecordForm::PlaneLostFocus(bool horizontal) {
-    if (Blank) return;
     QLineEdit* plane = horizontal ? txtERPH : txtERPV;
+    // A box the polarisation greys (a load that leaves its plane out, the
+    // focus in it) adds nothing to the total.
+    if (Blank || !plane->isEnabled()) return;
     QLineEdit* other = horizontal ? txtERPV : txtERPH;
     double minimum = 0, maximum = 0;
     QString format;
@@ -356,8 +358,9 @@ void cRecordForm::PlaneLostFocus(bool horizontal) {
 }
 
 void cRecordForm::TotalFromPlanes() {
-    const bool h = !txtERPH->text().isEmpty();
-    const bool v = !txtERPV->text().isEmpty();
+    // Only the planes the polarisation keeps count.
+    const bool h = txtERPH->isEnabled() && !txtERPH->text().isEmpty();
+    const bool v = txtERPV->isEnabled() && !txtERPV->text().isEmpty();
     if (!h && !v) return;
     txtTotalERP->setText(h && v ? PowerSumText(PlaneValue(0), PlaneValue(1))
                          : h    ? txtERPH->text()
@@ -388,8 +391,14 @@ void cRecordForm::TotalLostFocus() {
     }
     PaintNormal(txtTotalERP);
     // A typed total moves both planes by the same number of dB, which keeps
-    // their ratio; planes the load filled from a total follow it there.
-    if (changed && !m_Planes[0].Filled && !m_Planes[1].Filled &&
+    // their ratio. Planes that both still show what the load filled from the
+    // record's total follow the new total as the load fills them (the
+    // record keeps a total alone); once a plane is typed, both move.
+    const auto showsFill = [this](int p) {
+        const PlaneState& state = m_Planes[std::size_t(p)];
+        return state.Filled && state.Loaded && (p == 0 ? txtERPH : txtERPV)->text() == state.Loaded->first;
+    };
+    if (changed && !(showsFill(0) && showsFill(1)) &&
         PowerSumText(PlaneValue(0), PlaneValue(1)) != txtTotalERP->text())
         MovePlanesToTotal();
     const QString sum = PowerSumText(PlaneValue(0), PlaneValue(1));

@@ -451,6 +451,10 @@ void cRecordForm::PolarisationChosen(const PlanesBefore& before) {
 }
 
 void cRecordForm::FollowEnvelopes(const PlanesBefore& before) {
+    // The polarisation is chosen: a plane it leaves out keeps nothing from
+    // the items passed on the way, and one that a later polarisation brings
+    // back shows the pattern the record holds for it.
+    m_HeldPlots.fill(std::nullopt);
     if (BatchMode || !m_Record || !(m_Record->AntennaBeamWidth() > 0)) return;
     // The plots the polarisation's handling redrew show the envelope of the
     // new polarisation, as the record will, unless the user drew them.

@@ -10,6 +10,7 @@
 #include "ScriptedUserInterface.h"
 #include "TestSupport.h"
 
+#include <QComboBox>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -87,6 +88,8 @@ private slots:
     void openingShowsTheFirstPageWithFocusOnOk();
     void anotherWindowTakingTheFocusLeavesNoBox();
     void closeBoxReleasesTheRecord();
+    void undoShowsTheTotalOfTheKeptPlane_data();
+    void undoShowsTheTotalOfTheKeptPlane();
 };
 
 void TestEditing::openingLoadsTheCurrentRow() {
@@ -262,6 +265,53 @@ void TestEditing::closeBoxReleasesTheRecord() {
     QVERIFY(!e.window.isVisible());
     QVERIFY(!e.window.Station());
     QCOMPARE(e.station->SiteName(), QStringLiteral("Hilltop"));
+}
+
+void TestEditing::undoShowsTheTotalOfTheKeptPlane_data() {
+    QTest::addColumn<int>("polarisation");
+    QTest::addColumn<QString>("kept");    // the plane box the record's polarisation keeps
+    QTest::addColumn<QString>("leftOut"); // the focused box, which holds a power of 20 the record leaves out
+    QTest::newRow("horizontal, focus in V") << int(bcpHorizontal) << "txtERPH"
+                                            << "txtERPV";
+    QTest::newRow("vertical, focus in H") << int(bcpVertical) << "txtERPV"
+                                          << "txtERPH";
+}
+
+// A record of 3 dBkW in its plane that also stores 20 dBkW in the plane its
+// polarisation leaves out: made mixed, the focus in the left-out plane's
+// box, Undo. The form shows the record as it stands: the total is the kept
+// plane's 3.0, not the sum with the 20 (20.1).
+void TestEditing::undoShowsTheTotalOfTheKeptPlane() {
+    QFETCH(int, polarisation);
+    QFETCH(QString, kept);
+    QFETCH(QString, leftOut);
+    Editing e;
+    e.station->setPolarisation(polarisation);
+    e.station->setERPH(polarisation == bcpHorizontal ? 3 : 20);
+    e.station->setERPV(polarisation == bcpHorizontal ? 20 : 3);
+    e.station->setTotalERP(3);
+    e.Open();
+    QApplication::setActiveWindow(&e.window);
+    cRecordForm& f = e.form();
+    f.txtPolarisation->setFocus(Qt::TabFocusReason);
+    QVERIFY(f.cmbPolarisation->isVisible());
+    f.cmbPolarisation->setCurrentIndex(bcpMixed);
+    emit f.cmbPolarisation->activated(bcpMixed);
+    QTest::keyClick(f.cmbPolarisation, Qt::Key_Tab);
+    QCOMPARE(f.txtPolarisation->text(), QStringLiteral("Mixed"));
+    auto* box = e.window.findChild<QLineEdit*>(leftOut);
+    box->setFocus(Qt::TabFocusReason);
+    QCOMPARE(QApplication::focusWidget(), box);
+    QTest::mouseClick(f.cmdUndo, Qt::LeftButton);
+    QCOMPARE(f.txtTotalERP->text(), QStringLiteral("3.0"));
+    QCOMPARE(e.window.findChild<QLineEdit*>(kept)->text(), QStringLiteral("3.0"));
+    QCOMPARE(box->text(), QString());
+    QVERIFY(!box->isEnabled());
+    QVERIFY(!f.Changed());
+    e.window.cmdOK_Click();
+    QVERIFY(!e.window.isVisible());
+    QCOMPARE(e.station->TotalERP(), 3.0);
+    QCOMPARE(e.station->LastModifiedBy(), QStringLiteral("HOST\\before"));
 }
 
 QTEST_MAIN(TestEditing)

@@ -9,6 +9,7 @@
 #include "EditorFixture.h"
 #include "TestSupport.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
@@ -100,6 +101,7 @@ private slots:
     void codeBoxEndsOnAnItem_data();
     void codeBoxEndsOnAnItem();
     void derivedBoxesFollowAPolarisationPick();
+    void planeComesBackWithItsPolarisation_data();
     void planeComesBackWithItsPolarisation();
     void pastedPolarisationMovesTheTotal();
     void pastedPolarisationAloneDropsThePlane_data();
@@ -113,6 +115,10 @@ private slots:
     void emptiedPatternListRemovesThePattern();
     void polarisationAloneKeepsTheTotal_data();
     void polarisationAloneKeepsTheTotal();
+    void totalTypedAfterAPlaneMovesBoth_data();
+    void totalTypedAfterAPlaneMovesBoth();
+    void patternEditSurvivesPolarisationsPassed_data();
+    void patternEditSurvivesPolarisationsPassed();
 };
 
 void TestFormFollows::sequences_data() {
@@ -855,33 +861,75 @@ void TestFormFollows::derivedBoxesFollowAPolarisationPick() {
     QTest::mouseClick(f.cmdCancel, Qt::LeftButton);
 }
 
-// Horizontal and then Vertical again on a vertical record shows the record's
-// V 20 dBkW again, and leaves the record as it was.
+void TestFormFollows::planeComesBackWithItsPolarisation_data() {
+    QTest::addColumn<int>("polarisation");
+    QTest::addColumn<double>("h"); // -9999: unset
+    QTest::addColumn<double>("v");
+    QTest::addColumn<double>("total");
+    QTest::addColumn<QString>("typedTotal"); // typed before the picks; empty: none
+    QTest::addColumn<QString>("away");       // picked first; then the record's own again
+    QTest::addColumn<QStringList>("shownH"); // what the boxes may show back on the record's own
+    QTest::addColumn<QStringList>("shownV");
+    const double unset = UnsetValue;
+    QTest::newRow("vertical V 20: Horizontal, Vertical again")
+        << int(bcpVertical) << unset << 20.0 << 20.0 << QString() << "Horizontal" << QStringList{QString()}
+        << QStringList{"20.0"};
+    QTest::newRow("mixed H 10.9, V 8.9: Horizontal, Mixed again")
+        << int(bcpMixed) << 10.9 << 8.9 << 13.0 << QString() << "Horizontal" << QStringList{"10.9"}
+        << QStringList{"8.9"};
+    // A power the form showed for V before: the record's, or the one the
+    // typed total gave.
+    QTest::newRow("vertical V 20, total 25 typed: Horizontal, Vertical again")
+        << int(bcpVertical) << unset << 20.0 << 20.0 << "25"
+        << "Horizontal" << QStringList{QString()} << QStringList{"20.0", "25.0"};
+}
+
+// A polarisation picked and then the record's own again: the planes show
+// powers the form showed for them before; the record, unless a total was
+// typed, is left as it was.
 void TestFormFollows::planeComesBackWithItsPolarisation() {
+    QFETCH(int, polarisation);
+    QFETCH(double, h);
+    QFETCH(double, v);
+    QFETCH(double, total);
+    QFETCH(QString, typedTotal);
+    QFETCH(QString, away);
+    QFETCH(QStringList, shownH);
+    QFETCH(QStringList, shownV);
     EditorFixture e;
     auto station = e.Add(1, QStringLiteral("Hilltop"));
-    station->setPolarisation(bcpVertical);
-    station->setERPH(UnsetValue);
-    station->setERPV(20);
-    station->setTotalERP(20);
+    station->setPolarisation(polarisation);
+    station->setERPH(h);
+    station->setERPV(v);
+    station->setTotalERP(total);
     station->setLastModifiedBy(kBefore);
+    const QString before = station->StationToString(false);
     e.Open(0);
     cRecordForm& f = e.form();
+    const QString own = f.txtPolarisation->text();
     Walk w{e};
-    w.Pick(f.txtPolarisation, f.cmbPolarisation, QStringLiteral("Horizontal"));
-    QCOMPARE(f.txtERPV->text(), QString());
-    w.Pick(f.txtPolarisation, f.cmbPolarisation, QStringLiteral("Vertical"));
-    QCOMPARE(f.txtERPV->text(), QStringLiteral("20.0"));
-    QCOMPARE(f.txtERPV->palette().color(QPalette::Base), QColor(Qt::white));
-    QCOMPARE(f.txtTotalERP->text(), QStringLiteral("20.0"));
-    QCOMPARE(f.txtERPH->text(), QString());
-    QVERIFY(!f.txtERPH->isEnabled());
+    if (!typedTotal.isEmpty()) {
+        w.Type(f.txtTotalERP, typedTotal);
+        w.Tab();
+    }
+    w.Pick(f.txtPolarisation, f.cmbPolarisation, away);
+    w.Pick(f.txtPolarisation, f.cmbPolarisation, own);
+    QVERIFY2(shownH.contains(f.txtERPH->text()), qPrintable(f.txtERPH->text()));
+    QVERIFY2(shownV.contains(f.txtERPV->text()), qPrintable(f.txtERPV->text()));
+    for (QLineEdit* box : {f.txtERPH, f.txtERPV})
+        if (box->isEnabled()) QCOMPARE(box->palette().color(QPalette::Base), QColor(Qt::white));
+    QCOMPARE(f.txtERPH->isEnabled(), polarisation != bcpVertical);
     w.Ok();
     QVERIFY(!e.window.isVisible());
-    QVERIFY(e.ui.Messages.isEmpty());
-    QCOMPARE(station->ERPV(), 20.0);
-    QCOMPARE(station->Polarisation(), int(bcpVertical));
-    QCOMPARE(station->LastModifiedBy(), kBefore);
+    QVERIFY2(e.ui.Messages.isEmpty(), qPrintable(e.ui.Messages.join(u'\n')));
+    QCOMPARE(station->Polarisation(), polarisation);
+    if (typedTotal.isEmpty()) {
+        QCOMPARE(station->StationToString(false), before);
+        QCOMPARE(station->LastModifiedBy(), kBefore);
+    }
+    // The record holds what the form showed.
+    QCOMPARE(station->ERPV(), mFormNumbers::Value(f.txtERPV->text()));
+    QCOMPARE(mFormNumbers::Format(station->TotalERP(), u"0.0"), f.txtTotalERP->text());
 }
 
 // A pasted polarisation follows the rules of a picked one: the record keeps
@@ -1206,6 +1254,146 @@ void TestFormFollows::polarisationAloneKeepsTheTotal() {
     for (double plane : {savedH, savedV})
         if (plane > UnsetValue) sum += std::pow(10.0, plane / 10);
     QVERIFY2(std::fabs(10 * std::log10(sum) - savedTotal) < 0.05, qPrintable(QString::number(sum)));
+}
+
+void TestFormFollows::totalTypedAfterAPlaneMovesBoth_data() {
+    QTest::addColumn<double>("plane"); // each plane's stored power; -9999: the record holds a total alone
+    QTest::newRow("planes stored") << 3.0;
+    QTest::newRow("total alone") << double(UnsetValue);
+}
+
+// A mixed record of 6 dBkW, with planes of 3 dBkW stored or filled from its
+// total: H 5 typed gives a total of 7.1; a total of 8 typed then moves both
+// planes by 0.9 dB, to H 5.9 and V 3.9 (sum 8.03), and OK writes them.
+void TestFormFollows::totalTypedAfterAPlaneMovesBoth() {
+    QFETCH(double, plane);
+    EditorFixture e;
+    auto station = e.Add(1, QStringLiteral("Hilltop"));
+    station->setPolarisation(bcpMixed);
+    station->setERPH(plane);
+    station->setERPV(plane);
+    station->setTotalERP(6);
+    e.Open(0);
+    cRecordForm& f = e.form();
+    QCOMPARE(f.txtERPV->text(), QStringLiteral("3.0"));
+    Walk w{e};
+    w.Type(f.txtERPH, QStringLiteral("5"));
+    w.Tab();
+    QCOMPARE(f.txtTotalERP->text(), QStringLiteral("7.1"));
+    w.Type(f.txtTotalERP, QStringLiteral("8"));
+    w.Tab();
+    QCOMPARE(f.txtERPH->text(), QStringLiteral("5.9"));
+    QCOMPARE(f.txtERPV->text(), QStringLiteral("3.9"));
+    QCOMPARE(f.txtTotalERP->text(), QStringLiteral("8.0"));
+    QVERIFY(f.txtTotalERP->palette().color(QPalette::Base) != QColor(255, 0, 0));
+    w.Ok();
+    QVERIFY(!e.window.isVisible());
+    QVERIFY2(e.ui.Messages.isEmpty(), qPrintable(e.ui.Messages.join(u'\n')));
+    QCOMPARE(station->ERPH(), 5.9);
+    QCOMPARE(station->ERPV(), 3.9);
+    QCOMPARE(station->TotalERP(), 8.0);
+}
+
+using Visits = QList<QList<int>>;
+
+void TestFormFollows::patternEditSurvivesPolarisationsPassed_data() {
+    QTest::addColumn<bool>("emptied");  // the H list emptied, else a whole new H pattern pasted
+    QTest::addColumn<Visits>("visits"); // per visit of the picker: the keys pressed there, with modifiers
+    QTest::addColumn<int>("polarisation");
+    QTest::addColumn<bool>("edited"); // the H plane ends with the user's edit, else the stored pattern
+    const int up = Qt::Key_Up, down = Qt::Key_Down;
+    // From Mixed, Up passes Vertical on the way to Horizontal.
+    QTest::newRow("pasted, Horizontal past Vertical")
+        << false << Visits{{up, up}} << int(bcpHorizontal) << true;
+    QTest::newRow("emptied, Horizontal past Vertical")
+        << true << Visits{{up, up}} << int(bcpHorizontal) << true;
+    QTest::newRow("pasted, Vertical passed back to Mixed")
+        << false << Visits{{up, down}} << int(bcpMixed) << true;
+    QTest::newRow("emptied, Vertical passed back to Mixed")
+        << true << Visits{{up, down}} << int(bcpMixed) << true;
+    // In the dropped list the arrows pass no item: Return takes Horizontal.
+    const int drop = int(Qt::AltModifier) | Qt::Key_Down, enter = Qt::Key_Return;
+    QTest::newRow("pasted, Horizontal taken in the dropped list")
+        << false << Visits{{drop, up, up, enter}} << int(bcpHorizontal) << true;
+    // Vertical chosen drops the H plane; brought back, it shows the record's
+    // pattern, as the record keeps it.
+    QTest::newRow("pasted, Vertical chosen, then Mixed")
+        << false << Visits{{up}, {down}} << int(bcpMixed) << false;
+    QTest::newRow("emptied, Vertical chosen, then Horizontal")
+        << true << Visits{{up}, {up}} << int(bcpHorizontal) << false;
+}
+
+// A mixed record holding stored H and V patterns: the H edit list takes a
+// whole new pattern (or is emptied), then polarisations are picked with the
+// arrow keys on the picker. The user's H pattern survives every item passed
+// on the way; the record gets what the chosen polarisation keeps.
+void TestFormFollows::patternEditSurvivesPolarisationsPassed() {
+    QFETCH(bool, emptied);
+    QFETCH(Visits, visits);
+    QFETCH(int, polarisation);
+    QFETCH(bool, edited);
+    EditorFixture e;
+    auto station = e.Add(1, QStringLiteral("Hilltop"));
+    station->setPolarisation(bcpMixed);
+    station->setERPH(2);
+    station->setERPV(2);
+    station->setTotalERP(5);
+    for (int i = 0; i < 36; ++i) {
+        station->setHRPH(i, (i * 3) % 11);
+        station->setHRPV(i, (i * 5) % 13);
+    }
+    const QString storedH = station->HRPHToString(QStringLiteral(";"));
+    const QString storedV = station->HRPVToString(QStringLiteral(";"));
+    station->setLastModifiedBy(kBefore);
+    e.Open(0);
+    cRecordForm& f = e.form();
+    Walk w{e};
+    QPlainTextEdit* list = f.plotHRPH->EditList();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton);
+    QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
+    if (emptied) {
+        QTest::keyClick(list, Qt::Key_Delete);
+    } else {
+        QStringList lines;
+        for (int i = 0; i < 36; ++i)
+            lines << QStringLiteral("%1\t%2").arg(i * 10).arg((i * 7) % 9);
+        QGuiApplication::clipboard()->setText(lines.join(u'\n'));
+        QTest::keyClick(list, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(f.plotHRPH->GetLoss(10), 7.0);
+    }
+    for (const QList<int>& keys : visits) {
+        e.Focus(f.txtPolarisation);
+        QComboBox* picker = f.cmbPolarisation;
+        QVERIFY(picker->isVisible());
+        for (int key : keys) {
+            // To the dropped list while it shows.
+            QWidget* target = picker->view()->isVisible() ? static_cast<QWidget*>(picker->view()) : picker;
+            QTest::keyClick(target, Qt::Key(key & ~int(Qt::KeyboardModifierMask)),
+                            Qt::KeyboardModifiers(key & int(Qt::KeyboardModifierMask)));
+        }
+        QVERIFY(!picker->view()->isVisible());
+        w.Tab();
+        // Every visit but the last ends on Vertical.
+        QCOMPARE(f.txtPolarisation->text(),
+                 f.cmbPolarisation->itemText(&keys == &visits.last() ? polarisation : int(bcpVertical)));
+    }
+    const double shown = f.plotHRPH->GetLoss(10);
+    QCOMPARE(f.plotHRPH->NumberElements(), edited && emptied ? 0 : 36);
+    if (!emptied || !edited) QCOMPARE(shown, edited ? 7.0 : 3.0);
+    w.Ok();
+    QVERIFY(!e.window.isVisible());
+    QVERIFY2(e.ui.Messages.isEmpty(), qPrintable(e.ui.Messages.join(u'\n')));
+    QCOMPARE(station->Polarisation(), polarisation);
+    if (!edited)
+        QCOMPARE(station->HRPHToString(QStringLiteral(";")), storedH);
+    else if (emptied)
+        QCOMPARE(station->HRPHToString(QStringLiteral(";")), QString());
+    else
+        for (int i = 0; i < 36; ++i)
+            QCOMPARE(station->HRPH(i), double((i * 7) % 9));
+    QCOMPARE(station->HRPVToString(QStringLiteral(";")), polarisation == bcpMixed ? storedV : QString());
+    // Back on Mixed with the stored pattern, the record is as it was.
+    QCOMPARE(station->LastModifiedBy() != kBefore, edited || polarisation != bcpMixed);
 }
 
 QTEST_MAIN(TestFormFollows)
