@@ -461,6 +461,18 @@ void TestEditorUse::copiedRecordCarriesWhatItHolds_data() {
         QCOMPARE(t.TotalERP(), 10.0);
         QCOMPARE(t.LastModifiedBy(), QStringLiteral("HOST\\before"));
     });
+    // The same for a horizontal record whose H box the load fills from its total.
+    QTest::newRow("Ctrl+J from a horizontal record holding only a total") << Build([](cBCStation& s) {
+        s.setERPH(UnsetValue);
+        s.setTotalERP(6);
+    }) << Build([](cBCStation& s) {
+        s.setERPH(10);
+        s.setTotalERP(10);
+    }) << int(Qt::Key_J) << nothing << Check([](const cBCStation& t) {
+        QCOMPARE(t.ERPH(), 10.0);
+        QCOMPARE(t.TotalERP(), 10.0);
+        QCOMPARE(t.LastModifiedBy(), QStringLiteral("HOST\\before"));
+    });
     // A plot that draws the reference envelope holds no pattern of the record's.
     QTest::newRow("TV envelope onto a record without a pattern")
         << Build(envelope(578, 12, 15)) << Build([](cBCStation&) {}) << int(Qt::Key_K) << nothing
@@ -643,6 +655,9 @@ void TestEditorUse::patternEditSurvivesThePolarisationsPassed() {
     const auto read = SavedAndReadBack(dir.filePath(QStringLiteral("saved.cvr")));
     const cBCStation& saved = Record(*read, 0);
     QCOMPARE(saved.Polarisation(), int(bcpHorizontal));
+    // The record's total goes whole into the one plane kept.
+    QCOMPARE(saved.ERPH(), 5.0);
+    QCOMPARE(saved.TotalERP(), 5.0);
     QString pasted;
     for (int i = 0; i < 36; ++i)
         pasted += (i ? QStringLiteral(";") : QString()) +
@@ -692,6 +707,16 @@ void TestEditorUse::batchFormSaysWhatItLeavesOut_data() {
     QTest::newRow("90 10 alone") << QList<Build>{plain, plain, plain}
                                  << typeIntoList(QStringLiteral("90 10"), false) << true
                                  << QStringList{lonePoint} << "before" << unchanged;
+    QTest::newRow("90 10 alone, with an auxiliary text typed")
+        << QList<Build>{plain, plain, plain} << Steps([typeIntoList](frmRecord& w, cRecordForm& f) {
+               TypeInto(f.txtAuxiliary, QStringLiteral("NEW"));
+               typeIntoList(QStringLiteral("90 10"), false)(w, f);
+           })
+        << true << QStringList{lonePoint} << "before" << CheckAll([unchanged](const cBCStations& read) {
+               unchanged(read);
+               for (int i = 0; i < read.Count(); ++i)
+                   QCOMPARE(Record(read, i).AuxiliaryString(), QString());
+           });
     const Steps vertical6 = [](frmRecord& w, cRecordForm& f) {
         TypeInto(f.txtERPV, QStringLiteral("6"));
         Shot(w, QStringLiteral("7-batch-V-ERP-6"));
