@@ -1,11 +1,13 @@
 #include "app/AssignmentListModel.h"
 #include "app/frmMain.h"
+#include "controls/antenna_plot/AntennaPlot.h"
 #include "editor/cRecordForm.h"
 #include "editor/frmRecord.h"
 #include "editor/mRecordNavigation.h"
 #include "model/IAssignmentList.h"
 #include "model/cBCStation.h"
 #include "model/cBCStations.h"
+#include "model/cCoordinatedCountry.h"
 #include "model/cDuplicateItem.h"
 #include "model/mCountries.h"
 #include "model/mGlobals.h"
@@ -14,6 +16,8 @@
 #include "TestSupport.h"
 #include "WindowFixture.h"
 
+#include <QClipboard>
+#include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -22,6 +26,8 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <functional>
 
 namespace {
 
@@ -90,6 +96,29 @@ QString WritePowersFile(const QString& folder) {
     return path;
 }
 
+// The changes a test makes to one record of a station file it writes.
+using Build = std::function<void(cBCStation&)>;
+
+// A station file of valid horizontal FM records "Site 0", "Site 1", ...,
+// each changed by its builder.
+QString WriteRecordsFile(const QString& folder, const QList<Build>& builds) {
+    cBCStations stations;
+    for (int i = 0; i < builds.size(); ++i) {
+        auto s = FmRecord(QStringLiteral("Site %1").arg(i), 98.5 + i);
+        s->setCountry(QStringLiteral("G"));
+        s->setAdministration(QStringLiteral("G"));
+        s->setAssignmentStatus(basOnAir);
+        s->setRecordType(srtInternational);
+        s->setOperational(1);
+        s->setLastModifiedBy(QStringLiteral("HOST\\before"));
+        builds[i](*s);
+        stations.Add(s, QStringLiteral("ID:%1").arg(i));
+    }
+    const QString path = folder + QStringLiteral("/records.cvr");
+    stations.SaveStations(path);
+    return path;
+}
+
 QByteArray SavedList(const QString& path) {
     g_BCStations->SaveStations(path);
     return TestSupport::ReadBytes(path);
@@ -103,7 +132,67 @@ void Shot(QWidget& w, const QString& name) {
     w.grab().save(folder + u'/' + name + QStringLiteral(".png"));
 }
 
+// The main window's list saved to a file and that file read back.
+std::unique_ptr<cBCStations> SavedAndReadBack(const QString& path) {
+    g_BCStations->SaveStations(path);
+    auto read = std::make_unique<cBCStations>();
+    read->LoadStations(path, false);
+    return read;
+}
+
+// The record at a position of the file, counted from 0.
+const cBCStation& Record(const cBCStations& stations, int position) {
+    return stations.Item(position + 1);
+}
+
+// A row of the list becomes the only highlighted and current row.
+void SelectRow(frmMain& window, int row) {
+    window.lvAssignments()->selectionModel()->setCurrentIndex(
+        window.ListModel()->index(row, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+void OpenRow(frmMain& window, int row) {
+    SelectRow(window, row);
+    QTest::keyClick(window.lvAssignments(), Qt::Key_Return);
+}
+
+// A key as the user types it: to the focused control.
+void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), modifiers);
+}
+
+// The user clicks a box, selects its text and types over it, then Tab.
+void TypeInto(QLineEdit* box, const QString& text) {
+    QTest::mouseClick(box, Qt::LeftButton);
+    box->selectAll();
+    QTest::keyClicks(box, text);
+    QTest::keyClick(box, Qt::Key_Tab);
+}
+
+// The patterns a record holds, "H [00;03;...], V none".
+QString Patterns(const cBCStation& s) {
+    const QString h = s.HRPHToString(QStringLiteral(";")), v = s.HRPVToString(QStringLiteral(";"));
+    return QStringLiteral("H %1, V %2")
+        .arg(h.isEmpty() ? QStringLiteral("none") : h, v.isEmpty() ? QStringLiteral("none") : v);
+}
+
+// 36 losses, one each 10 degrees, as the edit list takes them.
+QString PatternLines(int step, int modulus) {
+    QStringList lines;
+    for (int i = 0; i < 36; ++i)
+        lines << QStringLiteral("%1\t%2").arg(i * 10).arg((i * step) % modulus);
+    return lines.join(u'\n');
+}
+
+using Steps = std::function<void(frmRecord&, cRecordForm&)>;
+using Check = std::function<void(const cBCStation&)>;
+
 } // namespace
+
+Q_DECLARE_METATYPE(Build)
+Q_DECLARE_METATYPE(Steps)
+Q_DECLARE_METATYPE(Check)
+Q_DECLARE_METATYPE(std::function<void(const cBCStations&)>)
 
 class TestEditorUse : public QObject {
     Q_OBJECT
@@ -116,6 +205,14 @@ private slots:
     void passingThroughKeepsTheFileAndEnterFinishesTheBox();
     void saveOnAMoveInAListSortedByFrequency_data();
     void saveOnAMoveInAListSortedByFrequency();
+    void copiedRecordCarriesWhatItHolds_data();
+    void copiedRecordCarriesWhatItHolds();
+    void patternEditSurvivesThePolarisationsPassed_data();
+    void patternEditSurvivesThePolarisationsPassed();
+    void batchFormSaysWhatItLeavesOut_data();
+    void batchFormSaysWhatItLeavesOut();
+    void typedCodeIsTheCodeSaved_data();
+    void typedCodeIsTheCodeSaved();
 };
 
 // As a user would: open a file holding a duplicate group, Enter on a member,
@@ -325,6 +422,451 @@ void TestEditorUse::saveOnAMoveInAListSortedByFrequency() {
             expected->setLastModifiedDate(now.LastModifiedDate());
         }
         QCOMPARE(now.StationToString(false), expected->StationToString(false));
+    }
+}
+
+void TestEditorUse::copiedRecordCarriesWhatItHolds_data() {
+    QTest::addColumn<Build>("source"); // record 0
+    QTest::addColumn<Build>("target"); // record 1
+    QTest::addColumn<int>("copyKey");  // Ctrl+K or Ctrl+J on the source, nothing typed
+    QTest::addColumn<Steps>("after");  // on the target after Ctrl+L
+    QTest::addColumn<Check>("check");  // the target as the saved file holds it
+    const Steps nothing = [](frmRecord&, cRecordForm&) {};
+    const auto envelope = [](double frequency, double beamWidth, double gain) {
+        return [=](cBCStation& s) {
+            s.setFrequency(frequency);
+            s.setBandwidth(frequency > 300 ? 8000 : 1536);
+            s.setAntennaBeamWidth(beamWidth);
+            s.setAntennaGain(gain);
+            s.setAntennaAzimuth(90);
+        };
+    };
+    const Check noPattern = [](const cBCStation& t) {
+        QCOMPARE(Patterns(t), QStringLiteral("H none, V none"));
+    };
+
+    // The load shows 3.0 in each plane box of a mixed record holding only
+    // 6 dBkW; that fill is no edit, so Ctrl+J carries no power.
+    QTest::newRow("Ctrl+J from a mixed record holding only a total") << Build([](cBCStation& s) {
+        s.setPolarisation(bcpMixed);
+        s.setERPH(UnsetValue);
+        s.setERPV(UnsetValue);
+        s.setTotalERP(6);
+    }) << Build([](cBCStation& s) {
+        s.setERPH(10);
+        s.setTotalERP(10);
+    }) << int(Qt::Key_J) << nothing << Check([](const cBCStation& t) {
+        QCOMPARE(t.Polarisation(), int(bcpHorizontal));
+        QCOMPARE(t.ERPH(), 10.0);
+        QCOMPARE(t.TotalERP(), 10.0);
+        QCOMPARE(t.LastModifiedBy(), QStringLiteral("HOST\\before"));
+    });
+    // The same for a horizontal record whose H box the load fills from its total.
+    QTest::newRow("Ctrl+J from a horizontal record holding only a total") << Build([](cBCStation& s) {
+        s.setERPH(UnsetValue);
+        s.setTotalERP(6);
+    }) << Build([](cBCStation& s) {
+        s.setERPH(10);
+        s.setTotalERP(10);
+    }) << int(Qt::Key_J) << nothing << Check([](const cBCStation& t) {
+        QCOMPARE(t.ERPH(), 10.0);
+        QCOMPARE(t.TotalERP(), 10.0);
+        QCOMPARE(t.LastModifiedBy(), QStringLiteral("HOST\\before"));
+    });
+    // A plot that draws the reference envelope holds no pattern of the record's.
+    QTest::newRow("TV envelope onto a record without a pattern")
+        << Build(envelope(578, 12, 15)) << Build([](cBCStation&) {}) << int(Qt::Key_K) << nothing
+        << Check([noPattern](const cBCStation& t) {
+               noPattern(t);
+               QCOMPARE(t.Frequency(), 578.0);
+           });
+    QTest::newRow("T-DAB envelope onto stored H and V patterns") << Build([=](cBCStation& s) {
+        envelope(225.648, 60, 6)(s);
+        s.setPolarisation(bcpMixed);
+        s.setERPH(3);
+        s.setERPV(3);
+        s.setTotalERP(6.0103);
+    }) << Build([](cBCStation& s) {
+        for (int i = 0; i < 36; ++i) {
+            s.setHRPH(i, i % 7);
+            s.setHRPV(i, i % 5);
+        }
+        s.setPolarisation(bcpMixed);
+        s.setERPV(3);
+        s.setTotalERP(6.0103);
+    }) << int(Qt::Key_K) << nothing << noPattern;
+    QTest::newRow("stored pattern under a TV envelope") << Build([=](cBCStation& s) {
+        envelope(578, 12, 15)(s);
+        for (int i = 0; i < 36; ++i)
+            s.setHRPH(i, i % 9);
+    }) << Build([](cBCStation&) {}) << int(Qt::Key_K) << Steps([](frmRecord&, cRecordForm& f) {
+        // The target has no beam width: its plot shows the pasted pattern.
+        QCOMPARE(f.plotHRPH->NumberElements(), 36);
+    }) << Check([](const cBCStation& t) {
+        QCOMPARE(Patterns(t),
+                 QStringLiteral("H [00;01;02;03;04;05;06;07;08;00;01;02;03;04;05;06;07;08;00;01;02;"
+                                "03;04;05;06;07;08;00;01;02;03;04;05;06;07;08], V none"));
+    });
+    // "No colour" is a state of its own, drawn apart from black.
+    QTest::newRow("no colour onto colour 255") << Build([](cBCStation&) {}) << Build([](cBCStation& s) {
+        s.setColour(255);
+    }) << int(Qt::Key_K) << Steps([](frmRecord&, cRecordForm& f) {
+        QVERIFY(f.ColourValue() < 0);
+        Shot(*f.picColour, QStringLiteral("3-swatch-after-paste-of-no-colour"));
+    }) << Check([](const cBCStation& t) { QVERIFY(!cRecordForm::HoldsColour(t)); });
+    // Target heights 100, 109 and 118 m at 0, 90 and 180 degrees; a source
+    // without heights; 287 m typed at 310 degrees after the paste.
+    QTest::newRow("no heights, then one typed") << Build([](cBCStation&) {}) << Build([](cBCStation& s) {
+        s.setEffHgt(0, 100);
+        s.setEffHgt(9, 109);
+        s.setEffHgt(18, 118);
+    }) << int(Qt::Key_K) << Steps([](frmRecord& w, cRecordForm& f) {
+        QTest::mouseClick(f.TabStrip, Qt::LeftButton, {}, f.TabStrip->tabRect(1).center());
+        for (QLineEdit* box : f.txtEffHgt)
+            QCOMPARE(box->text(), QString());
+        TypeInto(f.txtEffHgt[31], QStringLiteral("287"));
+        Shot(w, QStringLiteral("4-heights-287-typed-after-paste"));
+        QTest::mouseClick(f.txtComments, Qt::LeftButton);
+        // Every bearing without a height of its own shows the new maximum.
+        for (QLineEdit* box : f.txtEffHgt)
+            QCOMPARE(box->text(), QStringLiteral("287"));
+        Shot(w, QStringLiteral("4-heights-after-leaving"));
+    }) << Check([](const cBCStation& t) {
+        // The file fills the bearings without a height with the maximum.
+        for (int i = 0; i < 36; ++i)
+            QCOMPARE(t.EffHgt(i), 287.0);
+        QCOMPARE(t.EffHgtMax(), 287.0);
+    });
+}
+
+// As a user would: Enter on the source's row, Ctrl+K or Ctrl+J with nothing
+// typed, Esc; Enter on the target's row, Ctrl+L, OK. The saved file's target
+// holds what the source holds, or only what the user changed.
+void TestEditorUse::copiedRecordCarriesWhatItHolds() {
+    QFETCH(Build, source);
+    QFETCH(Build, target);
+    QFETCH(int, copyKey);
+    QFETCH(Steps, after);
+    QFETCH(Check, check);
+    QTemporaryDir dir;
+    const QString file = WriteRecordsFile(dir.path(), {source, target});
+    ScriptedUserInterface ui;
+    WindowFixture window({file});
+    QCOMPARE(g_BCStations->Count(), 2);
+    window->show();
+    const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-');
+    QString copied;
+    int opening = 0;
+    frmRecord::SetDisplayRunner([&](frmRecord& w) {
+        w.show();
+        QApplication::setActiveWindow(&w);
+        cRecordForm& f = w.Form();
+        if (++opening == 1) {
+            Shot(w, tag + QStringLiteral("-1-source"));
+            Key(copyKey, Qt::ControlModifier);
+            copied = w.CopiedFields();
+            Key(Qt::Key_Escape);
+            return;
+        }
+        Shot(w, tag + QStringLiteral("-2-target"));
+        Key(Qt::Key_L, Qt::ControlModifier);
+        Shot(w, tag + QStringLiteral("-3-target-pasted"));
+        after(w, f);
+        QTest::mouseClick(f.cmdOK, Qt::LeftButton);
+        if (w.isVisible()) {
+            Shot(w, tag + QStringLiteral("-4-target-refused"));
+            QTest::mouseClick(f.cmdCancel, Qt::LeftButton);
+        }
+    });
+    OpenRow(*window, 0);
+    OpenRow(*window, 1);
+    frmRecord::SetDisplayRunner(nullptr);
+    QCOMPARE(opening, 2);
+    QVERIFY2(ui.Messages.isEmpty(), qPrintable(ui.Messages.join(u'\n')));
+    if (copyKey == Qt::Key_J) QVERIFY2(!copied.contains(QLatin1String("ERP")), qPrintable(copied));
+    const auto read = SavedAndReadBack(dir.filePath(QStringLiteral("saved.cvr")));
+    QCOMPARE(read->Count(), 2);
+    check(Record(*read, 1));
+}
+
+void TestEditorUse::patternEditSurvivesThePolarisationsPassed_data() {
+    QTest::addColumn<bool>("emptied"); // the H list emptied, else a whole new pattern pasted into it
+    QTest::newRow("new H pattern pasted") << false;
+    QTest::newRow("H list emptied") << true;
+}
+
+// As a user would: a mixed record holding stored H and V patterns; a new H
+// pattern pasted into the H edit list (or the list emptied), then a click on
+// the polarisation box and Up, Up: the picker passes Vertical on the way to
+// Horizontal; Tab, OK. The saved record is horizontal with the user's H
+// pattern and without the V plane's.
+void TestEditorUse::patternEditSurvivesThePolarisationsPassed() {
+    QFETCH(bool, emptied);
+    QTemporaryDir dir;
+    const QString file = WriteRecordsFile(dir.path(), {[](cBCStation& s) {
+                                              s.setPolarisation(bcpMixed);
+                                              s.setERPH(2);
+                                              s.setERPV(2);
+                                              s.setTotalERP(5);
+                                              for (int i = 0; i < 36; ++i) {
+                                                  s.setHRPH(i, (i * 3) % 11);
+                                                  s.setHRPV(i, (i * 5) % 13);
+                                              }
+                                          }});
+    ScriptedUserInterface ui;
+    WindowFixture window({file});
+    window->show();
+    const QString tag =
+        QStringLiteral("5-") + (emptied ? QStringLiteral("emptied") : QStringLiteral("pasted"));
+    QStringList seen;
+    frmRecord::SetDisplayRunner([&](frmRecord& w) {
+        w.show();
+        QApplication::setActiveWindow(&w);
+        cRecordForm& f = w.Form();
+        QPlainTextEdit* list = f.plotHRPH->EditList();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton);
+        QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
+        if (emptied) {
+            QTest::keyClick(list, Qt::Key_Delete);
+        } else {
+            QGuiApplication::clipboard()->setText(PatternLines(7, 9));
+            QTest::keyClick(list, Qt::Key_V, Qt::ControlModifier);
+        }
+        Shot(w, tag + QStringLiteral("-1-H-list-edited"));
+        QTest::mouseClick(f.txtPolarisation, Qt::LeftButton);
+        seen << QApplication::focusWidget()->objectName();
+        Key(Qt::Key_Up);
+        seen << f.cmbPolarisation->currentText();
+        Shot(w, tag + QStringLiteral("-2-passing-Vertical"));
+        Key(Qt::Key_Up);
+        seen << f.cmbPolarisation->currentText();
+        Key(Qt::Key_Tab);
+        seen << f.txtPolarisation->text() << QString::number(f.plotHRPH->NumberElements());
+        Shot(w, tag + QStringLiteral("-3-Horizontal-chosen"));
+        QTest::mouseClick(f.cmdOK, Qt::LeftButton);
+        seen << QString::number(w.isVisible());
+        if (w.isVisible()) QTest::mouseClick(f.cmdCancel, Qt::LeftButton);
+    });
+    OpenRow(*window, 0);
+    frmRecord::SetDisplayRunner(nullptr);
+    QCOMPARE(seen, (QStringList{"cmbPolarisation", "Vertical", "Horizontal", "Horizontal",
+                                emptied ? "0" : "36", "0"}));
+    QVERIFY2(ui.Messages.isEmpty(), qPrintable(ui.Messages.join(u'\n')));
+    const auto read = SavedAndReadBack(dir.filePath(QStringLiteral("saved.cvr")));
+    const cBCStation& saved = Record(*read, 0);
+    QCOMPARE(saved.Polarisation(), int(bcpHorizontal));
+    // The record's total goes whole into the one plane kept.
+    QCOMPARE(saved.ERPH(), 5.0);
+    QCOMPARE(saved.TotalERP(), 5.0);
+    QString pasted;
+    for (int i = 0; i < 36; ++i)
+        pasted += (i ? QStringLiteral(";") : QString()) +
+                  QStringLiteral("%1").arg((i * 7) % 9, 2, 10, QLatin1Char('0'));
+    QCOMPARE(Patterns(saved),
+             QStringLiteral("H %1, V none")
+                 .arg(emptied ? QStringLiteral("none") : QStringLiteral("[%1]").arg(pasted)));
+}
+
+using CheckAll = std::function<void(const cBCStations&)>;
+
+void TestEditorUse::batchFormSaysWhatItLeavesOut_data() {
+    QTest::addColumn<QList<Build>>("records"); // every row highlighted
+    QTest::addColumn<Steps>("steps");          // on the batch form, before OK
+    QTest::addColumn<bool>("refused");         // OK keeps the form open; Cancel then
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<CheckAll>("check"); // the records as the saved file holds them
+    const Build plain = [](cBCStation&) {};
+    const QString lonePoint = QStringLiteral(
+        "These fields cannot be written to the records:\n\nH pattern: a single point is no pattern. Enter a "
+        "loss at every 10° from 0° to 350°, or empty the list to leave the records' patterns as they are.");
+    const CheckAll unchanged = [](const cBCStations& read) {
+        for (int i = 0; i < read.Count(); ++i) {
+            QCOMPARE(Patterns(Record(read, i)), QStringLiteral("H none, V none"));
+            QCOMPARE(Record(read, i).LastModifiedBy(), QStringLiteral("HOST\\before"));
+        }
+    };
+    const auto typeIntoList = [](const QString& text, bool pastedFirst) {
+        return Steps([=](frmRecord& w, cRecordForm& f) {
+            QPlainTextEdit* list = f.plotHRPH->EditList();
+            QTest::mouseClick(list->viewport(), Qt::LeftButton);
+            if (pastedFirst) {
+                QGuiApplication::clipboard()->setText(PatternLines(7, 9));
+                QTest::keyClick(list, Qt::Key_V, Qt::ControlModifier);
+                QCOMPARE(f.plotHRPH->NumberElements(), 36);
+                QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
+            }
+            QTest::keyClicks(list, text);
+            Shot(w, QStringLiteral("6-batch-list-") + QString(text).replace(u' ', u'-'));
+        });
+    };
+    // Three records without a pattern.
+    QTest::newRow("whole H pattern pasted, then replaced by 0 3")
+        << QList<Build>{plain, plain, plain} << typeIntoList(QStringLiteral("0 3"), true) << true
+        << QStringList{lonePoint} << "before" << unchanged;
+    QTest::newRow("90 10 alone") << QList<Build>{plain, plain, plain}
+                                 << typeIntoList(QStringLiteral("90 10"), false) << true
+                                 << QStringList{lonePoint} << "before" << unchanged;
+    QTest::newRow("90 10 alone, with an auxiliary text typed")
+        << QList<Build>{plain, plain, plain} << Steps([typeIntoList](frmRecord& w, cRecordForm& f) {
+               TypeInto(f.txtAuxiliary, QStringLiteral("NEW"));
+               typeIntoList(QStringLiteral("90 10"), false)(w, f);
+           })
+        << true << QStringList{lonePoint} << "before" << CheckAll([unchanged](const cBCStations& read) {
+               unchanged(read);
+               for (int i = 0; i < read.Count(); ++i)
+                   QCOMPARE(Record(read, i).AuxiliaryString(), QString());
+           });
+    const Steps vertical6 = [](frmRecord& w, cRecordForm& f) {
+        TypeInto(f.txtERPV, QStringLiteral("6"));
+        Shot(w, QStringLiteral("7-batch-V-ERP-6"));
+    };
+    const Build verticalRecord = [](cBCStation& s) {
+        s.setPolarisation(bcpVertical);
+        s.setERPH(UnsetValue);
+        s.setERPV(3);
+        s.setTotalERP(3);
+    };
+    const auto leftOut = [](int records, int of) {
+        return QStringLiteral("The V ERP goes only to records whose polarisation keeps the V plane, as the "
+                              "record editor shows it there alone: %1 of the %2 highlighted records are "
+                              "horizontal and keep their own.")
+            .arg(records)
+            .arg(of);
+    };
+    QTest::newRow("V ERP 6 over two horizontal records")
+        << QList<Build>{plain, plain} << vertical6 << false << QStringList{leftOut(2, 2)} << "before"
+        << CheckAll([](const cBCStations& read) {
+               for (int i = 0; i < 2; ++i) {
+                   QCOMPARE(Record(read, i).ERPV(), UnsetValue);
+                   QCOMPARE(Record(read, i).TotalERP(), 3.0);
+                   QCOMPARE(Record(read, i).LastModifiedBy(), QStringLiteral("HOST\\before"));
+               }
+           });
+    QTest::newRow("V ERP 6 over a vertical and a horizontal record")
+        << QList<Build>{verticalRecord, plain} << vertical6 << false << QStringList{leftOut(1, 2)}
+        << "Updated 1 record(s)" << CheckAll([](const cBCStations& read) {
+               // One plane: the total is that plane's power.
+               QCOMPARE(Record(read, 0).ERPV(), 6.0);
+               QCOMPARE(Record(read, 0).TotalERP(), 6.0);
+               QVERIFY(Record(read, 0).LastModifiedBy() != QStringLiteral("HOST\\before"));
+               QCOMPARE(Record(read, 1).ERPV(), UnsetValue);
+               QCOMPARE(Record(read, 1).ERPH(), 3.0);
+               QCOMPARE(Record(read, 1).LastModifiedBy(), QStringLiteral("HOST\\before"));
+           });
+}
+
+// As a user would: every row of the list highlighted, Ctrl+B, the batch form
+// filled, OK. A value the form cannot write, or writes to some records
+// only, is said, with the count and why.
+void TestEditorUse::batchFormSaysWhatItLeavesOut() {
+    QFETCH(QList<Build>, records);
+    QFETCH(Steps, steps);
+    QFETCH(bool, refused);
+    QFETCH(QStringList, messages);
+    QFETCH(QString, status);
+    QFETCH(CheckAll, check);
+    QTemporaryDir dir;
+    const QString file = WriteRecordsFile(dir.path(), records);
+    ScriptedUserInterface ui;
+    WindowFixture window({file});
+    window->show();
+    QTableView* list = window->lvAssignments();
+    list->selectAll();
+    window->SetStatusText(QStringLiteral("before"));
+    const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-');
+    int openings = 0;
+    bool stayedOpen = false;
+    frmRecord::SetDisplayRunner([&](frmRecord& w) {
+        ++openings;
+        w.show();
+        QApplication::setActiveWindow(&w);
+        cRecordForm& f = w.Form();
+        steps(w, f);
+        QTest::mouseClick(f.cmdOK, Qt::LeftButton);
+        stayedOpen = w.isVisible();
+        if (stayedOpen) {
+            Shot(w, tag + QStringLiteral("-refused"));
+            QTest::mouseClick(f.cmdCancel, Qt::LeftButton);
+        }
+    });
+    QTest::keyClick(list, Qt::Key_B, Qt::ControlModifier);
+    frmRecord::SetDisplayRunner(nullptr);
+    Shot(*window, tag + QStringLiteral("-main-window-after"));
+    QCOMPARE(openings, 1);
+    QCOMPARE(stayedOpen, refused);
+    QCOMPARE(ui.Messages, messages);
+    QCOMPARE(window->PanelText(1), status);
+    check(*SavedAndReadBack(dir.filePath(QStringLiteral("saved.cvr"))));
+}
+
+void TestEditorUse::typedCodeIsTheCodeSaved_data() {
+    QTest::addColumn<bool>("administration"); // else the first coordination box
+    QTest::addColumn<QString>("start");       // the record's code
+    QTest::addColumn<QString>("letter");
+    QTest::addColumn<QString>("saved");
+    for (const char* letter : {"F", "D", "G", "S"}) {
+        // S names no country of the table: taken as typed.
+        QTest::addRow("Administration G, %s typed", letter) << true << "G" << letter << letter;
+        QTest::addRow("coordination F - France, %s typed", letter) << false << "F" << letter << letter;
+    }
+}
+
+// As a user would: click the Administration box or the first coordination
+// box, type one letter, Tab, OK. The saved record holds the code typed.
+void TestEditorUse::typedCodeIsTheCodeSaved() {
+    QFETCH(bool, administration);
+    QFETCH(QString, start);
+    QFETCH(QString, letter);
+    QFETCH(QString, saved);
+    QTemporaryDir dir;
+    const QString file = WriteRecordsFile(dir.path(), {[&](cBCStation& s) {
+                                              if (administration) {
+                                                  s.setAdministration(start);
+                                                  return;
+                                              }
+                                              auto country = std::make_shared<cCoordinatedCountry>();
+                                              country->setCountry(start);
+                                              s.CoordinatedCountries().Add(country, start);
+                                          }});
+    ScriptedUserInterface ui;
+    WindowFixture window({file});
+    window->show();
+    const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-');
+    QStringList seen;
+    frmRecord::SetDisplayRunner([&](frmRecord& w) {
+        w.show();
+        QApplication::setActiveWindow(&w);
+        cRecordForm& f = w.Form();
+        QLineEdit* box = administration ? f.txtAdminCountry[0] : f.txtCoordination[0];
+        if (!administration)
+            QTest::mouseClick(f.TabStrip, Qt::LeftButton, {}, f.TabStrip->tabRect(2).center());
+        seen << box->text();
+        QTest::mouseClick(box, Qt::LeftButton);
+        seen << QApplication::focusWidget()->objectName();
+        QTest::keyClick(QApplication::focusWidget(), letter.front().toLatin1());
+        Shot(w, QStringLiteral("8-") + tag);
+        Key(Qt::Key_Tab);
+        seen << box->text();
+        QTest::mouseClick(f.cmdOK, Qt::LeftButton);
+        seen << QString::number(w.isVisible());
+        if (w.isVisible()) QTest::mouseClick(f.cmdCancel, Qt::LeftButton);
+    });
+    OpenRow(*window, 0);
+    frmRecord::SetDisplayRunner(nullptr);
+    QCOMPARE(seen.value(1),
+             administration ? QStringLiteral("cmbAdminCountry") : QStringLiteral("cmbCoordination"));
+    QCOMPARE(seen.value(3), QStringLiteral("0"));
+    QVERIFY2(ui.Messages.isEmpty(), qPrintable(ui.Messages.join(u'\n')));
+    const auto read = SavedAndReadBack(dir.filePath(QStringLiteral("saved.cvr")));
+    const cBCStation& record = Record(*read, 0);
+    if (administration) {
+        QCOMPARE(record.Administration(), saved);
+    } else {
+        QStringList countries;
+        for (const cCoordinatedCountry& country : record.CoordinatedCountries())
+            countries << country.Country().trimmed();
+        QCOMPARE(countries, QStringList{saved});
     }
 }
 
