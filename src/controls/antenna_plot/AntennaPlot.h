@@ -224,6 +224,8 @@ private:
     bool m_Enabled = true;
     bool m_DrawingHeld = false;
     bool m_DrawPending = false;
+    // The last full drawing (PlotElements) stands on the plot: a resize redraws it.
+    bool m_TraceDrawn = false;
     QColor m_BackColor;
     bool m_ShowGain = false;
     double m_Direction = 0;

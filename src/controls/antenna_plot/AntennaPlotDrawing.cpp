@@ -87,7 +87,10 @@ const QImage& AntennaPlot::PlotImage() const {
 
 void AntennaPlot::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    // The new scale clears the plot: a trace drawn before is drawn again.
+    const bool traced = m_TraceDrawn;
     ArrangeControls();
+    if (traced && !picPlot->isHidden()) PlotElements();
 }
 
 void AntennaPlot::ArrangeControls() {
@@ -140,6 +143,7 @@ void AntennaPlot::DrawScale() {
     if (size() != m_ArrangedSize) ArrangeGeometry();
     ResetCursor();
     picPlot->Clear();
+    m_TraceDrawn = false;
     // A plot without room has no scale, and no label to place.
     if (!(m_PlotRadius >= 1)) return;
 
@@ -261,6 +265,7 @@ void AntennaPlot::AutoScale() {
 
 void AntennaPlot::Cls() {
     picPlot->Clear();
+    m_TraceDrawn = false;
     // A held drawing before the clearing is gone with it.
     m_DrawPending = false;
     WriteEditList(QString());
@@ -342,6 +347,7 @@ void AntennaPlot::PlotElements() {
         return;
     }
     DrawScale();
+    m_TraceDrawn = true;
     if (!(m_PlotRadius >= 1)) return;
     PlotReference(0.5);
     if (m_MaximumLoss == m_MinimumLoss) return;

@@ -29,6 +29,7 @@ private slots:
     void wideGapIsOneArc();
     void scaleDrawingEndsForAnySettings_data();
     void scaleDrawingEndsForAnySettings();
+    void resizeKeepsTheTrace();
 };
 
 namespace {
@@ -249,6 +250,24 @@ void TestPlotScale::scaleDrawingEndsForAnySettings() {
     plot.PlotElements();
     plot.AutoScale();
     QCOMPARE(plot.LossMajorScaleStep(), 0.1);
+}
+
+// A window's layout resizes its plots after they were drawn: the trace is
+// drawn again at the new size; a plot cleared stays clear.
+void TestPlotScale::resizeKeepsTheTrace() {
+    AntennaPlot plot;
+    plot.resize(200, 200);
+    plot.show();
+    SetPoints(plot, {{0, 0}, {90, 10}, {180, 20}, {270, 10}});
+    plot.setMaximumLoss(30);
+    plot.PlotElements();
+    QVERIFY(CountColour(plot.PlotImage(), QColor(Qt::red)) > 100);
+    plot.resize(400, 400);
+    QVERIFY(CountColour(plot.PlotImage(), QColor(Qt::red)) > 100);
+    QVERIFY(ColourNear(plot.PlotImage(), At(plot, -90, 0), QColor(Qt::red), 2));
+    plot.DrawScale();
+    plot.resize(300, 300);
+    QCOMPARE(CountColour(plot.PlotImage(), QColor(Qt::red)), 0);
 }
 
 QTEST_MAIN(TestPlotScale)
