@@ -908,7 +908,7 @@ void cRecordForm::PolarisationBehaviour() {
                                             std::tuple{plotHRPH, plots.resetHrph, &m_BatchHeldPatterns[0]}}) {
         if (!reset) continue;
         const std::size_t p = plot == plotHRPH ? 0 : 1;
-        if (BatchMode && plot->NumberElements() > 0) *held = plot->Text();
+        if (BatchMode && (plot->NumberElements() > 0 || ListsLonePoint(plot))) *held = plot->Text();
         if (holds && wasEnabled[p]) m_HeldPlots[p] = HeldPlot{plot->Text(), plot->Title()};
         plot->ResetPlot();
     }
@@ -916,14 +916,20 @@ void cRecordForm::PolarisationBehaviour() {
         if (!plot->Enabled()) continue;
         const std::size_t p = plot == plotHRPH ? 0 : 1;
         // The batch form's plane that a polarisation brings back shows the
-        // pattern entered for it again.
+        // pattern entered for it again, a single line too.
         QString& held = m_BatchHeldPatterns[p];
-        if (BatchMode && plot->NumberElements() == 0 && !held.isEmpty()) plot->setText(held);
+        bool asShown = false;
+        if (BatchMode && plot->NumberElements() == 0 && !held.isEmpty()) {
+            plot->setText(held);
+            asShown = true;
+        }
         held.clear();
+        // A plane the polarisation keeps whose list shows a single line,
+        // which the plot does not take, keeps that line: OK judges it.
+        asShown = asShown || (wasEnabled[p] && ListsLonePoint(plot));
         // A plane an item brings back shows what it showed when an item
         // passed on the way left it out: the user's pattern, or the list the
         // user emptied.
-        bool asShown = false;
         if (std::optional<HeldPlot> shown = std::exchange(m_HeldPlots[p], std::nullopt);
             shown && holds && plot->NumberElements() == 0) {
             plot->setText(shown->Text);

@@ -370,6 +370,10 @@ void cRecordForm::RefillPlanes(const cBCStation& station, double total) {
         const std::size_t i = RowIndex(box);
         if (i < m_Rows.size() && i < m_Loaded.size()) m_Loaded[i] = Values(m_Rows[i]);
         m_Planes[std::size_t(p)].Seen = box->text();
+        // A plane a paste left derived shows the new fill, still derived
+        // (also one a polarisation emptied on the way).
+        if (const auto pasted = m_PastedDerived.find(i); pasted != m_PastedDerived.end())
+            pasted->second = box->text();
     }
 }
 
@@ -379,14 +383,21 @@ cRecordForm::PlanesBefore cRecordForm::PlanesBeforePolarisation() const {
     // The picker's handling may have redrawn the plots already: a plot the
     // user drew carries the edit mark.
     before.PlotsAsLoaded = {!IsEdited(plotHRPH), !IsEdited(plotHRPV)};
-    // The record holds no plane power and the boxes still show what the load
-    // filled from its total.
-    if (m_Record->ERPH() > UnsetValue || m_Record->ERPV() > UnsetValue) return before;
+    // The record as OK would write it holds no plane power: the boxes still
+    // show what the load filled from its total, or a paste left them derived
+    // (fills from the pasted total).
     bool filled = false;
     for (int p = 0; p < 2; ++p) {
         QLineEdit* box = p == 0 ? txtERPH : txtERPV;
         const std::size_t i = RowIndex(box);
-        if (i >= m_Rows.size() || Values(m_Rows[i]) != m_Loaded[i]) return before;
+        if (i >= m_Rows.size()) return before;
+        if (PastedDerivedStands(i)) {
+            filled = filled || !box->text().isEmpty();
+            continue;
+        }
+        if ((p == 0 ? m_Record->ERPH() : m_Record->ERPV()) > UnsetValue || m_PastedOwn.contains(i) ||
+            Values(m_Rows[i]) != m_Loaded[i])
+            return before;
         filled = filled || m_Planes[std::size_t(p)].Filled;
     }
     before.FromTotal = filled || (txtERPH->text().isEmpty() && txtERPV->text().isEmpty());
@@ -400,10 +411,15 @@ void cRecordForm::PolarisationChosen(const PlanesBefore& before) {
         // fills from it for the new polarisation, and count as unchanged.
         const std::size_t total = RowIndex(txtTotalERP);
         const bool totalAsLoaded = total < m_Rows.size() && Values(m_Rows[total]) == m_Loaded[total];
-        const double dBkW = totalAsLoaded ? m_Record->Clone()->TotalERP()
-                                          : mFormNumbers::Value(txtTotalERP->text()) - PowerOffset();
+        const std::optional<double> pasted = PastedHeldStands(QStringLiteral("TotalERP"));
+        const double dBkW = pasted          ? *pasted
+                            : totalAsLoaded ? m_Record->Clone()->TotalERP()
+                                            : mFormNumbers::Value(txtTotalERP->text()) - PowerOffset();
         std::unique_ptr<cBCStation> scratch = m_Record->Clone();
         scratch->setPolarisation(cBCStation::StringToPolarisation(txtPolarisation->text()));
+        // The planes a paste left derived: the record keeps no power of its own.
+        scratch->setERPH(UnsetValue);
+        scratch->setERPV(UnsetValue);
         RefillPlanes(*scratch, dBkW);
         ValidateERP();
         return;

@@ -1643,27 +1643,47 @@ void TestBatchForm::planeValueLeftOutIsSaid() {
 void TestBatchForm::oneLineListIsRefused_data() {
     QTest::addColumn<bool>("vertical"); // the V list, else the H list
     QTest::addColumn<QStringList>("lines");
-    QTest::addColumn<bool>("pastedFirst"); // a whole pattern pasted into the list first
-    QTest::addColumn<bool>("name");        // a station name typed too
+    QTest::addColumn<bool>("pastedFirst");   // a whole pattern pasted into the list first
+    QTest::addColumn<bool>("name");          // a station name typed too
+    QTest::addColumn<QStringList>("picked"); // polarisations picked after the lines
     // The plot takes a list from two lines on: it holds no point of these.
-    QTest::newRow("90 10 alone") << false << QStringList{"90 10"} << false << false;
-    QTest::newRow("90 10 beside a station name") << false << QStringList{"90 10"} << false << true;
+    QTest::newRow("90 10 alone") << false << QStringList{"90 10"} << false << false << QStringList();
+    QTest::newRow("90 10 beside a station name")
+        << false << QStringList{"90 10"} << false << true << QStringList();
     // The plot still holds the pasted pattern, which the list no longer shows.
-    QTest::newRow("a pasted pattern replaced by 0 3") << false << QStringList{"0 3"} << true << true;
+    QTest::newRow("a pasted pattern replaced by 0 3")
+        << false << QStringList{"0 3"} << true << true << QStringList();
     // A line and Enter: the plot holds the one point.
-    QTest::newRow("a point and Enter") << false << QStringList{"90 10", ""} << false << false;
-    QTest::newRow("an angle without its loss in the V list") << true << QStringList{"90"} << false << true;
+    QTest::newRow("a point and Enter")
+        << false << QStringList{"90 10", ""} << false << false << QStringList();
+    QTest::newRow("an angle without its loss in the V list")
+        << true << QStringList{"90"} << false << true << QStringList();
+    // A polarisation that keeps the plane leaves its list as typed; one that
+    // drops it and brings it back shows the line again.
+    QTest::newRow("90 10, then Mixed")
+        << false << QStringList{"90 10"} << false << false << QStringList{"Mixed"};
+    QTest::newRow("a pasted pattern replaced by 0 3, then Mixed")
+        << false << QStringList{"0 3"} << true << true << QStringList{"Mixed"};
+    QTest::newRow("an angle in the V list, then Vertical")
+        << true << QStringList{"90"} << false << false << QStringList{"Vertical"};
+    QTest::newRow("90 10, then Vertical and Mixed")
+        << false << QStringList{"90 10"} << false << false << QStringList{"Vertical", "Mixed"};
 }
 
 // A list of one line is judged by what it shows, as the single editor judges
 // it: OK is refused with the one-point message, and the form stays open on
-// what the user typed; the list emptied is the plane's blank state, and OK
-// then writes the other edits alone.
+// what the user typed, whatever polarisation was picked since; the list
+// emptied is the plane's blank state, and OK then writes the other edits
+// alone.
 void TestBatchForm::oneLineListIsRefused() {
     QFETCH(bool, vertical);
     QFETCH(QStringList, lines);
     QFETCH(bool, pastedFirst);
     QFETCH(bool, name);
+    QFETCH(QStringList, picked);
+    // The polarisation the records end with once the list is emptied.
+    const int polarisation = picked.isEmpty() ? bcpMixed : cBCStation::StringToPolarisation(picked.last());
+    const bool changed = name || polarisation != bcpMixed;
     Batch b;
     bool refusedOpen = false, untouched = false;
     b.user = [&](frmRecord& w) {
@@ -1685,6 +1705,10 @@ void TestBatchForm::oneLineListIsRefused() {
         }
         TypeLines(plot, lines);
         QVERIFY(plot->NumberElements() != 1 || lines.size() == 2);
+        const QString typed = list->toPlainText();
+        for (const QString& item : picked)
+            Pick(f.txtPolarisation, item);
+        QCOMPARE(list->toPlainText(), typed);
         w.cmdOK_Click();
         refusedOpen = w.isVisible();
         untouched = b.Untouched(0) && b.Untouched(1) && b.Untouched(2);
@@ -1695,7 +1719,7 @@ void TestBatchForm::oneLineListIsRefused() {
         QCOMPARE(list->toPlainText(), QString());
         w.cmdOK_Click();
     };
-    QCOMPARE(b.window.BatchUpdate(b.stations, b.list.get()), name ? 3 : 0);
+    QCOMPARE(b.window.BatchUpdate(b.stations, b.list.get()), changed ? 3 : 0);
     QVERIFY(refusedOpen);
     QVERIFY(untouched);
     QCOMPARE(b.ui.Messages.size(), 1);
@@ -1706,12 +1730,18 @@ void TestBatchForm::oneLineListIsRefused() {
                  QStringLiteral("empty the list to leave the records' patterns as they are")),
              qPrintable(b.ui.Messages[0]));
     for (int i = 0; i < 3; ++i) {
-        if (!name) {
+        if (!changed) {
             QVERIFY(b.Untouched(i));
             continue;
         }
-        QCOMPARE(b.At(i).StationToString(false), b.Expected(i, [](cBCStation& s, const cRecordForm&) {
-            s.setStationName(QStringLiteral("Radio"));
+        QCOMPARE(b.At(i).StationToString(false), b.Expected(i, [&](cBCStation& s, const cRecordForm&) {
+            if (name) s.setStationName(QStringLiteral("Radio"));
+            if (polarisation == bcpVertical) {
+                // The dropped plane goes, and the kept one takes the total.
+                s.setPolarisation(bcpVertical);
+                DropPlane(s, true);
+                s.setERPV(s.TotalERP());
+            }
         }));
     }
     QVERIFY(b.Untouched(3));

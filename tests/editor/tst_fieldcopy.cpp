@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <tuple>
+
 class TestSpecialCopy : public QObject {
     Q_OBJECT
 
@@ -60,6 +62,17 @@ namespace {
 void TypeInto(EditorFixture& e, QWidget* box, const QString& text) {
     e.Focus(box);
     QTest::keyClicks(box, text);
+    e.Key(Qt::Key_Tab);
+}
+
+// Picks the item that begins with `text` in the picker of a box, and leaves it.
+void Pick(EditorFixture& e, QLineEdit* box, QComboBox* picker, const QString& text) {
+    e.Focus(box);
+    QVERIFY(picker->isVisible());
+    const int item = picker->findText(text, Qt::MatchStartsWith);
+    QVERIFY(item >= 0);
+    picker->setCurrentIndex(item);
+    emit picker->activated(item);
     e.Key(Qt::Key_Tab);
 }
 
@@ -602,6 +615,38 @@ void TestSpecialCopy::copyCarriesWhatTheRecordHolds_data() {
                QCOMPARE(t.ERPH(), 3.0);
                QCOMPARE(t.ERPV(), 3.0);
            });
+    // Planes pasted as filled from the source's total stay fills: a
+    // polarisation alone keeps that total, in the plane it keeps, and the
+    // target holds no plane power of its own (the H 3 of the fixture's
+    // record goes).
+    const Build total10 = [](cBCStation& s) {
+        s.setPolarisation(bcpMixed);
+        s.setERPH(UnsetValue);
+        s.setTotalERP(10);
+    };
+    for (const auto& [target, picked, kept, polarisation] :
+         {std::tuple{"H 3", QStringList{"Horizontal"}, "txtERPH", bcpHorizontal},
+          std::tuple{"H 3", QStringList{"Vertical"}, "txtERPV", bcpVertical},
+          std::tuple{"a total of 10", QStringList{"Horizontal", "Vertical"}, "txtERPV", bcpVertical}})
+        QTest::newRow(qPrintable(QStringLiteral("a total's planes onto %1, then %2")
+                                     .arg(QLatin1String(target), picked.join(QLatin1String(" and ")))))
+            << mixedTotal
+            << (QLatin1String(target) == QLatin1String("H 3") ? Build([](cBCStation&) {}) : total10) << "K"
+            << Steps([picked = picked, kept = kept](EditorFixture& e, cRecordForm& f) {
+                   QCOMPARE(f.txtERPH->text(), QStringLiteral("3.0"));
+                   QCOMPARE(f.txtERPV->text(), QStringLiteral("3.0"));
+                   for (const QString& item : picked)
+                       Pick(e, f.txtPolarisation, f.cmbPolarisation, item);
+                   QCOMPARE(e.window.findChild<QLineEdit*>(QLatin1String(kept))->text(),
+                            QStringLiteral("6.0"));
+                   QCOMPARE(f.txtTotalERP->text(), QStringLiteral("6.0"));
+               })
+            << Check([polarisation = polarisation](const cBCStation& t, cRecordForm&) {
+                   QCOMPARE(t.Polarisation(), int(polarisation));
+                   QCOMPARE(t.TotalERP(), 6.0);
+                   QVERIFY(!(t.ERPH() > UnsetValue));
+                   QVERIFY(!(t.ERPV() > UnsetValue));
+               });
     // A typed value over one a paste left derived is the record's own, also
     // where it equals the load's text. The source's 3 dBkW derive 77.5, the
     // target's 18 dBkW 85.

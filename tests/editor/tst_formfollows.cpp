@@ -336,6 +336,32 @@ void TestFormFollows::sequences_data() {
         QVERIFY(s.HRPH(0) != 3.0);
         QCOMPARE(s.LastModifiedBy(), kBefore);
     });
+    // A polarisation that keeps the plane leaves its lone line as typed, not
+    // the stored pattern the plot still draws: refused at OK.
+    QTest::newRow("one-point pattern over a stored one, then Horizontal") << Setup([](cBCStation& s) {
+        s.setPolarisation(bcpMixed);
+        s.setERPV(3);
+        s.setTotalERP(6.0103);
+        for (int i = 0; i < 36; ++i)
+            s.setHRPH(i, i % 3);
+    }) << Steps([](Walk& w) {
+        QPlainTextEdit* list = w.f().plotHRPH->EditList();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton);
+        QGuiApplication::clipboard()->setText(QStringLiteral("0\t3"));
+        QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(list, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(w.f().plotHRPH->NumberElements(), 36);
+        w.Pick(w.f().txtPolarisation, w.f().cmbPolarisation, QStringLiteral("Horizontal"));
+        QCOMPARE(list->toPlainText(), QStringLiteral("0\t3"));
+        w.Ok();
+        QVERIFY(w.e.window.isVisible());
+        QVERIFY(w.e.ui.Messages.last().contains(QStringLiteral("single point")));
+        QTest::mouseClick(w.f().cmdCancel, Qt::LeftButton);
+    }) << Expect([](const cBCStation& s, cRecordForm&) {
+        QCOMPARE(s.HRPH(1), 1.0);
+        QCOMPARE(s.Polarisation(), int(bcpMixed));
+        QCOMPARE(s.LastModifiedBy(), kBefore);
+    });
 
     // Stepping through Vertical on the way to Horizontal keeps the stored
     // H pattern: H losses 3 x bearing index mod 11.
