@@ -1594,10 +1594,14 @@ void cRecordForm::PasteFields(const QString& text) {
         m_PastedPatterns[p] = PastedPattern{*patterns[p], PatternText(plot)};
     }
     // Pasted powers follow the rules of typed ones: a plane moves the total,
-    // a total alone moves a lone plane and is judged against two.
-    if (pastedTotal)
+    // a total alone moves a lone plane and is judged against two. A total
+    // pasted without planes counts as typed even where the box showed that
+    // text already (a polarisation pasted with it may have left the lone
+    // plane elsewhere).
+    if (pastedTotal) {
+        if (!pastedPlane[0] && !pastedPlane[1]) m_TotalSeen.clear();
         TotalLostFocus();
-    else
+    } else
         for (int p = 0; p < 2; ++p)
             if (pastedPlane[std::size_t(p)]) PlaneLostFocus(p == 0);
     FollowDerivedBoxes();

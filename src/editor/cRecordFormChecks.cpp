@@ -218,6 +218,17 @@ bool cRecordForm::ValidateForm(QStringList* problems) {
         refused(txtTotalERP, txtTotalERP->toolTip());
         result = false;
     }
+    // Over one plane the total is that plane's power.
+    const bool lone = IsShown(txtERPH) != IsShown(txtERPV);
+    const int kept = IsShown(txtERPH) ? 0 : 1;
+    if (result && powersChanged && !Blank && !BatchMode && lone &&
+        !(kept == 0 ? txtERPH : txtERPV)->text().isEmpty() &&
+        mFormNumbers::Format(PlaneValue(kept), u"0.0") != txtTotalERP->text()) {
+        PaintError(txtTotalERP,
+                   QStringLiteral("Total power should be the power of the polarisation's plane"));
+        refused(txtTotalERP, txtTotalERP->toolTip());
+        result = false;
+    }
     // Empty position boxes are no position (a record without one, or a
     // paste of one, or every box emptied); a position is whole or none, so
     // empty boxes beside filled ones are refused with what to do.

@@ -46,6 +46,7 @@ private slots:
     void requiredPowersFollowThePolarisation();
     void siteNameAndPolarisationRequired();
     void frequencyIsJudgedWithoutAPosition();
+    void loneTotalIsItsPlanesPower();
     void blankFormPassesEveryCheck();
 };
 
@@ -297,6 +298,23 @@ void TestChecks::blankFormPassesEveryCheck() {
     QVERIFY(form.CheckRange(form.txtFrequency, 0.1, 99999, QStringLiteral("0.000")));
     form.RangeBoxLostFocus(form.txtFrequency);
     QCOMPARE(form.txtFrequency->text(), QStringLiteral("abc"));
+}
+
+// Over one plane, a changed total that is not that plane's power is refused
+// at OK, as a total off the sum of two planes is.
+void TestChecks::loneTotalIsItsPlanesPower() {
+    cBCStation station;
+    SetHorizontalStation(station, 51, -1);
+    QWidget owner;
+    cRecordForm form(&owner);
+    form.LoadRecord(station, 1);
+    form.txtTotalERP->setText(QStringLiteral("5.0"));
+    QStringList problems;
+    QVERIFY(!form.ValidateForm(&problems));
+    QCOMPARE(problems, QStringList{QStringLiteral(
+                           "Total ERP (dBkW): Total power should be the power of the polarisation's plane")});
+    form.txtERPH->setText(QStringLiteral("5.0"));
+    QVERIFY(form.ValidateForm());
 }
 
 QTEST_MAIN(TestChecks)

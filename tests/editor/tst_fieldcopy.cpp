@@ -46,6 +46,7 @@ private slots:
     void copyCarriesWhatTheRecordHolds();
     void pasteOfBoxesWithoutTheLastKeepsCountriesBeyond();
     void pasteSaysWhichRulesItBreaks();
+    void pastedPolarisationWithItsTotalMovesTheLonePlane();
 };
 
 using Build = std::function<void(cBCStation&)>;
@@ -756,6 +757,35 @@ void TestSpecialCopy::pasteSaysWhichRulesItBreaks() {
     e.Open(0);
     f.PasteFields(QStringLiteral("txtSiteName,,Text,Other\r\n"));
     QCOMPARE(e.ui.Messages.size(), 1);
+}
+
+// Ctrl+J of a polarisation picked on a horizontal H 3 carries it with the
+// total it showed; pasted onto a record made mixed, the lone plane the
+// polarisation keeps takes that total, as a typed total gives it.
+void TestSpecialCopy::pastedPolarisationWithItsTotalMovesTheLonePlane() {
+    EditorFixture e;
+    e.Add(1, QStringLiteral("Source"));
+    auto target = e.Add(2, QStringLiteral("Target"));
+    e.Open(0);
+    cRecordForm& f = e.form();
+    Pick(e, f.txtPolarisation, f.cmbPolarisation, QStringLiteral("Vertical"));
+    e.Key(Qt::Key_J, Qt::ControlModifier);
+    // The source is left unsaved.
+    e.ui.Answers = {IUserInterface::Answer::No};
+    e.window.cmdNext_Click(0);
+    QCOMPARE(e.Shown(), QStringLiteral("ID:2"));
+    e.ui.Messages.clear();
+    Pick(e, f.txtPolarisation, f.cmbPolarisation, QStringLiteral("Mixed"));
+    QCOMPARE(f.txtERPV->text(), QStringLiteral("0.0"));
+    e.Key(Qt::Key_L, Qt::ControlModifier);
+    QCOMPARE(f.txtPolarisation->text(), QStringLiteral("Vertical"));
+    QCOMPARE(f.txtERPV->text(), QStringLiteral("3.0"));
+    QCOMPARE(f.txtTotalERP->text(), QStringLiteral("3.0"));
+    QTest::mouseClick(f.cmdOK, Qt::LeftButton);
+    QVERIFY2(!e.window.isVisible(), qPrintable(e.ui.Messages.join(u'\n')));
+    QCOMPARE(target->Polarisation(), int(bcpVertical));
+    QCOMPARE(target->ERPV(), 3.0);
+    QCOMPARE(target->TotalERP(), 3.0);
 }
 
 QTEST_MAIN(TestSpecialCopy)
