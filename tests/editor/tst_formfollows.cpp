@@ -51,6 +51,15 @@ struct Walk {
         QTest::keyClicks(box, text);
     }
     void Tab() { e.Key(Qt::Key_Tab); }
+    // Replaces the H list's text by a paste, as the user does (click, Ctrl+A, Ctrl+V).
+    QPlainTextEdit* PasteHList(const QString& text) {
+        QPlainTextEdit* list = f().plotHRPH->EditList();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton);
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(list, Qt::Key_V, Qt::ControlModifier);
+        return list;
+    }
     void Update() { e.Key(Qt::Key_U, Qt::AltModifier); }
     void Ok() { QTest::mouseClick(f().cmdOK, Qt::LeftButton); }
     // Picks the item that begins with `text` in the picker of a box, and leaves it.
@@ -303,11 +312,7 @@ void TestFormFollows::sequences_data() {
         for (int i = 0; i < 36; ++i)
             s.setHRPH(i, i % 3);
     }) << Steps([](Walk& w) {
-        QPlainTextEdit* list = w.f().plotHRPH->EditList();
-        QTest::mouseClick(list->viewport(), Qt::LeftButton);
-        QGuiApplication::clipboard()->setText(QStringLiteral("90 10"));
-        QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(list, Qt::Key_V, Qt::ControlModifier);
+        QPlainTextEdit* list = w.PasteHList(QStringLiteral("90 10"));
         QTest::keyClick(list, Qt::Key_End, Qt::ControlModifier);
         QTest::keyClick(list, Qt::Key_Return);
         QCOMPARE(w.f().plotHRPH->NumberElements(), 1);
@@ -323,11 +328,7 @@ void TestFormFollows::sequences_data() {
     // A lone line in the list, which the plot does not take, is refused by
     // name all the same; nothing is written.
     QTest::newRow("one-point pattern pasted on a record without one") << fm << Steps([](Walk& w) {
-        QPlainTextEdit* list = w.f().plotHRPH->EditList();
-        QTest::mouseClick(list->viewport(), Qt::LeftButton);
-        QGuiApplication::clipboard()->setText(QStringLiteral("0\t3"));
-        QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(list, Qt::Key_V, Qt::ControlModifier);
+        w.PasteHList(QStringLiteral("0\t3"));
         w.Ok();
         QVERIFY(w.e.window.isVisible());
         QVERIFY(w.e.ui.Messages.last().contains(QStringLiteral("single point")));
@@ -345,11 +346,7 @@ void TestFormFollows::sequences_data() {
         for (int i = 0; i < 36; ++i)
             s.setHRPH(i, i % 3);
     }) << Steps([](Walk& w) {
-        QPlainTextEdit* list = w.f().plotHRPH->EditList();
-        QTest::mouseClick(list->viewport(), Qt::LeftButton);
-        QGuiApplication::clipboard()->setText(QStringLiteral("0\t3"));
-        QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(list, Qt::Key_V, Qt::ControlModifier);
+        QPlainTextEdit* list = w.PasteHList(QStringLiteral("0\t3"));
         QCOMPARE(w.f().plotHRPH->NumberElements(), 36);
         w.Pick(w.f().txtPolarisation, w.f().cmbPolarisation, QStringLiteral("Horizontal"));
         QCOMPARE(list->toPlainText(), QStringLiteral("0\t3"));
