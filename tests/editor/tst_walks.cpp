@@ -54,9 +54,10 @@ const char* const kNoPosition = "no position";
 const char* const kUnnamed = "countries without a name";
 const char* const kOwnA1 = "own A1 suppression 85 at 10 dBkW";
 const char* const kEnvelopeOverPattern = "TV drawing its envelope over a stored pattern";
+const char* const kHorizontalTotalOnly = "horizontal holding only a total";
 // The walks' records at the end of the list that only a named choice takes
 // (none of the records drawn at random).
-constexpr int kNamedOnly = 1;
+constexpr int kNamedOnly = 2;
 
 // The walks' own records beside the table's: countries in every state beyond
 // the form's 20 boxes, and heights under a higher stored maximum.
@@ -117,6 +118,12 @@ const std::vector<RecordKind>& WalkKinds() {
                            s.setAntennaAzimuth(90);
                            for (int i = 0; i < 36; ++i)
                                s.setHRPH(i, (i * 4) % 10);
+                       }});
+        // Named only: a horizontal record whose H box the load fills from
+        // its total.
+        all.push_back({kHorizontalTotalOnly, [](cBCStation& s) {
+                           s.setERPH(UnsetValue);
+                           s.setTotalERP(10);
                        }});
         return all;
     }();
@@ -1305,6 +1312,12 @@ private:
             // Ctrl+K from a record that holds a pattern and draws its
             // envelope: the paste gives the pattern it holds.
             if (m_Walk.copyAll && roll == 4) m_Walk.copyFrom = kind(kEnvelopeOverPattern);
+            // Ctrl+J from a record whose plane boxes the load fills from its
+            // total: the fill is no edit, and the paste carries none of it.
+            if (!m_Walk.copyAll && roll >= 4) {
+                const int source = kind(roll == 4 ? "mixed with only a total" : kHorizontalTotalOnly);
+                if (source != m_Walk.records.front()) m_Walk.copyFrom = source;
+            }
             // Ctrl+K from a record without countries onto one with many, or
             // with codes the table has no name for.
             if (m_Walk.copyAll && roll == 0) {
