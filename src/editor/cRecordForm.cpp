@@ -368,11 +368,6 @@ void cRecordForm::setColourValue(int bgr) {
     picColour->update();
 }
 
-bool cRecordForm::HoldsColour(const cBCStation& station) {
-    // Without a colour of its own, the record gives each data source's.
-    return station.GetDataSourceColour(0) == station.GetDataSourceColour(2);
-}
-
 QColor cRecordForm::BgrColour(int bgr) {
     return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
 }
@@ -1242,16 +1237,10 @@ void cRecordForm::UnsetOwn(const QWidget* control, cBCStation& station) const {
 }
 
 bool cRecordForm::IsNumberBox(const QWidget* control) const {
-    for (const QWidget* box :
-         {static_cast<const QWidget*>(txtLatDeg), static_cast<const QWidget*>(txtLatMin),
-          static_cast<const QWidget*>(txtLatSec), static_cast<const QWidget*>(txtLatNS),
-          static_cast<const QWidget*>(txtLonDeg), static_cast<const QWidget*>(txtLonMin),
-          static_cast<const QWidget*>(txtLonSec), static_cast<const QWidget*>(txtLonEW),
-          static_cast<const QWidget*>(txtFrequency), static_cast<const QWidget*>(txtBandwidth),
-          static_cast<const QWidget*>(txtTotalERP), static_cast<const QWidget*>(txtSiteAltitude),
-          static_cast<const QWidget*>(txtAntennaHeight)})
-        if (control == box) return true;
-    return IsOwnOrDerived(control);
+    const std::initializer_list<const QWidget*> boxes{
+        txtLatDeg, txtLatMin,    txtLatSec,    txtLatNS,    txtLonDeg,       txtLonMin,       txtLonSec,
+        txtLonEW,  txtFrequency, txtBandwidth, txtTotalERP, txtSiteAltitude, txtAntennaHeight};
+    return std::find(boxes.begin(), boxes.end(), control) != boxes.end() || IsOwnOrDerived(control);
 }
 
 std::optional<double> cRecordForm::HeldNumber(const QWidget* control, const cBCStation& station) const {

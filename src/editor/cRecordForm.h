@@ -296,9 +296,6 @@ public:
     // shows hatched, apart from any colour.
     int ColourValue() const;
     void setColourValue(int bgr);
-    // True when a record holds a colour of its own (its colour does not
-    // come from its data source).
-    static bool HoldsColour(const cBCStation& station);
     // A colour as the record keeps it (BGR) and back.
     static QColor BgrColour(int bgr);
     static int BgrValue(const QColor& colour);

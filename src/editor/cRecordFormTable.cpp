@@ -323,8 +323,8 @@ void cRecordForm::BuildRows() {
         [this](S s) {
             // Without a colour of its own, the swatch shows the data source's
             // under its hatch.
-            picColour->setProperty("SourceColour", HoldsColour(s) ? -1 : s.Colour());
-            setColourValue(HoldsColour(s) ? s.Colour() : int(UnsetValue));
+            picColour->setProperty("SourceColour", s.HasOwnColour() ? -1 : s.Colour());
+            setColourValue(s.HasOwnColour() ? s.Colour() : int(UnsetValue));
         },
         [this](W s) { s.setColour(ColourValue() < 0 ? int(UnsetValue) : ColourValue()); });
     refTextRow(txtAssignmentID, QStringLiteral("AssignmentID"), &cBCStation::AssignmentID,

@@ -117,8 +117,7 @@ int FindItemByCode(const QStringList& items, const QString& code) {
 TypedCode TypeCode(const QStringList& items, const QString& typedBefore, QChar letter) {
     TypedCode typed;
     typed.Text = (typedBefore.size() < 3 ? typedBefore : QString()) + letter.toUpper();
-    for (int i = 0; i < items.size() && typed.Item < 0; ++i)
-        if (ItemCode(items[i]).compare(typed.Text, Qt::CaseInsensitive) == 0) typed.Item = i;
+    typed.Item = FindItemByCode(items, typed.Text);
     return typed;
 }
 

@@ -95,6 +95,8 @@ public:
     // The stored colour, or the colour of the data source when it is unset.
     int Colour() const;
     void setColour(int value) { m_Colour = value; }
+    // True when the record holds a colour of its own (else Colour() is its data source's).
+    bool HasOwnColour() const { return m_Colour != int(UnsetValue); }
     QString Administration() const { return m_Administration.toString(); }
     void setAdministration(const QString& value) { m_Administration = value; }
     QString Country() const { return m_Country.toString(); }

@@ -513,7 +513,7 @@ void TestEditorUse::copiedRecordCarriesWhatItHolds_data() {
     }) << int(Qt::Key_K) << Steps([](frmRecord&, cRecordForm& f) {
         QVERIFY(f.ColourValue() < 0);
         Shot(*f.picColour, QStringLiteral("3-swatch-after-paste-of-no-colour"));
-    }) << Check([](const cBCStation& t) { QVERIFY(!cRecordForm::HoldsColour(t)); });
+    }) << Check([](const cBCStation& t) { QVERIFY(!t.HasOwnColour()); });
     // Target heights 100, 109 and 118 m at 0, 90 and 180 degrees; a source
     // without heights; 287 m typed at 310 degrees after the paste.
     QTest::newRow("no heights, then one typed") << Build([](cBCStation&) {}) << Build([](cBCStation& s) {

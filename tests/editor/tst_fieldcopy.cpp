@@ -564,12 +564,12 @@ void TestSpecialCopy::copyCarriesWhatTheRecordHolds_data() {
     QTest::newRow("no colour onto colour 255")
         << Build([](cBCStation&) {}) << Build([](cBCStation& s) { s.setColour(255); }) << "K"
         << Steps([](EditorFixture&, cRecordForm& f) { QVERIFY(f.ColourValue() < 0); })
-        << Check([](const cBCStation& t, cRecordForm&) { QVERIFY(!cRecordForm::HoldsColour(t)); });
+        << Check([](const cBCStation& t, cRecordForm&) { QVERIFY(!t.HasOwnColour()); });
     QTest::newRow("colour 0 onto colour 255")
         << Build([](cBCStation& s) { s.setColour(0); }) << Build([](cBCStation& s) { s.setColour(255); })
         << "K" << Steps([](EditorFixture&, cRecordForm& f) { QCOMPARE(f.ColourValue(), 0); })
         << Check([](const cBCStation& t, cRecordForm&) {
-               QVERIFY(cRecordForm::HoldsColour(t));
+               QVERIFY(t.HasOwnColour());
                QCOMPARE(t.Colour(), 0);
            });
     // No height of the target's survives a paste of none.

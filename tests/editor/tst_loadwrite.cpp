@@ -483,10 +483,10 @@ void TestLoadWrite::swatchShowsNoColourApartFromBlack() {
     QCOMPARE(form.ColourValue(), shown);
     QCOMPARE(form.picColour->property("SourceColour").toInt(), sourceColour);
     QCOMPARE(form.picColour->toolTip().isEmpty(), shown >= 0);
-    QCOMPARE(cRecordForm::HoldsColour(*s), colour >= 0);
+    QCOMPARE(s->HasOwnColour(), colour >= 0);
     form.txtSiteName->setText(QStringLiteral("Elsewhere"));
     QVERIFY(form.FormToStation(*s));
-    QCOMPARE(cRecordForm::HoldsColour(*s), colour >= 0);
+    QCOMPARE(s->HasOwnColour(), colour >= 0);
 }
 
 void TestLoadWrite::envelopeOrStoredPattern_data() {

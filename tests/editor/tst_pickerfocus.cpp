@@ -403,9 +403,10 @@ void TestPickerFocus::typedCodePicksItsItem_data() {
     QTest::addColumn<bool>("dropped");  // Alt+Down drops the list first; Enter takes its item
     QTest::addColumn<QString>("typed"); // a blank: a pause longer than the keyboard's search interval
     QTest::addColumn<QString>("code");
-    for (const QString box : {QStringLiteral("txtAdminCountry 0"), QStringLiteral("txtCoordination 0")})
-        for (const QString start : {QString(), QStringLiteral("G"), QStringLiteral("F"), QStringLiteral("S")})
-            for (const QString letter :
+    for (const QString& box : {QStringLiteral("txtAdminCountry 0"), QStringLiteral("txtCoordination 0")})
+        for (const QString& start :
+             {QString(), QStringLiteral("G"), QStringLiteral("F"), QStringLiteral("S")})
+            for (const QString& letter :
                  {QStringLiteral("F"), QStringLiteral("D"), QStringLiteral("G"), QStringLiteral("S")})
                 QTest::addRow("%s from '%s', %s", qPrintable(box), qPrintable(start), qPrintable(letter))
                     << box << start << false << letter << letter;
