@@ -234,18 +234,21 @@ bool cRecordForm::ValidateForm(QStringList* problems) {
     // empty boxes beside filled ones are refused with what to do.
     const bool judgePosition = !Blank && !BatchMode;
     const bool noPosition = judgePosition && NoPositionShown();
-    QStringList emptied;
+    QList<const QLineEdit*> emptied;
+    QStringList emptiedCaptions;
     for (QLineEdit* box :
          {txtLatDeg, txtLatMin, txtLatSec, txtLatNS, txtLonDeg, txtLonMin, txtLonSec, txtLonEW}) {
         const bool refused = judgePosition && !noPosition && AllEmpty({box});
         PaintPositionAdvice(box, refused);
-        if (refused) emptied << FieldCaption(box);
+        if (!refused) continue;
+        emptied << box;
+        emptiedCaptions << FieldCaption(box);
     }
     if (!emptied.isEmpty()) {
         result = false;
         if (problems)
             *problems << QStringLiteral("Position: a position needs every box. Fill ") +
-                             emptied.join(QStringLiteral(", ")) +
+                             emptiedCaptions.join(QStringLiteral(", ")) +
                              QStringLiteral(", or empty every position box to remove the position (Delete "
                                             "empties the N/S and E/W boxes)");
     }
@@ -256,7 +259,7 @@ bool cRecordForm::ValidateForm(QStringList* problems) {
             PaintNormal(box);
             continue;
         }
-        if (position && emptied.contains(FieldCaption(box))) continue;
+        if (emptied.contains(box)) continue;
         double minimum = 0, maximum = 0;
         QString format;
         RangeOf(box, minimum, maximum, format);
