@@ -1,0 +1,182 @@
+#include "editor/mPowerRules.h"
+
+#include "editor/mFormNumbers.h"
+#include "model/cBCStation.h"
+
+#include <cmath>
+
+namespace mPowerRules {
+
+using mDraftValue::Number;
+using mDraftValue::Source;
+
+namespace {
+
+// Two planes of half the total each add up to it (as the load fills them).
+constexpr double kHalf = 3.0;
+
+Number& Plane(Powers& powers, int plane) {
+    return plane == 0 ? powers.H : powers.V;
+}
+
+bool Both(int polarisation) {
+    return Keeps(polarisation, 0) && Keeps(polarisation, 1);
+}
+
+// The planes the polarisation keeps that hold a power.
+int KnownKept(const Powers& powers) {
+    int count = 0;
+    for (int p = 0; p < 2; ++p)
+        if (Keeps(powers.Polarisation, p) && (p == 0 ? powers.H : powers.V).Known()) ++count;
+    return count;
+}
+
+bool KeptAreFills(const Powers& powers) {
+    bool any = false;
+    for (int p = 0; p < 2; ++p) {
+        if (!Keeps(powers.Polarisation, p)) continue;
+        const Number& n = p == 0 ? powers.H : powers.V;
+        if (n.Known() && n.From != Source::Rule) return false;
+        any = any || n.From == Source::Rule;
+    }
+    return any;
+}
+
+// Both planes move by the same number of dB so that their sum shows as the
+// total: of the tenths either side of the exact move, the nearest pair.
+void MovePlanes(Powers& powers) {
+    const double h = powers.H.Value, v = powers.V.Value;
+    const double step = powers.Total.Value - Sum(h, v);
+    const double movedH = std::round((h + step) * 10) / 10, movedV = std::round((v + step) * 10) / 10;
+    const QString total = mFormNumbers::Format(powers.Total.Value, u"0.0");
+    for (const int dh : {0, -1, 1})
+        for (const int dv : {0, -1, 1})
+            if (mFormNumbers::Format(Sum(movedH + dh / 10.0, movedV + dv / 10.0), u"0.0") == total) {
+                powers.H = {movedH + dh / 10.0, Source::User};
+                powers.V = {movedV + dv / 10.0, Source::User};
+                return;
+            }
+}
+
+// The record's own value of a loaded plane: none where the load filled it.
+Number Own(const Number& loaded) {
+    return {loaded.From == Source::Rule ? UnsetValue : loaded.Value, Source::Record};
+}
+
+} // namespace
+
+bool Keeps(int polarisation, int plane) {
+    return polarisation != (plane == 0 ? bcpVertical : bcpHorizontal);
+}
+
+double Sum(double h, double v) {
+    return 10 * std::log10(std::pow(10, h / 10) + std::pow(10, v / 10));
+}
+
+double Tenths(double value) {
+    return mFormNumbers::Value(mFormNumbers::Format(value, u"0.0"));
+}
+
+void FillFromTotal(Powers& powers) {
+    if (!powers.Total.Known()) return;
+    const double total = powers.Total.Value;
+    switch (powers.Polarisation) {
+    case bcpHorizontal:
+        powers.H = {total, Source::Rule};
+        break;
+    case bcpVertical:
+        powers.V = {total, Source::Rule};
+        break;
+    case bcpMixed:
+        powers.H = {total - kHalf, Source::Rule};
+        powers.V = {total - kHalf, Source::Rule};
+        break;
+    default:
+        break;
+    }
+}
+
+Powers Loaded(const cBCStation& record) {
+    Powers powers;
+    powers.Polarisation = record.Polarisation();
+    powers.H = {record.ERPH(), Source::Record};
+    powers.V = {record.ERPV(), Source::Record};
+    // The total the record derives when it holds none; shown, never stored.
+    powers.Total = {record.Clone()->TotalERP(), Source::Record};
+    const bool noH = !powers.H.Known(), noV = !powers.V.Known();
+    const bool fill = powers.Polarisation == bcpHorizontal ? noH
+                      : powers.Polarisation == bcpVertical ? noV
+                      : powers.Polarisation == bcpMixed    ? noH && noV
+                                                           : false;
+    if (fill) FillFromTotal(powers);
+    return powers;
+}
+
+void PlaneTyped(Powers& powers, int plane, std::optional<double> value, bool valid) {
+    Plane(powers, plane) = {value.value_or(UnsetValue), Source::User};
+    if (!valid || !value) return;
+    Number& other = Plane(powers, 1 - plane);
+    if (Keeps(powers.Polarisation, 1 - plane) && other.Known()) {
+        if (other.From == Source::Rule) other.From = Source::User;
+        powers.Total = {Tenths(Sum(powers.H.Value, powers.V.Value)), Source::User};
+    } else {
+        powers.Total = {*value, Source::User};
+    }
+}
+
+void TotalTyped(Powers& powers, std::optional<double> value, bool valid) {
+    const bool fills = KeptAreFills(powers);
+    powers.Total = {value.value_or(UnsetValue), Source::User};
+    if (!valid || !value) return;
+    if (KnownKept(powers) < 2 || !Both(powers.Polarisation)) {
+        // The lone plane (V first) takes the total.
+        for (int p : {1, 0})
+            if (Keeps(powers.Polarisation, p) && Plane(powers, p).Known()) {
+                Plane(powers, p) = {*value, Source::User};
+                break;
+            }
+        return;
+    }
+    if (fills) {
+        FillFromTotal(powers);
+        return;
+    }
+    if (mFormNumbers::Format(Sum(powers.H.Value, powers.V.Value), u"0.0") !=
+        mFormNumbers::Format(*value, u"0.0"))
+        MovePlanes(powers);
+}
+
+void PolarisationChosen(Powers& powers, int polarisation, const Powers& loaded) {
+    if (polarisation == powers.Polarisation) return;
+    const bool fills = KeptAreFills(powers) || KnownKept(powers) == 0;
+    powers.Polarisation = polarisation;
+    // A plane left out keeps the record's value: the record drops it with the
+    // polarisation.
+    for (int p = 0; p < 2; ++p)
+        if (!Keeps(polarisation, p)) Plane(powers, p) = Own(p == 0 ? loaded.H : loaded.V);
+    if (!powers.Total.Known() || polarisation == bcpNone) return;
+    if (polarisation == loaded.Polarisation && powers.Total.Value == loaded.Total.Value) {
+        powers = loaded;
+        return;
+    }
+    if (fills) {
+        FillFromTotal(powers);
+        return;
+    }
+    const double share = powers.Total.Value - (Both(polarisation) ? kHalf : 0.0);
+    for (int p = 0; p < 2; ++p)
+        if (Keeps(polarisation, p)) Plane(powers, p) = {share, Source::User};
+}
+
+double Written(const Number& value, double recordValue) {
+    switch (value.From) {
+    case Source::User:
+        return value.Value;
+    case Source::Rule:
+        return UnsetValue;
+    default:
+        return recordValue;
+    }
+}
+
+} // namespace mPowerRules

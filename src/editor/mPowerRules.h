@@ -1,0 +1,57 @@
+#pragma once
+
+#include "editor/mDraftValue.h"
+
+#include <optional>
+
+class cBCStation;
+
+// The rules that tie a record's polarisation, plane powers and total, as the
+// record editor's draft holds them. Powers are dBkW at full precision; the
+// boxes round them for display only. No widgets: the form runs these on its
+// draft and then shows the result.
+namespace mPowerRules {
+
+// The power fields of a draft. A plane the polarisation leaves out keeps the
+// record's value, which the form neither shows nor counts.
+struct Powers {
+    int Polarisation = 0; // BCPolarisation
+    mDraftValue::Number H, V, Total;
+    bool operator==(const Powers&) const = default;
+};
+
+// True when the polarisation keeps a plane (0 H, 1 V); any polarisation but
+// horizontal keeps V, any but vertical keeps H.
+bool Keeps(int polarisation, int plane);
+// The power sum of two planes (dBkW), and the same rounded to the tenths the
+// total box shows: the total that typing a plane gives.
+double Sum(double h, double v);
+double Tenths(double value);
+
+// What the load shows for a record: its own values, and the planes its
+// polarisation needs filled from its total where it holds none for them
+// (half the total each for a mixed record without either).
+Powers Loaded(const cBCStation& record);
+// The planes a total fills for a polarisation (as the load fills them).
+void FillFromTotal(Powers& powers);
+
+// A plane typed (nullopt: emptied). A valid power moves the total to the
+// sum of the planes the polarisation keeps (a lone plane gives its own
+// power); a plane the rules filled beside it becomes the user's too, so that
+// the record keeps both.
+void PlaneTyped(Powers& powers, int plane, std::optional<double> value, bool valid);
+// A total typed (nullopt: emptied). Over a lone plane it sets that plane;
+// over two filled planes they follow as the load fills them; over two others
+// both move by the same number of dB, to the tenths whose sum shows as the
+// total.
+void TotalTyped(Powers& powers, std::optional<double> value, bool valid);
+// A polarisation chosen: the planes it keeps share the total the form shows,
+// whatever gave it. Back on the record's own polarisation with the record's
+// own total, the planes are the record's. Planes that were fills stay fills.
+void PolarisationChosen(Powers& powers, int polarisation, const Powers& loaded);
+
+// The value OK writes for each field: the user's, none for a plane the
+// rules fill (the record keeps its total alone), or the record's own.
+double Written(const mDraftValue::Number& value, double recordValue);
+
+} // namespace mPowerRules

@@ -1,0 +1,169 @@
+#include "TestSupport.h"
+#include "editor/mPowerRules.h"
+#include "model/cBCStation.h"
+
+#include <QtTest>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+using mDraftValue::Number;
+using mDraftValue::Source;
+using mPowerRules::Powers;
+
+int PolarisationOf(const QString& letter) {
+    return letter == u"H"   ? bcpHorizontal
+           : letter == u"V" ? bcpVertical
+           : letter == u"M" ? bcpMixed
+                            : bcpNone;
+}
+
+// "M 3 1 5.1": polarisation, H, V and total in dBkW ("-" for none).
+std::unique_ptr<cBCStation> Record(const QString& text) {
+    const QStringList parts = text.split(u' ');
+    auto record = std::make_unique<cBCStation>();
+    cBCStation& s = *record;
+    const auto value = [](const QString& part) { return part == u"-" ? UnsetValue : part.toDouble(); };
+    s.setPolarisation(PolarisationOf(parts[0]));
+    s.setERPH(value(parts[1]));
+    s.setERPV(value(parts[2]));
+    s.setTotalERP(value(parts[3]));
+    return record;
+}
+
+// A value as the expectations write it: "20u" the user's, "3r" a fill, "5.1"
+// the record's own, "-" none.
+QString Text(const Number& n) {
+    const QString suffix = n.From == Source::User   ? QStringLiteral("u")
+                           : n.From == Source::Rule ? QStringLiteral("r")
+                                                    : QString();
+    return (n.Known() ? QString::number(std::round(n.Value * 1000) / 1000) : QStringLiteral("-")) + suffix;
+}
+
+QString Text(const Powers& p) {
+    const char* letters = "-HVM";
+    return QString(QLatin1Char(letters[p.Polarisation])) + u' ' + Text(p.H) + u' ' + Text(p.V) + u' ' +
+           Text(p.Total);
+}
+
+// Edits, separated by ";": "H 20" / "V 4" / "T 8" typed ("H" alone empties
+// the box), "pick V" a polarisation.
+void Apply(Powers& powers, const Powers& loaded, const QString& edits) {
+    for (const QString& edit : edits.split(u';', Qt::SkipEmptyParts)) {
+        const QStringList parts = edit.trimmed().split(u' ');
+        if (parts[0] == u"pick") {
+            mPowerRules::PolarisationChosen(powers, PolarisationOf(parts[1]), loaded);
+            continue;
+        }
+        const std::optional<double> value =
+            parts.size() > 1 ? std::optional(parts[1].toDouble()) : std::nullopt;
+        if (parts[0] == u"T")
+            mPowerRules::TotalTyped(powers, value, value.has_value());
+        else
+            mPowerRules::PlaneTyped(powers, parts[0] == u"H" ? 0 : 1, value, value.has_value());
+    }
+}
+
+} // namespace
+
+// The rules of the polarisation, the plane powers and the total, over a
+// table of records and edits; no window.
+class TestPowerRules : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { TestSupport::InitTestEnvironment(); }
+
+    void rules_data() {
+        QTest::addColumn<QString>("record");
+        QTest::addColumn<QString>("edits");
+        QTest::addColumn<QString>("expected");
+        // The load.
+        QTest::newRow("horizontal with its plane") << "H 10 - 10"
+                                                   << ""
+                                                   << "H 10 - 10";
+        QTest::newRow("horizontal holding only a total") << "H - - 10"
+                                                         << ""
+                                                         << "H 10r - 10";
+        QTest::newRow("mixed holding only a total: half each") << "M - - 6"
+                                                               << ""
+                                                               << "M 3r 3r 6";
+        QTest::newRow("mixed with one plane is not filled") << "M 3 - 5"
+                                                            << ""
+                                                            << "M 3 - 5";
+        QTest::newRow("no powers at all") << "M - - -"
+                                          << ""
+                                          << "M - - -";
+        // Typing a plane.
+        QTest::newRow("a plane typed moves the total to the sum") << "M 3 1 5.1"
+                                                                  << "H 10"
+                                                                  << "M 10u 1 10.5u";
+        QTest::newRow("a lone plane gives its power") << "H 10 - 10"
+                                                      << "H 12.25"
+                                                      << "H 12.25u - 12.25u";
+        QTest::newRow("a fill beside a typed plane becomes the user's") << "M - - 6"
+                                                                        << "H 5"
+                                                                        << "M 5u 3u 7.1u";
+        QTest::newRow("an emptied plane leaves the total") << "M 3 1 5.1"
+                                                           << "H"
+                                                           << "M -u 1 5.1";
+        // Typing the total.
+        QTest::newRow("a total over a lone plane sets it") << "V - 10 10"
+                                                           << "T 12"
+                                                           << "V - 12u 12u";
+        QTest::newRow("a total over filled planes refills them") << "M - - 6"
+                                                                 << "T 10"
+                                                                 << "M 7r 7r 10u";
+        QTest::newRow("a total over two planes moves both") << "M 10 10 13"
+                                                            << "T 16"
+                                                            << "M 13u 13u 16u";
+        QTest::newRow("a total that is their sum moves nothing") << "M 10.75 10.25 13.5"
+                                                                 << "T 13.5"
+                                                                 << "M 10.75 10.25 13.5u";
+        // The polarisation keeps the total the form shows.
+        QTest::newRow("loaded mixed, then vertical") << "M 3 1 5.1"
+                                                     << "pick V"
+                                                     << "V 3 5.1u 5.1";
+        QTest::newRow("fills stay fills") << "M - - 6"
+                                          << "pick H"
+                                          << "H 6r - 6";
+        QTest::newRow("a typed total, then a polarisation") << "M 24 24 27"
+                                                            << "pick H; H 30; pick V"
+                                                            << "V 24 30u 30u";
+        QTest::newRow("a plane brought back shares the total") << "V - 10 10"
+                                                               << "pick M"
+                                                               << "M 7u 7u 10";
+        QTest::newRow("back on the record's polarisation and total, the record's planes") << "M 3 1 5.1"
+                                                                                          << "pick V; pick M"
+                                                                                          << "M 3 1 5.1";
+        QTest::newRow("back on the record's polarisation with another total") << "M 3 1 5.1"
+                                                                              << "pick V; T 8; pick M"
+                                                                              << "M 5u 5u 8u";
+        QTest::newRow("a fill typed total, then vertical") << "M - - 6"
+                                                           << "T 10; pick V"
+                                                           << "V - 10r 10u";
+    }
+
+    void rules() {
+        QFETCH(QString, record);
+        QFETCH(QString, edits);
+        QFETCH(QString, expected);
+        const Powers loaded = mPowerRules::Loaded(*Record(record));
+        Powers powers = loaded;
+        Apply(powers, loaded, edits);
+        QCOMPARE(Text(powers), expected);
+    }
+
+    // What OK writes for a plane: the user's value, none for a fill, else
+    // the record's.
+    void written() {
+        QCOMPARE(mPowerRules::Written({10.75, Source::User}, 3), 10.75);
+        QCOMPARE(mPowerRules::Written({3, Source::Rule}, 3), double(UnsetValue));
+        QCOMPARE(mPowerRules::Written({8, Source::Record}, 3), 3.0);
+    }
+};
+
+QTEST_MAIN(TestPowerRules)
+#include "tst_powerrules.moc"
