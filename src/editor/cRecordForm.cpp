@@ -586,6 +586,13 @@ QList<cRecordForm::CountryEntry> cRecordForm::OwnUnshownCountries(const cBCStati
     return unshown;
 }
 
+double cRecordForm::OwnPower(int plane) const {
+    // A power stored in a plane the record's polarisation leaves out is none
+    // of the record's: the write of a polarisation drops it.
+    if (!m_Record || !mPowerRules::Keeps(m_Record->Polarisation(), plane)) return UnsetValue;
+    return plane == 0 ? m_Record->ERPH() : m_Record->ERPV();
+}
+
 QSet<QString> cRecordForm::ChangedFields() const {
     QSet<QString> fields;
     // The plan reference box only shows; an entered reference is written
@@ -601,7 +608,13 @@ QSet<QString> cRecordForm::ChangedFields() const {
         if (!IsShown(row.Control)) continue;
         bool differs = false;
         const int plane = row.Control == plotHRPH ? 0 : 1;
-        if (row.ControlKind == Kind::Plot && PastedPatternStands(plane))
+        if (IsPowerField(row.Field) && m_Record)
+            // The draft's power where the user gave one.
+            differs = row.Field == u"TotalERP"
+                          ? CurrentPowers().Total.From == mDraftValue::Source::User &&
+                                CurrentPowers().Total.Value != m_LoadedPowers.Total.Value
+                          : WrittenPower(row.Field, *m_Record) != OwnPower(row.Field == u"ERPH" ? 0 : 1);
+        else if (row.ControlKind == Kind::Plot && PastedPatternStands(plane))
             // A pasted pattern, or none, as the source holds it.
             differs = m_Record && HeldPattern(*m_Record, plane == 0) != *PastedPatternStands(plane);
         else if (row.ControlKind == Kind::Plot)
@@ -715,27 +728,11 @@ void cRecordForm::WriteChanged(cBCStation& station, QSet<QString> changed, bool 
                 !emptied.contains(i) && !derived.contains(i))
                 station.setEffHgt(i, maximum);
     }
-    // A plane the load filled from the total, or a paste left derived, goes
-    // with an edited plane, so that the record keeps both.
-    const QString planeFields[2] = {QStringLiteral("ERPH"), QStringLiteral("ERPV")};
-    QLineEdit* const planeBoxes[2] = {txtERPH, txtERPV};
-    bool planeEdited = false;
-    for (int p = 0; p < 2; ++p)
-        planeEdited = planeEdited ||
-                      (changed.contains(planeFields[p]) && !PastedDerivedStands(RowIndex(planeBoxes[p])));
-    if (changed.contains(planeFields[0]) || changed.contains(planeFields[1]))
-        for (int p = 0; p < 2; ++p)
-            if (m_Planes[std::size_t(p)].Filled && IsShown(planeBoxes[p])) changed.insert(planeFields[p]);
-    if (planeEdited)
-        for (int p = 0; p < 2; ++p)
-            if (PastedDerivedStands(RowIndex(planeBoxes[p])) && IsShown(planeBoxes[p]))
-                changed.insert(planeFields[p]);
     WriteFields(station, &changed, keepGoing);
     // A box a paste left derived gives the record no value of its own.
     for (const auto& [row, text] : m_PastedDerived) {
         const QWidget* control = m_Rows[row].Control;
         if (!PastedDerivedStands(row) || !changed.contains(m_Rows[row].Field)) continue;
-        if (planeEdited && (control == txtERPH || control == txtERPV)) continue;
         UnsetOwn(control, station);
     }
     // Values a paste gave in full: the field holds them, not the box's
@@ -785,11 +782,8 @@ bool cRecordForm::FormToStation(cBCStation& station) {
 
     // The record now holds what the written boxes show.
     m_Record = station.Clone();
-    const QString planeFields[2] = {QStringLiteral("ERPH"), QStringLiteral("ERPV")};
-    const bool planes = changed.contains(planeFields[0]) || changed.contains(planeFields[1]);
-    for (int p = 0; p < 2; ++p)
-        if (changed.contains(planeFields[p]) || (planes && m_Planes[std::size_t(p)].Filled))
-            m_Planes[std::size_t(p)] = PlaneState{std::nullopt, false, m_Planes[std::size_t(p)].Seen};
+    m_LoadedPowers = mPowerRules::Loaded(station);
+    m_Powers = m_LoadedPowers;
     if (changed.contains(QStringLiteral("CoordinatedCountries"))) {
         for (std::size_t j = 0; j < 20; ++j) {
             m_CoordinationCodes[j] = entries[j].Code;
@@ -1345,6 +1339,8 @@ QString cRecordForm::RecordLineValue(const ControlRow& row, const cBCStation& sc
                                                                                                  : QString();
     }
     // The record's value in full where the box's text writes another.
+    if (IsPowerField(row.Field))
+        return TypedPower(box) == held ? QString() : mFieldSnapshot::HeldValue({*held});
     const std::unique_ptr<cBCStation> probe = scratch.Clone();
     try {
         row.Write(*probe);
@@ -1410,8 +1406,16 @@ void cRecordForm::ShowPastedPattern(AntennaPlot* plot, const QList<double>& loss
 }
 
 void cRecordForm::SayBrokenRules(const cBCStation& before) const {
+    const QStringList lines = BrokenRuleLines(before);
+    if (lines.isEmpty()) return;
+    UserInterface().MessageBox(QString::fromLatin1(PasteBreaksRulesMessage) + u'\n' + lines.join(u'\n'),
+                               IUserInterface::Buttons::Ok, IUserInterface::Icon::Warning,
+                               m_Owner->window()->windowTitle());
+}
+
+QStringList cRecordForm::BrokenRuleLines(const cBCStation& before) const {
     const std::unique_ptr<cBCStation> after = ScratchRecord();
-    if (!after) return;
+    if (!after) return {};
     const std::vector<mRecordRules::Break> held = mRecordRules::Breaks(before);
     QStringList lines;
     for (const mRecordRules::Break rule : mRecordRules::Breaks(*after)) {
@@ -1439,10 +1443,79 @@ void cRecordForm::SayBrokenRules(const cBCStation& before) const {
         }
         lines << mRecordRules::Caption(rule) + QStringLiteral(": ") + why + u'.';
     }
-    if (lines.isEmpty()) return;
-    UserInterface().MessageBox(QString::fromLatin1(PasteBreaksRulesMessage) + u'\n' + lines.join(u'\n'),
-                               IUserInterface::Buttons::Ok, IUserInterface::Icon::Warning,
-                               m_Owner->window()->windowTitle());
+    return lines;
+}
+
+void cRecordForm::PastePowers(int polarisation, bool polarisationChanged,
+                              const std::array<PastedPower, 3>& pasted) {
+    using mDraftValue::Source;
+    const bool any = std::any_of(pasted.begin(), pasted.end(),
+                                 [](const PastedPower& p) { return p.Text || p.Held || p.Derived; });
+    // A polarisation pasted alone follows the rules of a picked one.
+    if (!any) {
+        if (polarisationChanged) {
+            mPowerRules::PolarisationChosen(m_Powers, polarisation, m_LoadedPowers);
+            ShowPowers();
+            ValidateERP();
+        }
+        return;
+    }
+    const mPowerRules::Powers loaded = m_LoadedPowers;
+    m_Powers.Polarisation = polarisation;
+    for (int p = 0; p < 2; ++p)
+        if (!mPowerRules::Keeps(polarisation, p)) {
+            const mDraftValue::Number& own = p == 0 ? loaded.H : loaded.V;
+            (p == 0 ? m_Powers.H : m_Powers.V) = {own.From == Source::Rule ? UnsetValue : own.Value,
+                                                  Source::Record};
+        }
+    // A box's value: the record's in full, else what its text gives.
+    const auto value = [this](const PastedPower& p) -> std::optional<double> {
+        if (p.Held) return p.Held;
+        if (!p.Text || p.Text->trimmed().isEmpty()) return std::nullopt;
+        return mFormNumbers::Value(*p.Text) - PowerOffset();
+    };
+    const auto valid = [this](const PastedPower& p) {
+        if (p.Held) return true;
+        const mFormNumbers::Reading r = mFormNumbers::Read(p.Text.value_or(QString()));
+        const double v = r.Value - PowerOffset();
+        return r.HasNumber && !r.Trailing && v >= mRecordRules::MinimumPower &&
+               v <= mRecordRules::MaximumPower;
+    };
+    const PastedPower& total = pasted[2];
+    const bool pastedTotal = total.Text || total.Held;
+    bool planes = false, allPlanes = true;
+    for (int p = 0; p < 2; ++p) {
+        const PastedPower& plane = pasted[std::size_t(p)];
+        if (!mPowerRules::Keeps(polarisation, p)) continue;
+        allPlanes = allPlanes && (plane.Text || plane.Held) && !plane.Derived;
+        mDraftValue::Number& draft = p == 0 ? m_Powers.H : m_Powers.V;
+        // A plane the source does not hold follows a pasted total; without
+        // one it leaves the target's own.
+        if (plane.Derived) {
+            if (pastedTotal) draft = {UnsetValue, Source::Rule};
+        } else if (plane.Text || plane.Held) {
+            if (!pastedTotal) {
+                mPowerRules::PlaneTyped(m_Powers, p, value(plane), valid(plane));
+            } else {
+                draft = {value(plane).value_or(UnsetValue), Source::User};
+            }
+            planes = true;
+        }
+    }
+    if (pastedTotal) {
+        const bool fills = !planes && std::all_of(pasted.begin(), pasted.begin() + 2,
+                                                  [](const PastedPower& p) { return p.Derived; });
+        if (fills || allPlanes) {
+            // The source's powers as it holds them; OK judges whether they agree.
+            m_Powers.Total = {value(total).value_or(UnsetValue), Source::User};
+            if (fills) mPowerRules::FillFromTotal(m_Powers);
+        } else {
+            mPowerRules::TotalTyped(m_Powers, value(total), valid(total));
+        }
+    }
+    mPowerRules::FillMissing(m_Powers);
+    ShowPowers();
+    ValidateERP();
 }
 
 void cRecordForm::PasteFields(const QString& text) {
@@ -1452,8 +1525,9 @@ void cRecordForm::PasteFields(const QString& text) {
     // kept then are said when the paste breaks them.
     const bool loaded = !Blank && !BatchMode && m_Record && m_Loaded.size() == m_Rows.size();
     const std::unique_ptr<cBCStation> before = loaded ? ScratchRecord() : nullptr;
-    std::array<bool, 2> pastedPlane{};
-    bool pastedTotal = false;
+    // The pasted lines of the power boxes (H, V, total), which go to the
+    // draft together once the polarisation is known.
+    std::array<PastedPower, 3> powers;
     std::map<int, PastedBox> coordination;
     QList<CountryEntry> beyond;
     // Per derived box's row: pasted as the record's own (true) or derived.
@@ -1491,6 +1565,21 @@ void cRecordForm::PasteFields(const QString& text) {
         if (row && pastedType && selected && row->Name == QLatin1String("optStatus") &&
             !row->Control->isEnabled()) {
             StatusClicked(row->Index);
+            continue;
+        }
+        if (row && loaded && IsPowerField(row->Field)) {
+            PastedPower& power = powers[row->Control == txtERPH ? 0 : row->Control == txtERPV ? 1 : 2];
+            if (line.property == QLatin1String(mFieldSnapshot::TextProperty)) {
+                power.Text = line.value;
+            } else if (line.value == QLatin1String(mFieldSnapshot::DerivedValue)) {
+                power.Derived = true;
+            } else if (const auto values = mFieldSnapshot::ReadHeldValue(line.value);
+                       mFieldSnapshot::IsRecordLine(line) && values && values->size() == 1) {
+                power.Held = values->front();
+            } else {
+                continue;
+            }
+            SetMark(row->Control, true);
             continue;
         }
         // A paste edits only what the form shows, as typing does, and only
@@ -1538,9 +1627,6 @@ void cRecordForm::PasteFields(const QString& text) {
         if (!PasteLine(*row, line.property, line.value)) continue;
         SetMark(row->Control, true);
         pastedType = pastedType || (selected && row->Name == QLatin1String("optType"));
-        pastedPlane[0] = pastedPlane[0] || row->Control == txtERPH;
-        pastedPlane[1] = pastedPlane[1] || row->Control == txtERPV;
-        pastedTotal = pastedTotal || row->Control == txtTotalERP;
         if (row->ControlKind == Kind::Plot) pastedPlot[row->Control == plotHRPH ? 0 : 1] = true;
     }
     PasteCoordination(coordination, beyond);
@@ -1562,18 +1648,18 @@ void cRecordForm::PasteFields(const QString& text) {
     // pasted with it does not draw the envelope over it.
     for (std::size_t p = 0; p < 2; ++p)
         planes.PlotsAsLoaded[p] = planes.PlotsAsLoaded[p] && !pastedPlot[p];
-    // A pasted polarisation follows the rules of a picked one, unless the
-    // paste brought its own powers.
-    if (txtPolarisation->text() != polarisation) {
+    const bool polarisationChanged = txtPolarisation->text() != polarisation;
+    if (polarisationChanged) {
         for (const ControlRow& row : m_Rows)
             if (row.Control == cmbPolarisation && row.Load) {
                 const QSignalBlocker block(cmbPolarisation);
                 row.Load(*m_Record);
             }
         PolarisationBehaviour();
-        if (!pastedTotal && !pastedPlane[0] && !pastedPlane[1]) PolarisationChosen(planes);
-        FollowEnvelopes(planes);
     }
+    if (loaded)
+        PastePowers(cBCStation::StringToPolarisation(txtPolarisation->text()), polarisationChanged, powers);
+    if (polarisationChanged) FollowEnvelopes(planes);
     // The source's stored pattern, or none: the plot shows it as the form
     // shows such a pattern.
     for (std::size_t p = 0; p < 2; ++p) {
@@ -1582,17 +1668,6 @@ void cRecordForm::PasteFields(const QString& text) {
         ShowPastedPattern(plot, *patterns[p]);
         m_PastedPatterns[p] = PastedPattern{*patterns[p], PatternText(plot)};
     }
-    // Pasted powers follow the rules of typed ones: a plane moves the total,
-    // a total alone moves a lone plane and is judged against two. A total
-    // pasted without planes counts as typed even where the box showed that
-    // text already (a polarisation pasted with it may have left the lone
-    // plane elsewhere).
-    if (pastedTotal) {
-        if (!pastedPlane[0] && !pastedPlane[1]) m_TotalSeen.clear();
-        TotalLostFocus();
-    } else
-        for (int p = 0; p < 2; ++p)
-            if (pastedPlane[std::size_t(p)]) PlaneLostFocus(p == 0);
     FollowDerivedBoxes();
     if (before) SayBrokenRules(*before);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/mPowerRules.h"
+
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -118,12 +120,7 @@ public:
     // name have their own handlers).
     void RangeBoxLostFocus(QLineEdit* box);
     void PlaneLostFocus(bool horizontal);
-    // The total becomes the power sum of the plane boxes the polarisation
-    // keeps that show a power (nothing when neither does).
-    void TotalFromPlanes();
     void TotalLostFocus();
-    // Both planes take the typed total: each moves by the same number of dB.
-    void MovePlanesToTotal();
     void SiteNameLostFocus();
     // The characters of a typed power that cannot belong to a number go.
     void PowerTextChanged(QLineEdit* box);
@@ -194,19 +191,17 @@ public:
     // The record as OK would write it now: the record of the last load or
     // write with the form's changed fields written in. Null before a load.
     std::unique_ptr<cBCStation> ScratchRecord() const;
-    // What the plane boxes held before a polarisation was chosen, and
-    // whether they showed only what the load filled from the total.
+    // What the plots showed before a polarisation was chosen.
     struct PlanesBefore {
-        QString H, V;
-        bool FromTotal = false;
         std::array<bool, 2> PlotsAsLoaded{}; // H, V: the plot shows what the load drew
     };
     PlanesBefore PlanesBeforePolarisation() const;
-    // After the polarisation box took a new text (a pick or a paste): planes
-    // the load filled from the total are filled anew for the new
-    // polarisation, as the record will show them; otherwise a plane the
-    // polarisation dropped leaves the total to the kept one.
+    // After the polarisation box took a new text (a pick): the draft's
+    // powers follow the power rules, and the boxes show them.
     void PolarisationChosen(const PlanesBefore& before);
+    // The draft's powers (dBkW, full precision) and those of the record as
+    // loaded or last written.
+    const mPowerRules::Powers& Powers() const { return m_Powers; }
     // After the polarisation's handling redrew the plots: a record with an
     // antenna beam width shows the envelope of the new polarisation in the
     // plots the user did not draw. The chosen polarisation drops the plots
@@ -307,16 +302,37 @@ private:
     void AddRow(const QString& name, int index, Kind kind, QWidget* control, const QString& field,
                 std::function<void(const cBCStation&)> load, std::function<void(cBCStation&)> write);
     void LoadSteps(const cBCStation& station, int listIndex);
-    void ErpFillRule(const cBCStation& station, double total);
+    // The power boxes show the draft's powers, rounded for display; the
+    // text a power box shows for them (0 H, 1 V, 2 total).
+    void ShowPowers();
+    QString PowerText(int box) const;
+    // The draft's powers with the polarisation the box shows and the edit of
+    // a power box not yet taken in.
+    mPowerRules::Powers CurrentPowers() const;
+    // The value a power box's text gives (dBkW); none for an empty box.
+    std::optional<double> TypedPower(const QLineEdit* box) const;
+    // The power a field gets from the draft where OK writes it.
+    double WrittenPower(const QString& field, const cBCStation& station) const;
+    static bool IsPowerField(const QString& field);
+    // The record's own power of a plane (0 H, 1 V).
+    double OwnPower(int plane) const;
+    // The pasted lines of a power box: its text, the record's value in full,
+    // or none held.
+    struct PastedPower {
+        std::optional<QString> Text;
+        std::optional<double> Held;
+        bool Derived = false;
+    };
+    void PastePowers(int polarisation, bool polarisationChanged, const std::array<PastedPower, 3>& pasted);
+    // Why the record as OK would write it cannot be saved, one line a rule
+    // it breaks that `before` kept.
+    QStringList BrokenRuleLines(const cBCStation& before) const;
     void PatternRule(const cBCStation& station);
     // What the load shows in one plot for a record.
     void PlotRule(AntennaPlot* plot, const cBCStation& station);
     // A plot the user did not draw shows what the load shows for `scratch`,
     // and counts as unchanged.
     void FollowPlot(AntennaPlot* plot, const cBCStation& scratch);
-    // The plane boxes show what the load fills from `total` (dBkW) for a
-    // record without plane powers, and count as unchanged.
-    void RefillPlanes(const cBCStation& station, double total);
     void CoordinationRule(const cBCStation& station);
     void DuplicatesRule(const cBCStation& station);
     void WriteCoordinatedCountries(cBCStation& station) const;
@@ -325,15 +341,11 @@ private:
     void SetOptionSelected(QRadioButton* const* options, int count, int index);
     void Stamp(cBCStation& station);
     const ControlRow* FindRow(const QString& name, int index) const;
-    // The power of a plane box for the arithmetic of the total: the record's
-    // unrounded value while the box shows what the load put there.
-    double PlaneValue(int plane) const;
     // A plot's points as its edit list writes them.
     static QString PatternText(const AntennaPlot* plot);
     // The plot's list shows one line (a point, or an angle without its
     // loss), which the plot does not take.
     static bool ListsLonePoint(const AntennaPlot* plot);
-    void RememberLoadedValues(const cBCStation& station);
     // The code a coordination box stands for: the loaded country while the
     // box shows what the load or the last write left, else its first three
     // characters.
@@ -474,16 +486,8 @@ private:
     // The maximum the height boxes a paste left derived showed: the record
     // keeps it while one of them stands.
     std::optional<double> m_PastedHeightMaximum;
-    // Per plane (0 H, 1 V): the text the load showed with the record's
-    // unrounded value (box units), the plane filled from the total by the
-    // load, and the text last seen by the leave handling.
-    struct PlaneState {
-        std::optional<std::pair<QString, double>> Loaded;
-        bool Filled = false;
-        QString Seen;
-    };
-    std::array<PlaneState, 2> m_Planes;
-    QString m_TotalSeen;
+    // The draft's powers, and those the last load or write gave.
+    mPowerRules::Powers m_Powers, m_LoadedPowers;
     // The row index of a control in the table.
     std::size_t RowIndex(const QWidget* control) const;
     // Each plot's points (H, V) at the last load or write.

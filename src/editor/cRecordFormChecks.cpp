@@ -211,9 +211,12 @@ bool cRecordForm::ValidateForm(QStringList* problems) {
     const bool powersChanged = changed.contains(QStringLiteral("TotalERP")) ||
                                changed.contains(QStringLiteral("ERPH")) ||
                                changed.contains(QStringLiteral("ERPV"));
-    if (result && powersChanged && !Blank && !BatchMode && IsShown(txtERPH) && IsShown(txtERPV) &&
-        !txtERPH->text().isEmpty() && !txtERPV->text().isEmpty() &&
-        PowerSumText(PlaneValue(0), PlaneValue(1)) != txtTotalERP->text()) {
+    const double offset = PowerOffset();
+    const auto tenths = [offset](double dBkW) { return mFormNumbers::Format(dBkW + offset, u"0.0"); };
+    const mPowerRules::Powers powers = CurrentPowers();
+    const bool judgePowers = result && powersChanged && !Blank && !BatchMode && m_Record;
+    if (judgePowers && IsShown(txtERPH) && IsShown(txtERPV) && powers.H.Known() && powers.V.Known() &&
+        tenths(mPowerRules::Sum(powers.H.Value, powers.V.Value)) != tenths(powers.Total.Value)) {
         PaintError(txtTotalERP, QStringLiteral("Total power should be the sum of powers in both planes"));
         refused(txtTotalERP, txtTotalERP->toolTip());
         result = false;
@@ -221,9 +224,9 @@ bool cRecordForm::ValidateForm(QStringList* problems) {
     // Over one plane the total is that plane's power.
     const bool lone = IsShown(txtERPH) != IsShown(txtERPV);
     const int kept = IsShown(txtERPH) ? 0 : 1;
-    if (result && powersChanged && !Blank && !BatchMode && lone &&
-        !(kept == 0 ? txtERPH : txtERPV)->text().isEmpty() &&
-        mFormNumbers::Format(PlaneValue(kept), u"0.0") != txtTotalERP->text()) {
+    const mDraftValue::Number& keptPower = kept == 0 ? powers.H : powers.V;
+    if (result && judgePowers && lone && keptPower.Known() &&
+        tenths(keptPower.Value) != tenths(powers.Total.Value)) {
         PaintError(txtTotalERP,
                    QStringLiteral("Total power should be the power of the polarisation's plane"));
         refused(txtTotalERP, txtTotalERP->toolTip());
@@ -286,6 +289,14 @@ bool cRecordForm::ValidateForm(QStringList* problems) {
         result = false;
         refused(txtSiteName, txtSiteName->toolTip());
     }
+    // A record the editor cannot save is never written, whatever left it so
+    // (a paste says so at once).
+    if (result && site && polarisation && !Blank && !BatchMode && m_Record && m_LoadComplete &&
+        m_Loaded.size() == m_Rows.size() && !changed.isEmpty())
+        if (const QStringList lines = BrokenRuleLines(*m_Record); !lines.isEmpty()) {
+            result = false;
+            if (problems) *problems << lines;
+        }
     return result && site && polarisation;
 }
 
@@ -342,11 +353,47 @@ void cRecordForm::PaintPositionAdvice(QLineEdit* box, bool refused) {
     }
 }
 
-double cRecordForm::PlaneValue(int plane) const {
-    const QLineEdit* box = plane == 0 ? txtERPH : txtERPV;
-    const auto& loaded = m_Planes[std::size_t(plane)].Loaded;
-    if (loaded && box->text() == loaded->first) return loaded->second;
-    return mFormNumbers::Value(box->text());
+QString cRecordForm::PowerText(int box) const {
+    const mDraftValue::Number& value = box == 0 ? m_Powers.H : box == 1 ? m_Powers.V : m_Powers.Total;
+    const bool kept = box == 2 || mPowerRules::Keeps(m_Powers.Polarisation, box);
+    return kept && value.Known() ? mFormNumbers::Format(value.Value + PowerOffset(), u"0.0") : QString();
+}
+
+mPowerRules::Powers cRecordForm::CurrentPowers() const {
+    mPowerRules::Powers powers = m_Powers;
+    if (BatchMode) return powers;
+    powers.Polarisation = cBCStation::StringToPolarisation(txtPolarisation->text());
+    // A box whose text is not what the draft shows holds an edit not yet
+    // taken in (the box keeps the focus): its text's value.
+    QLineEdit* const boxes[3] = {txtERPH, txtERPV, txtTotalERP};
+    mDraftValue::Number* const values[3] = {&powers.H, &powers.V, &powers.Total};
+    for (int i = 0; i < 3; ++i)
+        if (boxes[i]->isEnabled() && boxes[i]->text() != PowerText(i))
+            *values[i] = {TypedPower(boxes[i]).value_or(UnsetValue), mDraftValue::Source::User};
+    return powers;
+}
+
+void cRecordForm::ShowPowers() {
+    txtERPH->setText(PowerText(0));
+    txtERPV->setText(PowerText(1));
+    txtTotalERP->setText(PowerText(2));
+}
+
+std::optional<double> cRecordForm::TypedPower(const QLineEdit* box) const {
+    if (box->text().trimmed().isEmpty()) return std::nullopt;
+    return mFormNumbers::Value(box->text()) - PowerOffset();
+}
+
+bool cRecordForm::IsPowerField(const QString& field) {
+    return field == u"ERPH" || field == u"ERPV" || field == u"TotalERP";
+}
+
+double cRecordForm::WrittenPower(const QString& field, const cBCStation& station) const {
+    const mPowerRules::Powers powers = CurrentPowers();
+    if (field == u"ERPH") return mPowerRules::Written(powers.H, station.ERPH());
+    if (field == u"ERPV") return mPowerRules::Written(powers.V, station.ERPV());
+    // A total the user did not give stays as the record holds it.
+    return powers.Total.From == mDraftValue::Source::User ? powers.Total.Value : station.TotalERP();
 }
 
 void cRecordForm::PlaneLostFocus(bool horizontal) {
@@ -354,91 +401,53 @@ void cRecordForm::PlaneLostFocus(bool horizontal) {
     // A box the polarisation greys (a load that leaves its plane out, the
     // focus in it) adds nothing to the total.
     if (Blank || !plane->isEnabled()) return;
-    QLineEdit* other = horizontal ? txtERPV : txtERPH;
+    const int p = horizontal ? 0 : 1;
+    // Passing through a plane without changing it leaves the draft alone.
+    const bool edited = plane->text() != PowerText(p);
     double minimum = 0, maximum = 0;
     QString format;
     RangeOf(plane, minimum, maximum, format);
-    if (!CheckRange(plane, minimum, maximum, format)) return;
-    // Passing through a plane without changing it leaves the total alone.
-    PlaneState& state = m_Planes[horizontal ? 0 : 1];
-    if (plane->text() == state.Seen) return;
-    state.Seen = plane->text();
-    if (!other->text().isEmpty())
-        txtTotalERP->setText(PowerSumText(PlaneValue(0), PlaneValue(1)));
-    else
-        txtTotalERP->setText(plane->text());
-    m_TotalSeen = txtTotalERP->text();
-    PaintNormal(txtTotalERP);
-}
-
-void cRecordForm::TotalFromPlanes() {
-    // Only the planes the polarisation keeps count.
-    const bool h = txtERPH->isEnabled() && !txtERPH->text().isEmpty();
-    const bool v = txtERPV->isEnabled() && !txtERPV->text().isEmpty();
-    if (!h && !v) return;
-    txtTotalERP->setText(h && v ? PowerSumText(PlaneValue(0), PlaneValue(1))
-                         : h    ? txtERPH->text()
-                                : txtERPV->text());
-    m_TotalSeen = txtTotalERP->text();
+    // A typed power is what its box shows once the check has written it in
+    // the box's format.
+    const bool valid = CheckRange(plane, minimum, maximum, format);
+    const std::optional<double> typed = TypedPower(plane);
+    if (!edited) return;
+    m_Powers = CurrentPowers();
+    mPowerRules::PlaneTyped(m_Powers, p, typed, valid);
+    // A refused box keeps what was typed.
+    if (!valid) return;
+    ShowPowers();
     PaintNormal(txtTotalERP);
 }
 
 void cRecordForm::TotalLostFocus() {
     if (Blank) return;
+    const bool edited = txtTotalERP->text() != PowerText(2);
     double minimum = 0, maximum = 0;
     QString format;
     RangeOf(txtTotalERP, minimum, maximum, format);
-    if (!CheckRange(txtTotalERP, minimum, maximum, format)) return;
-    // Passing through the total without changing it leaves the planes alone.
-    const bool changed = txtTotalERP->text() != m_TotalSeen;
-    m_TotalSeen = txtTotalERP->text();
-    if (txtERPH->text().isEmpty() || txtERPV->text().isEmpty()) {
-        if (!changed) return;
-        for (int p : {1, 0}) {
-            QLineEdit* plane = p == 0 ? txtERPH : txtERPV;
-            if (plane->text().isEmpty()) continue;
-            plane->setText(txtTotalERP->text());
-            m_Planes[std::size_t(p)].Seen = plane->text();
-            break;
-        }
+    const bool valid = CheckRange(txtTotalERP, minimum, maximum, format);
+    const std::optional<double> typed = TypedPower(txtTotalERP);
+    if (!valid) {
+        if (edited) m_Powers.Total = {typed.value_or(UnsetValue), mDraftValue::Source::User};
         return;
     }
-    PaintNormal(txtTotalERP);
-    // A typed total moves both planes by the same number of dB, which keeps
-    // their ratio. Planes that both still show what the load filled from the
-    // record's total follow the new total as the load fills them (the
-    // record keeps a total alone); once a plane is typed, both move.
-    const auto showsFill = [this](int p) {
-        const PlaneState& state = m_Planes[std::size_t(p)];
-        return state.Filled && state.Loaded && (p == 0 ? txtERPH : txtERPV)->text() == state.Loaded->first;
-    };
-    if (changed && !(showsFill(0) && showsFill(1)) &&
-        PowerSumText(PlaneValue(0), PlaneValue(1)) != txtTotalERP->text())
-        MovePlanesToTotal();
-    const QString sum = PowerSumText(PlaneValue(0), PlaneValue(1));
-    if (sum != txtTotalERP->text())
-        PaintError(txtTotalERP, QStringLiteral("Total power should be the sum of powers in both planes"));
-}
-
-void cRecordForm::MovePlanesToTotal() {
-    const double h = PlaneValue(0), v = PlaneValue(1);
-    const double step = mFormNumbers::Value(txtTotalERP->text()) -
-                        10 * std::log10(std::pow(10, h / 10) + std::pow(10, v / 10));
-    // The boxes show tenths: of the planes a tenth either side of the
-    // move, the nearest pair whose sum shows as the total.
-    const double movedH = std::round((h + step) * 10) / 10, movedV = std::round((v + step) * 10) / 10;
-    std::optional<std::pair<double, double>> found;
-    for (const int dh : {0, -1, 1})
-        for (const int dv : {0, -1, 1})
-            if (!found && PowerSumText(movedH + dh / 10.0, movedV + dv / 10.0) == txtTotalERP->text())
-                found = {movedH + dh / 10.0, movedV + dv / 10.0};
-    if (!found) return;
-    for (int p = 0; p < 2; ++p) {
-        QLineEdit* box = p == 0 ? txtERPH : txtERPV;
-        box->setText(mFormNumbers::Format(p == 0 ? found->first : found->second, u"0.0"));
-        m_Planes[std::size_t(p)].Seen = box->text();
-        CheckBox(box);
+    if (edited) {
+        const mPowerRules::Powers before = m_Powers;
+        m_Powers = CurrentPowers();
+        m_Powers.Total = before.Total;
+        mPowerRules::TotalTyped(m_Powers, typed, true);
+        ShowPowers();
+        for (QLineEdit* box : {txtERPH, txtERPV})
+            if (box->isEnabled() && !box->text().isEmpty()) CheckBox(box);
     }
+    PaintNormal(txtTotalERP);
+    // Over two planes the total is their sum.
+    const mPowerRules::Powers& powers = m_Powers;
+    if (txtERPH->isEnabled() && txtERPV->isEnabled() && powers.H.Known() && powers.V.Known() &&
+        mFormNumbers::Format(mPowerRules::Sum(powers.H.Value, powers.V.Value) + PowerOffset(), u"0.0") !=
+            txtTotalERP->text())
+        PaintError(txtTotalERP, QStringLiteral("Total power should be the sum of powers in both planes"));
 }
 
 void cRecordForm::SiteNameLostFocus() {

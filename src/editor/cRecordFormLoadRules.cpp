@@ -86,9 +86,9 @@ void cRecordForm::LoadSteps(const cBCStation& station, int listIndex) {
     const bool dBW = g_PowerUnitIndex >= 1;
     lblTotalPower->setText(dBW ? QStringLiteral("Total ERP (dBW)") : QStringLiteral("Total ERP (dBkW)"));
     lblHVPower->setText(dBW ? QStringLiteral("H/V ERP  (dBW)") : QStringLiteral("H/V ERP  (dBkW)"));
-    for (PlaneState& plane : m_Planes)
-        plane = PlaneState();
-    ErpFillRule(station, station.Clone()->TotalERP());
+    m_LoadedPowers = mPowerRules::Loaded(station);
+    m_Powers = m_LoadedPowers;
+    ShowPowers();
     PatternRule(station);
     PolarisationBehaviour();
 
@@ -107,58 +107,8 @@ void cRecordForm::LoadSteps(const cBCStation& station, int listIndex) {
     // The checks rewrite the boxes before the snapshot, so that an untouched
     // record never counts as changed.
     ValidateForm();
-    RememberLoadedValues(station);
     TakeLoadedSnapshot();
     ShowCountriesBeyond();
-}
-
-void cRecordForm::RememberLoadedValues(const cBCStation& station) {
-    const double offset = PowerOffset();
-    const double stored[2] = {station.ERPH(), station.ERPV()};
-    const QLineEdit* boxes[2] = {txtERPH, txtERPV};
-    for (int p = 0; p < 2; ++p) {
-        PlaneState& plane = m_Planes[p];
-        const QString text = boxes[p]->text();
-        plane.Seen = text;
-        if (text.isEmpty())
-            plane.Loaded.reset();
-        else if (plane.Filled && plane.Loaded)
-            plane.Loaded->first = text;
-        else if (stored[p] != UnsetValue)
-            plane.Loaded = std::make_pair(text, stored[p] + offset);
-    }
-    m_TotalSeen = txtTotalERP->text();
-}
-
-void cRecordForm::ErpFillRule(const cBCStation& station, double total) {
-    if (!(total > UnsetValue)) return;
-    const auto fill = [this](QLineEdit* box, double dBkW, double offset) {
-        // A fill shows what the record derives: no edit, so Ctrl+J leaves it.
-        box->setText(mFormNumbers::Format(dBkW + offset, u"0.0"));
-        PlaneState& plane = m_Planes[box == txtERPH ? 0 : 1];
-        plane.Filled = true;
-        plane.Loaded = std::make_pair(box->text(), dBkW + offset);
-    };
-    const double offset = PowerOffset();
-    const bool noH = !(station.ERPH() > UnsetValue);
-    const bool noV = !(station.ERPV() > UnsetValue);
-    switch (station.Polarisation()) {
-    case bcpHorizontal:
-        if (noH) fill(txtERPH, total, offset);
-        break;
-    case bcpVertical:
-        if (noV) fill(txtERPV, total, offset);
-        break;
-    case bcpMixed:
-        // Half the total in each plane, so that the planes add up to it.
-        if (noH && noV) {
-            fill(txtERPH, total - 3.0, offset);
-            fill(txtERPV, total - 3.0, offset);
-        }
-        break;
-    default:
-        break;
-    }
 }
 
 void cRecordForm::PatternRule(const cBCStation& station) {
@@ -342,128 +292,23 @@ void cRecordForm::FollowDerivedBoxes() {
     if (m_Record->AntennaBeamWidth() > 0)
         for (AntennaPlot* plot : {plotHRPH, plotHRPV})
             if (PatternText(plot) == m_LoadedPatterns[plot == plotHRPH ? 0 : 1]) FollowPlot(plot, *scratch);
-
-    // The planes the load fills from the total follow it while the record
-    // holds no plane power of its own; a plane a paste gave a power is the
-    // user's edit, whatever it shows.
-    const auto asLoaded = [this](const QWidget* box) {
-        const std::size_t i = RowIndex(box);
-        return i < m_Rows.size() && !m_PastedOwn.contains(i) && Values(m_Rows[i]) == m_Loaded[i];
-    };
-    if (m_Record->ERPH() > UnsetValue || m_Record->ERPV() > UnsetValue) return;
-    if (!(m_Planes[0].Filled || m_Planes[1].Filled) || !asLoaded(txtERPH) || !asLoaded(txtERPV)) return;
-    const QString before = txtERPH->text() + u'|' + txtERPV->text();
-    RefillPlanes(*scratch, scratch->Clone()->TotalERP());
-    if (txtERPH->text() + u'|' + txtERPV->text() != before) ValidateERP();
-}
-
-void cRecordForm::RefillPlanes(const cBCStation& station, double total) {
-    for (int p = 0; p < 2; ++p) {
-        QLineEdit* box = p == 0 ? txtERPH : txtERPV;
-        const QSignalBlocker block(box);
-        box->setText(QString());
-        m_Planes[std::size_t(p)] = PlaneState();
-    }
-    ErpFillRule(station, total);
-    for (int p = 0; p < 2; ++p) {
-        QLineEdit* box = p == 0 ? txtERPH : txtERPV;
-        const std::size_t i = RowIndex(box);
-        if (i < m_Rows.size() && i < m_Loaded.size()) m_Loaded[i] = Values(m_Rows[i]);
-        m_Planes[std::size_t(p)].Seen = box->text();
-        // A plane a paste left derived shows the new fill, still derived
-        // (also one a polarisation emptied on the way).
-        if (const auto pasted = m_PastedDerived.find(i); pasted != m_PastedDerived.end())
-            pasted->second = box->text();
-    }
 }
 
 cRecordForm::PlanesBefore cRecordForm::PlanesBeforePolarisation() const {
-    PlanesBefore before{txtERPH->text(), txtERPV->text(), false, {}};
+    PlanesBefore before;
     if (BatchMode || !m_Record || m_Loaded.size() != m_Rows.size()) return before;
     // The picker's handling may have redrawn the plots already: a plot the
     // user drew carries the edit mark.
     before.PlotsAsLoaded = {!IsEdited(plotHRPH), !IsEdited(plotHRPV)};
-    // The record as OK would write it holds no plane power: the boxes still
-    // show what the load filled from its total, or a paste left them derived
-    // (fills from the pasted total).
-    bool filled = false;
-    for (int p = 0; p < 2; ++p) {
-        QLineEdit* box = p == 0 ? txtERPH : txtERPV;
-        const std::size_t i = RowIndex(box);
-        if (i >= m_Rows.size()) return before;
-        if (PastedDerivedStands(i)) {
-            filled = filled || !box->text().isEmpty();
-            continue;
-        }
-        if ((p == 0 ? m_Record->ERPH() : m_Record->ERPV()) > UnsetValue || m_PastedOwn.contains(i) ||
-            Values(m_Rows[i]) != m_Loaded[i])
-            return before;
-        filled = filled || m_Planes[std::size_t(p)].Filled;
-    }
-    before.FromTotal = filled || (txtERPH->text().isEmpty() && txtERPV->text().isEmpty());
     return before;
 }
 
-void cRecordForm::PolarisationChosen(const PlanesBefore& before) {
-    if (BatchMode) return;
-    if (before.FromTotal && !txtTotalERP->text().isEmpty()) {
-        // The record keeps its total alone: the planes show what the load
-        // fills from it for the new polarisation, and count as unchanged.
-        const std::size_t total = RowIndex(txtTotalERP);
-        const bool totalAsLoaded = total < m_Rows.size() && Values(m_Rows[total]) == m_Loaded[total];
-        const std::optional<double> pasted = PastedHeldStands(QStringLiteral("TotalERP"));
-        const double dBkW = pasted          ? *pasted
-                            : totalAsLoaded ? m_Record->Clone()->TotalERP()
-                                            : mFormNumbers::Value(txtTotalERP->text()) - PowerOffset();
-        std::unique_ptr<cBCStation> scratch = m_Record->Clone();
-        scratch->setPolarisation(cBCStation::StringToPolarisation(txtPolarisation->text()));
-        // The planes a paste left derived: the record keeps no power of its own.
-        scratch->setERPH(UnsetValue);
-        scratch->setERPV(UnsetValue);
-        RefillPlanes(*scratch, dBkW);
-        ValidateERP();
-        return;
-    }
-    // A polarisation alone keeps the record's total: the planes it needs
-    // share the total (a plane the old polarisation left out never brings
-    // back a power of its own), and back on the record's own polarisation
-    // the planes show the record's powers again.
-    const std::size_t total = RowIndex(txtTotalERP);
-    if (m_Loaded.size() == m_Rows.size() && total < m_Rows.size() &&
-        Values(m_Rows[total]) == m_Loaded[total] && !txtTotalERP->text().isEmpty()) {
-        const int polarisation = cBCStation::StringToPolarisation(txtPolarisation->text());
-        const bool own = polarisation == m_Record->Polarisation();
-        const bool both = txtERPH->isEnabled() && txtERPV->isEnabled();
-        // Two planes of half the total each add up to it.
-        const double share = m_Record->Clone()->TotalERP() + PowerOffset() - (both ? 3.0 : 0.0);
-        for (QLineEdit* box : {txtERPH, txtERPV}) {
-            if (!box->isEnabled()) continue;
-            const std::size_t i = RowIndex(box);
-            const QString text = own ? (m_Loaded[i].isEmpty() ? QString() : m_Loaded[i].first().Value)
-                                     : mFormNumbers::Format(share, u"0.0");
-            box->setText(text);
-            m_Planes[box == txtERPH ? 0 : 1].Seen = text;
-        }
-        ValidateERP();
-        return;
-    }
-    // A plane the polarisation brings back shows the power the record holds
-    // for it again (Horizontal and then Vertical again on a vertical record).
-    if (m_Loaded.size() == m_Rows.size())
-        for (QLineEdit* box : {txtERPH, txtERPV}) {
-            const std::size_t i = RowIndex(box);
-            if (!box->isEnabled() || !box->text().isEmpty() || i >= m_Rows.size() || m_Loaded[i].isEmpty())
-                continue;
-            const QString loaded = m_Loaded[i].first().Value;
-            if (loaded.isEmpty()) continue;
-            box->setText(loaded);
-            m_Planes[box == txtERPH ? 0 : 1].Seen = loaded;
-        }
-    // A plane the polarisation dropped leaves the total to the other.
-    if (txtERPH->text() != before.H || txtERPV->text() != before.V) {
-        TotalFromPlanes();
-        ValidateERP();
-    }
+void cRecordForm::PolarisationChosen(const PlanesBefore&) {
+    if (BatchMode || Blank || !m_Record) return;
+    mPowerRules::PolarisationChosen(m_Powers, cBCStation::StringToPolarisation(txtPolarisation->text()),
+                                    m_LoadedPowers);
+    ShowPowers();
+    ValidateERP();
 }
 
 void cRecordForm::FollowEnvelopes(const PlanesBefore& before) {

@@ -189,8 +189,14 @@ void cRecordForm::BuildRows() {
                                                     : QString());
         },
         [this](W s) {
-            if (!txtTotalERP->text().isEmpty())
+            // A record's form writes its draft; the batch form what its box shows.
+            if (m_Record && !BatchMode) {
+                if (const mPowerRules::Powers powers = CurrentPowers();
+                    powers.Total.From == mDraftValue::Source::User)
+                    s.setTotalERP(powers.Total.Value);
+            } else if (!txtTotalERP->text().isEmpty()) {
                 s.setTotalERP(mFormNumbers::Value(txtTotalERP->text()) - PowerOffset());
+            }
         });
     AddRow(
         QStringLiteral("chkClearedBroadcaster"), -1, Kind::Check, chkClearedBroadcaster,
@@ -210,9 +216,12 @@ void cRecordForm::BuildRows() {
                 const double v = (s.*get)();
                 box->setText(v != UnsetValue ? mFormNumbers::Format(v + PowerOffset(), u"0.0") : QString());
             },
-            [this, box, set](W s) {
-                (s.*set)(box->text().isEmpty() ? UnsetValue
-                                               : mFormNumbers::Value(box->text()) - PowerOffset());
+            [this, box, field, set](W s) {
+                if (m_Record && !BatchMode)
+                    (s.*set)(WrittenPower(field, s));
+                else
+                    (s.*set)(box->text().isEmpty() ? UnsetValue
+                                                   : mFormNumbers::Value(box->text()) - PowerOffset());
             });
     };
     planeRow(txtERPH, QStringLiteral("ERPH"), &cBCStation::ERPH, &cBCStation::setERPH);

@@ -828,8 +828,12 @@ bool frmRecord::KeyPressed(QWidget* watched, const QKeyEvent& event) {
         break;
     case Command::CopyChangedFields:
     case Command::CopyAllFields:
-        // An open picker's choice is its box's: the copy takes the box.
-        if (openPicker) WritePickerBack(openPicker);
+        // An open picker's choice is its box's: the copy takes the box. An
+        // edit in the focused box is taken in first, as OK takes it.
+        if (openPicker)
+            WritePickerBack(openPicker);
+        else
+            FinishFocusedControl();
         m_CopiedFields = f.CopyFields(command == Command::CopyAllFields);
         break;
     case Command::PasteFields:

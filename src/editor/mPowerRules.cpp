@@ -96,6 +96,10 @@ void FillFromTotal(Powers& powers) {
     }
 }
 
+void FillMissing(Powers& powers) {
+    if (KnownKept(powers) == 0) FillFromTotal(powers);
+}
+
 Powers Loaded(const cBCStation& record) {
     Powers powers;
     powers.Polarisation = record.Polarisation();
@@ -128,6 +132,11 @@ void TotalTyped(Powers& powers, std::optional<double> value, bool valid) {
     const bool fills = KeptAreFills(powers);
     powers.Total = {value.value_or(UnsetValue), Source::User};
     if (!valid || !value) return;
+    // Planes without a power show the total as the load fills them.
+    if (KnownKept(powers) == 0) {
+        FillFromTotal(powers);
+        return;
+    }
     if (KnownKept(powers) < 2 || !Both(powers.Polarisation)) {
         // The lone plane (V first) takes the total.
         for (int p : {1, 0})

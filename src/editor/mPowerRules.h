@@ -34,6 +34,9 @@ double Tenths(double value);
 Powers Loaded(const cBCStation& record);
 // The planes a total fills for a polarisation (as the load fills them).
 void FillFromTotal(Powers& powers);
+// Where no plane the polarisation keeps holds a power, they show the total
+// as the load fills them.
+void FillMissing(Powers& powers);
 
 // A plane typed (nullopt: emptied). A valid power moves the total to the
 // sum of the planes the polarisation keeps (a lone plane gives its own

@@ -78,7 +78,11 @@ inline double Total(const cBCStation& s) {
     if (Known(stored)) return stored;
     const int pol = s.Polarisation();
     const bool h = pol != bcpVertical && Known(s.ERPH()), v = pol != bcpHorizontal && Known(s.ERPV());
-    return h && v ? PowerSum(s.ERPH(), s.ERPV()) : h ? s.ERPH() : v ? s.ERPV() : UnsetValue;
+    // The record derives the sum of two planes in tenths.
+    return h && v ? std::round(PowerSum(s.ERPH(), s.ERPV()) * 10) / 10
+           : h    ? s.ERPH()
+           : v    ? s.ERPV()
+                  : UnsetValue;
 }
 
 // A pattern as the record holds it: "whole" (a loss at every bearing, as

@@ -859,9 +859,9 @@ void TestFormFollows::codeBoxEndsOnAnItem() {
 
 // The boxes derived from the total follow a picked polarisation at once: a
 // mixed record of H 6 and V 6 dBkW (total 9.0, which gives 4 apertures and
-// an A1 suppression of 76 + 9 / 2 = 80.5, shown 81) with H 3 typed, made
-// horizontal, keeps 3 dBkW: 2 apertures (below 7 dBkW) and 76 + 3 / 2 =
-// 77.5, shown 78.
+// an A1 suppression of 76 + 9 / 2 = 80.5, shown 81) with a total of 3 typed,
+// made horizontal, keeps 3 dBkW in its plane: 2 apertures (below 7 dBkW)
+// and 76 + 3 / 2 = 77.5, shown 78.
 void TestFormFollows::derivedBoxesFollowAPolarisationPick() {
     EditorFixture e;
     auto station = e.Add(1, QStringLiteral("Hilltop"));
@@ -876,8 +876,9 @@ void TestFormFollows::derivedBoxesFollowAPolarisationPick() {
     QCOMPARE(f.txtApertures->text(), QStringLiteral("4"));
     QCOMPARE(f.txtA1Suppression->text(), QStringLiteral("81"));
     Walk w{e};
-    w.Type(f.txtERPH, QStringLiteral("3"));
+    w.Type(f.txtTotalERP, QStringLiteral("3"));
     w.Pick(f.txtPolarisation, f.cmbPolarisation, QStringLiteral("Horizontal"));
+    QCOMPARE(f.txtERPH->text(), QStringLiteral("3.0"));
     QCOMPARE(f.txtTotalERP->text(), QStringLiteral("3.0"));
     QCOMPARE(f.txtApertures->text(), QStringLiteral("2"));
     QCOMPARE(f.txtA1Suppression->text(), QStringLiteral("78"));

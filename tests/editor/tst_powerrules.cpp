@@ -116,6 +116,9 @@ private slots:
         QTest::newRow("a total over filled planes refills them") << "M - - 6"
                                                                  << "T 10"
                                                                  << "M 7r 7r 10u";
+        QTest::newRow("a total over no plane power fills the planes") << "V - - -"
+                                                                      << "T 5"
+                                                                      << "V - 5r 5u";
         QTest::newRow("a total over two planes moves both") << "M 10 10 13"
                                                             << "T 16"
                                                             << "M 13u 13u 16u";

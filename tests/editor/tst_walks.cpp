@@ -360,48 +360,39 @@ void ExpectPolarisation(Expectation& x, int polarisation, bool noPower) {
                            : *x.planes[1];
     } else if (!x.base.at(QStringLiteral("ERP")).isEmpty())
         total = x.base.at(QStringLiteral("ERP")).toDouble();
-    // A polarisation alone keeps the record's total in the planes it
-    // keeps: a horizontal or vertical one takes it in its plane, a mixed
-    // one made of a single plane 3 dB less in each.
-    const bool bothShown = x.planes[0] && x.planes[1] && x.shownPolarisation == bcpMixed;
-    // (Only over a total box that shows the record's total as the load
-    // showed it: after a power typed that moved it, the kept planes keep
-    // what they show.)
+    // The planes a polarisation keeps share the total the form shows,
+    // whatever gave it: a horizontal or vertical one takes it in its plane,
+    // a mixed one 3 dB less in each. Back on the record's own polarisation
+    // with the record's own total, the planes are the record's again.
     const QString loadedTotal = x.base.at(QStringLiteral("ERP"));
-    const bool asLoaded = total && !loadedTotal.isEmpty() &&
-                          mFormNumbers::Format(*total + PowerOffset(), u"0.0") ==
-                              mFormNumbers::Format(loadedTotal.toDouble() + PowerOffset(), u"0.0");
-    if (total && asLoaded && !(polarisation == bcpMixed && bothShown)) {
-        // Back on the record's own polarisation the planes show the record's
-        // powers again, and the record stays as loaded (the form's rule).
-        const bool own = polarisation == x.base.at(QStringLiteral("POL")).toInt();
+    const int ownPolarisation = x.base.at(QStringLiteral("POL")).toInt();
+    if (total && polarisation != x.shownPolarisation && polarisation != bcpNone) {
+        // A total the planes gave shows in tenths.
+        if (!x.typed.count(QStringLiteral("ERP")) && x.planesFollow)
+            total = mFormNumbers::Value(mFormNumbers::Format(*total, u"0.0"));
+        const double shownTotal = loadedTotal.toDouble();
+        const bool own = polarisation == ownPolarisation && !loadedTotal.isEmpty() &&
+                         std::fabs(*total - shownTotal) <= 1e-9;
+        const double share = *total - (keeps[0] && keeps[1] ? WalkExpectation::kHalf : 0.0);
         for (std::size_t p = 0; p < 2; ++p) {
             const QString tag = QLatin1String(tags[p]);
             if (!keeps[p]) {
                 x.planes[p].reset();
                 x.Set(tag, QString());
-                const bool ownKeeps = p == 0
-                                          ? WalkExpectation::KeepsH(x.base.at(QStringLiteral("POL")).toInt())
-                                          : WalkExpectation::KeepsV(x.base.at(QStringLiteral("POL")).toInt());
+                const bool ownKeeps = p == 0 ? WalkExpectation::KeepsH(ownPolarisation)
+                                             : WalkExpectation::KeepsV(ownPolarisation);
                 const QString stored = x.base.at(tag);
                 if (!ownKeeps && !stored.isEmpty()) x.OneOf(tag, u'|' + stored);
                 continue;
             }
-            if (own) {
-                x.planes[p] = x.loadedPlanes[p];
-                x.Set(tag, x.base.at(tag));
-                continue;
-            }
-            x.planes[p] = polarisation == bcpMixed ? *total - WalkExpectation::kHalf : *total;
-            x.Follow(tag);
+            x.planes[p] = own ? x.loadedPlanes[p] : std::optional<double>(share);
+            x.Set(tag, own ? x.base.at(tag) : WalkExpectation::Number(share));
         }
-        x.Set(QStringLiteral("ERP"),
-              own ? x.base.at(QStringLiteral("ERP")) : WalkExpectation::Number(*total));
-        x.sumCheck = !own;
-        // Both planes alike: each moved from 0 by the same number of dB.
-        if (polarisation == bcpMixed && !own) x.shiftFrom = std::pair{0.0, 0.0};
+        x.Set(QStringLiteral("ERP"), own ? loadedTotal : WalkExpectation::Number(*total));
         x.shownPolarisation = polarisation;
-        x.fromTotal = false;
+        // Back on the record's own powers, planes the load filled are fills again.
+        x.fromTotal =
+            own && x.base.at(QStringLiteral("RPH")).isEmpty() && x.base.at(QStringLiteral("RPV")).isEmpty();
         x.planesFollow = true;
         return;
     }
