@@ -483,6 +483,14 @@ bool frmRecord::eventFilter(QObject* watched, QEvent* event) {
             Guarded([this] { txtChannel_Click(); });
             return true;
         }
+        // A box whose picker Esc closed keeps the focus, so no focus change
+        // opens the picker again: the click on the box does.
+        if (auto* box = qobject_cast<QLineEdit*>(widget);
+            box && box == QApplication::focusWidget() && PickerOf(box) &&
+            static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+            Guarded([this, box] { OpenPicker(box); });
+            return true;
+        }
         break;
     case QEvent::MouseButtonRelease:
         if (widget == f.txtChannel) return true;

@@ -84,6 +84,9 @@ QString Hemisphere(const cBCStation& s) {
 QString Administration(const cBCStation& s) {
     return s.Administration();
 }
+QString Country(const cBCStation& s) {
+    return s.Country();
+}
 QString FirstCountry(const cBCStation& s) {
     for (const cCoordinatedCountry& country : s.CoordinatedCountries())
         return country.Country().trimmed();
@@ -114,6 +117,8 @@ private slots:
     void typedCodePicksItsItem();
     void copyWithAPickerOpenTakesItsBox_data();
     void copyWithAPickerOpenTakesItsBox();
+    void clickReopensAPickerClosedByEscape_data();
+    void clickReopensAPickerClosedByEscape();
 };
 
 void TestPickerFocus::commandKeyTakesTheCompletion_data() {
@@ -529,6 +534,76 @@ void TestPickerFocus::copyWithAPickerOpenTakesItsBox() {
     });
     QCOMPARE(s.records[0]->Administration(), QString());
     QCOMPARE(s.records[1]->Administration(), QStringLiteral("F"));
+}
+
+void TestPickerFocus::clickReopensAPickerClosedByEscape_data() {
+    QTest::addColumn<bool>("batch");
+    QTest::addColumn<QString>("from"); // Tab from this control opens the picker; none: a click does
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<Field>("field");
+    QTest::addColumn<QString>("code");
+    const Field administration = Administration;
+    QTest::newRow("Administration, opened by Tab") << false << "txtAntennaHeight"
+                                                   << "txtAdminCountry 0"
+                                                   << "f" << administration << "F";
+    QTest::newRow("Country, opened by Tab from the Administration picker") << false << "txtAdminCountry 0"
+                                                                           << "txtAdminCountry 1"
+                                                                           << "d" << Field(Country) << "D";
+    QTest::newRow("coordination, opened by Tab") << false << "txtCoordination 0"
+                                                 << "txtCoordination 1"
+                                                 << "swe" << Field(FirstCountry) << "SWE";
+    QTest::newRow("Administration, opened by a click") << false << ""
+                                                       << "txtAdminCountry 0"
+                                                       << "g" << administration << "G";
+    QTest::newRow("N/S, opened by Tab") << false << "txtLatSec"
+                                        << "txtLatNS"
+                                        << "s" << Field(Hemisphere) << "S";
+    QTest::newRow("batch form, Administration, opened by Tab") << true << "txtAntennaHeight"
+                                                               << "txtAdminCountry 0"
+                                                               << "f" << administration << "F";
+}
+
+// Esc closes a picker and leaves the focus on its box; a click on that box
+// opens the picker again, and the letters typed then go to it.
+void TestPickerFocus::clickReopensAPickerClosedByEscape() {
+    QFETCH(bool, batch);
+    QFETCH(QString, from);
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(Field, field);
+    QFETCH(QString, code);
+    const int interval = QApplication::keyboardInputInterval();
+    QApplication::setKeyboardInputInterval(60000);
+    const auto restore = qScopeGuard([interval] { QApplication::setKeyboardInputInterval(interval); });
+    Session s;
+    s.Run(batch, [&](frmRecord& w) {
+        if (box.startsWith(QLatin1String("txtCoordination"))) w.Form().TabStrip->setCurrentIndex(2);
+        auto* target = qobject_cast<QLineEdit*>(s.Named(box));
+        if (from.isEmpty()) {
+            s.Click(box);
+        } else {
+            s.Click(from);
+            Session::Key(Qt::Key_Tab);
+        }
+        auto* picker = qobject_cast<QComboBox*>(QApplication::focusWidget());
+        QVERIFY(picker);
+        Session::Key(Qt::Key_Escape);
+        QVERIFY(!picker->isVisible());
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(target));
+        QTest::mouseClick(target, Qt::LeftButton);
+        QVERIFY(picker->isVisible());
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(picker));
+        QTest::keyClicks(picker, typed);
+        Session::Key(Qt::Key_Tab);
+        QCOMPARE(mPickLists::ItemCode(target->text()), code);
+        Session::Key(Qt::Key_O, Qt::AltModifier);
+        QVERIFY(!w.isVisible());
+    });
+    if (batch) QCOMPARE(s.written, 2);
+    QCOMPARE(field(*s.records[0]), code);
+    QCOMPARE(field(*s.records[1]), batch ? code : field(*s.records[2]));
+    QVERIFY(s.e.ui.Messages.isEmpty());
 }
 
 QTEST_MAIN(TestPickerFocus)
