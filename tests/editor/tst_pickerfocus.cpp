@@ -1,4 +1,5 @@
 #include "editor/ctlDatePicker.h"
+#include "editor/mFormPaint.h"
 #include "editor/mPickLists.h"
 #include "model/cCoordinatedCountries.h"
 #include "model/mCountries.h"
@@ -119,6 +120,8 @@ private slots:
     void copyWithAPickerOpenTakesItsBox();
     void clickReopensAPickerClosedByEscape_data();
     void clickReopensAPickerClosedByEscape();
+    void unnamedCodeIsPaintedApart_data();
+    void unnamedCodeIsPaintedApart();
 };
 
 void TestPickerFocus::commandKeyTakesTheCompletion_data() {
@@ -604,6 +607,82 @@ void TestPickerFocus::clickReopensAPickerClosedByEscape() {
     QCOMPARE(field(*s.records[0]), code);
     QCOMPARE(field(*s.records[1]), batch ? code : field(*s.records[2]));
     QVERIFY(s.e.ui.Messages.isEmpty());
+}
+
+void TestPickerFocus::unnamedCodeIsPaintedApart_data() {
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("loaded"); // the record's code
+    QTest::addColumn<QString>("typed");  // into the box's picker, then Tab
+    QTest::addColumn<bool>("unnamed");   // the country table has no name for the code the box shows
+    for (const char* box : {"txtAdminCountry 0", "txtAdminCountry 1", "txtCoordination 0"}) {
+        QTest::addRow("%s, F loaded", box) << box << "F"
+                                           << "" << false;
+        QTest::addRow("%s, TCH loaded", box) << box << "TCH"
+                                             << "" << true;
+        QTest::addRow("%s, S loaded", box) << box << "S"
+                                           << "" << true;
+        QTest::addRow("%s, swe typed", box) << box << ""
+                                            << "swe" << false;
+        QTest::addRow("%s, tch typed", box) << box << ""
+                                            << "tch" << true;
+        QTest::addRow("%s, d typed over TCH", box) << box << "TCH"
+                                                   << "d" << false;
+        QTest::addRow("%s, xyz typed over F", box) << box << "F"
+                                                   << "xyz" << true;
+    }
+}
+
+// A country code that the country table has no name for shows in italics;
+// a coordination box keeps the colour of the country's state. The next
+// record's named code shows upright again.
+void TestPickerFocus::unnamedCodeIsPaintedApart() {
+    QFETCH(QString, box);
+    QFETCH(QString, loaded);
+    QFETCH(QString, typed);
+    QFETCH(bool, unnamed);
+    const int interval = QApplication::keyboardInputInterval();
+    QApplication::setKeyboardInputInterval(60000);
+    const auto restore = qScopeGuard([interval] { QApplication::setKeyboardInputInterval(interval); });
+    Session s;
+    const bool coordination = box.startsWith(QLatin1String("txtCoordination"));
+    const auto give = [&](cBCStation& record, const QString& code) {
+        if (code.isEmpty()) return;
+        if (coordination) {
+            auto country = std::make_shared<cCoordinatedCountry>();
+            country->setCountry(code);
+            country->setCoordinationPending(true);
+            record.CoordinatedCountries().Add(country, code);
+        } else if (box.endsWith(u'0')) {
+            record.setAdministration(code);
+        } else {
+            record.setCountry(code);
+        }
+    };
+    give(*s.records[0], loaded);
+    give(*s.records[1], QStringLiteral("F"));
+    s.e.ui.Answers << IUserInterface::Answer::No;
+    s.Run(false, [&](frmRecord& w) {
+        cRecordForm& f = w.Form();
+        if (coordination) f.TabStrip->setCurrentIndex(2);
+        auto* target = qobject_cast<QLineEdit*>(s.Named(box));
+        if (!typed.isEmpty()) {
+            s.Click(box);
+            QTest::keyClicks(QApplication::focusWidget(), typed);
+            Session::Key(Qt::Key_Tab);
+            QCOMPARE(mPickLists::ItemCode(target->text()).left(3), typed.toUpper());
+        }
+        QCOMPARE(target->font().italic(), unnamed);
+        // Pending as loaded, agreed as typed.
+        if (coordination)
+            QCOMPARE(target->palette().color(QPalette::Base),
+                     typed.isEmpty() ? mFormPaint::kOrange : mFormPaint::kGreen);
+        // The next record, unsaved: its code is one the table names.
+        Session::Key(Qt::Key_Down, Qt::ControlModifier);
+        QCOMPARE(s.e.Shown(), QStringLiteral("ID:1"));
+        QCOMPARE(mPickLists::ItemCode(target->text()).left(3).trimmed(), QStringLiteral("F"));
+        QVERIFY(!target->font().italic());
+        w.cmdCancel_Click();
+    });
 }
 
 QTEST_MAIN(TestPickerFocus)
