@@ -2,6 +2,7 @@
 
 #include "controls/antenna_plot/AntennaPlot.h"
 #include "controls/antenna_plot/cAntennaPattern.h"
+#include "controls/ctlPlainTextBox.h"
 #include "editor/ctlDatePicker.h"
 #include "editor/mBatchUpdate.h"
 #include "editor/mEditorGrid.h"
@@ -165,12 +166,12 @@ void cRecordForm::CreateControls(QWidget* owner) {
     for (int i = 0; i < 20; ++i)
         txtCoordination[i] = edit("txtCoordination", i);
 
-    txtComments = new QPlainTextEdit(owner);
+    txtComments = new ctlPlainTextBox(owner);
     named(txtComments, QStringLiteral("txtComments"));
     // The station file's own rule for a double quote in the remarks.
     txtComments->setToolTip(
         QStringLiteral("A double quote (\") is written to the station file as two apostrophes ('')"));
-    txtImportSource = new QPlainTextEdit(owner);
+    txtImportSource = new ctlPlainTextBox(owner);
     named(txtImportSource, QStringLiteral("txtImportSource"));
 
     const auto combo = [&](const char* name, bool editable) {

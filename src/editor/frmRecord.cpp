@@ -4,6 +4,7 @@
 #include "editor/cRecordForm.h"
 #include "editor/ctlDatePicker.h"
 #include "editor/mFormNumbers.h"
+#include "editor/mFormPaint.h"
 #include "editor/mLinkedFields.h"
 #include "editor/mPickLists.h"
 #include "editor/mRecordNavigation.h"
@@ -86,6 +87,23 @@ mLinkedFields::PickerKind KindOf(const cRecordForm& f, const QComboBox* picker) 
     if (picker == f.cmbAdminCountry) return mLinkedFields::PickerKind::CountryCode;
     if (picker == f.cmbCoordination) return mLinkedFields::PickerKind::Coordination;
     return mLinkedFields::PickerKind::WholeText;
+}
+
+// A country box sets apart a code that the country table has no name for:
+// an administration box holds the code, a coordination box the code in its
+// first three characters.
+void PaintCountryBox(const cRecordForm& f, QLineEdit* box) {
+    const bool coordination =
+        std::find(f.txtCoordination.begin(), f.txtCoordination.end(), box) != f.txtCoordination.end();
+    mFormPaint::PaintCountryCode(
+        box, mPickLists::IsUnnamedCountry(coordination ? box->text().left(3) : box->text()));
+}
+
+void PaintCountryBoxes(const cRecordForm& f) {
+    for (QLineEdit* box : f.txtAdminCountry)
+        PaintCountryBox(f, box);
+    for (QLineEdit* box : f.txtCoordination)
+        PaintCountryBox(f, box);
 }
 
 QStringList ItemTexts(const QComboBox* picker) {
@@ -483,6 +501,14 @@ bool frmRecord::eventFilter(QObject* watched, QEvent* event) {
             Guarded([this] { txtChannel_Click(); });
             return true;
         }
+        // A box whose picker Esc closed keeps the focus, so no focus change
+        // opens the picker again: the click on the box does.
+        if (auto* box = qobject_cast<QLineEdit*>(widget);
+            box && box == QApplication::focusWidget() && PickerOf(box) &&
+            static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+            Guarded([this, box] { OpenPicker(box); });
+            return true;
+        }
         break;
     case QEvent::MouseButtonRelease:
         if (widget == f.txtChannel) return true;
@@ -586,6 +612,7 @@ void frmRecord::LoadRecord(int listIndex) {
     m_PickerChosen = false;
     if (IsPicker(QApplication::focusWidget())) m_Form->cmdOK->setFocus(Qt::OtherFocusReason);
     m_Form->LoadRecord(*m_Station, listIndex);
+    PaintCountryBoxes(*m_Form);
     if (!m_Form->LoadComplete()) return;
     setWindowTitle(m_Form->Caption());
     if (isVisible()) return;
@@ -685,6 +712,7 @@ void frmRecord::ReloadShownRecord() {
         f.cmdOK->setFocus(Qt::OtherFocusReason);
     }
     f.LoadRecord(*m_Station, -1);
+    PaintCountryBoxes(f);
     if (!f.LoadComplete()) return;
     f.TabStrip->setCurrentIndex(tab);
     f.TabSwitch(tab + 1);
@@ -750,6 +778,12 @@ void frmRecord::WireLinkedFields() {
     for (QComboBox* picker :
          {f.cmbPolarisation, f.cmbLatNS, f.cmbLonEW, f.cmbAdminCountry, f.cmbCoordination})
         connect(picker, &QComboBox::activated, this, [this, picker] { NoteChoice(picker); });
+    // A country code the program or the user puts into its box is painted
+    // as the country table names it or not.
+    for (QLineEdit* box : f.txtAdminCountry)
+        connect(box, &QLineEdit::textChanged, this, [this, box] { PaintCountryBox(*m_Form, box); });
+    for (QLineEdit* box : f.txtCoordination)
+        connect(box, &QLineEdit::textChanged, this, [this, box] { PaintCountryBox(*m_Form, box); });
     // Typing, the context menu's paste and a drop mark a text box.
     for (const cRecordForm::ControlRow& row : f.Rows())
         if (auto* box = qobject_cast<QLineEdit*>(row.Control))
@@ -839,6 +873,7 @@ bool frmRecord::KeyPressed(QWidget* watched, const QKeyEvent& event) {
     case Command::PasteFields:
         if (openPicker) WritePickerBack(openPicker);
         f.PasteFields(m_CopiedFields);
+        PaintCountryBoxes(f);
         // The open picker shows what its box holds after the paste.
         if (openPicker && openPicker != f.cmbPolarisation && m_PickerBox) {
             openPicker->setPlaceholderText(m_PickerBox->text());

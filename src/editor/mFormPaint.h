@@ -128,6 +128,15 @@ inline QString MemoText(const QPlainTextEdit* box) {
     return text;
 }
 
+// A country code that the ITU country table has no name for is written in
+// italics; the box's colours stay those it shows (a coordination state).
+inline void PaintCountryCode(QLineEdit* box, bool unnamed) {
+    if (box->font().italic() == unnamed) return;
+    QFont font = box->font();
+    font.setItalic(unnamed);
+    box->setFont(font);
+}
+
 inline void SetMark(QWidget* w, bool edited) {
     const QString mark = edited ? QStringLiteral("True") : QStringLiteral("False");
     if (w->property("Tag").toString() != mark) w->setProperty("Tag", mark);

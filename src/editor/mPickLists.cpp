@@ -5,6 +5,8 @@
 
 #include <QComboBox>
 
+#include <algorithm>
+
 namespace mPickLists {
 
 namespace {
@@ -100,6 +102,13 @@ QStringList CountryItems() {
     for (const auto& row : g_Countries)
         items << CountryItem(row[0], row[1]);
     return items;
+}
+
+bool IsUnnamedCountry(const QString& code) {
+    const QString wanted = code.trimmed();
+    if (wanted.isEmpty()) return false;
+    return std::none_of(g_Countries.begin(), g_Countries.end(),
+                        [&wanted](const auto& row) { return row[0].trimmed() == wanted; });
 }
 
 QString ItemCode(const QString& text) {

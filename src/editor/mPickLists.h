@@ -24,6 +24,9 @@ QStringList SpectrumMaskItems();
 // characters, " - " and the name ("B   - Belgium"); row 0 gives three blanks.
 QString CountryItem(const QString& code, const QString& name);
 QStringList CountryItems();
+// True for a code (trimmed) that is not empty and that no row of the ITU
+// country table holds; letter case counts ("f" is not France).
+bool IsUnnamedCountry(const QString& code);
 
 // The code of an item or typed text: the text before the first " - ",
 // trimmed; a text without " - " is taken whole, trimmed ("DVB-T").

@@ -3,13 +3,18 @@
 #include "model/mCountries.h"
 #include "model/mGlobals.h"
 
+#include "controls/antenna_plot/AntennaPlot.h"
+
 #include "EditorFixture.h"
 #include "TestSupport.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QMimeData>
+#include <QPlainTextEdit>
 
 class TestEditorKeys : public QObject {
     Q_OBJECT
@@ -31,6 +36,8 @@ private slots:
     void helpBoxListsTheKeys();
     void commandKeysDoNotReachTheControl();
     void deleteKeyPaintsAndStillDeletes();
+    void pasteIntoAMultiLineBox_data();
+    void pasteIntoAMultiLineBox();
 };
 
 namespace {
@@ -246,6 +253,54 @@ void TestEditorKeys::deleteKeyPaintsAndStillDeletes() {
     QVERIFY(EditorFixture::Marked(f.chkDelete));
     QCOMPARE(f.chkDelete->checkState(), Qt::Checked);
     QCOMPARE(e.window.palette().color(QPalette::Window), QColor(255, 0, 0));
+}
+
+void TestEditorKeys::pasteIntoAMultiLineBox_data() {
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("clipboard"); // "none": nothing; "no formats": data without a format
+    QTest::addColumn<bool>("pasted");
+    for (const char* box : {"txtComments", "txtImportSource", "plotHRPH", "plotHRPV"}) {
+        // With no program owning the clipboard the system hands over data
+        // without a single format: Qt 6.4 alone ends the program there.
+        QTest::addRow("%s, nothing on the clipboard", box) << box << "none" << false;
+        QTest::addRow("%s, data without a format", box) << box << "no formats" << false;
+        // The import source is read-only.
+        QTest::addRow("%s, text", box) << box << "7" << (QByteArray(box) != "txtImportSource");
+    }
+}
+
+// Ctrl+V in a multi-line box of the editor: text on the clipboard goes in,
+// a clipboard with nothing on it leaves the box and the form as they were.
+void TestEditorKeys::pasteIntoAMultiLineBox() {
+    QFETCH(QString, box);
+    QFETCH(QString, clipboard);
+    QFETCH(bool, pasted);
+    EditorFixture e;
+    // Both pattern planes are open to editing.
+    e.Add(0, QStringLiteral("Site 0"))->setPolarisation(bcpMixed);
+    e.Open(0);
+    cRecordForm& f = e.form();
+    QPlainTextEdit* target = box == QLatin1String("txtComments")       ? f.txtComments
+                             : box == QLatin1String("txtImportSource") ? f.txtImportSource
+                             : box == QLatin1String("plotHRPH")        ? f.plotHRPH->EditList()
+                                                                       : f.plotHRPV->EditList();
+    const auto clear = qScopeGuard([] { QGuiApplication::clipboard()->clear(); });
+    if (clipboard == QLatin1String("none")) {
+        QGuiApplication::clipboard()->clear();
+    } else if (clipboard == QLatin1String("no formats")) {
+        QGuiApplication::clipboard()->setMimeData(new QMimeData);
+        QVERIFY(QGuiApplication::clipboard()->mimeData()->formats().isEmpty());
+    } else {
+        QGuiApplication::clipboard()->setText(clipboard);
+    }
+    e.Focus(target);
+    QCOMPARE(QApplication::focusWidget(), target);
+    target->moveCursor(QTextCursor::End);
+    const QString before = target->toPlainText();
+    e.Key(Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(target->toPlainText(), pasted ? before + clipboard : before);
+    QCOMPARE(f.Changed(), pasted);
+    QVERIFY(e.window.isVisible());
 }
 
 QTEST_MAIN(TestEditorKeys)

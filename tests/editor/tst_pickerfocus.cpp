@@ -1,4 +1,5 @@
 #include "editor/ctlDatePicker.h"
+#include "editor/mFormPaint.h"
 #include "editor/mPickLists.h"
 #include "model/cCoordinatedCountries.h"
 #include "model/mCountries.h"
@@ -84,6 +85,9 @@ QString Hemisphere(const cBCStation& s) {
 QString Administration(const cBCStation& s) {
     return s.Administration();
 }
+QString Country(const cBCStation& s) {
+    return s.Country();
+}
 QString FirstCountry(const cBCStation& s) {
     for (const cCoordinatedCountry& country : s.CoordinatedCountries())
         return country.Country().trimmed();
@@ -114,6 +118,10 @@ private slots:
     void typedCodePicksItsItem();
     void copyWithAPickerOpenTakesItsBox_data();
     void copyWithAPickerOpenTakesItsBox();
+    void clickReopensAPickerClosedByEscape_data();
+    void clickReopensAPickerClosedByEscape();
+    void unnamedCodeIsPaintedApart_data();
+    void unnamedCodeIsPaintedApart();
 };
 
 void TestPickerFocus::commandKeyTakesTheCompletion_data() {
@@ -529,6 +537,152 @@ void TestPickerFocus::copyWithAPickerOpenTakesItsBox() {
     });
     QCOMPARE(s.records[0]->Administration(), QString());
     QCOMPARE(s.records[1]->Administration(), QStringLiteral("F"));
+}
+
+void TestPickerFocus::clickReopensAPickerClosedByEscape_data() {
+    QTest::addColumn<bool>("batch");
+    QTest::addColumn<QString>("from"); // Tab from this control opens the picker; none: a click does
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<Field>("field");
+    QTest::addColumn<QString>("code");
+    const Field administration = Administration;
+    QTest::newRow("Administration, opened by Tab") << false << "txtAntennaHeight"
+                                                   << "txtAdminCountry 0"
+                                                   << "f" << administration << "F";
+    QTest::newRow("Country, opened by Tab from the Administration picker") << false << "txtAdminCountry 0"
+                                                                           << "txtAdminCountry 1"
+                                                                           << "d" << Field(Country) << "D";
+    QTest::newRow("coordination, opened by Tab") << false << "txtCoordination 0"
+                                                 << "txtCoordination 1"
+                                                 << "swe" << Field(FirstCountry) << "SWE";
+    QTest::newRow("Administration, opened by a click") << false << ""
+                                                       << "txtAdminCountry 0"
+                                                       << "g" << administration << "G";
+    QTest::newRow("N/S, opened by Tab") << false << "txtLatSec"
+                                        << "txtLatNS"
+                                        << "s" << Field(Hemisphere) << "S";
+    QTest::newRow("batch form, Administration, opened by Tab") << true << "txtAntennaHeight"
+                                                               << "txtAdminCountry 0"
+                                                               << "f" << administration << "F";
+}
+
+// Esc closes a picker and leaves the focus on its box; a click on that box
+// opens the picker again, and the letters typed then go to it.
+void TestPickerFocus::clickReopensAPickerClosedByEscape() {
+    QFETCH(bool, batch);
+    QFETCH(QString, from);
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(Field, field);
+    QFETCH(QString, code);
+    const int interval = QApplication::keyboardInputInterval();
+    QApplication::setKeyboardInputInterval(60000);
+    const auto restore = qScopeGuard([interval] { QApplication::setKeyboardInputInterval(interval); });
+    Session s;
+    s.Run(batch, [&](frmRecord& w) {
+        if (box.startsWith(QLatin1String("txtCoordination"))) w.Form().TabStrip->setCurrentIndex(2);
+        auto* target = qobject_cast<QLineEdit*>(s.Named(box));
+        if (from.isEmpty()) {
+            s.Click(box);
+        } else {
+            s.Click(from);
+            Session::Key(Qt::Key_Tab);
+        }
+        auto* picker = qobject_cast<QComboBox*>(QApplication::focusWidget());
+        QVERIFY(picker);
+        Session::Key(Qt::Key_Escape);
+        QVERIFY(!picker->isVisible());
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(target));
+        QTest::mouseClick(target, Qt::LeftButton);
+        QVERIFY(picker->isVisible());
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(picker));
+        QTest::keyClicks(picker, typed);
+        Session::Key(Qt::Key_Tab);
+        QCOMPARE(mPickLists::ItemCode(target->text()), code);
+        Session::Key(Qt::Key_O, Qt::AltModifier);
+        QVERIFY(!w.isVisible());
+    });
+    if (batch) QCOMPARE(s.written, 2);
+    QCOMPARE(field(*s.records[0]), code);
+    QCOMPARE(field(*s.records[1]), batch ? code : field(*s.records[2]));
+    QVERIFY(s.e.ui.Messages.isEmpty());
+}
+
+void TestPickerFocus::unnamedCodeIsPaintedApart_data() {
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("loaded"); // the record's code
+    QTest::addColumn<QString>("typed");  // into the box's picker, then Tab
+    QTest::addColumn<bool>("unnamed");   // the country table has no name for the code the box shows
+    for (const char* box : {"txtAdminCountry 0", "txtAdminCountry 1", "txtCoordination 0"}) {
+        QTest::addRow("%s, F loaded", box) << box << "F"
+                                           << "" << false;
+        QTest::addRow("%s, TCH loaded", box) << box << "TCH"
+                                             << "" << true;
+        QTest::addRow("%s, S loaded", box) << box << "S"
+                                           << "" << true;
+        QTest::addRow("%s, swe typed", box) << box << ""
+                                            << "swe" << false;
+        QTest::addRow("%s, tch typed", box) << box << ""
+                                            << "tch" << true;
+        QTest::addRow("%s, d typed over TCH", box) << box << "TCH"
+                                                   << "d" << false;
+        QTest::addRow("%s, xyz typed over F", box) << box << "F"
+                                                   << "xyz" << true;
+    }
+}
+
+// A country code that the country table has no name for shows in italics;
+// a coordination box keeps the colour of the country's state. The next
+// record's named code shows upright again.
+void TestPickerFocus::unnamedCodeIsPaintedApart() {
+    QFETCH(QString, box);
+    QFETCH(QString, loaded);
+    QFETCH(QString, typed);
+    QFETCH(bool, unnamed);
+    const int interval = QApplication::keyboardInputInterval();
+    QApplication::setKeyboardInputInterval(60000);
+    const auto restore = qScopeGuard([interval] { QApplication::setKeyboardInputInterval(interval); });
+    Session s;
+    const bool coordination = box.startsWith(QLatin1String("txtCoordination"));
+    const auto give = [&](cBCStation& record, const QString& code) {
+        if (code.isEmpty()) return;
+        if (coordination) {
+            auto country = std::make_shared<cCoordinatedCountry>();
+            country->setCountry(code);
+            country->setCoordinationPending(true);
+            record.CoordinatedCountries().Add(country, code);
+        } else if (box.endsWith(u'0')) {
+            record.setAdministration(code);
+        } else {
+            record.setCountry(code);
+        }
+    };
+    give(*s.records[0], loaded);
+    give(*s.records[1], QStringLiteral("F"));
+    s.e.ui.Answers << IUserInterface::Answer::No;
+    s.Run(false, [&](frmRecord& w) {
+        cRecordForm& f = w.Form();
+        if (coordination) f.TabStrip->setCurrentIndex(2);
+        auto* target = qobject_cast<QLineEdit*>(s.Named(box));
+        if (!typed.isEmpty()) {
+            s.Click(box);
+            QTest::keyClicks(QApplication::focusWidget(), typed);
+            Session::Key(Qt::Key_Tab);
+            QCOMPARE(mPickLists::ItemCode(target->text()).left(3), typed.toUpper());
+        }
+        QCOMPARE(target->font().italic(), unnamed);
+        // Pending as loaded, agreed as typed.
+        if (coordination)
+            QCOMPARE(target->palette().color(QPalette::Base),
+                     typed.isEmpty() ? mFormPaint::kOrange : mFormPaint::kGreen);
+        // The next record, unsaved: its code is one the table names.
+        Session::Key(Qt::Key_Down, Qt::ControlModifier);
+        QCOMPARE(s.e.Shown(), QStringLiteral("ID:1"));
+        QCOMPARE(mPickLists::ItemCode(target->text()).left(3).trimmed(), QStringLiteral("F"));
+        QVERIFY(!target->font().italic());
+        w.cmdCancel_Click();
+    });
 }
 
 QTEST_MAIN(TestPickerFocus)

@@ -2,6 +2,7 @@
 
 #include "controls/antenna_plot/cPlotSurface.h"
 #include "controls/antenna_plot/mPatternFiles.h"
+#include "controls/ctlPlainTextBox.h"
 #include "model/mFile.h"
 
 #include <QAction>
@@ -31,7 +32,7 @@ AntennaPlot::AntennaPlot(QWidget* parent) : QWidget(parent) {
     picPlot = new cPlotSurface(this);
     picPlot->setObjectName(QStringLiteral("picPlot"));
     picPlot->setFont(font());
-    txtLoss = new QPlainTextEdit(this);
+    txtLoss = new ctlPlainTextBox(this);
     txtLoss->setObjectName(QStringLiteral("txtLoss"));
     txtLoss->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtLoss->setLineWrapMode(QPlainTextEdit::NoWrap);
