@@ -2,6 +2,7 @@
 #include "editor/ctlDatePicker.h"
 #include "editor/mFieldSnapshot.h"
 #include "editor/mFormNumbers.h"
+#include "editor/mPickLists.h"
 #include "model/cCoordinatedCountries.h"
 #include "model/mCountries.h"
 #include "model/mGlobals.h"
@@ -16,7 +17,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
+#include <QTemporaryDir>
 
+#include <cmath>
 #include <tuple>
 
 class TestSpecialCopy : public QObject {
@@ -47,6 +51,7 @@ private slots:
     void pasteOfBoxesWithoutTheLastKeepsCountriesBeyond();
     void pasteSaysWhichRulesItBreaks();
     void pastedPolarisationWithItsTotalMovesTheLonePlane();
+    void heightTypedAfterAPasteOfNone();
 };
 
 using Build = std::function<void(cBCStation&)>;
@@ -560,10 +565,33 @@ void TestSpecialCopy::copyCarriesWhatTheRecordHolds_data() {
         // The target has no beam width: its plot shows the pattern.
         QCOMPARE(f.plotHRPH->NumberElements(), 36);
     });
+    // The H plot draws the envelope over no pattern of the source's: the
+    // target keeps none, and takes the V pattern the source holds.
+    QTest::newRow("a stored V pattern under an envelope") << Build([=](cBCStation& s) {
+        envelope(578, 12, 15)(s);
+        s.setPolarisation(bcpMixed);
+        s.setERPV(3);
+        s.setTotalERP(6.0103);
+        for (int i = 0; i < 36; ++i)
+            s.setHRPV(i, i % 9);
+    }) << Build([](cBCStation&) {}) << "K" << nothing << Check([](const cBCStation& t, cRecordForm& f) {
+        for (int i = 0; i < 36; ++i)
+            QCOMPARE(t.HRPV(i), double(i % 9));
+        QVERIFY(t.HRPHToString(QStringLiteral(";")).isEmpty());
+        QCOMPARE(f.plotHRPV->NumberElements(), 36);
+    });
     // No colour is a state of its own, apart from black.
     QTest::newRow("no colour onto colour 255")
         << Build([](cBCStation&) {}) << Build([](cBCStation& s) { s.setColour(255); }) << "K"
         << Steps([](EditorFixture&, cRecordForm& f) { QVERIFY(f.ColourValue() < 0); })
+        << Check([](const cBCStation& t, cRecordForm&) { QVERIFY(!t.HasOwnColour()); });
+    QTest::newRow("no colour onto colour 255, Update")
+        << Build([](cBCStation&) {}) << Build([](cBCStation& s) { s.setColour(255); }) << "K"
+        << Steps([](EditorFixture& e, cRecordForm& f) {
+               e.Key(Qt::Key_U, Qt::AltModifier);
+               QVERIFY(e.window.isVisible());
+               QVERIFY(f.ColourValue() < 0);
+           })
         << Check([](const cBCStation& t, cRecordForm&) { QVERIFY(!t.HasOwnColour()); });
     QTest::newRow("colour 0 onto colour 255")
         << Build([](cBCStation& s) { s.setColour(0); }) << Build([](cBCStation& s) { s.setColour(255); })
@@ -606,6 +634,18 @@ void TestSpecialCopy::copyCarriesWhatTheRecordHolds_data() {
         s.setLongitude(-70.6483);
     }) << Build([](cBCStation&) {}) << "K" << nothing << Check([](const cBCStation& t, cRecordForm&) {
         QCOMPARE(t.Latitude(), 51.123456);
+        QCOMPARE(t.Longitude(), -70.6483);
+    });
+    // Seconds typed over the pasted position: 51.123456 N shows 51 07 24.
+    QTest::newRow("a position finer than the seconds, then the seconds typed") << Build([](cBCStation& s) {
+        s.setLatitude(51.123456);
+        s.setLongitude(-70.6483);
+    }) << Build([](cBCStation&) {}) << "K" << Steps([](EditorFixture& e, cRecordForm& f) {
+        QCOMPARE(f.txtLatSec->text(), QStringLiteral("24"));
+        TypeInto(e, f.txtLatSec, QStringLiteral("30"));
+    }) << Check([](const cBCStation& t, cRecordForm&) {
+        QVERIFY2(std::fabs(t.Latitude() - (51 + 7 / 60.0 + 30 / 3600.0)) < 1e-9,
+                 qPrintable(QString::number(t.Latitude(), 'g', 15)));
         QCOMPARE(t.Longitude(), -70.6483);
     });
     // A pasted plane is the user's edit, also where the target's box showed
@@ -757,6 +797,11 @@ void TestSpecialCopy::pasteSaysWhichRulesItBreaks() {
     e.Open(0);
     f.PasteFields(QStringLiteral("txtSiteName,,Text,Other\r\n"));
     QCOMPARE(e.ui.Messages.size(), 1);
+    // Mixed with an H power alone: the V plane the polarisation needs is named.
+    e.Open(0);
+    f.PasteFields(QStringLiteral("txtPolarisation,,Text,Mixed\r\ntxtERPH,,Text,5.0\r\n"));
+    QCOMPARE(e.ui.Messages.size(), 2);
+    QVERIFY2(e.ui.Messages[1].contains(QLatin1String("the V ERP")), qPrintable(e.ui.Messages[1]));
 }
 
 // Ctrl+J of a polarisation picked on a horizontal H 3 carries it with the
@@ -786,6 +831,49 @@ void TestSpecialCopy::pastedPolarisationWithItsTotalMovesTheLonePlane() {
     QCOMPARE(target->Polarisation(), int(bcpVertical));
     QCOMPARE(target->ERPV(), 3.0);
     QCOMPARE(target->TotalERP(), 3.0);
+}
+
+// Target heights 100, 109 and 118 m at 0, 90 and 180 degrees; a source
+// without heights; Ctrl+K, Ctrl+L, and 287 typed at 310 degrees. None of the
+// target's heights survives: the record's maximum is 287, and the station
+// file holds 287 at every bearing.
+void TestSpecialCopy::heightTypedAfterAPasteOfNone() {
+    EditorFixture e;
+    e.Add(1, QStringLiteral("Source"));
+    auto target = e.Add(2, QStringLiteral("Target"));
+    target->setEffHgt(0, 100);
+    target->setEffHgt(9, 109);
+    target->setEffHgt(18, 118);
+    e.Open(0);
+    cRecordForm& f = e.form();
+    e.Key(Qt::Key_K, Qt::ControlModifier);
+    e.window.cmdNext_Click(0);
+    QCOMPARE(e.Shown(), QStringLiteral("ID:2"));
+    e.Key(Qt::Key_L, Qt::ControlModifier);
+    f.TabStrip->setCurrentIndex(1);
+    TypeInto(e, f.txtEffHgt[31], QStringLiteral("287"));
+    for (QLineEdit* box : f.txtEffHgt)
+        QVERIFY2(box->text().isEmpty() || box->text() == QLatin1String("287"), qPrintable(box->text()));
+    QTest::mouseClick(f.cmdOK, Qt::LeftButton);
+    QVERIFY2(!e.window.isVisible(), qPrintable(e.ui.Messages.join(u'\n')));
+    QCOMPARE(target->EffHgtMax(), 287.0);
+    for (int i = 0; i < 36; ++i)
+        QVERIFY2(!(target->EffHgt(i) > UnsetValue) || target->EffHgt(i) == 287.0,
+                 qPrintable(QString::number(target->EffHgt(i))));
+    // Reopened, every box shows 287.
+    e.Open(1);
+    for (QLineEdit* box : f.txtEffHgt)
+        QCOMPARE(box->text(), QStringLiteral("287"));
+    QTest::mouseClick(f.cmdCancel, Qt::LeftButton);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("list.cvr"));
+    e.stations.SaveStations(path);
+    cBCStations loaded;
+    loaded.LoadStations(path, false);
+    const cBCStation& back = loaded.Item(QStringLiteral("ID:2"));
+    for (int i = 0; i < 36; ++i)
+        QCOMPARE(back.EffHgt(i), 287.0);
+    QCOMPARE(back.EffHgtMax(), 287.0);
 }
 
 QTEST_MAIN(TestSpecialCopy)
