@@ -52,6 +52,8 @@ private slots:
     void pasteSaysWhichRulesItBreaks();
     void pastedPolarisationWithItsTotalMovesTheLonePlane();
     void heightTypedAfterAPasteOfNone();
+    void pasteOntoItsOwnRecordChangesNothing_data();
+    void pasteOntoItsOwnRecordChangesNothing();
 };
 
 using Build = std::function<void(cBCStation&)>;
@@ -93,6 +95,14 @@ void SetCountries(cBCStation& s, const QString& list) {
         const QString key = country->Country();
         s.CoordinatedCountries().Add(std::move(country), key);
     }
+}
+
+// A mixed record whose planes are finer than their boxes show.
+void FinerPlanes(cBCStation& s) {
+    s.setPolarisation(bcpMixed);
+    s.setERPH(10.75);
+    s.setERPV(10.25);
+    s.setTotalERP(13.5);
 }
 
 } // namespace
@@ -874,6 +884,28 @@ void TestSpecialCopy::heightTypedAfterAPasteOfNone() {
     for (int i = 0; i < 36; ++i)
         QCOMPARE(back.EffHgt(i), 287.0);
     QCOMPARE(back.EffHgtMax(), 287.0);
+}
+
+void TestSpecialCopy::pasteOntoItsOwnRecordChangesNothing_data() {
+    QTest::addColumn<Build>("record");
+    QTest::newRow("planes finer than their boxes") << Build(FinerPlanes);
+}
+
+// Ctrl+K and Ctrl+L on the same record, OK: the record is as it was.
+void TestSpecialCopy::pasteOntoItsOwnRecordChangesNothing() {
+    QFETCH(Build, record);
+    EditorFixture e;
+    auto station = e.Add(1, QStringLiteral("Hilltop"));
+    record(*station);
+    station->setLastModifiedBy(QStringLiteral("HOST\\before"));
+    const QString before = station->StationToString(false);
+    e.Open(0);
+    e.Key(Qt::Key_K, Qt::ControlModifier);
+    e.Key(Qt::Key_L, Qt::ControlModifier);
+    QTest::mouseClick(e.form().cmdOK, Qt::LeftButton);
+    QVERIFY2(!e.window.isVisible(), qPrintable(e.ui.Messages.join(u'\n')));
+    QVERIFY2(e.ui.Messages.isEmpty(), qPrintable(e.ui.Messages.join(u'\n')));
+    QCOMPARE(station->StationToString(false), before);
 }
 
 QTEST_MAIN(TestSpecialCopy)

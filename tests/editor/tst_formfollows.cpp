@@ -1279,6 +1279,10 @@ void TestFormFollows::polarisationAloneKeepsTheTotal_data() {
     QTest::newRow("H 10 alone, made vertical") << int(bcpHorizontal) << 10.0 << unset << 10.0 << "Vertical"
                                                << ""
                                                << "10.0" << unset << 10.0 << 10.0;
+    QTest::newRow("mixed H 3 and V 1, total 5.1, made vertical")
+        << int(bcpMixed) << 3.0 << 1.0 << 5.1 << "Vertical"
+        << ""
+        << "5.1" << unset << 5.1 << 5.1;
 }
 
 // A polarisation picked alone keeps the record's total: the planes it needs
