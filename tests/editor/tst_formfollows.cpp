@@ -453,6 +453,28 @@ void TestFormFollows::sequences_data() {
         QCOMPARE(s.TotalERP(), 7.0);
         QVERIFY(s.LastModifiedBy() != kBefore);
     });
+    // A plane typed between two polarisations: the last keeps the total
+    // the form shows, in the plane it keeps.
+    QTest::newRow("mixed 24, 24, 27: Horizontal, H 30 typed, Vertical") << Setup([](cBCStation& s) {
+        s.setPolarisation(bcpMixed);
+        s.setERPH(24);
+        s.setERPV(24);
+        s.setTotalERP(27);
+    }) << Steps([](Walk& w) {
+        w.Pick(w.f().txtPolarisation, w.f().cmbPolarisation, QStringLiteral("Horizontal"));
+        w.Type(w.f().txtERPH, QStringLiteral("30"));
+        w.Tab();
+        QCOMPARE(w.f().txtTotalERP->text(), QStringLiteral("30.0"));
+        w.Pick(w.f().txtPolarisation, w.f().cmbPolarisation, QStringLiteral("Vertical"));
+        QCOMPARE(w.f().txtERPV->text(), QStringLiteral("30.0"));
+        QCOMPARE(w.f().txtTotalERP->text(), QStringLiteral("30.0"));
+        w.Ok();
+    }) << Expect([](const cBCStation& s, cRecordForm& f) {
+        QCOMPARE(s.Polarisation(), int(bcpVertical));
+        QCOMPARE(s.ERPV(), 30.0);
+        QCOMPARE(s.TotalERP(), 30.0);
+        QCOMPARE(f.txtERPV->text(), QStringLiteral("30.0"));
+    });
     // So is a stored total off the lone plane of a horizontal record.
     QTest::newRow("stored total off the lone plane, remarks edited") << Setup([](cBCStation& s) {
         s.setERPH(10);
