@@ -564,6 +564,9 @@ cRecordForm::CountryEntry cRecordForm::CoordinationEntry(int box) const {
     // A label names a state other than agreed; a picked country has none.
     if (text.endsWith(QLatin1String(" - Coordination rejected"))) return {code, QStringLiteral("R")};
     if (text.endsWith(QLatin1String(" - Coordination pending"))) return {code, QStringLiteral("P")};
+    // A country picked again where a paste put it keeps the state the box showed.
+    if (m_PastedCountries[j] && m_PastedCountries[j]->Country.Code.compare(code, Qt::CaseInsensitive) == 0)
+        return {code, m_PastedCountries[j]->Country.Status};
     if (m_Record)
         for (const cCoordinatedCountry& country : m_Record->CoordinatedCountries())
             if (country.Country().trimmed().compare(code, Qt::CaseInsensitive) == 0)
@@ -1231,6 +1234,11 @@ void cRecordForm::UnsetOwn(const QWidget* control, cBCStation& station) const {
         SetHeldNumber(control, station, std::nullopt);
 }
 
+bool cRecordForm::IsSingleNumberBox(const QWidget* control) const {
+    return control == txtSiteAltitude || control == txtAntennaHeight || control == txtFrequency ||
+           control == txtBandwidth;
+}
+
 bool cRecordForm::IsNumberBox(const QWidget* control) const {
     const std::initializer_list<const QWidget*> boxes{
         txtLatDeg, txtLatMin,    txtLatSec,    txtLatNS,    txtLonDeg,       txtLonMin,       txtLonSec,
@@ -1317,8 +1325,10 @@ QString cRecordForm::RecordLineValue(const ControlRow& row, const cBCStation& sc
         const int p = plot == plotHRPH ? 0 : 1;
         // A plot the user drew goes as drawn; one that shows nothing (a plane
         // the polarisation leaves out) says nothing.
+        // A list of one line is the user's edit, which the plot does not take:
+        // it goes as typed, and OK judges it.
         if ((PatternText(plot) != m_LoadedPatterns[std::size_t(p)] && !PastedPatternStands(p)) ||
-            plot->NumberElements() == 0)
+            plot->NumberElements() == 0 || ListsLonePoint(plot))
             return {};
         const QList<double> held = HeldPattern(scratch, p == 0);
         if (std::none_of(held.begin(), held.end(), [](double loss) { return loss > UnsetValue; }))
@@ -1542,7 +1552,14 @@ void cRecordForm::PasteFields(const QString& text) {
     std::optional<double> heightMaximum;
     bool derivedHeights = false;
     bool pastedType = false;
-    for (const mFieldSnapshot::Line& line : mFieldSnapshot::Read(text)) {
+    const QList<mFieldSnapshot::Line> lines = mFieldSnapshot::Read(text);
+    // A paste of every height box carries the source's heights whole.
+    const bool allHeights =
+        std::count_if(lines.begin(), lines.end(), [](const mFieldSnapshot::Line& line) {
+            return line.name.compare(QLatin1String("txtEffHgt"), Qt::CaseInsensitive) == 0 &&
+                   line.property == QLatin1String(mFieldSnapshot::TextProperty);
+        }) >= int(txtEffHgt.size());
+    for (const mFieldSnapshot::Line& line : lines) {
         // The coordination boxes go in together, each country with its state.
         if (line.name.compare(QLatin1String("txtCoordination"), Qt::CaseInsensitive) == 0 &&
             line.index >= 0) {
@@ -1603,6 +1620,17 @@ void cRecordForm::PasteFields(const QString& text) {
                 else
                     continue;
                 pastedPlot[p] = true;
+            } else if (derived && row->Name == QLatin1String("txtEffHgt") && !allHeights) {
+                // A height the source does not hold, copied alone, gives the
+                // target neither a height nor a maximum, and leaves its own.
+                held.erase(i);
+                if (HoldsOwn(row->Control, *m_Record)) {
+                    ownOrDerived.erase(i);
+                    const QSignalBlocker block(row->Control);
+                    row->Load(*m_Record);
+                    continue;
+                }
+                ownOrDerived[i] = false;
             } else if (derived && IsOwnOrDerived(row->Control)) {
                 ownOrDerived[i] = false;
                 held.erase(i);
@@ -1627,6 +1655,11 @@ void cRecordForm::PasteFields(const QString& text) {
             ownOrDerived[i] = true;
         if (!PasteLine(*row, line.property, line.value)) continue;
         SetMark(row->Control, true);
+        // A number of one box is the pasted value, also where the box showed
+        // that text for a finer value of the target's (a Held line after it
+        // gives the source's in full).
+        if (loaded && IsSingleNumberBox(row->Control) && mConvert::IsNumeric(line.value))
+            held[i] = {mFormNumbers::Value(line.value), static_cast<QLineEdit*>(row->Control)->text()};
         pastedType = pastedType || (selected && row->Name == QLatin1String("optType"));
         if (row->ControlKind == Kind::Plot) pastedPlot[row->Control == plotHRPH ? 0 : 1] = true;
     }

@@ -403,6 +403,8 @@ private:
     // The number boxes, and the record's value of the field a box shows, in
     // record units (dBkW, degrees): none where the record holds none.
     bool IsNumberBox(const QWidget* control) const;
+    // A number box that alone shows its field.
+    bool IsSingleNumberBox(const QWidget* control) const;
     std::optional<double> HeldNumber(const QWidget* control, const cBCStation& station) const;
     void SetHeldNumber(const QWidget* control, cBCStation& station, std::optional<double> value) const;
     // The line a copy adds to a row's lines to say what the record holds

@@ -1658,6 +1658,8 @@ void TestBatchForm::oneLineListIsRefused_data() {
         << false << QStringList{"90 10", ""} << false << false << QStringList();
     QTest::newRow("an angle without its loss in the V list")
         << true << QStringList{"90"} << false << true << QStringList();
+    QTest::newRow("two lines of angles alone")
+        << false << QStringList{"0", "10"} << false << false << QStringList();
     // A polarisation that keeps the plane leaves its list as typed; one that
     // drops it and brings it back shows the line again.
     QTest::newRow("90 10, then Mixed")

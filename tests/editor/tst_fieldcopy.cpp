@@ -2,6 +2,7 @@
 #include "editor/ctlDatePicker.h"
 #include "editor/mFieldSnapshot.h"
 #include "editor/mFormNumbers.h"
+#include "editor/mPickLists.h"
 #include "model/cCoordinatedCountries.h"
 #include "model/mCountries.h"
 #include "model/mGlobals.h"
@@ -16,7 +17,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
+#include <QTemporaryDir>
 
+#include <cmath>
 #include <tuple>
 
 class TestSpecialCopy : public QObject {
@@ -47,14 +51,22 @@ private slots:
     void pasteOfBoxesWithoutTheLastKeepsCountriesBeyond();
     void pasteSaysWhichRulesItBreaks();
     void pastedPolarisationWithItsTotalMovesTheLonePlane();
+    void heightTypedAfterAPasteOfNone();
+    void pasteCarriesTheSourcesEditsAlone_data();
+    void pasteCarriesTheSourcesEditsAlone();
+    void pasteOntoItsOwnRecordChangesNothing_data();
+    void pasteOntoItsOwnRecordChangesNothing();
 };
 
 using Build = std::function<void(cBCStation&)>;
 using Steps = std::function<void(EditorFixture&, cRecordForm&)>;
 using Check = std::function<void(const cBCStation&, cRecordForm&)>;
+// The target after OK, with its station line from before the paste.
+using Outcome = std::function<void(const cBCStation&, const QString&, EditorFixture&)>;
 Q_DECLARE_METATYPE(Build)
 Q_DECLARE_METATYPE(Steps)
 Q_DECLARE_METATYPE(Check)
+Q_DECLARE_METATYPE(Outcome)
 
 namespace {
 
@@ -88,6 +100,25 @@ void SetCountries(cBCStation& s, const QString& list) {
         const QString key = country->Country();
         s.CoordinatedCountries().Add(std::move(country), key);
     }
+}
+
+// Heights of 254 to 287 m from 0 to 90 degrees, 0 m at the other
+// bearings, under a stored maximum of 290.
+double RidgeHeight(int i) {
+    return i <= 9 ? 254 + std::round(i * 33 / 9.0) : 0;
+}
+void RidgeHeights(cBCStation& s) {
+    for (int i = 0; i < 36; ++i)
+        s.setEffHgt(i, RidgeHeight(i));
+    s.setEffHgtMax(290);
+}
+
+// A mixed record whose planes are finer than their boxes show.
+void FinerPlanes(cBCStation& s) {
+    s.setPolarisation(bcpMixed);
+    s.setERPH(10.75);
+    s.setERPV(10.25);
+    s.setTotalERP(13.5);
 }
 
 } // namespace
@@ -560,10 +591,33 @@ void TestSpecialCopy::copyCarriesWhatTheRecordHolds_data() {
         // The target has no beam width: its plot shows the pattern.
         QCOMPARE(f.plotHRPH->NumberElements(), 36);
     });
+    // The H plot draws the envelope over no pattern of the source's: the
+    // target keeps none, and takes the V pattern the source holds.
+    QTest::newRow("a stored V pattern under an envelope") << Build([=](cBCStation& s) {
+        envelope(578, 12, 15)(s);
+        s.setPolarisation(bcpMixed);
+        s.setERPV(3);
+        s.setTotalERP(6.0103);
+        for (int i = 0; i < 36; ++i)
+            s.setHRPV(i, i % 9);
+    }) << Build([](cBCStation&) {}) << "K" << nothing << Check([](const cBCStation& t, cRecordForm& f) {
+        for (int i = 0; i < 36; ++i)
+            QCOMPARE(t.HRPV(i), double(i % 9));
+        QVERIFY(t.HRPHToString(QStringLiteral(";")).isEmpty());
+        QCOMPARE(f.plotHRPV->NumberElements(), 36);
+    });
     // No colour is a state of its own, apart from black.
     QTest::newRow("no colour onto colour 255")
         << Build([](cBCStation&) {}) << Build([](cBCStation& s) { s.setColour(255); }) << "K"
         << Steps([](EditorFixture&, cRecordForm& f) { QVERIFY(f.ColourValue() < 0); })
+        << Check([](const cBCStation& t, cRecordForm&) { QVERIFY(!t.HasOwnColour()); });
+    QTest::newRow("no colour onto colour 255, Update")
+        << Build([](cBCStation&) {}) << Build([](cBCStation& s) { s.setColour(255); }) << "K"
+        << Steps([](EditorFixture& e, cRecordForm& f) {
+               e.Key(Qt::Key_U, Qt::AltModifier);
+               QVERIFY(e.window.isVisible());
+               QVERIFY(f.ColourValue() < 0);
+           })
         << Check([](const cBCStation& t, cRecordForm&) { QVERIFY(!t.HasOwnColour()); });
     QTest::newRow("colour 0 onto colour 255")
         << Build([](cBCStation& s) { s.setColour(0); }) << Build([](cBCStation& s) { s.setColour(255); })
@@ -608,6 +662,18 @@ void TestSpecialCopy::copyCarriesWhatTheRecordHolds_data() {
         QCOMPARE(t.Latitude(), 51.123456);
         QCOMPARE(t.Longitude(), -70.6483);
     });
+    // Seconds typed over the pasted position: 51.123456 N shows 51 07 24.
+    QTest::newRow("a position finer than the seconds, then the seconds typed") << Build([](cBCStation& s) {
+        s.setLatitude(51.123456);
+        s.setLongitude(-70.6483);
+    }) << Build([](cBCStation&) {}) << "K" << Steps([](EditorFixture& e, cRecordForm& f) {
+        QCOMPARE(f.txtLatSec->text(), QStringLiteral("24"));
+        TypeInto(e, f.txtLatSec, QStringLiteral("30"));
+    }) << Check([](const cBCStation& t, cRecordForm&) {
+        QVERIFY2(std::fabs(t.Latitude() - (51 + 7 / 60.0 + 30 / 3600.0)) < 1e-9,
+                 qPrintable(QString::number(t.Latitude(), 'g', 15)));
+        QCOMPARE(t.Longitude(), -70.6483);
+    });
     // A pasted plane is the user's edit, also where the target's box showed
     // the same fill; the other plane goes with it.
     QTest::newRow("H 3 onto a mixed total whose H showed 3.0")
@@ -648,6 +714,106 @@ void TestSpecialCopy::copyCarriesWhatTheRecordHolds_data() {
                    QVERIFY(!(t.ERPH() > UnsetValue));
                    QVERIFY(!(t.ERPV() > UnsetValue));
                });
+    const Check finerKept = [](const cBCStation& t, cRecordForm&) {
+        QCOMPARE(t.Polarisation(), int(bcpMixed));
+        QCOMPARE(t.ERPH(), 10.75);
+        QCOMPARE(t.ERPV(), 10.25);
+        QCOMPARE(t.TotalERP(), 13.5);
+    };
+    QTest::newRow("planes finer than their boxes onto horizontal H 3")
+        << Build(FinerPlanes) << Build([](cBCStation&) {}) << "K" << nothing << finerKept;
+    QTest::newRow("planes finer than their boxes onto mixed H 5, V 5")
+        << Build(FinerPlanes) << Build([](cBCStation& s) {
+               s.setPolarisation(bcpMixed);
+               s.setERPH(5);
+               s.setERPV(5);
+               s.setTotalERP(8);
+           })
+        << "K" << nothing << finerKept;
+    // A polarisation picked after the paste keeps, in the plane it keeps,
+    // the total the form shows.
+    const auto onePlane = [](int polarisation, double power) {
+        return Build([=](cBCStation& s) {
+            s.setPolarisation(polarisation);
+            s.setERPH(polarisation == bcpHorizontal ? power : UnsetValue);
+            s.setERPV(polarisation == bcpVertical ? power : UnsetValue);
+            s.setTotalERP(power);
+        });
+    };
+    const Build mixed315 = [](cBCStation& s) {
+        s.setPolarisation(bcpMixed);
+        s.setERPH(3);
+        s.setERPV(1);
+        s.setTotalERP(5.1);
+    };
+    for (const auto& [name, source, target, picked, power] :
+         {std::tuple{"H 20 onto a mixed total of 6, then Vertical", onePlane(bcpHorizontal, 20), mixedTotal,
+                     "Vertical", 20.0},
+          std::tuple{"H 27 onto mixed 3, 1, 5.1, then Vertical", onePlane(bcpHorizontal, 27), mixed315,
+                     "Vertical", 27.0},
+          std::tuple{"V 10 onto mixed 3, 1, 5.1, then Horizontal", onePlane(bcpVertical, 10), mixed315,
+                     "Horizontal", 10.0}})
+        QTest::newRow(name) << source << target << "K"
+                            << Steps([picked = QString::fromLatin1(picked), power = power](EditorFixture& e,
+                                                                                           cRecordForm& f) {
+                                   const QString shown = mFormNumbers::Format(power, u"0.0");
+                                   QCOMPARE(f.txtTotalERP->text(), shown);
+                                   Pick(e, f.txtPolarisation, f.cmbPolarisation, picked);
+                                   const bool vertical = picked == QLatin1String("Vertical");
+                                   QCOMPARE((vertical ? f.txtERPV : f.txtERPH)->text(), shown);
+                                   QCOMPARE(f.txtTotalERP->text(), shown);
+                               })
+                            << Check([picked = QString::fromLatin1(picked),
+                                      power = power](const cBCStation& t, cRecordForm&) {
+                                   const int polarisation = cBCStation::StringToPolarisation(picked);
+                                   QCOMPARE(t.Polarisation(), polarisation);
+                                   QCOMPARE(polarisation == bcpVertical ? t.ERPV() : t.ERPH(), power);
+                                   QCOMPARE(t.TotalERP(), power);
+                               });
+    QTest::newRow("heights 254 to 287 m over 0 m, under a maximum of 290")
+        << Build(RidgeHeights) << Build([](cBCStation&) {}) << "K" << nothing
+        << Check([](const cBCStation& t, cRecordForm&) {
+               for (int i = 0; i < 36; ++i)
+                   QCOMPARE(t.EffHgt(i), RidgeHeight(i));
+               // The copy carries no maximum that no box shows.
+               QEXPECT_FAIL("", "a maximum above every height is not carried yet", Abort);
+               QCOMPARE(t.EffHgtMax(), 290.0);
+           });
+    // A country picked again in its box keeps the pasted state.
+    QTest::newRow("F rejected onto F pending among 23 countries, F picked again") << Build([](cBCStation& s) {
+        SetCountries(s, QStringLiteral("[F=R]"));
+    }) << Build([](cBCStation& s) {
+        SetCountries(s, QStringLiteral("[D=R;F=P;I=A;E=A;ZZZ=P;G=A;HOL=R;BEL=A;SUI=A;XQ=A;AUT=P;POR=A;"
+                                       "DNK=A;NOR=A;FIN=R;QQQ=A;POL=A;CZE=P;HNG=A;ROU=A;BUL=R;GRC=A;TUR=P]"));
+    }) << "K" << Steps([](EditorFixture& e, cRecordForm& f) {
+        f.TabStrip->setCurrentIndex(2);
+        QVERIFY(f.txtCoordination[0]->text().endsWith(QLatin1String("rejected")));
+        int item = -1;
+        for (int i = 0; i < f.cmbCoordination->count() && item < 0; ++i)
+            if (mPickLists::ItemCode(f.cmbCoordination->itemText(i)) == QLatin1String("F")) item = i;
+        QVERIFY(item >= 0);
+        Pick(e, f.txtCoordination[0], f.cmbCoordination, f.cmbCoordination->itemText(item));
+        e.Key(Qt::Key_U, Qt::AltModifier);
+        QVERIFY(e.window.isVisible());
+        QVERIFY2(f.txtCoordination[0]->text().endsWith(QLatin1String("rejected")),
+                 qPrintable(f.txtCoordination[0]->text()));
+    }) << Check([](const cBCStation& t, cRecordForm&) {
+        QCOMPARE(t.CoordinatedCountriesToString(QStringLiteral(";"), true), QStringLiteral("[F=R]"));
+    });
+    // A pasted value equal to the target's rounded display is still the
+    // pasted value.
+    QTest::newRow("site altitude 120 onto 120.4")
+        << Build([](cBCStation& s) { s.setSiteAltitude(120); })
+        << Build([](cBCStation& s) { s.setSiteAltitude(120.4); }) << "K"
+        << Steps([](EditorFixture&, cRecordForm& f) {
+               QCOMPARE(f.txtSiteAltitude->text(), QStringLiteral("120"));
+           })
+        << Check([](const cBCStation& t, cRecordForm&) { QCOMPARE(t.SiteAltitude(), 120.0); });
+    QTest::newRow("antenna height 50 onto 50.4") << Build([](cBCStation&) {}) << Build([](cBCStation& s) {
+        s.setAntennaHeight(50.4);
+    }) << "K" << Steps([](EditorFixture&, cRecordForm& f) {
+        QCOMPARE(f.txtAntennaHeight->text(), QStringLiteral("50"));
+    }) << Check([](const cBCStation& t, cRecordForm&) { QCOMPARE(t.AntennaHeight(), 50.0); });
     // A typed value over one a paste left derived is the record's own, also
     // where it equals the load's text. The source's 3 dBkW derive 77.5, the
     // target's 18 dBkW 85.
@@ -757,6 +923,11 @@ void TestSpecialCopy::pasteSaysWhichRulesItBreaks() {
     e.Open(0);
     f.PasteFields(QStringLiteral("txtSiteName,,Text,Other\r\n"));
     QCOMPARE(e.ui.Messages.size(), 1);
+    // Mixed with an H power alone: the V plane the polarisation needs is named.
+    e.Open(0);
+    f.PasteFields(QStringLiteral("txtPolarisation,,Text,Mixed\r\ntxtERPH,,Text,5.0\r\n"));
+    QCOMPARE(e.ui.Messages.size(), 2);
+    QVERIFY2(e.ui.Messages[1].contains(QLatin1String("the V ERP")), qPrintable(e.ui.Messages[1]));
 }
 
 // Ctrl+J of a polarisation picked on a horizontal H 3 carries it with the
@@ -786,6 +957,188 @@ void TestSpecialCopy::pastedPolarisationWithItsTotalMovesTheLonePlane() {
     QCOMPARE(target->Polarisation(), int(bcpVertical));
     QCOMPARE(target->ERPV(), 3.0);
     QCOMPARE(target->TotalERP(), 3.0);
+}
+
+// Target heights 100, 109 and 118 m at 0, 90 and 180 degrees; a source
+// without heights; Ctrl+K, Ctrl+L, and 287 typed at 310 degrees. None of the
+// target's heights survives: the record's maximum is 287, and the station
+// file holds 287 at every bearing.
+void TestSpecialCopy::heightTypedAfterAPasteOfNone() {
+    EditorFixture e;
+    e.Add(1, QStringLiteral("Source"));
+    auto target = e.Add(2, QStringLiteral("Target"));
+    target->setEffHgt(0, 100);
+    target->setEffHgt(9, 109);
+    target->setEffHgt(18, 118);
+    e.Open(0);
+    cRecordForm& f = e.form();
+    e.Key(Qt::Key_K, Qt::ControlModifier);
+    e.window.cmdNext_Click(0);
+    QCOMPARE(e.Shown(), QStringLiteral("ID:2"));
+    e.Key(Qt::Key_L, Qt::ControlModifier);
+    f.TabStrip->setCurrentIndex(1);
+    TypeInto(e, f.txtEffHgt[31], QStringLiteral("287"));
+    for (QLineEdit* box : f.txtEffHgt)
+        QVERIFY2(box->text().isEmpty() || box->text() == QLatin1String("287"), qPrintable(box->text()));
+    QTest::mouseClick(f.cmdOK, Qt::LeftButton);
+    QVERIFY2(!e.window.isVisible(), qPrintable(e.ui.Messages.join(u'\n')));
+    QCOMPARE(target->EffHgtMax(), 287.0);
+    for (int i = 0; i < 36; ++i)
+        QVERIFY2(!(target->EffHgt(i) > UnsetValue) || target->EffHgt(i) == 287.0,
+                 qPrintable(QString::number(target->EffHgt(i))));
+    // Reopened, every box shows 287.
+    e.Open(1);
+    for (QLineEdit* box : f.txtEffHgt)
+        QCOMPARE(box->text(), QStringLiteral("287"));
+    QTest::mouseClick(f.cmdCancel, Qt::LeftButton);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("list.cvr"));
+    e.stations.SaveStations(path);
+    cBCStations loaded;
+    loaded.LoadStations(path, false);
+    const cBCStation& back = loaded.Item(QStringLiteral("ID:2"));
+    for (int i = 0; i < 36; ++i)
+        QCOMPARE(back.EffHgt(i), 287.0);
+    QCOMPARE(back.EffHgtMax(), 287.0);
+}
+
+void TestSpecialCopy::pasteCarriesTheSourcesEditsAlone_data() {
+    QTest::addColumn<Build>("source");
+    QTest::addColumn<Steps>("edits"); // on the source; Ctrl+J follows where they leave the focus
+    QTest::addColumn<Build>("target");
+    QTest::addColumn<Outcome>("outcome");
+    const auto closed = [](EditorFixture& e) {
+        QVERIFY2(!e.window.isVisible(), qPrintable(e.ui.Messages.join(u'\n')));
+        QVERIFY2(e.ui.Messages.isEmpty(), qPrintable(e.ui.Messages.join(u'\n')));
+    };
+    // A one-line list is no pattern: the target keeps its own, or OK is
+    // refused with the one-point message and nothing is written.
+    QTest::newRow("0 3 typed into an H list without a pattern, onto a stored pattern")
+        << Build([](cBCStation&) {}) << Steps([](EditorFixture&, cRecordForm& f) {
+               QPlainTextEdit* list = f.plotHRPH->EditList();
+               QTest::mouseClick(list->viewport(), Qt::LeftButton);
+               QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
+               QTest::keyClicks(list, QStringLiteral("0 3"));
+           })
+        << Build([](cBCStation& s) {
+               for (int i = 0; i < 36; ++i)
+                   s.setHRPH(i, i % 4);
+           })
+        << Outcome([](const cBCStation& t, const QString& before, EditorFixture& e) {
+               if (e.window.isVisible()) {
+                   QVERIFY(!e.ui.Messages.isEmpty());
+                   QVERIFY2(e.ui.Messages.last().contains(QLatin1String("single point")),
+                            qPrintable(e.ui.Messages.last()));
+                   QCOMPARE(t.StationToString(false), before);
+                   return;
+               }
+               for (int i = 0; i < 36; ++i)
+                   QCOMPARE(t.HRPH(i), double(i % 4));
+           });
+    // Mixed picked on a horizontal record holding only a total of 10 fills
+    // both planes from it; the user gave neither. Tab leaves the focus in
+    // the H box.
+    QTest::newRow("Mixed picked over a total alone, Ctrl+J in the H box, onto mixed 2, 2, 5")
+        << Build([](cBCStation& s) {
+               s.setERPH(UnsetValue);
+               s.setTotalERP(10);
+           })
+        << Steps([](EditorFixture& e, cRecordForm& f) {
+               Pick(e, f.txtPolarisation, f.cmbPolarisation, QStringLiteral("Mixed"));
+               QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f.txtERPH));
+           })
+        << Build([](cBCStation& s) {
+               s.setPolarisation(bcpMixed);
+               s.setERPH(2);
+               s.setERPV(2);
+               s.setTotalERP(5);
+           })
+        << Outcome([closed](const cBCStation& t, const QString&, EditorFixture& e) {
+               closed(e);
+               QCOMPARE(t.ERPH(), 2.0);
+               // The planes it keeps add up to its total.
+               QCOMPARE(t.Polarisation(), int(bcpMixed));
+               QVERIFY(t.ERPV() > UnsetValue);
+               const double sum = 10 * std::log10(std::pow(10, t.ERPH() / 10) + std::pow(10, t.ERPV() / 10));
+               QVERIFY2(std::fabs(sum - t.TotalERP()) <= 0.05, qPrintable(QString::number(t.TotalERP())));
+           });
+    // An emptied height box shows the maximum again: no height the user gave.
+    QTest::newRow("a height box emptied, latitude minutes typed, onto a record without heights")
+        << Build([](cBCStation& s) {
+               s.setEffHgt(0, 100);
+               s.setEffHgt(9, 109);
+               s.setEffHgt(18, 118);
+           })
+        << Steps([](EditorFixture& e, cRecordForm& f) {
+               f.TabStrip->setCurrentIndex(1);
+               e.Focus(f.txtEffHgt[13]);
+               f.txtEffHgt[13]->selectAll();
+               e.Key(Qt::Key_Delete);
+               e.Key(Qt::Key_Tab);
+               f.TabStrip->setCurrentIndex(0);
+               e.Focus(f.txtLatMin);
+               QTest::keyClicks(f.txtLatMin, QStringLiteral("31"));
+           })
+        << Build([](cBCStation&) {})
+        << Outcome([closed](const cBCStation& t, const QString&, EditorFixture& e) {
+               closed(e);
+               for (int i = 0; i < 36; ++i)
+                   QVERIFY2(!(t.EffHgt(i) > UnsetValue), qPrintable(QString::number(t.EffHgt(i))));
+               QVERIFY2(!(t.EffHgtMax() > UnsetValue), qPrintable(QString::number(t.EffHgtMax())));
+               QVERIFY(std::fabs(t.Latitude() - (51 + 31 / 60.0)) < 1e-9);
+           });
+}
+
+// Edits on a source, Ctrl+J where they leave the focus, the source left
+// unsaved; Ctrl+L on a target and OK: the target takes what the user gave.
+void TestSpecialCopy::pasteCarriesTheSourcesEditsAlone() {
+    QFETCH(Build, source);
+    QFETCH(Steps, edits);
+    QFETCH(Build, target);
+    QFETCH(Outcome, outcome);
+    EditorFixture e;
+    source(*e.Add(1, QStringLiteral("Source")));
+    auto pasted = e.Add(2, QStringLiteral("Target"));
+    target(*pasted);
+    pasted->setLastModifiedBy(QStringLiteral("HOST\\before"));
+    e.Open(0);
+    cRecordForm& f = e.form();
+    edits(e, f);
+    if (QTest::currentTestFailed()) return;
+    e.Key(Qt::Key_J, Qt::ControlModifier);
+    e.ui.Answers = {IUserInterface::Answer::No};
+    e.window.cmdNext_Click(0);
+    QCOMPARE(e.Shown(), QStringLiteral("ID:2"));
+    e.ui.Messages.clear();
+    const QString before = pasted->StationToString(false);
+    e.Key(Qt::Key_L, Qt::ControlModifier);
+    QTest::mouseClick(f.cmdOK, Qt::LeftButton);
+    outcome(*pasted, before, e);
+}
+
+void TestSpecialCopy::pasteOntoItsOwnRecordChangesNothing_data() {
+    QTest::addColumn<Build>("record");
+    QTest::newRow("heights 254 to 287 m over 0 m, under a maximum of 290") << Build(RidgeHeights);
+    QTest::newRow("planes finer than their boxes") << Build(FinerPlanes);
+}
+
+// Ctrl+K and Ctrl+L on the same record, OK: the record is as it was.
+void TestSpecialCopy::pasteOntoItsOwnRecordChangesNothing() {
+    QFETCH(Build, record);
+    EditorFixture e;
+    auto station = e.Add(1, QStringLiteral("Hilltop"));
+    record(*station);
+    station->setLastModifiedBy(QStringLiteral("HOST\\before"));
+    const QString before = station->StationToString(false);
+    e.Open(0);
+    e.Key(Qt::Key_K, Qt::ControlModifier);
+    e.Key(Qt::Key_L, Qt::ControlModifier);
+    QTest::mouseClick(e.form().cmdOK, Qt::LeftButton);
+    QVERIFY2(!e.window.isVisible(), qPrintable(e.ui.Messages.join(u'\n')));
+    QVERIFY2(e.ui.Messages.isEmpty(), qPrintable(e.ui.Messages.join(u'\n')));
+    QEXPECT_FAIL("heights 254 to 287 m over 0 m, under a maximum of 290",
+                 "a maximum above every height is not carried yet", Abort);
+    QCOMPARE(station->StationToString(false), before);
 }
 
 QTEST_MAIN(TestSpecialCopy)

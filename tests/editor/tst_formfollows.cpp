@@ -396,6 +396,35 @@ void TestFormFollows::sequences_data() {
                QCOMPARE(s.TotalERP(), 5.0);
            });
 
+    // A record without patterns: the H list's pasted pattern survives
+    // Vertical passed on the way to Horizontal, and is written.
+    QTest::newRow("H pattern pasted, Horizontal picked past Vertical") << Setup([](cBCStation& s) {
+        s.setPolarisation(bcpMixed);
+        s.setERPH(2);
+        s.setERPV(2);
+        s.setTotalERP(5);
+    }) << Steps([](Walk& w) {
+        QStringList lines;
+        for (int i = 0; i < 36; ++i)
+            lines << QStringLiteral("%1\t%2").arg(i * 10).arg((i * 7) % 9);
+        w.PasteHList(lines.join(u'\n'));
+        w.e.Focus(w.f().txtPolarisation);
+        QComboBox* picker = w.f().cmbPolarisation;
+        QVERIFY(picker->isVisible());
+        QTest::keyClick(picker, Qt::Key_Up);
+        QTest::keyClick(picker, Qt::Key_Up);
+        QCOMPARE(picker->currentText(), QStringLiteral("Horizontal"));
+        w.Tab();
+        QCOMPARE(w.f().txtPolarisation->text(), QStringLiteral("Horizontal"));
+        QCOMPARE(w.f().plotHRPH->GetLoss(10), 7.0);
+        w.Ok();
+    }) << Expect([](const cBCStation& s, cRecordForm& f) {
+        QCOMPARE(s.Polarisation(), int(bcpHorizontal));
+        for (int i = 0; i < 36; ++i)
+            QCOMPARE(s.HRPH(i), double((i * 7) % 9));
+        QCOMPARE(f.plotHRPH->GetLoss(10), 7.0);
+    });
+
     // H 2 and V 2 dBkW sum to 5.0: a typed 3.4 moves both planes by
     // -1.6 dB, to 0.4 each (10 log10(2 x 10^0.04) = 3.41).
     QTest::newRow("total typed over two planes moves them") << mixedWithPatterns << Steps([](Walk& w) {
@@ -422,6 +451,41 @@ void TestFormFollows::sequences_data() {
     }) << Expect([](const cBCStation& s, cRecordForm&) {
         QCOMPARE(s.Comments(), QStringLiteral("moved"));
         QCOMPARE(s.TotalERP(), 7.0);
+        QVERIFY(s.LastModifiedBy() != kBefore);
+    });
+    // A plane typed between two polarisations: the last keeps the total
+    // the form shows, in the plane it keeps.
+    QTest::newRow("mixed 24, 24, 27: Horizontal, H 30 typed, Vertical") << Setup([](cBCStation& s) {
+        s.setPolarisation(bcpMixed);
+        s.setERPH(24);
+        s.setERPV(24);
+        s.setTotalERP(27);
+    }) << Steps([](Walk& w) {
+        w.Pick(w.f().txtPolarisation, w.f().cmbPolarisation, QStringLiteral("Horizontal"));
+        w.Type(w.f().txtERPH, QStringLiteral("30"));
+        w.Tab();
+        QCOMPARE(w.f().txtTotalERP->text(), QStringLiteral("30.0"));
+        w.Pick(w.f().txtPolarisation, w.f().cmbPolarisation, QStringLiteral("Vertical"));
+        QCOMPARE(w.f().txtERPV->text(), QStringLiteral("30.0"));
+        QCOMPARE(w.f().txtTotalERP->text(), QStringLiteral("30.0"));
+        w.Ok();
+    }) << Expect([](const cBCStation& s, cRecordForm& f) {
+        QCOMPARE(s.Polarisation(), int(bcpVertical));
+        QCOMPARE(s.ERPV(), 30.0);
+        QCOMPARE(s.TotalERP(), 30.0);
+        QCOMPARE(f.txtERPV->text(), QStringLiteral("30.0"));
+    });
+    // So is a stored total off the lone plane of a horizontal record.
+    QTest::newRow("stored total off the lone plane, remarks edited") << Setup([](cBCStation& s) {
+        s.setERPH(10);
+        s.setTotalERP(13);
+    }) << Steps([](Walk& w) {
+        w.Type(w.f().txtComments, QStringLiteral("moved"));
+        w.Ok();
+    }) << Expect([](const cBCStation& s, cRecordForm&) {
+        QCOMPARE(s.Comments(), QStringLiteral("moved"));
+        QCOMPARE(s.ERPH(), 10.0);
+        QCOMPARE(s.TotalERP(), 13.0);
         QVERIFY(s.LastModifiedBy() != kBefore);
     });
 }
@@ -1238,6 +1302,10 @@ void TestFormFollows::polarisationAloneKeepsTheTotal_data() {
     QTest::newRow("H 10 alone, made vertical") << int(bcpHorizontal) << 10.0 << unset << 10.0 << "Vertical"
                                                << ""
                                                << "10.0" << unset << 10.0 << 10.0;
+    QTest::newRow("mixed H 3 and V 1, total 5.1, made vertical")
+        << int(bcpMixed) << 3.0 << 1.0 << 5.1 << "Vertical"
+        << ""
+        << "5.1" << unset << 5.1 << 5.1;
 }
 
 // A polarisation picked alone keeps the record's total: the planes it needs

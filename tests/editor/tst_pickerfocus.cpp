@@ -122,6 +122,8 @@ private slots:
     void clickReopensAPickerClosedByEscape();
     void unnamedCodeIsPaintedApart_data();
     void unnamedCodeIsPaintedApart();
+    void deleteOrBackspaceInAPicker_data();
+    void deleteOrBackspaceInAPicker();
 };
 
 void TestPickerFocus::commandKeyTakesTheCompletion_data() {
@@ -683,6 +685,62 @@ void TestPickerFocus::unnamedCodeIsPaintedApart() {
         QVERIFY(!target->font().italic());
         w.cmdCancel_Click();
     });
+}
+
+void TestPickerFocus::deleteOrBackspaceInAPicker_data() {
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("text"); // the box after Tab
+    QTest::addColumn<Field>("field");  // the record's field after OK; null: the form is cancelled
+    for (const auto& [name, key] :
+         {std::pair{"Delete", int(Qt::Key_Delete)}, std::pair{"Backspace", int(Qt::Key_Backspace)}}) {
+        const auto row = [name = name](const char* box) -> QTestData& {
+            return QTest::newRow(qPrintable(QLatin1String(box) + QStringLiteral(", ") + QLatin1String(name)));
+        };
+        // The polarisation picker has no empty item: the box keeps its item.
+        row("Polarisation") << "txtPolarisation" << key << "Horizontal"
+                            << Field([](const cBCStation& s) { return s.PolarisationToString(); });
+        row("N/S") << "txtLatNS" << key << "" << Field();
+        row("E/W") << "txtLonEW" << key << "" << Field();
+        row("Administration") << "txtAdminCountry 0" << key << "" << Field(Administration);
+        row("Country") << "txtAdminCountry 1" << key << "" << Field(Country);
+        row("coordination") << "txtCoordination 0" << key << "" << Field(FirstCountry);
+    }
+}
+
+// Delete or Backspace in an open picker empties its box; the polarisation,
+// which the record always holds, stays as it was.
+void TestPickerFocus::deleteOrBackspaceInAPicker() {
+    QFETCH(QString, box);
+    QFETCH(int, key);
+    QFETCH(QString, text);
+    QFETCH(Field, field);
+    Session s;
+    cBCStation& record = *s.records[0];
+    record.setAdministration(QStringLiteral("F"));
+    record.setCountry(QStringLiteral("G"));
+    auto country = std::make_shared<cCoordinatedCountry>();
+    country->setCountry(QStringLiteral("D"));
+    record.CoordinatedCountries().Add(country, QStringLiteral("D"));
+    const QString before = record.StationToString(false);
+    s.Run(false, [&](frmRecord& w) {
+        if (box.startsWith(QLatin1String("txtCoordination"))) w.Form().TabStrip->setCurrentIndex(2);
+        auto* picker = qobject_cast<QComboBox*>(s.Click(box));
+        QVERIFY(picker);
+        QVERIFY(picker->isVisible());
+        Session::Key(key);
+        Session::Key(Qt::Key_Tab);
+        QCOMPARE(qobject_cast<QLineEdit*>(s.Named(box))->text(), text);
+        if (!field) {
+            w.cmdCancel_Click();
+            return;
+        }
+        Session::Key(Qt::Key_O, Qt::AltModifier);
+        QVERIFY2(!w.isVisible(), qPrintable(s.e.ui.Messages.join(u'\n')));
+    });
+    if (!field) return;
+    QCOMPARE(field(record), text);
+    if (!text.isEmpty()) QCOMPARE(record.StationToString(false), before);
 }
 
 QTEST_MAIN(TestPickerFocus)
