@@ -1,0 +1,42 @@
+#pragma once
+
+#include "editor/mDraftValue.h"
+
+#include <array>
+#include <optional>
+
+class cBCStation;
+
+// The rules of a record's effective heights (metres) at the 36 bearings of
+// 0, 10, ..., 350 degrees and their maximum, as the record editor's draft
+// holds them. A bearing without a height of its own shows the maximum. No
+// widgets: the form runs these on its draft and then shows the result.
+namespace mHeightRules {
+
+struct Heights {
+    std::array<mDraftValue::Number, 36> Own; // unset: the bearing shows the maximum
+    mDraftValue::Number Maximum;
+    bool operator==(const Heights&) const = default;
+};
+
+// A record's heights and maximum as it holds them.
+Heights Loaded(const cBCStation& record);
+// What a bearing shows: its own height, else the maximum (unset: none).
+double Shown(const Heights& heights, int bearing);
+// The highest own height (unset without any).
+double Highest(const Heights& heights);
+
+// A height typed at a bearing. The bearings that showed the maximum keep
+// what they showed, as heights of their own, and the maximum follows the
+// heights from then on.
+void Typed(Heights& heights, int bearing, double value);
+// A bearing's height emptied: the bearing shows the maximum. Once every
+// bearing is empty the record keeps neither heights nor a maximum.
+void Emptied(Heights& heights, int bearing);
+// The heights of a paste that carries every bearing: each its own height or
+// none, and the source's maximum; the target takes them as the source holds
+// them.
+void PastedWhole(Heights& heights, const std::array<std::optional<double>, 36>& own,
+                 std::optional<double> maximum);
+
+} // namespace mHeightRules
