@@ -516,21 +516,58 @@ void cRecordForm::TakeLoadedSnapshot() {
     m_PastedDerived.clear();
     m_PastedHeld.clear();
     m_PastedPatterns.fill(std::nullopt);
-    m_PastedHeightMaximum.reset();
-    m_EmptiedHeights.fill(std::nullopt);
 }
 
-bool cRecordForm::HeightEmptied(int box) const {
-    const QLineEdit* control = txtEffHgt[std::size_t(box)];
-    const std::optional<QString>& emptied = m_EmptiedHeights[std::size_t(box)];
-    return IsShown(control) &&
-           (control->text().trimmed().isEmpty() || (emptied && *emptied == control->text()));
+int cRecordForm::HeightIndex(const QWidget* control) const {
+    const auto it = std::find(txtEffHgt.begin(), txtEffHgt.end(), control);
+    return it == txtEffHgt.end() ? -1 : int(it - txtEffHgt.begin());
 }
 
-bool cRecordForm::AllHeightsEmptied() const {
+QString cRecordForm::HeightText(int bearing) const {
+    return KnownNumber(mHeightRules::Shown(m_Heights, bearing), u"0");
+}
+
+mHeightRules::Heights cRecordForm::CurrentHeights() const {
+    mHeightRules::Heights heights = m_Heights;
+    if (BatchMode || !m_Record) return heights;
+    // A box whose text is not what the draft shows holds an edit not yet
+    // taken in (the box keeps the focus).
+    QList<int> pending;
     for (int i = 0; i < int(txtEffHgt.size()); ++i)
-        if (!HeightEmptied(i)) return false;
-    return true;
+        if (txtEffHgt[std::size_t(i)]->text() != HeightText(i)) pending << i;
+    for (int i : pending) {
+        const QString text = txtEffHgt[std::size_t(i)]->text();
+        if (text.trimmed().isEmpty())
+            mHeightRules::Emptied(heights, i);
+        else
+            mHeightRules::Typed(heights, i, mFormNumbers::Value(text));
+    }
+    return heights;
+}
+
+void cRecordForm::ShowHeights(int except) {
+    for (int i = 0; i < int(txtEffHgt.size()); ++i) {
+        // A text that is no number stays as typed until the user mends it.
+        const QString text = txtEffHgt[std::size_t(i)]->text();
+        if (i == except || (!text.trimmed().isEmpty() && !IsPlainNumber(text))) continue;
+        const QSignalBlocker block(txtEffHgt[std::size_t(i)]);
+        txtEffHgt[std::size_t(i)]->setText(HeightText(i));
+    }
+}
+
+void cRecordForm::HeightLostFocus(int bearing) {
+    if (Blank || BatchMode || !m_Record) return;
+    QLineEdit* box = txtEffHgt[std::size_t(bearing)];
+    // Passing through a box without changing it leaves the draft alone.
+    if (box->text() == HeightText(bearing)) return;
+    // A text that is no number is refused where it stands; the draft waits for a value.
+    if (!box->text().trimmed().isEmpty() && !IsPlainNumber(box->text())) return;
+    if (box->text().trimmed().isEmpty())
+        mHeightRules::Emptied(m_Heights, bearing);
+    else
+        mHeightRules::Typed(m_Heights, bearing, mFormNumbers::Value(box->text()));
+    // The box keeps what was typed; an emptied one shows what the bearing shows now.
+    ShowHeights(box->text().trimmed().isEmpty() ? -1 : bearing);
 }
 
 QString cRecordForm::PatternText(const AntennaPlot* plot) {
@@ -599,6 +636,11 @@ double cRecordForm::OwnPower(int plane) const {
 
 QSet<QString> cRecordForm::ChangedFields() const {
     QSet<QString> fields;
+    const mHeightRules::Heights heights = CurrentHeights();
+    // The maximum of the heights has no box of its own.
+    if (m_Record && !BatchMode && heights.Maximum.From == mDraftValue::Source::User &&
+        heights.Maximum.Value != m_Record->EffHgtMax())
+        fields.insert(QStringLiteral("EffHgtMax"));
     // The plan reference box only shows; an entered reference is written
     // even when the box shows the same.
     if (PlanReferenceEntry) fields.insert(QStringLiteral("FrequencyPlanMasterRecord"));
@@ -625,18 +667,12 @@ QSet<QString> cRecordForm::ChangedFields() const {
             differs = PatternText(static_cast<const AntennaPlot*>(row.Control)) !=
                           m_LoadedPatterns[std::size_t(plane)] ||
                       ListsLonePoint(static_cast<const AntennaPlot*>(row.Control));
-        else if (row.Name == QLatin1String("txtEffHgt") && m_EmptiedHeights[std::size_t(row.Index)] &&
-                 *m_EmptiedHeights[std::size_t(row.Index)] == txtEffHgt[std::size_t(row.Index)]->text())
-            // An emptied box shows what the record gives its bearing: it
-            // changes the record where the bearing held a height of its own,
-            // or where every box is emptied.
-            differs = m_Record && (m_Record->EffHgt(row.Index) > UnsetValue ||
-                                   (AllHeightsEmptied() && m_Record->EffHgtMax() > UnsetValue));
-        else if (PastedDerivedStands(i))
-            // A height left derived also carries the source's maximum.
-            differs = m_Record && (HoldsOwn(row.Control, *m_Record) ||
-                                   (row.Name == QLatin1String("txtEffHgt") && m_PastedHeightMaximum &&
-                                    *m_PastedHeightMaximum != m_Record->EffHgtMax()));
+        else if (row.Name == QLatin1String("txtEffHgt") && m_Record) {
+            // The draft's height where the user gave one.
+            const mDraftValue::Number& own = heights.Own[std::size_t(row.Index)];
+            differs = own.From == mDraftValue::Source::User && own.Value != m_Record->EffHgt(row.Index);
+        } else if (PastedDerivedStands(i))
+            differs = m_Record && HoldsOwn(row.Control, *m_Record);
         else if (m_PastedOwn.contains(i) || PastedTypedOver(i))
             // A pasted value, and one typed over a pasted derived one, is the
             // record's own whatever the box showed at the load.
@@ -696,42 +732,6 @@ void cRecordForm::Stamp(cBCStation& station) {
 }
 
 void cRecordForm::WriteChanged(cBCStation& station, QSet<QString> changed, bool keepGoing) const {
-    const auto heightField = [](int i) { return QStringLiteral("EffHgt(%1)").arg(i); };
-    // An emptied height box takes its bearing's own height away; the bearing
-    // then has the record's maximum, which stays as it was unless a height
-    // is typed, or every box is emptied (no heights, no maximum). A box a
-    // paste left derived gives its bearing no height either, and the record
-    // the maximum the paste showed there.
-    bool heights = false, heightChanged = false;
-    for (int i = 0; i < 36; ++i)
-        heightChanged = heightChanged || changed.contains(heightField(i));
-    QList<int> emptied, derived;
-    for (int i = 0; heightChanged && i < 36; ++i) {
-        if (!IsShown(txtEffHgt[std::size_t(i)])) continue;
-        if (PastedDerivedStands(RowIndex(txtEffHgt[std::size_t(i)]))) {
-            derived << i;
-            changed.remove(heightField(i));
-        } else if (HeightEmptied(i)) {
-            // Also an empty box left as it was: it shows no height.
-            emptied << i;
-            changed.remove(heightField(i));
-        } else if (changed.contains(heightField(i))) {
-            heights = true;
-        }
-    }
-    const double heldMaximum = station.EffHgtMax();
-    // A box of an unset height shows the record's maximum: when a height is
-    // typed, such a box keeps what it showed once the maximum follows the
-    // typed one. The unchanged ones take the exact maximum, not its rounded
-    // text.
-    if (heights && m_Record) {
-        const double maximum = station.EffHgtMax();
-        const bool fromMaximum = m_Record->EffHgtMax() > UnsetValue;
-        for (int i = 0; i < 36; ++i)
-            if (fromMaximum && !(m_Record->EffHgt(i) > UnsetValue) && !changed.contains(heightField(i)) &&
-                !emptied.contains(i) && !derived.contains(i))
-                station.setEffHgt(i, maximum);
-    }
     WriteFields(station, &changed, keepGoing);
     // A box a paste left derived gives the record no value of its own.
     for (const auto& [row, text] : m_PastedDerived) {
@@ -751,16 +751,8 @@ void cRecordForm::WriteChanged(cBCStation& station, QSet<QString> changed, bool 
             losses && changed.contains(p == 0 ? QStringLiteral("HRPH") : QStringLiteral("HRPV")))
             for (int i = 0; i < 36 && i < int(losses->size()); ++i)
                 p == 0 ? station.setHRPH(i, (*losses)[i]) : station.setHRPV(i, (*losses)[i]);
-    if (emptied.isEmpty() && derived.isEmpty()) return;
-    for (int i : emptied + derived)
-        station.setEffHgt(i, UnsetValue);
-    if (heights || AllHeightsEmptied() || !derived.isEmpty()) {
-        station.ComputeEffHgtMax();
-        if (!derived.isEmpty() && m_PastedHeightMaximum && *m_PastedHeightMaximum > station.EffHgtMax())
-            station.setEffHgtMax(*m_PastedHeightMaximum);
-    } else {
-        station.setEffHgtMax(heldMaximum);
-    }
+    // The maximum of the heights, which no box writes.
+    if (changed.contains(QStringLiteral("EffHgtMax"))) station.setEffHgtMax(CurrentHeights().Maximum.Value);
 }
 
 bool cRecordForm::FormToStation(cBCStation& station) {
@@ -788,6 +780,8 @@ bool cRecordForm::FormToStation(cBCStation& station) {
     m_Record = station.Clone();
     m_LoadedPowers = mPowerRules::Loaded(station);
     m_Powers = m_LoadedPowers;
+    m_LoadedHeights = mHeightRules::Loaded(station);
+    m_Heights = m_LoadedHeights;
     if (changed.contains(QStringLiteral("CoordinatedCountries"))) {
         for (std::size_t j = 0; j < 20; ++j) {
             m_CoordinationCodes[j] = entries[j].Code;
@@ -1105,6 +1099,10 @@ QString cRecordForm::CopyFields(bool all) const {
                 countryLine(index++, entry);
         }
     }
+    // The maximum of the heights, which no box shows where it stands above them.
+    if (all && scratch && scratch->EffHgtMax() > UnsetValue)
+        lines.append({QStringLiteral("fraEffHgt"), -1, QLatin1String(mFieldSnapshot::ValueProperty),
+                      mFieldSnapshot::HeldValue({scratch->EffHgtMax()})});
     // A control comes after those whose handling sets it.
     mFieldSnapshot::SortByControlOrder(lines);
     return mFieldSnapshot::Write(lines);
@@ -1350,8 +1348,12 @@ QString cRecordForm::RecordLineValue(const ControlRow& row, const cBCStation& sc
                                                                                                  : QString();
     }
     // The record's value in full where the box's text writes another.
+    // A text that is no number goes as typed, for the target to judge.
+    if ((IsPowerField(row.Field) || HeightIndex(box) >= 0) && !IsPlainNumber(box->text())) return {};
     if (IsPowerField(row.Field))
         return TypedPower(box) == held ? QString() : mFieldSnapshot::HeldValue({*held});
+    if (HeightIndex(box) >= 0)
+        return mFormNumbers::Value(box->text()) == *held ? QString() : mFieldSnapshot::HeldValue({*held});
     const std::unique_ptr<cBCStation> probe = scratch.Clone();
     try {
         row.Write(*probe);
@@ -1457,11 +1459,54 @@ QStringList cRecordForm::BrokenRuleLines(const cBCStation& before) const {
     return lines;
 }
 
+void cRecordForm::PasteHeights(const std::map<int, PastedNumber>& pasted, std::optional<double> maximum) {
+    if (pasted.empty()) return;
+    const auto value = [](const PastedNumber& p) -> std::optional<double> {
+        if (p.Derived) return std::nullopt;
+        if (p.Held) return p.Held;
+        if (!p.Text || p.Text->trimmed().isEmpty()) return std::nullopt;
+        return mFormNumbers::Value(*p.Text);
+    };
+    // A text that is no number stays in its box as typed, and OK judges it.
+    std::map<int, QString> typedAsIs;
+    for (const auto& [bearing, p] : pasted)
+        if (!p.Derived && !p.Held && p.Text && !p.Text->trimmed().isEmpty() && !IsPlainNumber(*p.Text))
+            typedAsIs[bearing] = *p.Text;
+    if (int(pasted.size()) >= int(txtEffHgt.size())) {
+        // Every box: the source's heights and maximum, as it holds them.
+        std::array<std::optional<double>, 36> own{};
+        for (const auto& [bearing, p] : pasted)
+            if (bearing >= 0 && bearing < 36) own[std::size_t(bearing)] = value(p);
+        mHeightRules::PastedWhole(m_Heights, own, maximum);
+    } else {
+        // Boxes copied alone follow the rules of typed ones; a box that
+        // showed the source's maximum gives the target nothing.
+        for (const auto& [bearing, p] : pasted) {
+            if (p.Derived || !p.Text || typedAsIs.count(bearing)) continue;
+            if (const std::optional<double> v = value(p))
+                mHeightRules::Typed(m_Heights, bearing, *v);
+            else
+                mHeightRules::Emptied(m_Heights, bearing);
+        }
+    }
+    ShowHeights();
+    for (const auto& [bearing, text] : typedAsIs) {
+        const QSignalBlocker block(txtEffHgt[std::size_t(bearing)]);
+        txtEffHgt[std::size_t(bearing)]->setText(text);
+    }
+}
+
+bool cRecordForm::IsPlainNumber(const QString& text) {
+    const mFormNumbers::Reading r = mFormNumbers::Read(text);
+    return r.HasNumber && !r.Trailing && std::isfinite(r.Value);
+}
+
 void cRecordForm::PastePowers(int polarisation, bool polarisationChanged,
-                              const std::array<PastedPower, 3>& pasted) {
+                              const std::array<PastedNumber, 3>& pasted) {
     using mDraftValue::Source;
+    // A plane the source does not hold is no power given.
     const bool any = std::any_of(pasted.begin(), pasted.end(),
-                                 [](const PastedPower& p) { return p.Text || p.Held || p.Derived; });
+                                 [](const PastedNumber& p) { return (p.Text || p.Held) && !p.Derived; });
     // A polarisation pasted alone follows the rules of a picked one.
     if (!any) {
         if (polarisationChanged) {
@@ -1480,23 +1525,23 @@ void cRecordForm::PastePowers(int polarisation, bool polarisationChanged,
                                                   Source::Record};
         }
     // A box's value: the record's in full, else what its text gives.
-    const auto value = [this](const PastedPower& p) -> std::optional<double> {
+    const auto value = [this](const PastedNumber& p) -> std::optional<double> {
         if (p.Held) return p.Held;
         if (!p.Text || p.Text->trimmed().isEmpty()) return std::nullopt;
         return mFormNumbers::Value(*p.Text) - PowerOffset();
     };
-    const auto valid = [this](const PastedPower& p) {
+    const auto valid = [this](const PastedNumber& p) {
         if (p.Held) return true;
         const mFormNumbers::Reading r = mFormNumbers::Read(p.Text.value_or(QString()));
         const double v = r.Value - PowerOffset();
         return r.HasNumber && !r.Trailing && v >= mRecordRules::MinimumPower &&
                v <= mRecordRules::MaximumPower;
     };
-    const PastedPower& total = pasted[2];
+    const PastedNumber& total = pasted[2];
     const bool pastedTotal = total.Text || total.Held;
     bool planes = false, allPlanes = true;
     for (int p = 0; p < 2; ++p) {
-        const PastedPower& plane = pasted[std::size_t(p)];
+        const PastedNumber& plane = pasted[std::size_t(p)];
         if (!mPowerRules::Keeps(polarisation, p)) continue;
         allPlanes = allPlanes && (plane.Text || plane.Held) && !plane.Derived;
         mDraftValue::Number& draft = p == 0 ? m_Powers.H : m_Powers.V;
@@ -1515,7 +1560,7 @@ void cRecordForm::PastePowers(int polarisation, bool polarisationChanged,
     }
     if (pastedTotal) {
         const bool fills = !planes && std::all_of(pasted.begin(), pasted.begin() + 2,
-                                                  [](const PastedPower& p) { return p.Derived; });
+                                                  [](const PastedNumber& p) { return p.Derived; });
         if (fills || allPlanes) {
             // The source's powers as it holds them; OK judges whether they agree.
             m_Powers.Total = {value(total).value_or(UnsetValue), Source::User};
@@ -1538,7 +1583,7 @@ void cRecordForm::PasteFields(const QString& text) {
     const std::unique_ptr<cBCStation> before = loaded ? ScratchRecord() : nullptr;
     // The pasted lines of the power boxes (H, V, total), which go to the
     // draft together once the polarisation is known.
-    std::array<PastedPower, 3> powers;
+    std::array<PastedNumber, 3> powers;
     std::map<int, PastedBox> coordination;
     QList<CountryEntry> beyond;
     // Per derived box's row: pasted as the record's own (true) or derived.
@@ -1548,18 +1593,16 @@ void cRecordForm::PasteFields(const QString& text) {
     // Per plot: the pattern the source holds (unset losses: none).
     std::array<std::optional<QList<double>>, 2> patterns;
     std::array<bool, 2> pastedPlot{};
-    // The highest maximum the height boxes pasted as derived showed.
+    // The pasted height boxes, and the source's maximum.
+    std::map<int, PastedNumber> heights;
     std::optional<double> heightMaximum;
-    bool derivedHeights = false;
     bool pastedType = false;
-    const QList<mFieldSnapshot::Line> lines = mFieldSnapshot::Read(text);
-    // A paste of every height box carries the source's heights whole.
-    const bool allHeights =
-        std::count_if(lines.begin(), lines.end(), [](const mFieldSnapshot::Line& line) {
-            return line.name.compare(QLatin1String("txtEffHgt"), Qt::CaseInsensitive) == 0 &&
-                   line.property == QLatin1String(mFieldSnapshot::TextProperty);
-        }) >= int(txtEffHgt.size());
-    for (const mFieldSnapshot::Line& line : lines) {
+    for (const mFieldSnapshot::Line& line : mFieldSnapshot::Read(text)) {
+        if (loaded && line.name.compare(QLatin1String("fraEffHgt"), Qt::CaseInsensitive) == 0) {
+            if (const auto values = mFieldSnapshot::ReadHeldValue(line.value); values && values->size() == 1)
+                heightMaximum = values->front();
+            continue;
+        }
         // The coordination boxes go in together, each country with its state.
         if (line.name.compare(QLatin1String("txtCoordination"), Qt::CaseInsensitive) == 0 &&
             line.index >= 0) {
@@ -1585,8 +1628,12 @@ void cRecordForm::PasteFields(const QString& text) {
             StatusClicked(row->Index);
             continue;
         }
-        if (row && loaded && IsPowerField(row->Field)) {
-            PastedPower& power = powers[row->Control == txtERPH ? 0 : row->Control == txtERPV ? 1 : 2];
+        const int bearing = row ? HeightIndex(row->Control) : -1;
+        if (row && loaded && (IsPowerField(row->Field) || bearing >= 0)) {
+            PastedNumber& power = bearing >= 0 ? heights[bearing]
+                                               : powers[row->Control == txtERPH   ? 0
+                                                        : row->Control == txtERPV ? 1
+                                                                                  : 2];
             if (line.property == QLatin1String(mFieldSnapshot::TextProperty)) {
                 power.Text = line.value;
             } else if (line.value == QLatin1String(mFieldSnapshot::DerivedValue)) {
@@ -1620,28 +1667,9 @@ void cRecordForm::PasteFields(const QString& text) {
                 else
                     continue;
                 pastedPlot[p] = true;
-            } else if (derived && row->Name == QLatin1String("txtEffHgt") && !allHeights) {
-                // A height the source does not hold, copied alone, gives the
-                // target neither a height nor a maximum, and leaves its own.
-                held.erase(i);
-                if (HoldsOwn(row->Control, *m_Record)) {
-                    ownOrDerived.erase(i);
-                    const QSignalBlocker block(row->Control);
-                    row->Load(*m_Record);
-                    continue;
-                }
-                ownOrDerived[i] = false;
             } else if (derived && IsOwnOrDerived(row->Control)) {
                 ownOrDerived[i] = false;
                 held.erase(i);
-                // A height box shows the maximum of the source's record.
-                if (row->Name == QLatin1String("txtEffHgt")) {
-                    derivedHeights = true;
-                    const QString shown = static_cast<QLineEdit*>(row->Control)->text();
-                    if (mConvert::IsNumeric(shown))
-                        heightMaximum =
-                            std::max(heightMaximum.value_or(UnsetValue), mFormNumbers::Value(shown));
-                }
             } else if (values && values->size() == 1 && IsNumberBox(row->Control)) {
                 held[i] = {values->front(), static_cast<QLineEdit*>(row->Control)->text()};
             } else {
@@ -1675,7 +1703,7 @@ void cRecordForm::PasteFields(const QString& text) {
             m_PastedDerived[i] = static_cast<QLineEdit*>(m_Rows[i].Control)->text();
         }
     }
-    if (derivedHeights) m_PastedHeightMaximum = heightMaximum;
+    if (loaded) PasteHeights(heights, heightMaximum);
     for (const auto& [i, value] : held)
         m_PastedHeld[i] = value;
     // A plot the paste gave a pattern is the user's drawing: a polarisation

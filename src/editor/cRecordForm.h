@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/mHeightRules.h"
 #include "editor/mPowerRules.h"
 
 #include <QList>
@@ -314,16 +315,21 @@ private:
     // The power a field gets from the draft where OK writes it.
     double WrittenPower(const QString& field, const cBCStation& station) const;
     static bool IsPowerField(const QString& field);
+    // A text that is a finite number and nothing else.
+    static bool IsPlainNumber(const QString& text);
     // The record's own power of a plane (0 H, 1 V).
     double OwnPower(int plane) const;
-    // The pasted lines of a power box: its text, the record's value in full,
+    // The pasted lines of a number box: its text, the record's value in full,
     // or none held.
-    struct PastedPower {
+    struct PastedNumber {
         std::optional<QString> Text;
         std::optional<double> Held;
         bool Derived = false;
     };
-    void PastePowers(int polarisation, bool polarisationChanged, const std::array<PastedPower, 3>& pasted);
+    void PastePowers(int polarisation, bool polarisationChanged, const std::array<PastedNumber, 3>& pasted);
+    // The pasted height boxes, and the source's maximum where the paste
+    // carries every box.
+    void PasteHeights(const std::map<int, PastedNumber>& pasted, std::optional<double> maximum);
     // Why the record as OK would write it cannot be saved, one line a rule
     // it breaks that `before` kept.
     QStringList BrokenRuleLines(const cBCStation& before) const;
@@ -485,20 +491,22 @@ private:
         QString Shown;
     };
     std::array<std::optional<PastedPattern>, 2> m_PastedPatterns;
-    // The maximum the height boxes a paste left derived showed: the record
-    // keeps it while one of them stands.
-    std::optional<double> m_PastedHeightMaximum;
     // The draft's powers, and those the last load or write gave.
     mPowerRules::Powers m_Powers, m_LoadedPowers;
     // The row index of a control in the table.
     std::size_t RowIndex(const QWidget* control) const;
     // Each plot's points (H, V) at the last load or write.
     std::array<QString, 2> m_LoadedPatterns;
-    // Per height box emptied by the user: the text it then shows for what
-    // the record gives a bearing without a height of its own. It stands
-    // while the box shows that text.
-    std::array<std::optional<QString>, 36> m_EmptiedHeights;
-    bool HeightEmptied(int box) const;
-    // True when every height box is emptied or empty.
-    bool AllHeightsEmptied() const;
+    // The draft's heights and maximum, and those the last load or write gave.
+    mHeightRules::Heights m_Heights, m_LoadedHeights;
+    // The text a height box shows for the draft; the heights with the edit
+    // of a box not yet taken in.
+    QString HeightText(int bearing) const;
+    mHeightRules::Heights CurrentHeights() const;
+    // The height boxes show the draft (all but `except`).
+    void ShowHeights(int except = -1);
+    // The bearing of a height box; -1 for another control.
+    int HeightIndex(const QWidget* control) const;
+    // A height box was left: its edit goes to the draft.
+    void HeightLostFocus(int bearing);
 };

@@ -302,6 +302,7 @@ bool cRecordForm::ValidateForm(QStringList* problems) {
 
 void cRecordForm::RangeBoxLostFocus(QLineEdit* box) {
     if (Blank) return;
+    if (const int bearing = HeightIndex(box); bearing >= 0) HeightLostFocus(bearing);
     const std::array<QLineEdit*, 8> position{txtLatDeg, txtLatMin, txtLatSec, txtLatNS,
                                              txtLonDeg, txtLonMin, txtLonSec, txtLonEW};
     if (!BatchMode && std::find(position.begin(), position.end(), box) != position.end()) {

@@ -89,6 +89,8 @@ void cRecordForm::LoadSteps(const cBCStation& station, int listIndex) {
     m_LoadedPowers = mPowerRules::Loaded(station);
     m_Powers = m_LoadedPowers;
     ShowPowers();
+    m_LoadedHeights = mHeightRules::Loaded(station);
+    m_Heights = m_LoadedHeights;
     PatternRule(station);
     PolarisationBehaviour();
 
@@ -246,26 +248,9 @@ void cRecordForm::FollowDerivedBoxes() {
     // flags, the heights shown from the maximum) show what the load gives
     // for the record as OK would write it. A box the user changed keeps what
     // was typed; a followed box counts as unchanged.
-    // A height box the user emptied shows, once left, what the record gives
-    // its bearing then: the maximum, or nothing once every box is emptied.
-    for (std::size_t i = 0; i < txtEffHgt.size(); ++i) {
-        const std::size_t row = RowIndex(txtEffHgt[i]);
-        if (IsShown(txtEffHgt[i]) && txtEffHgt[i]->text().trimmed().isEmpty() &&
-            Values(m_Rows[row]) != m_Loaded[row])
-            m_EmptiedHeights[i] = txtEffHgt[i]->text();
-    }
     const std::unique_ptr<cBCStation> scratch = ScratchRecord();
-    for (std::size_t i = 0; i < txtEffHgt.size(); ++i) {
-        if (!HeightEmptied(int(i)) || !m_EmptiedHeights[i] || QApplication::focusWidget() == txtEffHgt[i])
-            continue;
-        const QSignalBlocker block(txtEffHgt[i]);
-        m_Rows[RowIndex(txtEffHgt[i])].Load(*scratch);
-        m_EmptiedHeights[i] = txtEffHgt[i]->text();
-    }
     QList<QWidget*> derived{txtApertures, txtVRPMax, txtA1Suppression, chkClearedBroadcaster,
                             chkClearedAeronautical};
-    for (QLineEdit* box : txtEffHgt)
-        derived << box;
     for (QWidget* control : derived) {
         const std::size_t i = RowIndex(control);
         if (i >= m_Rows.size() || !m_Rows[i].Load || m_PastedOwn.contains(i) || PastedTypedOver(i)) continue;

@@ -251,7 +251,14 @@ void cRecordForm::BuildRows() {
                 box->setText(v > UnsetValue ? mFormNumbers::Format(v, u"0")
                                             : KnownNumber(s.EffHgtMax(), u"0"));
             },
-            [box, i](W s) {
+            [this, box, i](W s) {
+                // A record's form writes its draft (the maximum apart); the
+                // batch form what the box shows.
+                if (m_Record && !BatchMode) {
+                    const mDraftValue::Number own = CurrentHeights().Own[std::size_t(i)];
+                    if (own.From == mDraftValue::Source::User) s.setEffHgt(i, own.Value);
+                    return;
+                }
                 s.setEffHgt(i, box->text().isEmpty() ? UnsetValue : mFormNumbers::Value(box->text()));
                 s.ComputeEffHgtMax();
             });

@@ -40,11 +40,13 @@ void Typed(Heights& heights, int bearing, double value) {
 
 void Emptied(Heights& heights, int bearing) {
     heights.Own[std::size_t(bearing)] = {UnsetValue, Source::User};
-    const double highest = Highest(heights);
     // A maximum that follows typed heights follows them still; the record's
-    // own stays until no height is left.
-    if (heights.Maximum.From == Source::User || !(highest > UnsetValue))
-        heights.Maximum = {highest, Source::User};
+    // own stays until every box is emptied.
+    const bool allEmptied = std::all_of(heights.Own.begin(), heights.Own.end(), [](const Number& own) {
+        return !own.Known() && own.From == Source::User;
+    });
+    if (heights.Maximum.From == Source::User || allEmptied)
+        heights.Maximum = {Highest(heights), Source::User};
 }
 
 void PastedWhole(Heights& heights, const std::array<std::optional<double>, 36>& own,

@@ -30,8 +30,8 @@ double Highest(const Heights& heights);
 // what they showed, as heights of their own, and the maximum follows the
 // heights from then on.
 void Typed(Heights& heights, int bearing, double value);
-// A bearing's height emptied: the bearing shows the maximum. Once every
-// bearing is empty the record keeps neither heights nor a maximum.
+// A bearing's height emptied: the bearing shows the maximum. Once every box
+// is emptied the record keeps neither heights nor a maximum.
 void Emptied(Heights& heights, int bearing);
 // The heights of a paste that carries every bearing: each its own height or
 // none, and the source's maximum; the target takes them as the source holds

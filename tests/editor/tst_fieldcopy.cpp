@@ -139,8 +139,9 @@ void TestSpecialCopy::snapshotOfAKnownForm() {
     // shows what the record does not hold: the aeronautical boxes whose
     // value is derived (a new record holds its own apertures, 1, and
     // neither a VRP maximum nor an A1 suppression), the 35 height boxes
-    // that show the maximum, and the H plot, drawn without a pattern.
-    QCOMPARE(lines.size() - 1, int(e.form().Rows().size()) + 2 + 2 + 35 + 1);
+    // that show the maximum, and the H plot, drawn without a pattern; and
+    // the maximum of the heights, which has no box of its own.
+    QCOMPARE(lines.size() - 1, int(e.form().Rows().size()) + 2 + 2 + 35 + 1 + 1);
     QVERIFY(lines.contains(QStringLiteral("txtEffHgt,0,Value,Derived")));
     QVERIFY(!lines.contains(QStringLiteral("txtEffHgt,12,Value,Derived")));
     QVERIFY(lines.contains(QStringLiteral("plotHRPH,,Value,Derived")));
@@ -775,8 +776,6 @@ void TestSpecialCopy::copyCarriesWhatTheRecordHolds_data() {
         << Check([](const cBCStation& t, cRecordForm&) {
                for (int i = 0; i < 36; ++i)
                    QCOMPARE(t.EffHgt(i), RidgeHeight(i));
-               // The copy carries no maximum that no box shows.
-               QEXPECT_FAIL("", "a maximum above every height is not carried yet", Abort);
                QCOMPARE(t.EffHgtMax(), 290.0);
            });
     // A country picked again in its box keeps the pasted state.
@@ -1136,8 +1135,6 @@ void TestSpecialCopy::pasteOntoItsOwnRecordChangesNothing() {
     QTest::mouseClick(e.form().cmdOK, Qt::LeftButton);
     QVERIFY2(!e.window.isVisible(), qPrintable(e.ui.Messages.join(u'\n')));
     QVERIFY2(e.ui.Messages.isEmpty(), qPrintable(e.ui.Messages.join(u'\n')));
-    QEXPECT_FAIL("heights 254 to 287 m over 0 m, under a maximum of 290",
-                 "a maximum above every height is not carried yet", Abort);
     QCOMPARE(station->StationToString(false), before);
 }
 

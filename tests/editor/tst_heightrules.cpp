@@ -74,9 +74,18 @@ private slots:
         QTest::newRow("emptied: the bearing shows the record's maximum") << "0=100 9=109 18=118 max=118"
                                                                          << "empty 18"
                                                                          << "0=100 9=109 18=-u max=118";
-        QTest::newRow("every height emptied: no maximum") << "0=100 max=100"
-                                                          << "empty 0"
-                                                          << "0=-u max=-u";
+        QTest::newRow("a maximum alone, one box emptied: it shows the maximum") << "max=250"
+                                                                                << "empty 3"
+                                                                                << "3=-u max=250";
+        QTest::newRow("every box emptied: no maximum")
+            << "0=100 max=100"
+            << "empty 0; empty 1; empty 2; empty 3; empty 4; empty 5; empty 6; empty 7; empty 8; empty 9; "
+               "empty 10; empty 11; empty 12; empty 13; empty 14; empty 15; empty 16; empty 17; empty 18; "
+               "empty 19; empty 20; empty 21; empty 22; empty 23; empty 24; empty 25; empty 26; empty 27; "
+               "empty 28; empty 29; empty 30; empty 31; empty 32; empty 33; empty 34; empty 35"
+            << "0=-u 1=-u 2=-u 3=-u 4=-u 5=-u 6=-u 7=-u 8=-u 9=-u 10=-u 11=-u 12=-u 13=-u 14=-u 15=-u 16=-u "
+               "17=-u 18=-u 19=-u 20=-u 21=-u 22=-u 23=-u 24=-u 25=-u 26=-u 27=-u 28=-u 29=-u 30=-u 31=-u "
+               "32=-u 33=-u 34=-u 35=-u max=-u";
         QTest::newRow("a stored maximum above the heights stays") << "0=254 1=287 max=290"
                                                                   << "empty 0"
                                                                   << "0=-u 1=287 max=290";
