@@ -39,7 +39,8 @@
 //
 // Seeds 1 to 1000 of each function run by default (CI runs them in ranges,
 // CORVADINE_WALK_RANGE=a-b). CORVADINE_WALK_SEED=n runs that seed alone,
-// CORVADINE_WALKS=n the seeds 1 to n. A failing walk is shortened to the
+// CORVADINE_WALKS=n the seeds 1 to n. CORVADINE_WALKS_WIDER=1 adds the
+// steps around Ctrl+J and Ctrl+L of WiderWalks(). A failing walk is shortened to the
 // fewest steps that still fail at the same command with the same
 // differences, and prints its seed and those steps (beyond the first six
 // failing walks of a run, or with CORVADINE_WALKS_UNSHORTENED=1: as
@@ -271,6 +272,15 @@ double PatternLoss(const QString& kind, int k) {
 const QString kNudged = QStringLiteral("nudged");
 // A click into a box that leaves the focus there and changes nothing.
 const QString kFocusOnly = QStringLiteral("(focus only)");
+// A polarisation whose item is chosen when it is picked, after a paste.
+const QString kAfterPaste = QStringLiteral("(after the paste)");
+
+// CORVADINE_WALKS_WIDER=1: the walks also copy a one-line pattern list and
+// an emptied height, rest the focus in an unedited box before Ctrl+J, and
+// pick a polarisation right after a paste.
+bool WiderWalks() {
+    return qEnvironmentVariableIntValue("CORVADINE_WALKS_WIDER") == 1;
+}
 
 QString Losses(const std::function<double(int)>& loss) {
     QStringList lines;
@@ -1319,6 +1329,9 @@ public:
         f.LoadRecord(*e.stations.ItemPointer(1), 1);
         Viewer()->Form().LoadRecord(*e.stations.ItemPointer(1), 1);
         if (m_Generator) Prepare();
+        // The wider walks' choices come from a generator of their own, so
+        // that the walks of the CI seeds keep the other choices they had.
+        m_More.seed(m_Walk.seed * 2654435761u + 12345u);
         const PowerUnit unit(m_Walk.powerUnit);
         if (m_Generator && m_Walk.copyFrom >= 0) ChooseCopied(e);
         if (m_Walk.copyFrom >= 0) {
@@ -1384,6 +1397,14 @@ public:
                 if (!noMatches && !NotShownReason(f, step.name, step.index).isEmpty()) continue;
                 // The value typed, named before it is typed.
                 if (step.value == kNudged) step.value = Nudged(m_Expect, step);
+                if (step.value == kAfterPaste) {
+                    static const QStringList items{QStringLiteral("Horizontal"), QStringLiteral("Vertical"),
+                                                   QStringLiteral("Mixed")};
+                    QStringList others = items;
+                    others.removeAll(f.txtPolarisation->text());
+                    step.value = others[int(m_More() % others.size())];
+                    if (m_More() % 4 == 0) step.value += kNoPower;
+                }
                 if (step.value.isEmpty() && Entries().at(step.name).way == Way::Type)
                     step.value = NewText(step.name,
                                          static_cast<QLineEdit*>(Control(f, step.name, step.index))->text());
@@ -1505,9 +1526,51 @@ private:
     void ChooseCopied(Fixture& e) {
         if (m_Walk.copyAll) return;
         e.Open(e.stations, *e.list, m_Walk.copyFrom);
+        const cRecordForm& f = e.form();
         const int changes = 1 + int((*m_Generator)() % 2);
         for (int i = 0; i < changes; ++i)
-            m_Walk.copied << ChooseStep(e.form(), false);
+            m_Walk.copied << ChooseStep(f, false);
+        if (WiderWalks()) {
+            std::mt19937& g = m_More;
+            const auto shownOf = [&f](const QStringList& names) {
+                std::vector<Step> steps;
+                for (const QString& name : names)
+                    for (int index : Members(name))
+                        if (NotShownReason(f, name, index).isEmpty()) steps.push_back({name, index});
+                return steps;
+            };
+            const int roll = int(g() % 12);
+            // A pattern list of one line ("0 3"), or an emptied height box,
+            // copied with the other changes.
+            if (const auto plots = shownOf({QStringLiteral("plotHRPH"), QStringLiteral("plotHRPV")});
+                roll < 2 && !plots.empty())
+                m_Walk.copied << Step{plots[g() % plots.size()].name, -1, QStringLiteral("one")};
+            if (const auto heights = shownOf({QStringLiteral("txtEffHgt")});
+                roll >= 2 && roll < 4 && !heights.empty())
+                m_Walk.copied << Step{QStringLiteral("txtEffHgt"), heights[g() % heights.size()].index,
+                                      kEmptied};
+            // The focus rests in a box the user did not edit: after a click,
+            // or after a polarisation picked and Tab.
+            const int rest = int(g() % 4);
+            if (const auto boxes =
+                    shownOf(QStringList{QStringLiteral("txtERPH"), QStringLiteral("txtERPV"),
+                                        QStringLiteral("txtTotalERP"), QStringLiteral("txtSiteAltitude"),
+                                        QStringLiteral("txtAntennaHeight"), QStringLiteral("txtFrequency"),
+                                        QStringLiteral("txtSiteName"), QStringLiteral("txtStationName")} +
+                            kAeronautical);
+                rest == 0 && !boxes.empty()) {
+                Step step = boxes[g() % boxes.size()];
+                step.value = kFocusOnly;
+                m_Walk.copied << step;
+            } else if (rest == 1 && NotShownReason(f, QStringLiteral("txtPolarisation"), -1).isEmpty()) {
+                static const QStringList items{QStringLiteral("Horizontal"), QStringLiteral("Vertical"),
+                                               QStringLiteral("Mixed")};
+                QStringList others = items;
+                others.removeAll(f.txtPolarisation->text());
+                m_Walk.copied << Step{QStringLiteral("txtPolarisation"), -1,
+                                      others[int(g() % others.size())] + kNoPower};
+            }
+        }
         e.window.cmdCancel_Click();
     }
 
@@ -1521,7 +1584,13 @@ private:
         const int roll = int(g() % 100);
         if (roll < 15) return {Command::Update};
         if (roll < 20) return {Command::Undo};
-        if (roll < 25 && m_Walk.copyFrom >= 0) return {Command::Paste};
+        if (roll < 25 && m_Walk.copyFrom >= 0) {
+            // Now and then a polarisation picked right after the paste (its
+            // item chosen then, from what the form shows).
+            if (WiderWalks() && m_More() % 3 == 0)
+                m_Pending.push_back({Command::Set, {QStringLiteral("txtPolarisation"), -1, kAfterPaste}});
+            return {Command::Paste};
+        }
         if (roll < 29)
             return {g() % 2 ? Command::Next : Command::Previous,
                     {QString(), -1, g() % 2 ? QStringLiteral("Yes") : QStringLiteral("No")}};
@@ -2130,6 +2199,7 @@ private:
     // whether a source's step pressed the Delete key.
     Step m_CopyFocus;
     bool m_SourceDeleteKey = false;
+    std::mt19937 m_More;
 };
 
 // --- the batch form ---
