@@ -20,6 +20,7 @@
 #include <QDateTime>
 #include <QStringList>
 
+#include <algorithm>
 #include <array>
 
 #include <cmath>
@@ -378,10 +379,15 @@ struct Expectation {
     std::map<QString, QString> rules;   // control id -> a refusal that is the editor's rule
     std::set<QString> countriesFree;    // codes a coordination step excuses, state and all
     std::set<QString> countriesNamed; // codes the record holds after the step, in its own state if it had one
-    bool powered = false;             // the record held a power
-    bool planesFollow = false;        // a plane or a polarisation changed, the total was not typed
-    bool heightsFollow = false;       // a height changed: the maximum follows
-    bool sumCheck = false;            // the kept planes sum to the total, whatever set it
+    std::set<QString> countriesGone;  // codes a paste replaced in their box: the record holds them no more
+    // The code each coordination box shows (the record's first 20 countries
+    // at the load), and the boxes the walk's steps picked in.
+    std::array<QString, 20> boxes;
+    std::set<int> boxesEdited;
+    bool powered = false;       // the record held a power
+    bool planesFollow = false;  // a plane or a polarisation changed, the total was not typed
+    bool heightsFollow = false; // a height changed: the maximum follows
+    bool sumCheck = false;      // the kept planes sum to the total, whatever set it
     // The single editor's plane boxes (dBkW; none while empty): what they
     // show now and at the load, the polarisation they show, and whether
     // they show what the load filled from a record's total alone.
@@ -389,6 +395,19 @@ struct Expectation {
     std::array<bool, 2> planeTyped{}; // a plane box the walk typed into
     int shownPolarisation = 0;
     bool fromTotal = false;
+    // The planes as loaded were filled from the total (the record holds no
+    // plane power): a plane brought back so is no power of the record's.
+    bool loadedFromTotal = false;
+    // The frequency (MHz) and the bandwidth (kHz) the boxes show, as read
+    // from them: the frequency decides the service frames, and a bandwidth
+    // not above 0 takes the band's default when the frequency is left.
+    double shownFrequency = 0;
+    double shownBandwidth = 0;
+    bool frequencyFocused = false; // a frequency typed, its box not yet left
+    // Which of the eight position boxes (latitude degrees, minutes,
+    // seconds, hemisphere, then the same of the longitude) show a value.
+    std::array<bool, 8> positionShown{};
+    std::set<int> positionEdited; // the position boxes the walk's steps gave a value
     // A typed total moves both planes from these by the same number of dB.
     std::optional<std::pair<double, double>> shiftFrom;
     QString memo;                     // the remarks as the box holds them
@@ -405,6 +424,21 @@ struct Expectation {
         rules.clear();
         countriesFree.clear();
         countriesNamed.clear();
+        countriesGone.clear();
+        boxes = {};
+        boxesEdited.clear();
+        std::size_t box = 0;
+        for (const cCoordinatedCountry& c : s.CoordinatedCountries())
+            if (box < boxes.size()) boxes[box++] = c.Country().trimmed().toUpper();
+        shownFrequency = s.Frequency() > 0 ? s.Frequency() : 0;
+        shownBandwidth = s.Bandwidth() > 0 ? s.Bandwidth() : 0;
+        frequencyFocused = false;
+        positionShown.fill(false);
+        for (std::size_t k = 0; k < 4; ++k) {
+            positionShown[k] = Known(s.Latitude());
+            positionShown[k + 4] = Known(s.Longitude());
+        }
+        positionEdited.clear();
         powered = Known(Total(s));
         planesFollow = false;
         heightsFollow = false;
@@ -421,6 +455,13 @@ struct Expectation {
         fromTotal = !Known(s.ERPH()) && !Known(s.ERPV()) && own.total;
         if (fromTotal) planes = Filled(shownPolarisation, *own.total);
         loadedPlanes = planes;
+        loadedFromTotal = fromTotal;
+    }
+    // Some of the position boxes show a value and some none: a position the
+    // form cannot write whole.
+    bool PositionPartly() const {
+        const auto shown = std::count(positionShown.begin(), positionShown.end(), true);
+        return shown > 0 && shown < std::ptrdiff_t(positionShown.size());
     }
     // The planes the load fills from a total for a polarisation.
     static std::array<std::optional<double>, 2> Filled(int polarisation, double total) {
@@ -491,7 +532,8 @@ inline QStringList Check(const Expectation& e, const cBCStation& s, bool kept = 
         const QString before = e.base.count(tag) ? e.base.at(tag) : QString();
         if (!Same(tag, before, value)) changed = true;
         if (!kept && e.free.count(tag)) continue;
-        if (!kept && tag == QLatin1String("CCY") && (!e.countriesFree.empty() || !e.countriesNamed.empty()))
+        if (!kept && tag == QLatin1String("CCY") &&
+            (!e.countriesFree.empty() || !e.countriesNamed.empty() || !e.countriesGone.empty()))
             continue;
         if (!kept && e.oneOf.count(tag)) {
             if (!e.oneOf.at(tag).split(u'|').contains(value))
@@ -507,7 +549,7 @@ inline QStringList Check(const Expectation& e, const cBCStation& s, bool kept = 
     }
     // The countries: those no step named keep their states.
     if (!kept && !e.free.count(QStringLiteral("CCY")) &&
-        (!e.countriesFree.empty() || !e.countriesNamed.empty())) {
+        (!e.countriesFree.empty() || !e.countriesNamed.empty() || !e.countriesGone.empty())) {
         const auto states = [](const QString& list) {
             std::map<QString, QString> m;
             for (const QString& c : list.split(u';', Qt::SkipEmptyParts))
@@ -524,6 +566,11 @@ inline QStringList Check(const Expectation& e, const cBCStation& s, bool kept = 
         for (const QString& code : codes) {
             if (e.countriesFree.count(code)) continue;
             const bool held = was.count(code), holds = is.count(code);
+            if (e.countriesGone.count(code)) {
+                if (holds)
+                    lines << QStringLiteral("CCY: %1 replaced in its box by a paste, still held").arg(code);
+                continue;
+            }
             if (e.countriesNamed.count(code) && !holds)
                 lines << QStringLiteral("CCY: %1 entered, not held").arg(code);
             else if (held && !holds)

@@ -1,5 +1,7 @@
 #include "EveryControlTable.h"
 #include "WalkExpectation.h"
+#include "editor/mLinkedFields.h"
+#include "model/mChannels.h"
 
 #include <QtTest>
 
@@ -37,7 +39,8 @@
 //
 // Seeds 1 to 1000 of each function run by default (CI runs them in ranges,
 // CORVADINE_WALK_RANGE=a-b). CORVADINE_WALK_SEED=n runs that seed alone,
-// CORVADINE_WALKS=n the seeds 1 to n. A failing walk is shortened to the
+// CORVADINE_WALKS=n the seeds 1 to n. CORVADINE_WALKS_WIDER=1 adds the
+// steps around Ctrl+J and Ctrl+L of WiderWalks(). A failing walk is shortened to the
 // fewest steps that still fail at the same command with the same
 // differences, and prints its seed and those steps (beyond the first six
 // failing walks of a run, or with CORVADINE_WALKS_UNSHORTENED=1: as
@@ -267,6 +270,17 @@ double PatternLoss(const QString& kind, int k) {
 
 // A value 0.4 above the one a record holds: the station file rounds it back.
 const QString kNudged = QStringLiteral("nudged");
+// A click into a box that leaves the focus there and changes nothing.
+const QString kFocusOnly = QStringLiteral("(focus only)");
+// A polarisation whose item is chosen when it is picked, after a paste.
+const QString kAfterPaste = QStringLiteral("(after the paste)");
+
+// CORVADINE_WALKS_WIDER=1: the walks also copy a one-line pattern list and
+// an emptied height, rest the focus in an unedited box before Ctrl+J, and
+// pick a polarisation right after a paste.
+bool WiderWalks() {
+    return qEnvironmentVariableIntValue("CORVADINE_WALKS_WIDER") == 1;
+}
 
 QString Losses(const std::function<double(int)>& loss) {
     QStringList lines;
@@ -337,6 +351,10 @@ void ExpectPolarisation(Expectation& x, int polarisation, bool noPower) {
     x.shiftFrom.reset();
     if (x.fromTotal && !x.Expected(QStringLiteral("ERP")).isEmpty()) {
         x.planes = Expectation::Filled(polarisation, x.Expected(QStringLiteral("ERP")).toDouble());
+        // The planes show what the load fills for the new polarisation: as
+        // loaded, a plane brought back later shows that fill.
+        x.loadedPlanes = x.planes;
+        x.loadedFromTotal = true;
         x.shownPolarisation = polarisation;
         // (The planes a paste left filled from the pasted total alike.)
         for (int p = 0; p < 2; ++p)
@@ -402,11 +420,12 @@ void ExpectPolarisation(Expectation& x, int polarisation, bool noPower) {
         std::optional<double>& plane = x.planes[p];
         const bool shownBefore = p == 0 ? WalkExpectation::KeepsH(x.shownPolarisation)
                                         : WalkExpectation::KeepsV(x.shownPolarisation);
+        bool broughtBack = false;
         if (!keeps[p]) {
             plane.reset();
         } else if (!shownBefore || !plane) {
             if (x.loadedPlanes[p])
-                plane = x.loadedPlanes[p];
+                plane = x.loadedPlanes[p], broughtBack = true;
             else if (!noPower)
                 plane = 4.0 - PowerOffset(), x.planeTyped[p] = true;
             else
@@ -414,6 +433,17 @@ void ExpectPolarisation(Expectation& x, int polarisation, bool noPower) {
         }
         // A plane a typed total moved keeps following that rule.
         if (keeps[p] && shownBefore && plane && x.free.count(QLatin1String(tags[p]))) continue;
+        // A plane brought back as the load filled it from the total, equal
+        // to its fill from the total shown, stays a fill: the record keeps
+        // no power of its own there.
+        const auto shown = [](double dBkW) { return mFormNumbers::Format(dBkW + PowerOffset(), u"0.0"); };
+        if (broughtBack && x.loadedFromTotal && total) {
+            const std::optional<double> fill = Expectation::Filled(polarisation, *total)[p];
+            if (fill && shown(*fill) == shown(*plane)) {
+                x.Set(QLatin1String(tags[p]), x.base.at(QLatin1String(tags[p])));
+                continue;
+            }
+        }
         x.Set(QLatin1String(tags[p]), plane ? WalkExpectation::Number(*plane) : QString());
         // Where the record's own polarisation leaves the plane out too, a
         // power it stores there may stay (still none of its own).
@@ -433,24 +463,35 @@ void ExpectPolarisation(Expectation& x, int polarisation, bool noPower) {
 // power sum. A total typed sets the plane of a horizontal or vertical
 // record and moves both planes of a mixed one by the same number of dB.
 void ExpectPower(Expectation& x, const QString& tag, std::optional<double> value) {
-    x.rules.erase(QStringLiteral("txtPolarisation"));
     x.shiftFrom.reset();
     x.sumCheck = false;
     const bool h = WalkExpectation::KeepsH(x.shownPolarisation),
                v = WalkExpectation::KeepsV(x.shownPolarisation);
+    // A power gives the plane the polarisation needs its power, but for a
+    // total over a lone plane that shows none (the plane stays empty).
+    if (!(tag == QLatin1String("ERP") && h != v && !x.planes[h ? 0 : 1]))
+        x.rules.erase(QStringLiteral("txtPolarisation"));
     if (tag == QLatin1String("ERP")) {
-        if (x.fromTotal || !value) {
+        if (value && h != v) {
+            // A total over a lone plane that shows a power sets that plane,
+            // a fill too.
+            const std::size_t lone = h ? 0 : 1;
+            if (x.planes[lone]) {
+                x.SetNumber(lone == 0 ? QStringLiteral("RPH") : QStringLiteral("RPV"), *value);
+                x.planes[lone] = value;
+                x.fromTotal = false;
+            }
+        } else if (x.fromTotal || !value) {
             x.Follow(QStringLiteral("RPH"));
             x.Follow(QStringLiteral("RPV"));
+            // Planes filled from the total are filled from the new one.
+            if (x.fromTotal && value) x.planes = Expectation::Filled(x.shownPolarisation, *value);
         } else if (h && v && x.planes[0] && x.planes[1]) {
             x.Follow(QStringLiteral("RPH"));
             x.Follow(QStringLiteral("RPV"));
             x.shiftFrom = std::pair{*x.planes[0], *x.planes[1]};
             const double shift = *value - WalkExpectation::PowerSum(*x.planes[0], *x.planes[1]);
             x.planes = {*x.planes[0] + shift, *x.planes[1] + shift};
-        } else if (h != v) {
-            x.SetNumber(h ? QStringLiteral("RPH") : QStringLiteral("RPV"), *value);
-            x.planes[h ? 0 : 1] = value;
         }
         x.planesFollow = false;
         return;
@@ -464,14 +505,81 @@ void ExpectPower(Expectation& x, const QString& tag, std::optional<double> value
     x.planesFollow = true;
 }
 
-// A record that shows no position keeps none while its boxes stay empty; a
-// coordinate typed or pasted there is taken only with the other one. The
-// position shown is the record's, or the one a paste gave the boxes (none,
-// where the source holds none).
-void ExpectPositionRule(Expectation& x) {
-    if (x.Expected(QStringLiteral("LAM")).isEmpty() && x.Expected(QStringLiteral("PHI")).isEmpty())
-        x.rules[QStringLiteral("txtLatDeg")] =
-            QStringLiteral("a position over a record without one is whole");
+// The refusal of a position the form cannot write whole: excused while
+// some of the position boxes show a value and some none.
+const QString kPositionRule = QStringLiteral("a position is whole or none");
+
+// The position boxes in the walk's order: the latitude's degrees, minutes,
+// seconds and hemisphere, then the longitude's; -1 for another control.
+int PositionBox(const QString& name) {
+    static const QStringList boxes{QStringLiteral("txtLatDeg"), QStringLiteral("txtLatMin"),
+                                   QStringLiteral("txtLatSec"), QStringLiteral("txtLatNS"),
+                                   QStringLiteral("txtLonDeg"), QStringLiteral("txtLonMin"),
+                                   QStringLiteral("txtLonSec"), QStringLiteral("txtLonEW")};
+    return int(boxes.indexOf(name));
+}
+
+// The bandwidth (kHz) the band of a frequency gives a record without one.
+std::optional<double> BandDefault(double frequency) {
+    if (WalkExpectation::InFmBand(frequency)) return 300;
+    if (frequency >= 174 && frequency <= 240) return 1536;
+    if (frequency >= 470 && frequency <= 860) return 8000;
+    return std::nullopt;
+}
+
+// The GE06 bands, where the form shows the plan frame: 174 to 240 and
+// 470 to 862 MHz.
+bool InGe06Band(double frequency) {
+    return (frequency >= 174 && frequency <= 240) || (frequency >= 470 && frequency <= 862);
+}
+
+// Whether the form shows a control (by its id) for the frequency and the
+// polarisation the walk's steps left it: the aeronautical values and the
+// custom flags in the FM band, the plan codes in the GE06 bands, the plane
+// boxes and plots the polarisation keeps, the statuses the record type
+// allows (the form's fixed table). A control it does not show takes no
+// paste and writes nothing. An id that names no such control counts as
+// shown.
+bool ShownByWalk(const Expectation& x, const QString& id, int polarisation) {
+    const QString name = id.section(u'(', 0, 0);
+    const double f = x.shownFrequency;
+    if (kAeronautical.contains(name) || kCustomFlags.contains(name)) return WalkExpectation::InFmBand(f);
+    if (kGe06Codes.contains(name)) return InGe06Band(f);
+    if (name == QLatin1String("txtERPH") || name == QLatin1String("plotHRPH"))
+        return WalkExpectation::KeepsH(polarisation);
+    if (name == QLatin1String("txtERPV") || name == QLatin1String("plotHRPV"))
+        return WalkExpectation::KeepsV(polarisation);
+    if (name == QLatin1String("optStatus") && id.contains(u'(')) {
+        std::array<bool, mLinkedFields::StatusCount> before{};
+        before.fill(true);
+        const int index = id.section(u'(', 1).chopped(1).toInt();
+        return mLinkedFields::StatusOptionsFor(x.Expected(QStringLiteral("TYP")).toInt(), before)
+            .enabled[std::size_t(index)];
+    }
+    return true;
+}
+
+// The fields a control writes, for the controls the walk has a rule of;
+// none for the others.
+QStringList TagsOf(const QString& name, int index) {
+    if (kTextTags().count(name)) return {kTextTags().at(name)};
+    if (kNumberBoxes().count(name)) return {QLatin1String(kNumberBoxes().at(name).tag)};
+    if (kCodeBoxes().count(name)) return {kCodeBoxes().at(name)};
+    if (kTriStates().count(name)) return {kTriStates().at(name)};
+    if (name == QLatin1String("txtEffHgt")) return {ListTag("HTA", index)};
+    if (name == QLatin1String("plotHRPH")) return PatternTags("HHP");
+    if (name == QLatin1String("plotHRPV")) return PatternTags("VHP");
+    if (name == QLatin1String("txtAdminCountry"))
+        return {index == 0 ? QStringLiteral("ADM") : QStringLiteral("CTY")};
+    static const std::map<QString, QString> single{{QStringLiteral("txtFrequency"), QStringLiteral("FRQ")},
+                                                   {QStringLiteral("txtERPH"), QStringLiteral("RPH")},
+                                                   {QStringLiteral("txtERPV"), QStringLiteral("RPV")},
+                                                   {QStringLiteral("txtTotalERP"), QStringLiteral("ERP")},
+                                                   {QStringLiteral("txtPolarisation"), QStringLiteral("POL")},
+                                                   {QStringLiteral("txtComments"), QStringLiteral("REM")},
+                                                   {QStringLiteral("chkDelete"), QStringLiteral("DEL")}};
+    if (single.count(name)) return {single.at(name)};
+    return {};
 }
 
 // A height written: the maximum follows, and an unset height may take the
@@ -484,6 +592,19 @@ void HeightsFollow(Expectation& x) {
         const QString tag = ListTag("HTA", k);
         if (!x.typed.count(tag) && x.base.at(tag).isEmpty() && !maximum.isEmpty())
             x.OneOf(tag, QStringLiteral("|") + maximum);
+    }
+}
+
+// Leaving the frequency box, a bandwidth box not above 0 takes the band's
+// default, else the bandwidth the record holds.
+void LeaveFrequency(Expectation& x) {
+    if (!std::exchange(x.frequencyFocused, false) || x.shownBandwidth > 0) return;
+    const QString own = x.base.at(QStringLiteral("BAN"));
+    x.shownBandwidth = BandDefault(x.shownFrequency).value_or(own.isEmpty() ? 0 : own.toDouble());
+    if (x.shownBandwidth >= 1 && x.shownBandwidth <= 99999) {
+        x.control = QStringLiteral("txtBandwidth");
+        x.SetNumber(QStringLiteral("BAN"), x.shownBandwidth);
+        x.refused.erase(QStringLiteral("txtBandwidth"));
     }
 }
 
@@ -517,6 +638,7 @@ void ExpectStep(Expectation& x, const Step& step, int before, const QString& box
     if (kNumberBoxes().count(n)) {
         const NumberBox& box = kNumberBoxes().at(n);
         const std::optional<double> v = Typed(typed);
+        if (n == QLatin1String("txtBandwidth")) x.shownBandwidth = v.value_or(0);
         if (typed.isEmpty() && box.emptiedUnsets)
             x.Set(QLatin1String(box.tag), QString());
         else if (!v || *v < box.minimum || *v > box.maximum)
@@ -540,8 +662,12 @@ void ExpectStep(Expectation& x, const Step& step, int before, const QString& box
         return;
     }
     if (n == QLatin1String("txtFrequency")) {
-        if (Typed(typed)) x.SetNumber(QStringLiteral("FRQ"), WalkExpectation::Rounded(typed, 3));
+        if (Typed(typed)) {
+            x.SetNumber(QStringLiteral("FRQ"), WalkExpectation::Rounded(typed, 3));
+            x.shownFrequency = WalkExpectation::Rounded(typed, 3);
+        }
         if (x.base.at(QStringLiteral("BAN")).isEmpty()) x.Follow(QStringLiteral("BAN"));
+        x.frequencyFocused = true;
         return;
     }
     if (n == QLatin1String("txtERPH") || n == QLatin1String("txtERPV") || n == QLatin1String("txtTotalERP")) {
@@ -550,6 +676,12 @@ void ExpectStep(Expectation& x, const Step& step, int before, const QString& box
                                                             : QStringLiteral("ERP");
         const std::optional<double> v =
             Typed(typed) ? std::optional(WalkExpectation::Rounded(typed, 1) - PowerOffset()) : std::nullopt;
+        // A plane typed equal to the fill it shows stays a fill: no edit.
+        const std::size_t p = tag == QLatin1String("RPH") ? 0 : 1;
+        if (tag != QLatin1String("ERP") && v && x.fromTotal && x.planes[p] &&
+            mFormNumbers::Format(*v + PowerOffset(), u"0.0") ==
+                mFormNumbers::Format(*x.planes[p] + PowerOffset(), u"0.0"))
+            return;
         ExpectPower(x, tag, v);
         if (!v)
             refuse("a power is needed");
@@ -608,28 +740,25 @@ void ExpectStep(Expectation& x, const Step& step, int before, const QString& box
         x.Follow(QStringLiteral("OPR"));
         return;
     }
-    // A code typed into a country picker: a code the table names picks
-    // that code's item; one it does not name is taken as typed or refused
-    // (the box keeps what it held); never another code.
+    // A code typed into a country picker is taken as typed, exactly: the
+    // box holds that code, never another one and never the one it held.
     if (const QString code = TypedCodeOf(step.value); !code.isEmpty()) {
-        const bool named = mPickLists::FindItemByCode(mPickLists::CountryItems(), code) >= 0;
         if (n == QLatin1String("txtAdminCountry")) {
             const QString tag = step.index == 0 ? QStringLiteral("ADM") : QStringLiteral("CTY");
             x.Follow(step.index == 0 ? QStringLiteral("CTY") : QStringLiteral("ADM"));
-            if (named)
-                x.Set(tag, code);
-            else
-                x.OneOf(tag, code + u'|' + x.Expected(tag));
+            x.Set(tag, code);
             return;
         }
-        // The country the box showed may go; the code typed is held (a
-        // named one listed in another box already is).
+        // The country the box showed may go; the code typed is held (one
+        // listed in another box already is, and the box keeps its own).
         if (const QString shown = boxBefore.left(3).trimmed().toUpper(); !shown.isEmpty() && shown != code)
             x.countriesFree.insert(shown);
-        if (named)
-            x.countriesNamed.insert(code);
-        else
-            x.countriesFree.insert(code);
+        x.countriesNamed.insert(code.toUpper());
+        bool listed = false;
+        for (int k = 0; k < int(x.boxes.size()); ++k)
+            listed = listed || (k != step.index && x.boxes[std::size_t(k)] == code.toUpper());
+        if (!listed) x.boxes[std::size_t(step.index)] = code.toUpper();
+        x.boxesEdited.insert(step.index);
         return;
     }
     // A coordination box excuses its own country alone: the one it showed
@@ -638,6 +767,8 @@ void ExpectStep(Expectation& x, const Step& step, int before, const QString& box
         for (const QString& text : {boxBefore, boxAfter})
             if (const QString code = text.left(3).trimmed().toUpper(); !code.isEmpty())
                 x.countriesFree.insert(code);
+        x.boxes[std::size_t(step.index)] = boxAfter.left(3).trimmed().toUpper();
+        x.boxesEdited.insert(step.index);
         return;
     }
     // Controls whose fields follow without a rule of the walk's own: the
@@ -656,7 +787,30 @@ void ExpectStep(Expectation& x, const Step& step, int before, const QString& box
         x.Follow(QStringLiteral("MRI"));
         x.Follow(QStringLiteral("MRC"));
     }
-    if (kLatitude.contains(n) || kLongitude.contains(n)) ExpectPositionRule(x);
+    // The position boxes the step filled or emptied; a grid reference fills
+    // them all.
+    if (n == QLatin1String("txtNGR")) {
+        x.positionShown.fill(true);
+        for (int k = 0; k < 8; ++k)
+            x.positionEdited.insert(k);
+    } else if (const int k = PositionBox(n); k >= 0) {
+        x.positionShown[std::size_t(k)] = step.value != kEmptied;
+        x.positionEdited.insert(k);
+    }
+    // A channel sets the frequency; a bandwidth box not above 0 takes the
+    // default of its band.
+    bool uhfNumber = false;
+    if (const double frequency = mChannels::Channel2Frequency(step.value, &uhfNumber);
+        n == QLatin1String("txtChannel") && frequency > 0) {
+        const std::optional<double> before = BandDefault(x.shownFrequency);
+        const std::optional<double> band = uhfNumber ? std::optional<double>(8000) : BandDefault(frequency);
+        const bool follows = !(x.shownBandwidth > 0) || (before && x.shownBandwidth == *before);
+        if (follows && band) {
+            if (!(x.shownBandwidth > 0)) x.refused.erase(QStringLiteral("txtBandwidth"));
+            x.shownBandwidth = *band;
+        }
+        x.shownFrequency = frequency;
+    }
     if (kLatitude.contains(n) && n != QLatin1String("txtNGR")) x.Follow(QStringLiteral("LAM"));
     if (kLongitude.contains(n) && n != QLatin1String("txtNGR")) x.Follow(QStringLiteral("PHI"));
     if (followers.count(n))
@@ -750,6 +904,7 @@ QString WayText(Way way) {
 }
 
 QString Describe(const Step& step) {
+    if (step.value == kFocusOnly) return QStringLiteral("click into ") + Id(step.name, step.index);
     QString text = WayText(Entries().at(step.name).way) + u' ' + Id(step.name, step.index);
     if (const QString code = TypedCodeOf(step.value); !code.isEmpty())
         text = QStringLiteral("click %1, arrow keys to its picker's item %2, type \"%3\", Tab")
@@ -1089,6 +1244,8 @@ QStringList Colours(const cRecordForm& f, const cBCStation& station, int listInd
         const auto* box = qobject_cast<const QLineEdit*>(f.Rows()[i].Control);
         if (!box) continue;
         const QWidget* other = fresh.Rows()[i].Control;
+        // A box in a hidden frame shows nothing to compare.
+        if (InHiddenFrame(box) || InHiddenFrame(other)) continue;
         for (const auto& [role, name] :
              {std::pair{QPalette::Base, "base"}, std::pair{QPalette::Text, "text"}})
             if (box->palette().color(role) != other->palette().color(role))
@@ -1139,14 +1296,13 @@ QString Picked(const cRecordForm& f, const Step& step, const QLineEdit* box) {
     return box->text();
 }
 
-// Whether the form shows a control (by its id) for the user to change: a
-// control it does not show takes no paste and writes nothing. An id that
-// names no control (a paste's own) counts as shown.
-bool Shown(const cRecordForm& f, const QString& id) {
-    const QString name = id.section(u'(', 0, 0);
-    const int index = id.contains(u'(') ? id.section(u'(', 1).chopped(1).toInt() : -1;
-    QWidget* control = Control(f, name, index);
-    return !control || (!InHiddenFrame(control) && control->isEnabled());
+// The control of the form's table that holds a widget (the focus): its
+// name and index; no name for none.
+Step FocusedControl(const cRecordForm& f, const QWidget* widget) {
+    if (!widget) return {};
+    for (const cRecordForm::ControlRow& row : f.Rows())
+        if (row.Control == widget || row.Control->isAncestorOf(widget)) return {row.Name, row.Index};
+    return {};
 }
 
 class SingleWalk : Walker {
@@ -1164,6 +1320,9 @@ public:
         f.LoadRecord(*e.stations.ItemPointer(1), 1);
         Viewer()->Form().LoadRecord(*e.stations.ItemPointer(1), 1);
         if (m_Generator) Prepare();
+        // The wider walks' choices come from a generator of their own, so
+        // that the walks of the CI seeds keep the other choices they had.
+        m_More.seed(m_Walk.seed * 2654435761u + 12345u);
         const PowerUnit unit(m_Walk.powerUnit);
         if (m_Generator && m_Walk.copyFrom >= 0) ChooseCopied(e);
         if (m_Walk.copyFrom >= 0) {
@@ -1181,15 +1340,25 @@ public:
                 const auto* box = qobject_cast<const QLineEdit*>(control);
                 const QString boxBefore = box ? box->text() : QString();
                 QString why;
-                if (SetNewValue(e, step.name, step.index, why, step.value))
-                    ExpectStep(m_Source, step, before, boxBefore, Picked(f, step, box));
+                // The focus put into a box without a change.
+                if (step.value == kFocusOnly) {
+                    QTest::mouseClick(control, Qt::LeftButton);
+                    if (QApplication::focusWidget() != f.txtFrequency) LeaveFrequency(m_Source);
+                    continue;
+                }
+                const bool set = SetNewValue(e, step.name, step.index, why, step.value);
+                if (QApplication::focusWidget() != f.txtFrequency) LeaveFrequency(m_Source);
+                if (set) ExpectStep(m_Source, step, before, boxBefore, Picked(f, step, box));
+                // A box emptied with the Delete key marks the deletion box too.
+                if (set && step.value == kEmptied) m_SourceDeleteKey = true;
                 // A value finer than the file, pasted, is compared in the
                 // record alone; so is an emptied list (see the walk's own).
                 if (FinerThanTheFile(step) ||
                     (Entries().at(step.name).way == Way::Pattern && step.value == kEmptied))
-                    m_Finer << step.name;
+                    m_SourceFiner.push_back(step);
             }
             QWidget* focus = QApplication::focusWidget();
+            m_CopyFocus = FocusedControl(f, focus);
             QTest::keyClick(focus ? focus : &e.window, m_Walk.copyAll ? Qt::Key_K : Qt::Key_J,
                             Qt::ControlModifier);
             e.window.cmdCancel_Click();
@@ -1219,6 +1388,14 @@ public:
                 if (!noMatches && !NotShownReason(f, step.name, step.index).isEmpty()) continue;
                 // The value typed, named before it is typed.
                 if (step.value == kNudged) step.value = Nudged(m_Expect, step);
+                if (step.value == kAfterPaste) {
+                    static const QStringList items{QStringLiteral("Horizontal"), QStringLiteral("Vertical"),
+                                                   QStringLiteral("Mixed")};
+                    QStringList others = items;
+                    others.removeAll(f.txtPolarisation->text());
+                    step.value = others[int(m_More() % others.size())];
+                    if (m_More() % 4 == 0) step.value += kNoPower;
+                }
                 if (step.value.isEmpty() && Entries().at(step.name).way == Way::Type)
                     step.value = NewText(step.name,
                                          static_cast<QLineEdit*>(Control(f, step.name, step.index))->text());
@@ -1228,7 +1405,10 @@ public:
                 const auto* box = qobject_cast<const QLineEdit*>(control);
                 const QString boxBefore = box ? box->text() : QString();
                 QString why;
-                if (!SetNewValue(e, step.name, step.index, why, step.value)) continue;
+                const bool set = SetNewValue(e, step.name, step.index, why, step.value);
+                // The focus gone from a frequency typed leaves its box.
+                if (QApplication::focusWidget() != f.txtFrequency) LeaveFrequency(m_Expect);
+                if (!set) continue;
                 if (noMatches) e.ui.Inputs.clear();
                 if (!ExpectUnedited(m_Expect, step, box, boxBefore))
                     ExpectStep(m_Expect, step, before, boxBefore, Picked(f, step, box));
@@ -1254,9 +1434,8 @@ public:
                 QTest::keyClick(focus ? focus : &e.window, Qt::Key_L, Qt::ControlModifier);
                 m_Progress.planes = true;
                 // A pasted total counts as typed.
-                m_Progress.total =
-                    m_Progress.total || e.window.CopiedFields().contains(QLatin1String("txtTotalERP"));
-                ExpectPaste(e);
+                m_Progress.total = m_Progress.total || PasteCarriesTotal();
+                ExpectPaste();
                 break;
             }
             case Command::Next:
@@ -1338,9 +1517,51 @@ private:
     void ChooseCopied(Fixture& e) {
         if (m_Walk.copyAll) return;
         e.Open(e.stations, *e.list, m_Walk.copyFrom);
+        const cRecordForm& f = e.form();
         const int changes = 1 + int((*m_Generator)() % 2);
         for (int i = 0; i < changes; ++i)
-            m_Walk.copied << ChooseStep(e.form(), false);
+            m_Walk.copied << ChooseStep(f, false);
+        if (WiderWalks()) {
+            std::mt19937& g = m_More;
+            const auto shownOf = [&f](const QStringList& names) {
+                std::vector<Step> steps;
+                for (const QString& name : names)
+                    for (int index : Members(name))
+                        if (NotShownReason(f, name, index).isEmpty()) steps.push_back({name, index});
+                return steps;
+            };
+            const int roll = int(g() % 12);
+            // A pattern list of one line ("0 3"), or an emptied height box,
+            // copied with the other changes.
+            if (const auto plots = shownOf({QStringLiteral("plotHRPH"), QStringLiteral("plotHRPV")});
+                roll < 2 && !plots.empty())
+                m_Walk.copied << Step{plots[g() % plots.size()].name, -1, QStringLiteral("one")};
+            if (const auto heights = shownOf({QStringLiteral("txtEffHgt")});
+                roll >= 2 && roll < 4 && !heights.empty())
+                m_Walk.copied << Step{QStringLiteral("txtEffHgt"), heights[g() % heights.size()].index,
+                                      kEmptied};
+            // The focus rests in a box the user did not edit: after a click,
+            // or after a polarisation picked and Tab.
+            const int rest = int(g() % 4);
+            if (const auto boxes =
+                    shownOf(QStringList{QStringLiteral("txtERPH"), QStringLiteral("txtERPV"),
+                                        QStringLiteral("txtTotalERP"), QStringLiteral("txtSiteAltitude"),
+                                        QStringLiteral("txtAntennaHeight"), QStringLiteral("txtFrequency"),
+                                        QStringLiteral("txtSiteName"), QStringLiteral("txtStationName")} +
+                            kAeronautical);
+                rest == 0 && !boxes.empty()) {
+                Step step = boxes[g() % boxes.size()];
+                step.value = kFocusOnly;
+                m_Walk.copied << step;
+            } else if (rest == 1 && NotShownReason(f, QStringLiteral("txtPolarisation"), -1).isEmpty()) {
+                static const QStringList items{QStringLiteral("Horizontal"), QStringLiteral("Vertical"),
+                                               QStringLiteral("Mixed")};
+                QStringList others = items;
+                others.removeAll(f.txtPolarisation->text());
+                m_Walk.copied << Step{QStringLiteral("txtPolarisation"), -1,
+                                      others[int(g() % others.size())] + kNoPower};
+            }
+        }
         e.window.cmdCancel_Click();
     }
 
@@ -1354,7 +1575,13 @@ private:
         const int roll = int(g() % 100);
         if (roll < 15) return {Command::Update};
         if (roll < 20) return {Command::Undo};
-        if (roll < 25 && m_Walk.copyFrom >= 0) return {Command::Paste};
+        if (roll < 25 && m_Walk.copyFrom >= 0) {
+            // Now and then a polarisation picked right after the paste (its
+            // item chosen then, from what the form shows).
+            if (WiderWalks() && m_More() % 3 == 0)
+                m_Pending.push_back({Command::Set, {QStringLiteral("txtPolarisation"), -1, kAfterPaste}});
+            return {Command::Paste};
+        }
         if (roll < 29)
             return {g() % 2 ? Command::Next : Command::Previous,
                     {QString(), -1, g() % 2 ? QStringLiteral("Yes") : QStringLiteral("No")}};
@@ -1468,29 +1695,49 @@ private:
     // from its total, the envelope its plot draws, a colour drawn for none,
     // the maximum its unset height boxes show, a derived aeronautical
     // value) is unset on the target. After Ctrl+J the fields the source's
-    // steps changed, as the source expected them, never the load's fills.
+    // steps changed, as the source expected them, never the load's fills,
+    // and the field of the control the focus rested in, as the source
+    // holds it. A control the target does not show at the paste (by the
+    // frequency and the polarisation the paste leaves) takes nothing.
     // Nothing else moves.
-    void ExpectPaste(Fixture& e) {
-        const auto m_Form = [&e]() -> const cRecordForm& { return e.form(); };
+    void ExpectPaste() {
         const Expectation& src = m_Source;
+        Expectation& x = m_Expect;
         const auto touched = [&src](const QString& tag) {
-            return src.typed.count(tag) || src.free.count(tag);
+            return src.typed.count(tag) || src.free.count(tag) || src.oneOf.count(tag);
         };
+        // The fields of the control the focus rested in, which the source's
+        // steps did not give: the copy carries them as the source holds them.
+        const QString focusId = Id(m_CopyFocus.name, m_CopyFocus.index);
+        QStringList focused;
+        if (!m_Walk.copyAll) {
+            for (const QString& tag : TagsOf(m_CopyFocus.name, m_CopyFocus.index))
+                if (!touched(tag) && !src.refused.count(focusId)) focused << tag;
+            // The Delete key marks the deletion box: the copy carries it.
+            if (m_SourceDeleteKey && !touched(QStringLiteral("DEL"))) focused << QStringLiteral("DEL");
+        }
+        // The copy carries a control the user edited (a step of the source's
+        // set its field) or the one the focus rested in; a box the form
+        // filled (a plane from a polarisation or a total) goes with neither.
+        const auto carries = [&](const QString& tag, const QString& control) {
+            if (m_Walk.copyAll || focused.contains(tag) || focusId == control) return true;
+            const auto by = src.setBy.find(tag);
+            return by != src.setBy.end() && by->second == control &&
+                   (src.typed.count(tag) || src.oneOf.count(tag));
+        };
+        // What the paste leaves the boxes that decide what the form shows.
+        const bool pastedPolarisation = carries(QStringLiteral("POL"), QStringLiteral("txtPolarisation"));
+        const int polarisation =
+            pastedPolarisation ? src.Expected(QStringLiteral("POL")).toInt() : x.shownPolarisation;
+        if (carries(QStringLiteral("FRQ"), QStringLiteral("txtFrequency")))
+            x.shownFrequency = src.shownFrequency;
+        if (carries(QStringLiteral("BAN"), QStringLiteral("txtBandwidth")))
+            x.shownBandwidth = src.shownBandwidth;
+        const auto shown = [&](const QString& id) { return ShownByWalk(x, id, polarisation); };
         bool powers = m_Walk.copyAll;
         if (m_Walk.copyAll) {
             QStringList tags = kControlTags();
             tags << QStringLiteral("HHP") << QStringLiteral("VHP");
-            // A control the form does not show after the paste takes nothing.
-            QStringList hiddenTags;
-            const auto hide = [&](const QString& name, const QString& tag) {
-                if (!NotShownReason(m_Form(), name, -1).isEmpty()) hiddenTags << tag;
-            };
-            for (const auto& [name, tag] : kCodeBoxes())
-                hide(name, tag);
-            for (const auto& [name, tag] : kTriStates())
-                if (name != QLatin1String("chkOperational")) hide(name, tag);
-            for (const QString& name : kAeronautical)
-                hide(name, QLatin1String(kNumberBoxes().at(name).tag));
             // Each field is the paste of the control that shows it.
             std::map<QString, QString> controlOf;
             for (const auto& [name, tag] : kCodeBoxes())
@@ -1499,11 +1746,14 @@ private:
                 controlOf[tag] = name;
             for (const auto& [name, box] : kNumberBoxes())
                 controlOf[QLatin1String(box.tag)] = name;
-            // The plan reference is a display box: no input to a paste.
-            hiddenTags << QStringLiteral("MRI") << QStringLiteral("MRC");
+            // A control the form does not show after the paste takes nothing;
+            // the plan reference is a display box: no input to a paste.
+            QStringList hiddenTags{QStringLiteral("MRI"), QStringLiteral("MRC")};
+            for (const auto& [tag, name] : controlOf)
+                if (name != QLatin1String("chkOperational") && !shown(name)) hiddenTags << tag;
             for (const QString& tag : tags) {
                 if (hiddenTags.contains(tag)) continue;
-                m_Expect.control = controlOf.count(tag) ? controlOf.at(tag) : QStringLiteral("paste");
+                x.control = controlOf.count(tag) ? controlOf.at(tag) : QStringLiteral("paste");
                 const QString value = src.Expected(tag);
                 // A power the source stores in a plane its polarisation
                 // leaves out shows in no box: the target keeps none there,
@@ -1511,96 +1761,214 @@ private:
                 const int pol = src.Expected(QStringLiteral("POL")).toInt();
                 if ((tag == QLatin1String("RPH") && !WalkExpectation::KeepsH(pol)) ||
                     (tag == QLatin1String("RPV") && !WalkExpectation::KeepsV(pol))) {
-                    m_Expect.OneOf(tag, QStringLiteral("|%1|%2").arg(value, m_Expect.Expected(tag)));
+                    x.OneOf(tag, QStringLiteral("|%1|%2").arg(value, x.Expected(tag)));
                     continue;
                 }
                 // A copy carries what the source holds: a height it does not
                 // hold (its box shows the maximum) goes as unset.
-                m_Expect.Set(tag, value);
+                x.Set(tag, value);
             }
-            m_Expect.countriesFree.clear();
-            m_Expect.countriesNamed.clear();
-            m_Expect.refused.clear();
-            // The source's own refusal rules come with its fields (a record
-            // without a position).
-            m_Expect.rules = src.rules;
-            m_Expect.rules.erase(QStringLiteral("txtPolarisation"));
-            m_Expect.memo = src.memo;
-            m_Expect.planesFollow = false;
-            m_Expect.heightsFollow = false;
+            x.countriesFree.clear();
+            x.countriesNamed.clear();
+            x.countriesGone.clear();
+            x.boxes = src.boxes;
+            x.refused.clear();
+            // The source's own refusal rules come with its fields.
+            x.rules = src.rules;
+            x.rules.erase(QStringLiteral("txtPolarisation"));
+            x.positionShown = src.positionShown;
+            x.memo = src.memo;
+            x.planesFollow = false;
+            x.heightsFollow = false;
+            x.shownFrequency = src.shownFrequency;
+            x.shownBandwidth = src.shownBandwidth;
         } else {
             // Each field under the source's control that set it; a control
             // the form does not show after the paste took nothing.
             const auto from = [&](const QString& tag) {
-                m_Expect.control = src.setBy.count(tag) ? src.setBy.at(tag) : QStringLiteral("paste");
-                return Shown(m_Form(), m_Expect.control);
+                x.control = src.setBy.count(tag) ? src.setBy.at(tag) : QStringLiteral("paste");
+                return shown(x.control);
             };
+            // A box the paste fills no longer holds what the target's own
+            // steps typed there: a refusal of it goes.
             for (const auto& [tag, value] : src.typed)
-                if (from(tag)) m_Expect.Set(tag, value);
+                if (from(tag)) {
+                    x.Set(tag, value);
+                    x.refused.erase(x.control);
+                }
             for (const QString& tag : src.free)
-                if (tag != QLatin1String("MRI") && tag != QLatin1String("MRC")) m_Expect.Follow(tag);
+                if (tag != QLatin1String("MRI") && tag != QLatin1String("MRC")) x.Follow(tag);
             for (const auto& [tag, values] : src.oneOf)
-                if (!tag.startsWith(QLatin1String("HTA")) && from(tag)) m_Expect.OneOf(tag, values);
+                if (!tag.startsWith(QLatin1String("HTA")) && from(tag)) x.OneOf(tag, values);
+            for (const QString& tag : focused) {
+                x.control = tag == QLatin1String("DEL") ? QStringLiteral("chkDelete") : focusId;
+                if (!shown(x.control)) continue;
+                x.Set(tag, src.Expected(tag));
+                x.refused.erase(x.control);
+            }
             // The heights the target shows follow its own maximum.
-            if (src.heightsFollow) HeightsFollow(m_Expect);
+            if (src.heightsFollow) HeightsFollow(x);
             // An emptied aeronautical box pasted is the value unset, which the
             // record then derives.
             for (const auto& [id, why] : src.refused)
-                if (!Shown(m_Form(), id))
+                if (!shown(id))
                     continue;
                 else if (kAeronautical.contains(id))
-                    m_Expect.Follow(QLatin1String(kNumberBoxes().at(id).tag));
+                    x.Follow(QLatin1String(kNumberBoxes().at(id).tag));
                 else
-                    m_Expect.refused[id] = why;
+                    x.refused[id] = why;
             for (const auto& [id, why] : src.rules)
-                m_Expect.rules[id] = why;
-            // A coordinate pasted onto boxes that show no position.
-            if (touched(QStringLiteral("LAM")) || touched(QStringLiteral("PHI")))
-                ExpectPositionRule(m_Expect);
-            m_Expect.countriesFree.insert(src.countriesFree.begin(), src.countriesFree.end());
-            if (src.typed.count(QStringLiteral("REM"))) m_Expect.memo = src.memo;
-            m_Expect.planesFollow = m_Expect.planesFollow || src.planesFollow;
-            m_Expect.heightsFollow = m_Expect.heightsFollow || src.heightsFollow;
+                x.rules[id] = why;
+            // The position boxes the source's steps filled or emptied.
+            for (int k : src.positionEdited) {
+                x.positionShown[std::size_t(k)] = src.positionShown[std::size_t(k)];
+                x.positionEdited.insert(k);
+            }
+            // A pasted country goes into the box it came from: the country
+            // the target showed there goes, unless another box lists the
+            // pasted one already (then the box keeps its own).
+            for (int j : src.boxesEdited) {
+                const QString code = src.boxes[std::size_t(j)];
+                QString& own = x.boxes[std::size_t(j)];
+                bool listed = false;
+                for (int k = 0; k < int(x.boxes.size()); ++k)
+                    listed = listed || (!src.boxesEdited.count(k) && x.boxes[std::size_t(k)] == code);
+                if (code.isEmpty() || listed) continue;
+                if (own == code) {
+                    // The same country in the source's state.
+                    x.countriesFree.insert(code);
+                } else {
+                    if (!own.isEmpty()) {
+                        x.countriesGone.insert(own);
+                        x.countriesNamed.erase(own);
+                    }
+                    x.countriesNamed.insert(code);
+                    x.countriesGone.erase(code);
+                }
+                own = code;
+                x.boxesEdited.insert(j);
+            }
+            if (src.typed.count(QStringLiteral("REM"))) x.memo = src.memo;
+            x.planesFollow = x.planesFollow || src.planesFollow;
+            x.heightsFollow = x.heightsFollow || src.heightsFollow;
             for (const char* tag : {"POL", "RPH", "RPV", "ERP"})
-                powers = powers || touched(QLatin1String(tag));
+                powers = powers || touched(QLatin1String(tag)) || focused.contains(QLatin1String(tag));
             // The changed power boxes alone come over: the pasted total and
             // planes settle with the target's own under the power rules.
             if (powers) {
                 for (const char* tag : {"RPH", "RPV", "ERP"})
-                    m_Expect.Follow(QLatin1String(tag));
-                m_Expect.planesFollow = true;
-                // A plane box the source shows changed from its load comes
-                // over (typed, or given by a polarisation or a total).
+                    x.Follow(QLatin1String(tag));
+                x.planesFollow = true;
+                // A plane box the user typed into on the source comes over,
+                // and the one the focus rested in.
+                std::array<bool, 2> plane{};
+                for (std::size_t p = 0; p < 2; ++p) {
+                    const QString box = p == 0 ? QStringLiteral("txtERPH") : QStringLiteral("txtERPV");
+                    plane[p] = (src.planeTyped[p] || focusId == box) && shown(box);
+                    if (plane[p]) x.planes[p] = src.planes[p];
+                }
+                const bool total = carries(QStringLiteral("ERP"), QStringLiteral("txtTotalERP")) &&
+                                   !src.Expected(QStringLiteral("ERP")).isEmpty();
+                if (pastedPolarisation) {
+                    // A pasted polarisation over planes filled from the total,
+                    // without powers of its own: the planes show the fills
+                    // of the new polarisation.
+                    if (x.fromTotal && !plane[0] && !plane[1] && !total &&
+                        !x.Expected(QStringLiteral("ERP")).isEmpty()) {
+                        x.planes =
+                            Expectation::Filled(polarisation, x.Expected(QStringLiteral("ERP")).toDouble());
+                        x.loadedPlanes = x.planes;
+                    }
+                    x.shownPolarisation = polarisation;
+                }
                 for (std::size_t p = 0; p < 2; ++p)
-                    if (src.planeTyped[p] || (src.planes[p] && src.planes[p] != src.loadedPlanes[p]))
-                        m_Expect.planes[p] = src.planes[p];
-                const int target = m_Expect.shownPolarisation;
+                    if (!(p == 0 ? WalkExpectation::KeepsH(polarisation)
+                                 : WalkExpectation::KeepsV(polarisation)))
+                        x.planes[p].reset();
+                // A plane whose box showed a fill on the source goes as no
+                // power of its own: where the target then holds no plane
+                // power, its planes are fills of its total.
+                bool derived = false;
                 for (std::size_t p = 0; p < 2; ++p)
-                    if (!(p == 0 ? WalkExpectation::KeepsH(target) : WalkExpectation::KeepsV(target)) &&
-                        !src.planeTyped[p])
-                        m_Expect.planes[p].reset();
+                    derived =
+                        derived ||
+                        (plane[p] && !src.planeTyped[p] &&
+                         src.Expected(p == 0 ? QStringLiteral("RPH") : QStringLiteral("RPV")).isEmpty());
+                const auto ownPlane = [&](std::size_t p) {
+                    const bool keeps = p == 0 ? WalkExpectation::KeepsH(polarisation)
+                                              : WalkExpectation::KeepsV(polarisation);
+                    return keeps &&
+                           ((plane[p] && src.planeTyped[p]) ||
+                            (!plane[p] &&
+                             !x.Expected(p == 0 ? QStringLiteral("RPH") : QStringLiteral("RPV")).isEmpty()));
+                };
+                if (derived && !ownPlane(0) && !ownPlane(1) && !x.Expected(QStringLiteral("ERP")).isEmpty()) {
+                    x.planes =
+                        Expectation::Filled(polarisation, x.Expected(QStringLiteral("ERP")).toDouble());
+                    x.loadedPlanes = x.planes;
+                    x.loadedFromTotal = true;
+                    x.fromTotal = true;
+                } else if (plane[0] || plane[1]) {
+                    x.fromTotal = false;
+                } else if (total) {
+                    // A total pasted alone goes as a typed one: it sets a lone
+                    // plane that shows a power, planes filled from the total
+                    // are filled anew, and two planes move by the same dB.
+                    const bool h = WalkExpectation::KeepsH(x.shownPolarisation),
+                               v = WalkExpectation::KeepsV(x.shownPolarisation);
+                    const double value = src.Expected(QStringLiteral("ERP")).toDouble();
+                    if (h != v && x.planes[h ? 0 : 1]) {
+                        x.planes[h ? 0 : 1] = value;
+                        x.fromTotal = false;
+                    } else if (h && v && x.fromTotal) {
+                        x.planes = Expectation::Filled(x.shownPolarisation, value);
+                    } else if (h && v && x.planes[0] && x.planes[1]) {
+                        const double shift = value - WalkExpectation::PowerSum(*x.planes[0], *x.planes[1]);
+                        x.planes = {*x.planes[0] + shift, *x.planes[1] + shift};
+                    }
+                    x.control = QStringLiteral("txtTotalERP");
+                    x.Set(QStringLiteral("ERP"), src.Expected(QStringLiteral("ERP")));
+                }
                 // A pasted polarisation whose kept plane shows no power is
                 // refused until it has one.
-                const int pol = m_Expect.Expected(QStringLiteral("POL")).toInt();
-                if ((WalkExpectation::KeepsH(pol) && !m_Expect.planes[0]) ||
-                    (WalkExpectation::KeepsV(pol) && !m_Expect.planes[1]))
-                    m_Expect.rules[QStringLiteral("txtPolarisation")] = kPolarisationRule;
+                const int pol = x.Expected(QStringLiteral("POL")).toInt();
+                if ((WalkExpectation::KeepsH(pol) && !x.planes[0]) ||
+                    (WalkExpectation::KeepsV(pol) && !x.planes[1]))
+                    x.rules[QStringLiteral("txtPolarisation")] = kPolarisationRule;
             }
         }
-        if (powers) {
-            if (m_Walk.copyAll) m_Expect.planes = src.planes;
-            m_Expect.shownPolarisation = src.Expected(QStringLiteral("POL")).toInt();
+        if (m_Walk.copyAll) {
+            x.planes = src.planes;
+            x.shownPolarisation = src.Expected(QStringLiteral("POL")).toInt();
             // Planes the source showed filled from its total alone are no
             // values of its own: the target shows them filled so too.
-            m_Expect.fromTotal = m_Walk.copyAll && src.fromTotal;
-            m_Expect.shiftFrom.reset();
+            x.fromTotal = src.fromTotal;
+            x.shiftFrom.reset();
         }
+        if (powers) x.shiftFrom.reset();
+        // A value finer than the station file keeps, and an emptied list,
+        // that the paste carried: compared in the record alone.
+        for (const Step& step : m_SourceFiner)
+            if (carries(TagsOf(step.name, step.index).value(0), Id(step.name, step.index)) &&
+                shown(Id(step.name, step.index)))
+                m_Finer << step.name;
     }
 
-    // The refusals the walk expects of the controls the form still shows;
-    // the values of the controls it no longer shows are not written.
-    QStringList ExpectedRefusals(const cRecordForm& f) {
-        const auto shown = [&f](const QString& id) { return Shown(f, id); };
+    // Whether the paste carries a total, which then counts as typed.
+    bool PasteCarriesTotal() const {
+        const auto by = m_Source.setBy.find(QStringLiteral("ERP"));
+        return m_Walk.copyAll || m_CopyFocus.name == QLatin1String("txtTotalERP") ||
+               (by != m_Source.setBy.end() && by->second == QLatin1String("txtTotalERP") &&
+                m_Source.typed.count(QStringLiteral("ERP")));
+    }
+
+    // The refusals the walk expects of the controls the form still shows
+    // (by the walk's own steps); the values of the controls it no longer
+    // shows are not written.
+    QStringList ExpectedRefusals() {
+        const auto shown = [this](const QString& id) {
+            return ShownByWalk(m_Expect, id, m_Expect.shownPolarisation);
+        };
         std::set<QString> ids;
         for (const auto& [tag, id] : m_Expect.setBy)
             ids.insert(id);
@@ -1673,8 +2041,9 @@ private:
         cRecordForm& f = e.form();
         // Pressing the button leaves the focused box first.
         f.cmdSave->setFocus(Qt::MouseFocusReason);
+        LeaveFrequency(m_Expect);
         const View before = TakeStates(f);
-        const QStringList refusals = ExpectedRefusals(f);
+        const QStringList refusals = ExpectedRefusals();
         const int beeps = e.ui.Beeps;
         const qsizetype messages = e.ui.Messages.size();
         QTest::mouseClick(f.cmdSave, Qt::LeftButton);
@@ -1708,9 +2077,13 @@ private:
         if (e.ui.Messages.size() == messages) lines << QStringLiteral("refused without a message");
         // A refusal is the walk's to expect: a value it made invalid, or a
         // rule of the editor's.
-        else if (refusals.isEmpty())
-            for (const QString& why : Unexplained(e.ui.Messages.last(), m_Expect.rules))
+        else if (refusals.isEmpty()) {
+            // A position is refused while its boxes are partly filled.
+            std::map<QString, QString> rules = m_Expect.rules;
+            if (m_Expect.PositionPartly()) rules[QStringLiteral("txtLatDeg")] = kPositionRule;
+            for (const QString& why : Unexplained(e.ui.Messages.last(), rules))
                 lines << QStringLiteral("refused, though every step is valid: ") + why;
+        }
         for (const QString& line : WalkExpectation::Check(m_Expect, e.stations.Item(m_Key), true))
             lines << QStringLiteral("refused, written all the same: ") + line;
         if (lines.isEmpty()) return std::nullopt;
@@ -1737,8 +2110,9 @@ private:
         const bool yes = action.step.value == QLatin1String("Yes");
         e.ui.Answers = {yes ? IUserInterface::Answer::Yes : IUserInterface::Answer::No};
         button->setFocus(Qt::MouseFocusReason);
+        LeaveFrequency(m_Expect);
         const View before = TakeStates(f);
-        const QStringList refusals = ExpectedRefusals(f);
+        const QStringList refusals = ExpectedRefusals();
         const qsizetype messages = e.ui.Messages.size();
         QTest::mouseClick(button, Qt::LeftButton);
         const bool asked = e.ui.Answers.isEmpty();
@@ -1774,8 +2148,9 @@ private:
     std::optional<Failure> Ok(Fixture& e) {
         cRecordForm& f = e.form();
         f.cmdOK->setFocus(Qt::MouseFocusReason);
+        LeaveFrequency(m_Expect);
         const View before = TakeStates(f);
-        const QStringList refusals = ExpectedRefusals(f);
+        const QStringList refusals = ExpectedRefusals();
         const qsizetype messages = e.ui.Messages.size();
         QTest::mouseClick(f.cmdOK, Qt::LeftButton);
         if (e.window.isVisible()) {
@@ -1808,6 +2183,14 @@ private:
     std::set<QString> m_Edited;
     std::deque<Action> m_Pending;
     QStringList m_Finer;
+    // The source's steps whose values the views compare in the record alone,
+    // once a paste carries them.
+    std::vector<Step> m_SourceFiner;
+    // The control the focus rested in at the copy (none: no name), and
+    // whether a source's step pressed the Delete key.
+    Step m_CopyFocus;
+    bool m_SourceDeleteKey = false;
+    std::mt19937 m_More;
 };
 
 // --- the batch form ---
@@ -1934,14 +2317,17 @@ Coordinate CoordinateOf(const BatchSteps& steps, const QStringList& boxes, const
 // reference has a rule of its own (Run).
 // The controls the batch form hides at OK for the frequency the steps left:
 // none typed shows neither the plan codes nor the aeronautical values, the
-// FM band no plan codes, another band (every channel's) neither the
-// aeronautical values nor the custom flags. A hidden control writes nothing.
+// FM band no plan codes, a GE06 band (every channel's) neither the
+// aeronautical values nor the custom flags, another frequency (108.1 MHz)
+// neither the plan codes nor the aeronautical values nor the custom flags.
+// A hidden control writes nothing.
 QStringList HiddenAtOk(const BatchSteps& steps) {
     const QString frequency = Entered(steps, QStringLiteral("txtFrequency"));
     if (steps.channelLast) return kAeronautical + kCustomFlags;
     if (frequency.isEmpty()) return kGe06Codes + kAeronautical;
     if (WalkExpectation::InFmBand(frequency.toDouble())) return kGe06Codes;
-    return kAeronautical + kCustomFlags;
+    if (InGe06Band(frequency.toDouble())) return kAeronautical + kCustomFlags;
+    return kGe06Codes + kAeronautical + kCustomFlags;
 }
 
 void ExpectBatch(Expectation& x, const cBCStation& before, const BatchSteps& steps, BatchVerdict& verdict) {
