@@ -1079,8 +1079,17 @@ QString cRecordForm::CopyFields(bool all) const {
     // derived one, and gives the values its boxes round.
     const std::unique_ptr<cBCStation> scratch =
         countries && m_Loaded.size() == m_Rows.size() ? ScratchRecord() : nullptr;
+    const mHeightRules::Heights heights = CurrentHeights();
     for (const ControlRow& row : m_Rows) {
         const bool edited = all || IsEdited(row.Control);
+        // A height box the user emptied carries no height, whatever maximum it shows.
+        if (const int bearing = HeightIndex(row.Control); edited && scratch && bearing >= 0) {
+            const mDraftValue::Number& own = heights.Own[std::size_t(bearing)];
+            if (!own.Known() && own.From == mDraftValue::Source::User) {
+                lines.append({row.Name, row.Index, QLatin1String(mFieldSnapshot::TextProperty), QString()});
+                continue;
+            }
+        }
         if (edited)
             for (const ControlValue& v : Values(row))
                 lines.append({v.Name, v.Index, v.Property, v.Value});
