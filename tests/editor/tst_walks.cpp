@@ -1808,15 +1808,9 @@ private:
             }
             // The heights the target shows follow its own maximum.
             if (src.heightsFollow) HeightsFollow(x);
-            // An emptied aeronautical box pasted is the value unset, which the
-            // record then derives.
+            // A box the source refuses is refused on the target too.
             for (const auto& [id, why] : src.refused)
-                if (!shown(id))
-                    continue;
-                else if (kAeronautical.contains(id))
-                    x.Follow(QLatin1String(kNumberBoxes().at(id).tag));
-                else
-                    x.refused[id] = why;
+                if (shown(id)) x.refused[id] = why;
             for (const auto& [id, why] : src.rules)
                 x.rules[id] = why;
             // The position boxes the source's steps filled or emptied.
