@@ -1350,11 +1350,16 @@ QString cRecordForm::RecordLineValue(const ControlRow& row, const cBCStation& sc
     const std::optional<double> held = HeldNumber(row.Control, scratch);
     if (!held) {
         // An empty box shows none, as the record holds none; an empty
-        // aeronautical box alone would keep the target's value.
+        // aeronautical box alone would keep the target's value. One the user
+        // emptied goes as emptied, and the target judges it as the source does.
         const bool aeronautical =
             row.Control == txtApertures || row.Control == txtVRPMax || row.Control == txtA1Suppression;
-        return IsOwnOrDerived(row.Control) && (aeronautical || !box->text().trimmed().isEmpty()) ? derived
-                                                                                                 : QString();
+        const std::size_t i = RowIndex(row.Control);
+        const bool emptied =
+            box->text().trimmed().isEmpty() && i < m_Loaded.size() && Values(row) != m_Loaded[i];
+        return IsOwnOrDerived(row.Control) && !emptied && (aeronautical || !box->text().trimmed().isEmpty())
+                   ? derived
+                   : QString();
     }
     // The record's value in full where the box's text writes another.
     // A text that is no number goes as typed, for the target to judge.
