@@ -1350,14 +1350,14 @@ QString cRecordForm::RecordLineValue(const ControlRow& row, const cBCStation& sc
     const std::optional<double> held = HeldNumber(row.Control, scratch);
     if (!held) {
         // An empty box shows none, as the record holds none; an empty
-        // aeronautical box alone would keep the target's value. One the user
-        // emptied goes as emptied, and the target judges it as the source does.
+        // aeronautical box alone would keep the target's value. A box the
+        // user changed without giving a value (emptied, or refused) goes as
+        // typed, and the target judges it as the source does.
         const bool aeronautical =
             row.Control == txtApertures || row.Control == txtVRPMax || row.Control == txtA1Suppression;
         const std::size_t i = RowIndex(row.Control);
-        const bool emptied =
-            box->text().trimmed().isEmpty() && i < m_Loaded.size() && Values(row) != m_Loaded[i];
-        return IsOwnOrDerived(row.Control) && !emptied && (aeronautical || !box->text().trimmed().isEmpty())
+        const bool typed = aeronautical && i < m_Loaded.size() && Values(row) != m_Loaded[i];
+        return IsOwnOrDerived(row.Control) && !typed && (aeronautical || !box->text().trimmed().isEmpty())
                    ? derived
                    : QString();
     }
