@@ -394,6 +394,7 @@ void cRecordForm::ClearForm() {
         box->setCurrentIndex(0);
         box->hide();
     }
+    m_Countries = m_LoadedCountries = {};
     for (QLineEdit* box : txtCoordination) {
         box->setText(QString());
         box->setToolTip(QString());
@@ -509,9 +510,6 @@ void cRecordForm::TakeLoadedSnapshot() {
         m_Loaded.push_back(Values(row));
     m_LoadedPatterns = {PatternText(plotHRPH), PatternText(plotHRPV)};
     PlanReferenceEntry.reset();
-    m_PastedCountries.fill(std::nullopt);
-    m_PastedBeyond.clear();
-    m_CountriesReplaced = false;
     m_PastedOwn.clear();
     m_PastedDerived.clear();
     m_PastedHeld.clear();
@@ -574,57 +572,28 @@ QString cRecordForm::PatternText(const AntennaPlot* plot) {
     return cAntennaPattern::EditText(plot->Pattern().Elements(), plot->LossDecimalPlaces());
 }
 
-bool cRecordForm::CoordinationAsLoaded(int box) const {
-    const QString text = txtCoordination[std::size_t(box)]->text();
-    for (std::size_t i = 0; i < m_Rows.size() && i < m_Loaded.size(); ++i)
-        if (m_Rows[i].Control == txtCoordination[std::size_t(box)])
-            return !m_Loaded[i].isEmpty() && m_Loaded[i].first().Value == text;
-    return false;
+mCoordinationRules::Countries cRecordForm::CurrentCountries() const {
+    mCoordinationRules::Countries countries = m_Countries;
+    for (int j = 0; j < mCoordinationRules::kBoxes; ++j)
+        if (const QString text = txtCoordination[std::size_t(j)]->text();
+            text != mCoordinationRules::Shown(countries.Boxes[std::size_t(j)]))
+            mCoordinationRules::Picked(countries, m_LoadedCountries, j, text);
+    return countries;
 }
 
-QString cRecordForm::CoordinationCode(int box) const {
-    const QString text = txtCoordination[std::size_t(box)]->text();
-    const std::optional<PastedCountry>& pasted = m_PastedCountries[std::size_t(box)];
-    if (pasted && pasted->Text == text) return pasted->Country.Code;
-    // A box that still shows what the load or the last write left holds that code.
-    if (CoordinationAsLoaded(box)) return m_CoordinationCodes[std::size_t(box)];
-    return text.left(3).trimmed();
+void cRecordForm::ShowCoordinationBox(int box) {
+    QLineEdit* control = txtCoordination[std::size_t(box)];
+    const QString shown = mCoordinationRules::Shown(m_Countries.Boxes[std::size_t(box)]);
+    control->setText(shown);
+    control->setToolTip(shown);
+    PaintCoordinationBox(box);
 }
 
-cRecordForm::CountryEntry cRecordForm::CoordinationEntry(int box) const {
-    const std::size_t j = std::size_t(box);
-    const QString text = txtCoordination[j]->text();
-    if (m_PastedCountries[j] && m_PastedCountries[j]->Text == text) return m_PastedCountries[j]->Country;
-    const QString code = CoordinationCode(box);
-    if (code.isEmpty()) return {};
-    if (CoordinationAsLoaded(box)) return {code, m_CoordinationStates[j]};
-    // A label names a state other than agreed; a picked country has none.
-    if (text.endsWith(QLatin1String(" - Coordination rejected"))) return {code, QStringLiteral("R")};
-    if (text.endsWith(QLatin1String(" - Coordination pending"))) return {code, QStringLiteral("P")};
-    // A country picked again where a paste put it keeps the state the box showed.
-    if (m_PastedCountries[j] && m_PastedCountries[j]->Country.Code.compare(code, Qt::CaseInsensitive) == 0)
-        return {code, m_PastedCountries[j]->Country.Status};
-    if (m_Record)
-        for (const cCoordinatedCountry& country : m_Record->CoordinatedCountries())
-            if (country.Country().trimmed().compare(code, Qt::CaseInsensitive) == 0)
-                return {code, country.GetStatus()};
-    return {code, QStringLiteral("A")};
-}
-
-QList<cRecordForm::CountryEntry> cRecordForm::UnshownCountries(const cBCStation& station) const {
-    return m_CountriesReplaced ? m_PastedBeyond : OwnUnshownCountries(station) + m_PastedBeyond;
-}
-
-QList<cRecordForm::CountryEntry> cRecordForm::OwnUnshownCountries(const cBCStation& station) const {
-    QList<CountryEntry> unshown;
-    for (const cCoordinatedCountry& country : station.CoordinatedCountries()) {
-        const QString code = country.Country().trimmed();
-        bool shown = false;
-        for (const QString& loaded : m_CoordinationCodes)
-            shown = shown || (!loaded.isEmpty() && loaded.compare(code, Qt::CaseInsensitive) == 0);
-        if (!shown) unshown.append({code, country.GetStatus()});
-    }
-    return unshown;
+void cRecordForm::CoordinationPicked(int box, const QString& text) {
+    m_Countries = CurrentCountries();
+    mCoordinationRules::Picked(m_Countries, m_LoadedCountries, box, text);
+    ShowCoordinationBox(box);
+    ShowCountriesBeyond();
 }
 
 double cRecordForm::OwnPower(int plane) const {
@@ -644,6 +613,14 @@ QSet<QString> cRecordForm::ChangedFields() const {
     // The plan reference box only shows; an entered reference is written
     // even when the box shows the same.
     if (PlanReferenceEntry) fields.insert(QStringLiteral("FrequencyPlanMasterRecord"));
+    // The list OK writes against the record's, once for every box.
+    std::optional<bool> countries;
+    const auto countriesDiffer = [&] {
+        if (!countries)
+            countries = mCoordinationRules::Written(CurrentCountries()) !=
+                        mCoordinationRules::Written(m_LoadedCountries);
+        return *countries;
+    };
     for (std::size_t i = 0; i < m_Rows.size(); ++i) {
         const ControlRow& row = m_Rows[i];
         if (!row.Write || row.Field.isEmpty() || fields.contains(row.Field) ||
@@ -680,20 +657,11 @@ QSet<QString> cRecordForm::ChangedFields() const {
         else if (const std::optional<double> pasted = PastedHeldStands(row.Field))
             differs = !m_Record || HeldNumber(row.Control, *m_Record) != pasted;
         else if (row.Name == QLatin1String("txtCoordination"))
-            differs = CoordinationEntry(row.Index) !=
-                      CountryEntry{m_CoordinationCodes[std::size_t(row.Index)],
-                                   m_CoordinationCodes[std::size_t(row.Index)].isEmpty()
-                                       ? QString()
-                                       : m_CoordinationStates[std::size_t(row.Index)]};
+            differs = countriesDiffer();
         else
             differs = i >= m_Loaded.size() || Values(row) != m_Loaded[i];
         if (differs) fields.insert(row.Field);
     }
-    // Countries a paste carried beyond the boxes, or the record's own there
-    // that a paste of every box replaced.
-    if (!m_PastedBeyond.isEmpty() ||
-        (m_CountriesReplaced && m_Record && !OwnUnshownCountries(*m_Record).isEmpty()))
-        fields.insert(QStringLiteral("CoordinatedCountries"));
     return fields;
 }
 
@@ -704,24 +672,16 @@ bool cRecordForm::Changed() const {
 // --- the write ---
 
 void cRecordForm::WriteCoordinatedCountries(cBCStation& station) const {
-    // Countries the boxes cannot show (beyond the 20th, or missing from the
-    // country table) stay, after those of the boxes.
-    const QList<CountryEntry> unshown = UnshownCountries(station);
+    // The countries of the boxes, then those beyond them (past the 20th, or
+    // pasted there).
     cCoordinatedCountries& countries = station.CoordinatedCountries();
     countries.Clear();
-    QStringList added;
-    const auto add = [&](const CountryEntry& entry) {
-        if (entry.Code.isEmpty() || added.contains(entry.Code, Qt::CaseInsensitive)) return;
+    for (const mCoordinationRules::Country& entry : mCoordinationRules::Written(CurrentCountries())) {
         auto country = std::make_shared<cCoordinatedCountry>();
         country->setCountry(entry.Code);
-        country->SetStatus(entry.Status);
+        country->SetStatus(entry.State);
         countries.Add(std::move(country), entry.Code);
-        added << entry.Code;
-    };
-    for (int j = 0; j < 20; ++j)
-        add(CoordinationEntry(j));
-    for (const CountryEntry& entry : unshown)
-        add(entry);
+    }
 }
 
 void cRecordForm::Stamp(cBCStation& station) {
@@ -769,9 +729,7 @@ bool cRecordForm::FormToStation(cBCStation& station) {
         WriteChanged(*after, changed, false);
         if (mRecordCompare::SameValues(*after, *before)) return false;
     }
-    std::array<CountryEntry, 20> entries;
-    for (int j = 0; j < 20; ++j)
-        entries[std::size_t(j)] = CoordinationEntry(j);
+    const mCoordinationRules::Countries countries = CurrentCountries();
 
     WriteChanged(station, changed, false);
     Stamp(station);
@@ -783,13 +741,8 @@ bool cRecordForm::FormToStation(cBCStation& station) {
     m_LoadedHeights = mHeightRules::Loaded(station);
     m_Heights = m_LoadedHeights;
     if (changed.contains(QStringLiteral("CoordinatedCountries"))) {
-        for (std::size_t j = 0; j < 20; ++j) {
-            m_CoordinationCodes[j] = entries[j].Code;
-            m_CoordinationStates[j] = entries[j].Status;
-        }
-        m_PastedCountries.fill(std::nullopt);
-        m_PastedBeyond.clear();
-        m_CountriesReplaced = false;
+        m_Countries = m_LoadedCountries = mCoordinationRules::AfterWrite(countries);
+        ShowCountriesBeyond();
     }
     // The record keeps what was typed; the station file keeps whole numbers
     // here, and the user hears so before saving it.
@@ -1070,11 +1023,16 @@ QWidget* cRecordForm::ControlOf(QWidget* widget) const {
 QString cRecordForm::CopyFields(bool all) const {
     QList<mFieldSnapshot::Line> lines;
     const QLatin1String coordination("txtCoordination");
-    const auto countryLine = [&](int index, const CountryEntry& entry) {
+    const auto countryLine = [&](int index, const mCoordinationRules::Country& entry) {
         lines.append({coordination, index, QLatin1String(mFieldSnapshot::ValueProperty),
-                      mFieldSnapshot::CountryValue(entry.Code, entry.Status)});
+                      mFieldSnapshot::CountryValue(entry.Code, entry.State)});
     };
     const bool countries = m_Record && !Blank && !BatchMode;
+    // Each box's country with its state, also where its text shows neither
+    // (a code missing from the country table); then those beyond the boxes.
+    const std::map<int, mCoordinationRules::Country> copied =
+        countries ? mCoordinationRules::Copied(CurrentCountries())
+                  : std::map<int, mCoordinationRules::Country>();
     // The record as OK would write it tells a value of its own from a
     // derived one, and gives the values its boxes round.
     const std::unique_ptr<cBCStation> scratch =
@@ -1097,16 +1055,13 @@ QString cRecordForm::CopyFields(bool all) const {
             if (const QString held = RecordLineValue(row, *scratch); !held.isEmpty())
                 lines.append({row.Name, row.Index, QLatin1String(mFieldSnapshot::ValueProperty), held});
         if (row.Name != coordination || !countries) continue;
-        // A coordination box's country with its state, also where its text
-        // shows neither (a code missing from the country table).
-        if (const CountryEntry entry = CoordinationEntry(row.Index); edited && !entry.Code.isEmpty())
-            countryLine(row.Index, entry);
+        if (const auto country = copied.find(row.Index); edited && country != copied.end())
+            countryLine(row.Index, country->second);
         // The countries beyond the boxes follow them, as members past the last.
-        if (all && row.Index == int(txtCoordination.size()) - 1) {
-            int index = int(txtCoordination.size());
-            for (const CountryEntry& entry : UnshownCountries(*m_Record))
-                countryLine(index++, entry);
-        }
+        if (all && row.Index == mCoordinationRules::kBoxes - 1)
+            for (auto country = copied.lower_bound(mCoordinationRules::kBoxes); country != copied.end();
+                 ++country)
+                countryLine(country->first, country->second);
     }
     // The maximum of the heights, which no box shows where it stands above them.
     if (all && scratch && scratch->EffHgtMax() > UnsetValue)
@@ -1598,8 +1553,8 @@ void cRecordForm::PasteFields(const QString& text) {
     // The pasted lines of the power boxes (H, V, total), which go to the
     // draft together once the polarisation is known.
     std::array<PastedNumber, 3> powers;
-    std::map<int, PastedBox> coordination;
-    QList<CountryEntry> beyond;
+    std::map<int, mCoordinationRules::PastedBox> coordination;
+    QList<mCoordinationRules::Country> beyond;
     // Per derived box's row: pasted as the record's own (true) or derived.
     std::map<std::size_t, bool> ownOrDerived;
     // Per number box's row: the record's value in full, with the box's text.
@@ -1628,7 +1583,8 @@ void cRecordForm::PasteFields(const QString& text) {
             } else if (isText) {
                 coordination[line.index].Text = line.value;
             } else if (isValue && country) {
-                coordination[line.index].Country = CountryEntry{country->code, country->status};
+                coordination[line.index].Carried =
+                    mCoordinationRules::Country{country->code, country->status};
             }
             continue;
         }
@@ -1748,89 +1704,38 @@ void cRecordForm::PasteFields(const QString& text) {
     if (before) SayBrokenRules(*before);
 }
 
-void cRecordForm::PasteCoordination(const std::map<int, PastedBox>& boxes,
-                                    const QList<CountryEntry>& beyond) {
-    // The batch form takes the boxes' texts alone.
-    const bool carried = !Blank && !BatchMode;
-    // A country is listed once, as picking does: the boxes the paste leaves
-    // keep theirs, and a pasted country listed there already is left out.
-    QStringList listed;
-    const auto isListed = [&listed](const QString& code) {
-        return listed.contains(code, Qt::CaseInsensitive);
-    };
-    for (int j = 0; j < int(txtCoordination.size()); ++j)
-        if (!boxes.count(j) || !IsShown(txtCoordination[std::size_t(j)]))
-            if (const QString code = CoordinationCode(j); !code.isEmpty()) listed << code;
-    for (const auto& [j, pasted] : boxes) {
-        QLineEdit* box = txtCoordination[std::size_t(j)];
-        if (!IsShown(box) || (!carried && !pasted.Text)) continue;
-        const QString code = pasted.Country ? pasted.Country->Code.trimmed()
-                             : pasted.Text  ? pasted.Text->left(3).trimmed()
-                                            : QString();
-        if (!code.isEmpty() && isListed(code)) continue;
-        // A carried country shows its label (its code where the table has
-        // no name for it); a box pasted without one holds what its text names.
-        const CountryEntry entry = pasted.Country ? CountryEntry{code, pasted.Country->Status}
-                                                  : CountryOfText(pasted.Text.value_or(QString()));
-        const QString shown =
-            pasted.Country && carried ? CountryLabel(entry) : pasted.Text.value_or(QString());
-        box->setText(shown);
-        box->setToolTip(shown);
-        if (carried)
-            m_PastedCountries[std::size_t(j)] = PastedCountry{entry, box->text()};
-        else
-            m_PastedCountries[std::size_t(j)].reset();
-        SetMark(box, true);
-        PaintCoordinationBox(j);
-        if (!code.isEmpty()) listed << code;
+void cRecordForm::PasteCoordination(const std::map<int, mCoordinationRules::PastedBox>& boxes,
+                                    const QList<mCoordinationRules::Country>& beyond) {
+    // A paste edits only what the form shows; the batch form takes the
+    // boxes' texts alone.
+    std::map<int, mCoordinationRules::PastedBox> shown;
+    for (const auto& [j, pasted] : boxes)
+        if (j < mCoordinationRules::kBoxes && IsShown(txtCoordination[std::size_t(j)])) shown[j] = pasted;
+    const bool states = !Blank && !BatchMode;
+    m_Countries = CurrentCountries();
+    const mCoordinationRules::PasteResult pasted =
+        mCoordinationRules::Pasted(m_Countries, m_LoadedCountries, shown, beyond, states);
+    for (int j : pasted.Boxes) {
+        ShowCoordinationBox(j);
+        SetMark(txtCoordination[std::size_t(j)], true);
     }
-    if (!carried) return;
-    // A paste of every box carries the whole list: the countries beyond the
-    // boxes are the pasted ones alone, none for a source without them.
-    bool whole = true;
-    for (int j = 0; j < int(txtCoordination.size()); ++j)
-        whole = whole && boxes.count(j) && boxes.at(j).Text;
-    if (whole) {
-        m_PastedBeyond.clear();
-        m_CountriesReplaced = true;
-    }
-    for (const CountryEntry& country : m_PastedBeyond)
-        listed << country.Code;
-    for (const CountryEntry& country : beyond)
-        if (!country.Code.trimmed().isEmpty() && !isListed(country.Code.trimmed())) {
-            m_PastedBeyond.append({country.Code.trimmed(), country.Status});
-            listed << country.Code.trimmed();
-        }
     ShowCountriesBeyond();
-}
-
-QString cRecordForm::CountryLabel(const CountryEntry& entry) {
-    cCoordinatedCountry country;
-    country.setCountry(entry.Code);
-    country.SetStatus(entry.Status);
-    if (const QString label = country.GetLabel(); !label.isEmpty()) return label;
-    QString shown = entry.Code.trimmed().leftJustified(3, u' ');
-    if (country.CoordinationRejected())
-        shown += QStringLiteral(" - Coordination rejected");
-    else if (country.CoordinationPending())
-        shown += QStringLiteral(" - Coordination pending");
-    return shown;
-}
-
-cRecordForm::CountryEntry cRecordForm::CountryOfText(const QString& text) {
-    const QString code = text.left(3).trimmed();
-    if (code.isEmpty()) return {};
-    if (text.endsWith(QLatin1String(" - Coordination rejected"))) return {code, QStringLiteral("R")};
-    if (text.endsWith(QLatin1String(" - Coordination pending"))) return {code, QStringLiteral("P")};
-    return {code, QStringLiteral("A")};
+    if (pasted.Lost.isEmpty()) return;
+    QStringList lost;
+    for (const mCoordinationRules::Country& country : pasted.Lost)
+        lost << mCoordinationRules::CountryLabel(country).trimmed();
+    UserInterface().MessageBox(QString::fromLatin1(PasteDropsCountriesMessage) + u'\n' + lost.join(u'\n'),
+                               IUserInterface::Buttons::Ok, IUserInterface::Icon::Information,
+                               m_Owner->window()->windowTitle());
 }
 
 void cRecordForm::ShowCountriesBeyond() {
-    const QList<CountryEntry> beyond =
-        m_Record && !Blank && !BatchMode ? UnshownCountries(*m_Record) : QList<CountryEntry>();
+    const QList<mCoordinationRules::Country> beyond =
+        m_Record && !Blank && !BatchMode ? mCoordinationRules::BeyondTheBoxes(CurrentCountries())
+                                         : QList<mCoordinationRules::Country>();
     QStringList listed;
-    for (const CountryEntry& entry : beyond)
-        listed << CountryLabel(entry).trimmed();
+    for (const mCoordinationRules::Country& country : beyond)
+        listed << mCoordinationRules::CountryLabel(country).trimmed();
     fraCoordCountries->setTitle(
         beyond.isEmpty()
             ? QStringLiteral("Coordinated countries")

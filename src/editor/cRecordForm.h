@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/mCoordinationRules.h"
 #include "editor/mHeightRules.h"
 #include "editor/mPowerRules.h"
 
@@ -226,6 +227,14 @@ public:
     // Why a country picked for a coordination box cannot go there (it is
     // listed in another box); empty when it can.
     QString CoordinationRefusal(int box, const QString& code) const;
+    // A pick in a coordination box (the picker's item or a typed code) goes
+    // into the draft, which the box then shows; a country from beyond the
+    // boxes moves into it.
+    void CoordinationPicked(int box, const QString& text);
+    // A message that names the countries a paste of some coordination
+    // boxes took off the record's list, one a line.
+    static constexpr const char* PasteDropsCountriesMessage =
+        "The pasted coordination boxes take these countries off the record's list:";
 
     // A plan reference entered since the load: written with the form.
     std::optional<QString> PlanReferenceEntry;
@@ -352,42 +361,20 @@ private:
     // The plot's list shows one line (a point, or an angle without its
     // loss), which the plot does not take.
     static bool ListsLonePoint(const AntennaPlot* plot);
-    // The code a coordination box stands for: the loaded country while the
-    // box shows what the load or the last write left, else its first three
-    // characters.
-    QString CoordinationCode(int box) const;
-    // A coordinated country as the write gives it: its code and its state
-    // letter ("A" agreed, "P" pending, "R" rejected).
-    struct CountryEntry {
-        QString Code;
-        QString Status;
-        bool operator==(const CountryEntry&) const = default;
-    };
-    // The country of a coordination box with the state the write gives it:
-    // the loaded one while the box shows what the load or the last write
-    // left, a pasted one while it shows the pasted text, else the code of
-    // its text with the state its label names, or the record's own state
-    // for a country it lists, or agreed.
-    CountryEntry CoordinationEntry(int box) const;
-    // True while a coordination box shows what the load or the last write left.
-    bool CoordinationAsLoaded(int box) const;
-    // The countries the write keeps beyond the boxes: those of the record
-    // that no box showed at the load, then those a paste carried.
-    QList<CountryEntry> UnshownCountries(const cBCStation& station) const;
-    // The record's own countries that no box showed at the load.
-    QList<CountryEntry> OwnUnshownCountries(const cBCStation& station) const;
+    // --- the coordinated countries ---
+    // The draft's countries, and those of the record as loaded or last
+    // written.
+    mCoordinationRules::Countries m_Countries, m_LoadedCountries;
+    // The draft's countries with the text of a box not yet taken in (a box
+    // whose text is not what the draft shows holds an edit: its text names
+    // the country, as a pick does).
+    mCoordinationRules::Countries CurrentCountries() const;
+    // A box shows the draft's country: its text, its tooltip and its state.
+    void ShowCoordinationBox(int box);
     // Applies the pasted coordination lines: per box its text and its
     // country, and the countries beyond the boxes.
-    struct PastedBox {
-        std::optional<QString> Text;
-        std::optional<CountryEntry> Country;
-    };
-    void PasteCoordination(const std::map<int, PastedBox>& boxes, const QList<CountryEntry>& beyond);
-    // What a coordination box shows for a country: its label, or its code
-    // (with the state) where the country table has no name for it.
-    static QString CountryLabel(const CountryEntry& entry);
-    // The country a pasted box text names, with the state its label gives.
-    static CountryEntry CountryOfText(const QString& text);
+    void PasteCoordination(const std::map<int, mCoordinationRules::PastedBox>& boxes,
+                           const QList<mCoordinationRules::Country>& beyond);
     // The frame says how many countries the record holds beyond the boxes.
     void ShowCountriesBeyond();
     bool PasteLine(const ControlRow& row, const QString& property, const QString& value);
@@ -459,22 +446,6 @@ private:
         QString Text, Title;
     };
     std::array<std::optional<HeldPlot>, 2> m_HeldPlots;
-    // The code each coordination box showed at the load (empty: none), and
-    // its state letter.
-    std::array<QString, 20> m_CoordinationCodes;
-    std::array<QString, 20> m_CoordinationStates;
-    // A country a paste gave a box, with the text the box then showed; it
-    // stands while the box shows that text.
-    struct PastedCountry {
-        CountryEntry Country;
-        QString Text;
-    };
-    std::array<std::optional<PastedCountry>, 20> m_PastedCountries;
-    // Countries a paste carried beyond the boxes.
-    QList<CountryEntry> m_PastedBeyond;
-    // A paste carried every box: the record's countries beyond the boxes
-    // give way to the pasted ones.
-    bool m_CountriesReplaced = false;
     // Rows of derived boxes a paste gave a value of the record's own (it is
     // written whatever the box showed before), and rows a paste left
     // derived, with the text the box then shows (written unset while it

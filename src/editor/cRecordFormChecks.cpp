@@ -562,12 +562,7 @@ QString cRecordForm::StationFileProblem(const QString& text, bool quoteAsApostro
 }
 
 QString cRecordForm::CoordinationRefusal(int box, const QString& code) const {
-    const QString wanted = code.left(3).trimmed();
-    if (wanted.isEmpty()) return QString();
-    for (int j = 0; j < 20; ++j)
-        if (j != box && CoordinationCode(j).compare(wanted, Qt::CaseInsensitive) == 0)
-            return wanted + QStringLiteral(" is listed already");
-    return QString();
+    return mCoordinationRules::Refusal(CurrentCountries(), box, code);
 }
 
 // --- patterns ---

@@ -171,35 +171,25 @@ void cRecordForm::FollowPlot(AntennaPlot* plot, const cBCStation& scratch) {
 }
 
 void cRecordForm::CoordinationRule(const cBCStation& station) {
-    m_CoordinationCodes.fill(QString());
-    m_CoordinationStates.fill(QString());
-    int j = 0;
-    for (const cCoordinatedCountry& country : station.CoordinatedCountries()) {
-        if (j >= 20) break;
-        QLineEdit* box = txtCoordination[j];
-        m_CoordinationCodes[j] = country.Country().trimmed();
-        m_CoordinationStates[j] = country.GetStatus();
-        const QString label = CountryLabel({m_CoordinationCodes[j], m_CoordinationStates[j]});
-        box->setText(label);
-        box->setToolTip(label);
-        SetBase(box, country.CoordinationRejected()   ? kRed
-                     : !country.CoordinationPending() ? kGreen
-                                                      : kOrange);
-        ++j;
-    }
+    m_Countries = m_LoadedCountries = mCoordinationRules::Loaded(station);
+    for (int j = 0; j < mCoordinationRules::kBoxes; ++j)
+        ShowCoordinationBox(j);
 }
 
 void cRecordForm::PaintCoordinationBox(int box) {
     QLineEdit* control = txtCoordination[std::size_t(box)];
-    const QString code = control->text().left(3).trimmed();
-    if (BatchMode || !m_Record || code.isEmpty()) {
+    // The draft's country, or the one the box's text names where the draft
+    // has not taken it in.
+    const mCoordinationRules::Box& drafted = m_Countries.Boxes[std::size_t(box)];
+    const mCoordinationRules::Country country = control->text() == mCoordinationRules::Shown(drafted)
+                                                    ? drafted.Entry
+                                                    : CurrentCountries().Boxes[std::size_t(box)].Entry;
+    if (BatchMode || !m_Record || country.Code.isEmpty()) {
         SetBase(control, Qt::white);
         return;
     }
-    // The state the write gives the country: a pasted one, the one its label
-    // names, the record's own for a country it lists, agreed for a new one.
-    const QString status = CoordinationEntry(box).Status;
-    SetBase(control, status == u"R" ? kRed : status == u"P" ? kOrange : kGreen);
+    // The state the write gives the country.
+    SetBase(control, country.State == u"R" ? kRed : country.State == u"P" ? kOrange : kGreen);
 }
 
 void cRecordForm::DuplicatesRule(const cBCStation& station) {

@@ -1056,11 +1056,12 @@ void frmRecord::WritePickerBack(QComboBox* picker) {
     const std::optional<QString> text = mLinkedFields::PickerWriteBack(
         kind, chosen, asTyped ? m_TypedCode : picker->currentText(), box->text());
     if (!text) return;
+    // The coordination box's index (its array's size for another box).
+    const int coordinationBox =
+        int(std::find(f.txtCoordination.begin(), f.txtCoordination.end(), box) - f.txtCoordination.begin());
     if (kind == mLinkedFields::PickerKind::Coordination) {
-        const int index = int(std::find(f.txtCoordination.begin(), f.txtCoordination.end(), box) -
-                              f.txtCoordination.begin());
         // A country listed in another box is refused: the box keeps what it held.
-        if (const QString refusal = f.CoordinationRefusal(index, *text); !refusal.isEmpty()) {
+        if (const QString refusal = f.CoordinationRefusal(coordinationBox, *text); !refusal.isEmpty()) {
             box->setToolTip(refusal);
             UserInterface().Beep();
             return;
@@ -1069,13 +1070,12 @@ void frmRecord::WritePickerBack(QComboBox* picker) {
     const bool hemisphere = picker == f.cmbLatNS || picker == f.cmbLonEW;
     // The batch form paints a hemisphere it needs red until one is chosen.
     if (!hemisphere || f.BatchMode) PaintWhite(box);
+    // The draft takes a coordination box's country, which the box then shows.
     // A changed hemisphere moves the grid reference through the box's change.
-    box->setText(*text);
-    if (kind == mLinkedFields::PickerKind::Coordination) {
-        box->setToolTip(*text);
-        f.PaintCoordinationBox(int(std::find(f.txtCoordination.begin(), f.txtCoordination.end(), box) -
-                                   f.txtCoordination.begin()));
-    }
+    if (kind == mLinkedFields::PickerKind::Coordination)
+        f.CoordinationPicked(coordinationBox, *text);
+    else
+        box->setText(*text);
     cRecordForm::SetEdited(box);
     // A hemisphere chosen or emptied: the position is judged again.
     if (hemisphere && !f.BatchMode) f.RangeBoxLostFocus(box);

@@ -10,6 +10,7 @@
 #include "EditorFixture.h"
 #include "TestSupport.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -49,6 +50,8 @@ private slots:
     void copyCarriesWhatTheRecordHolds_data();
     void copyCarriesWhatTheRecordHolds();
     void pasteOfBoxesWithoutTheLastKeepsCountriesBeyond();
+    void pasteOfSomeBoxesSaysWhichCountriesGo_data();
+    void pasteOfSomeBoxesSaysWhichCountriesGo();
     void pasteSaysWhichRulesItBreaks();
     void pastedPolarisationWithItsTotalMovesTheLonePlane();
     void heightTypedAfterAPasteOfNone();
@@ -799,6 +802,55 @@ void TestSpecialCopy::copyCarriesWhatTheRecordHolds_data() {
     }) << Check([](const cBCStation& t, cRecordForm&) {
         QCOMPARE(t.CoordinatedCountriesToString(QStringLiteral(";"), true), QStringLiteral("[F=R]"));
     });
+    // After the paste replaced the list, the record's own states give
+    // nothing: D, rejected before the paste, is picked as a new country.
+    QTest::newRow("F rejected onto D rejected and F pending, D picked into box 2")
+        << Build([](cBCStation& s) { SetCountries(s, QStringLiteral("[F=R]")); })
+        << Build([](cBCStation& s) { SetCountries(s, QStringLiteral("[D=R;F=P]")); }) << "K"
+        << Steps([](EditorFixture& e, cRecordForm& f) {
+               f.TabStrip->setCurrentIndex(2);
+               Pick(e, f.txtCoordination[1], f.cmbCoordination, QStringLiteral("D   - "));
+               QCOMPARE(f.txtCoordination[1]->palette().color(QPalette::Base), QColor(0, 255, 0));
+           })
+        << Check([](const cBCStation& t, cRecordForm&) {
+               QCOMPARE(t.CoordinatedCountriesToString(QStringLiteral(";"), true),
+                        QStringLiteral("[F=R;D=A]"));
+           });
+    // A country beyond the boxes picked or typed into one moves there with
+    // its state: the frame counts one country fewer beyond the boxes.
+    const Build twentyThree = [](cBCStation& s) {
+        SetCountries(s, QStringLiteral("[D=R;F=P;I=A;E=A;ZZZ=P;G=A;HOL=R;BEL=A;SUI=A;XQ=A;AUT=P;POR=A;"
+                                       "DNK=A;NOR=A;FIN=R;QQQ=A;POL=A;CZE=P;HNG=A;ROU=A;BUL=R;GRC=A;TUR=P]"));
+    };
+    for (const bool typed : {false, true})
+        QTest::newRow(typed ? "TUR beyond the boxes typed into box 2"
+                            : "TUR beyond the boxes picked into box 2")
+            << Build([](cBCStation&) {}) << twentyThree << "txtSiteName"
+            << Steps([typed](EditorFixture& e, cRecordForm& f) {
+                   f.TabStrip->setCurrentIndex(2);
+                   QCOMPARE(f.fraCoordCountries->title(),
+                            QStringLiteral("Coordinated countries (3 more beyond these boxes)"));
+                   if (typed) {
+                       const int interval = QApplication::keyboardInputInterval();
+                       QApplication::setKeyboardInputInterval(60000);
+                       e.Focus(f.txtCoordination[1]);
+                       QTest::keyClicks(f.cmbCoordination, QStringLiteral("tur"));
+                       e.Key(Qt::Key_Tab);
+                       QApplication::setKeyboardInputInterval(interval);
+                   } else {
+                       Pick(e, f.txtCoordination[1], f.cmbCoordination, QStringLiteral("TUR - "));
+                   }
+                   QCOMPARE(f.txtCoordination[1]->text().left(3), QStringLiteral("TUR"));
+                   QCOMPARE(f.txtCoordination[1]->palette().color(QPalette::Base), QColor(255, 128, 64));
+                   QCOMPARE(f.fraCoordCountries->title(),
+                            QStringLiteral("Coordinated countries (2 more beyond these boxes)"));
+                   QVERIFY(!f.fraCoordCountries->toolTip().contains(QLatin1String("TUR")));
+               })
+            << Check([](const cBCStation& t, cRecordForm&) {
+                   QCOMPARE(t.CoordinatedCountriesToString(QStringLiteral(";"), true),
+                            QStringLiteral("[D=R;TUR=P;I=A;E=A;ZZZ=P;G=A;HOL=R;BEL=A;SUI=A;XQ=A;AUT=P;POR=A;"
+                                           "DNK=A;NOR=A;FIN=R;QQQ=A;POL=A;CZE=P;HNG=A;ROU=A;BUL=R;GRC=A]"));
+               });
     // A pasted value equal to the target's rounded display is still the
     // pasted value.
     QTest::newRow("site altitude 120 onto 120.4")
@@ -898,6 +950,61 @@ void TestSpecialCopy::pasteOfBoxesWithoutTheLastKeepsCountriesBeyond() {
     QVERIFY(!e.window.isVisible());
     QCOMPARE(target->CoordinatedCountriesToString(QStringLiteral(";"), true),
              QStringLiteral("[G=A;POL=A;LTU=A;LUX=A;LVA=A]"));
+}
+
+void TestSpecialCopy::pasteOfSomeBoxesSaysWhichCountriesGo_data() {
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("pasted"); // the lines of the paste
+    QTest::addColumn<QString>("lost");   // the countries the message names; empty: no message
+    QTest::addColumn<QString>("saved");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("D onto box 1 holding F") << "[F=P;G=A]"
+                                            << "txtCoordination,0,Text,D\r\ntxtCoordination,0,Value,D=R\r\n"
+                                            << "F   (France) - Coordination pending"
+                                            << "[D=R;G=A]"
+                                            << "Coordinated countries";
+    QTest::newRow("F onto its own box") << "[F=P;G=A]"
+                                        << "txtCoordination,0,Text,F\r\ntxtCoordination,0,Value,F=R\r\n"
+                                        << ""
+                                        << "[F=R;G=A]"
+                                        << "Coordinated countries";
+    // LUX, the 21st country, moves into the box: none is counted twice.
+    QTest::newRow("LUX from beyond the boxes onto box 1 holding AUT")
+        << "[AUT=A;BEL=A;BUL=A;CVA=A;CYP=A;CZE=A;D=A;DNK=A;E=A;EST=A;F=A;FIN=A;GRC=A;HNG=A;HOL=A;HRV=A;I=A;"
+           "IRL=A;ISL=A;LTU=A;LUX=P;LVA=R]"
+        << "txtCoordination,0,Text,LUX\r\ntxtCoordination,0,Value,LUX=P\r\n"
+        << "AUT (Austria)"
+        << "[LUX=P;BEL=A;BUL=A;CVA=A;CYP=A;CZE=A;D=A;DNK=A;E=A;EST=A;F=A;FIN=A;GRC=A;HNG=A;HOL=A;HRV=A;I=A;"
+           "IRL=A;ISL=A;LTU=A;LVA=R]"
+        << "Coordinated countries (1 more beyond these boxes)";
+}
+
+// A pasted country goes into the box it came from, in place of the
+// target's country there; a paste of some boxes says which countries the
+// list loses.
+void TestSpecialCopy::pasteOfSomeBoxesSaysWhichCountriesGo() {
+    QFETCH(QString, target);
+    QFETCH(QString, pasted);
+    QFETCH(QString, lost);
+    QFETCH(QString, saved);
+    QFETCH(QString, title);
+    EditorFixture e;
+    auto station = e.Add(1, QStringLiteral("Target"));
+    SetCountries(*station, target);
+    e.Open(0);
+    cRecordForm& f = e.form();
+    f.PasteFields(pasted);
+    if (lost.isEmpty()) {
+        QVERIFY2(e.ui.Messages.isEmpty(), qPrintable(e.ui.Messages.join(u'\n')));
+    } else {
+        QCOMPARE(e.ui.Messages.size(), 1);
+        QCOMPARE(e.ui.Messages[0],
+                 QString::fromLatin1(cRecordForm::PasteDropsCountriesMessage) + u'\n' + lost);
+    }
+    QCOMPARE(f.fraCoordCountries->title(), title);
+    QTest::mouseClick(f.cmdOK, Qt::LeftButton);
+    QVERIFY(!e.window.isVisible());
+    QCOMPARE(station->CoordinatedCountriesToString(QStringLiteral(";"), true), saved);
 }
 
 void TestSpecialCopy::pasteSaysWhichRulesItBreaks() {
