@@ -514,6 +514,45 @@ void TestEditorUse::copiedRecordCarriesWhatItHolds_data() {
         QVERIFY(f.ColourValue() < 0);
         Shot(*f.picColour, QStringLiteral("3-swatch-after-paste-of-no-colour"));
     }) << Check([](const cBCStation& t) { QVERIFY(!t.HasOwnColour()); });
+    // Planes finer than their boxes (10.8 and 10.3 shown) come over whole.
+    QTest::newRow("planes finer than their boxes") << Build([](cBCStation& s) {
+        s.setPolarisation(bcpMixed);
+        s.setERPH(10.75);
+        s.setERPV(10.25);
+        s.setTotalERP(13.5);
+    }) << Build([](cBCStation& s) {
+        s.setPolarisation(bcpMixed);
+        s.setERPH(5);
+        s.setERPV(5);
+        s.setTotalERP(8);
+    }) << int(Qt::Key_K) << nothing << Check([](const cBCStation& t) {
+        QCOMPARE(t.ERPH(), 10.75);
+        QCOMPARE(t.ERPV(), 10.25);
+        QCOMPARE(t.TotalERP(), 13.5);
+    });
+    // H 20 pasted onto a mixed record holding only 6 dBkW, then Vertical
+    // picked: the vertical plane takes the total the form shows.
+    QTest::newRow("H 20 pasted, then Vertical") << Build([](cBCStation& s) {
+        s.setERPH(20);
+        s.setTotalERP(20);
+    }) << Build([](cBCStation& s) {
+        s.setPolarisation(bcpMixed);
+        s.setERPH(UnsetValue);
+        s.setERPV(UnsetValue);
+        s.setTotalERP(6);
+    }) << int(Qt::Key_K) << Steps([](frmRecord& w, cRecordForm& f) {
+        QCOMPARE(f.txtPolarisation->text(), QStringLiteral("Horizontal"));
+        QTest::mouseClick(f.txtPolarisation, Qt::LeftButton);
+        Key(Qt::Key_Down);
+        Key(Qt::Key_Tab);
+        QCOMPARE(f.txtPolarisation->text(), QStringLiteral("Vertical"));
+        QCOMPARE(f.txtERPV->text(), QStringLiteral("20.0"));
+        Shot(w, QStringLiteral("5-vertical-after-paste-of-H-20"));
+    }) << Check([](const cBCStation& t) {
+        QCOMPARE(t.Polarisation(), int(bcpVertical));
+        QCOMPARE(t.ERPV(), 20.0);
+        QCOMPARE(t.TotalERP(), 20.0);
+    });
     // Target heights 100, 109 and 118 m at 0, 90 and 180 degrees; a source
     // without heights; 287 m typed at 310 degrees after the paste.
     QTest::newRow("no heights, then one typed") << Build([](cBCStation&) {}) << Build([](cBCStation& s) {
