@@ -270,8 +270,10 @@ void cRecordForm::CreateControls(QWidget* owner) {
     plotHRPV->setPlane(0);
     // An edit of a plot's list goes to the draft; the form's own drawing
     // raises no change (ShowPattern).
+    m_PatternEdits = std::make_unique<QObject>();
     for (AntennaPlot* plot : {plotHRPH, plotHRPV})
-        QObject::connect(plot, &AntennaPlot::LossChanged, plot, [this, plot] { PatternEdited(plot); });
+        QObject::connect(plot, &AntennaPlot::LossChanged, m_PatternEdits.get(),
+                         [this, plot] { PatternEdited(plot); });
 
     lblTotalPower = new QLabel(QStringLiteral("Total ERP (dBkW)"), owner);
     named(lblTotalPower, QStringLiteral("lblTotalPower"));

@@ -22,6 +22,7 @@ class QFrame;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QObject;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
@@ -458,8 +459,10 @@ private:
     void ShowPattern(int plane);
     QList<ControlValue> PatternValues(const ControlRow& row) const;
     // The user changed a plot's list (typed, pasted, drawn, loaded from a
-    // file): the draft's plane takes it.
+    // file): the draft's plane takes it. The plots' change signals reach the
+    // form while it lives (the context of their connections).
     void PatternEdited(const AntennaPlot* plot);
+    std::unique_ptr<QObject> m_PatternEdits;
     // Per height box emptied by the user: the text it then shows for what
     // the record gives a bearing without a height of its own. It stands
     // while the box shows that text.

@@ -118,7 +118,11 @@ void ListEdited(Plane& plane, const QString& text, bool interpolate, int lossDec
 }
 
 void Pasted(Plane& draft, int plane, const QList<double>& losses, const Plane& without) {
+    // What the record or the rule gave the plane stays: a list emptied since
+    // is an edit where the record holds a pattern.
+    const Points given = draft.Given;
     draft = HoldsPattern(losses) ? Blank(plane) : without;
+    draft.Given = given;
     if (HoldsPattern(losses))
         for (int i = 0; i < int(losses.size()); ++i)
             if (losses[i] > UnsetValue) draft.Shown.append({i * 10.0, losses[i]});

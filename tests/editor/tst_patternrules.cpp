@@ -159,6 +159,9 @@ private slots:
             << "M patterns"
             << "H paste stored; H list 0_3"
             << "H user 36 HRP H untaken changed refused one | V record 36 HRP V";
+        QTest::newRow("a pasted pattern's list emptied") << "M patterns"
+                                                         << "H paste stored; H list empty"
+                                                         << "H user 0 HRP H changed | V record 36 HRP V";
         QTest::newRow("none pasted over a stored pattern") << "M patterns"
                                                            << "H paste none"
                                                            << "H user 36 HRP H changed | V record 36 HRP V";
