@@ -268,6 +268,12 @@ void cRecordForm::CreateControls(QWidget* owner) {
         plot->setEditListTooltip(QStringLiteral("Azimuth <SPACE> loss <CTRL> + <ENTER>"));
     }
     plotHRPV->setPlane(0);
+    // An edit of a plot's list goes to the draft; the form's own drawing
+    // raises no change (ShowPattern).
+    m_PatternEdits = std::make_unique<QObject>();
+    for (AntennaPlot* plot : {plotHRPH, plotHRPV})
+        QObject::connect(plot, &AntennaPlot::LossChanged, m_PatternEdits.get(),
+                         [this, plot] { PatternEdited(plot); });
 
     lblTotalPower = new QLabel(QStringLiteral("Total ERP (dBkW)"), owner);
     named(lblTotalPower, QStringLiteral("lblTotalPower"));
@@ -385,7 +391,7 @@ double cRecordForm::PowerOffset() const {
 
 void cRecordForm::ClearForm() {
     Blank = true;
-    m_BatchHeldPatterns.fill(QString());
+    m_Patterns = {mPatternRules::Blank(0), mPatternRules::Blank(1)};
     ShowCountriesBeyond();
     TabStrip->setCurrentIndex(TabStrip->currentIndex());
     TabSwitch(TabStrip->currentIndex() + 1);
@@ -508,12 +514,10 @@ void cRecordForm::TakeLoadedSnapshot() {
     m_Loaded.reserve(m_Rows.size());
     for (const ControlRow& row : m_Rows)
         m_Loaded.push_back(Values(row));
-    m_LoadedPatterns = {PatternText(plotHRPH), PatternText(plotHRPV)};
     PlanReferenceEntry.reset();
     m_PastedOwn.clear();
     m_PastedDerived.clear();
     m_PastedHeld.clear();
-    m_PastedPatterns.fill(std::nullopt);
 }
 
 int cRecordForm::HeightIndex(const QWidget* control) const {
@@ -566,10 +570,6 @@ void cRecordForm::HeightLostFocus(int bearing) {
         mHeightRules::Typed(m_Heights, bearing, mFormNumbers::Value(box->text()));
     // The box keeps what was typed; an emptied one shows what the bearing shows now.
     ShowHeights(box->text().trimmed().isEmpty() ? -1 : bearing);
-}
-
-QString cRecordForm::PatternText(const AntennaPlot* plot) {
-    return cAntennaPattern::EditText(plot->Pattern().Elements(), plot->LossDecimalPlaces());
 }
 
 mCoordinationRules::Countries cRecordForm::CurrentCountries() const {
@@ -637,13 +637,12 @@ QSet<QString> cRecordForm::ChangedFields() const {
                           ? CurrentPowers().Total.From == mDraftValue::Source::User &&
                                 CurrentPowers().Total.Value != m_LoadedPowers.Total.Value
                           : WrittenPower(row.Field, *m_Record) != OwnPower(row.Field == u"ERPH" ? 0 : 1);
-        else if (row.ControlKind == Kind::Plot && PastedPatternStands(plane))
-            // A pasted pattern, or none, as the source holds it.
-            differs = m_Record && HeldPattern(*m_Record, plane == 0) != *PastedPatternStands(plane);
         else if (row.ControlKind == Kind::Plot)
-            differs = PatternText(static_cast<const AntennaPlot*>(row.Control)) !=
-                          m_LoadedPatterns[std::size_t(plane)] ||
-                      ListsLonePoint(static_cast<const AntennaPlot*>(row.Control));
+            // The user's pattern where it is not the record's (a pasted one
+            // as the source holds it), or a list the plot does not take.
+            differs = mPatternRules::Changed(m_Patterns[std::size_t(plane)],
+                                             m_Record ? mPatternRules::HeldPattern(*m_Record, plane)
+                                                      : QList<double>(36, UnsetValue));
         else if (row.Name == QLatin1String("txtEffHgt") && m_Record) {
             // The draft's height where the user gave one.
             const mDraftValue::Number& own = heights.Own[std::size_t(row.Index)];
@@ -705,12 +704,6 @@ void cRecordForm::WriteChanged(cBCStation& station, QSet<QString> changed, bool 
         if (changed.contains(m_Rows[row].Field))
             if (const std::optional<double> pasted = PastedHeldStands(m_Rows[row].Field))
                 SetHeldNumber(m_Rows[row].Control, station, pasted);
-    // A pasted pattern, or none, as the source holds it.
-    for (int p = 0; p < 2; ++p)
-        if (const QList<double>* losses = PastedPatternStands(p);
-            losses && changed.contains(p == 0 ? QStringLiteral("HRPH") : QStringLiteral("HRPV")))
-            for (int i = 0; i < 36 && i < int(losses->size()); ++i)
-                p == 0 ? station.setHRPH(i, (*losses)[i]) : station.setHRPV(i, (*losses)[i]);
     // The maximum of the heights, which no box writes.
     if (changed.contains(QStringLiteral("EffHgtMax"))) station.setEffHgtMax(CurrentHeights().Maximum.Value);
 }
@@ -740,6 +733,9 @@ bool cRecordForm::FormToStation(cBCStation& station) {
     m_Powers = m_LoadedPowers;
     m_LoadedHeights = mHeightRules::Loaded(station);
     m_Heights = m_LoadedHeights;
+    for (int p = 0; p < 2; ++p)
+        if (changed.contains(p == 0 ? QStringLiteral("HRPH") : QStringLiteral("HRPV")))
+            mPatternRules::Saved(m_Patterns[std::size_t(p)]);
     if (changed.contains(QStringLiteral("CoordinatedCountries"))) {
         m_Countries = m_LoadedCountries = mCoordinationRules::AfterWrite(countries);
         ShowCountriesBeyond();
@@ -834,71 +830,14 @@ void cRecordForm::PolarisationBehaviour() {
     ValidateERP();
     plotHRPH->setLineColour(QColor(Qt::red));
     plotHRPV->setLineColour(QColor(Qt::blue));
+    // The plane an item of the picker leaves out greys and shows nothing; the
+    // draft keeps its pattern, which the plot shows again when an item
+    // brings the plane back. Only the polarisation chosen drops it
+    // (FollowEnvelopes).
     const mLinkedFields::PatternPlots plots = mLinkedFields::PatternPlotsFor(cmbPolarisation->currentIndex());
-    // The load starts with no plot held; on the record's form a plot that an
-    // item of the picker leaves out is held as it showed (the user's
-    // pattern, an emptied list, or what the load drew).
-    const bool loading = m_Loaded.size() != m_Rows.size();
-    const bool holds = !BatchMode && !Blank && !loading;
-    if (!holds) m_HeldPlots.fill(std::nullopt);
-    const std::array<bool, 2> wasEnabled{plotHRPH->Enabled(), plotHRPV->Enabled()};
     plotHRPH->setEnabled(plots.hrphEnabled);
     plotHRPV->setEnabled(plots.hrpvEnabled);
-    for (const auto& [plot, reset, held] : {std::tuple{plotHRPV, plots.resetHrpv, &m_BatchHeldPatterns[1]},
-                                            std::tuple{plotHRPH, plots.resetHrph, &m_BatchHeldPatterns[0]}}) {
-        if (!reset) continue;
-        const std::size_t p = plot == plotHRPH ? 0 : 1;
-        if (BatchMode && (plot->NumberElements() > 0 || ListsLonePoint(plot))) *held = plot->Text();
-        if (holds && wasEnabled[p]) m_HeldPlots[p] = HeldPlot{plot->Text(), plot->Title()};
-        plot->ResetPlot();
-    }
-    for (AntennaPlot* plot : {plotHRPV, plotHRPH}) {
-        if (!plot->Enabled()) continue;
-        const std::size_t p = plot == plotHRPH ? 0 : 1;
-        // The batch form's plane that a polarisation brings back shows the
-        // pattern entered for it again, a single line too.
-        QString& held = m_BatchHeldPatterns[p];
-        bool asShown = false;
-        if (BatchMode && plot->NumberElements() == 0 && !held.isEmpty()) {
-            plot->setText(held);
-            asShown = true;
-        }
-        held.clear();
-        // A plane the polarisation keeps whose list shows a single line,
-        // which the plot does not take, keeps that line: OK judges it.
-        asShown = asShown || (wasEnabled[p] && ListsLonePoint(plot));
-        // A plane an item brings back shows what it showed when an item
-        // passed on the way left it out: the user's pattern, or the list the
-        // user emptied.
-        if (std::optional<HeldPlot> shown = std::exchange(m_HeldPlots[p], std::nullopt);
-            shown && holds && plot->NumberElements() == 0) {
-            plot->setText(shown->Text);
-            plot->setTitle(shown->Title);
-            asShown = true;
-        }
-        // A plane the polarisation keeps whose list the user emptied stays
-        // without a pattern.
-        asShown = asShown || (holds && wasEnabled[p] && plot->NumberElements() == 0);
-        if (!asShown) {
-            // A plane brought back after a polarisation was chosen that left
-            // it out (the record's own, or one picked since) shows the
-            // pattern the record holds for it: the write keeps that pattern.
-            if (plot->NumberElements() == 0 && !BatchMode && m_LoadComplete && m_Record)
-                for (int i = 0; i < 36; ++i)
-                    if (const double loss = plot == plotHRPH ? m_Record->HRPH(i) : m_Record->HRPV(i);
-                        loss > UnsetValue)
-                        plot->AddElement(i * 10, loss);
-            // The batch form's plots stay empty until a pattern is drawn: an
-            // empty plot writes nothing there.
-            if (plot->NumberElements() == 0 && !BatchMode)
-                for (int i = 0; i < 36; ++i)
-                    plot->AddElement(i * 10, 0);
-        }
-        plot->AutoScale();
-        plot->PlotElements();
-        // A list of one line, which the plot does not take, stays as it is.
-        if (!asShown || (plot->NumberElements() > 0 && !ListsLonePoint(plot))) plot->UpdateEditList();
-    }
+    ShowPatterns();
 }
 
 void cRecordForm::UpdateStatusOptions() {
@@ -1049,7 +988,7 @@ QString cRecordForm::CopyFields(bool all) const {
             }
         }
         if (edited)
-            for (const ControlValue& v : Values(row))
+            for (const ControlValue& v : row.ControlKind == Kind::Plot ? PatternValues(row) : Values(row))
                 lines.append({v.Name, v.Index, v.Property, v.Value});
         if (edited && scratch)
             if (const QString held = RecordLineValue(row, *scratch); !held.isEmpty())
@@ -1145,11 +1084,18 @@ bool cRecordForm::PasteLine(const ControlRow& row, const QString& property, cons
         if (!colour || !mConvert::IsNumeric(value)) return false;
         setColourValue(int(mConvert::LeadingNumber(value)));
         return true;
-    case Kind::Plot:
+    case Kind::Plot: {
         // A pattern goes in through its text alone; the read-out is no input.
         if (!text) return false;
-        static_cast<AntennaPlot*>(row.Control)->setText(value);
+        const int plane = row.Control == plotHRPH ? 0 : 1;
+        QString list = value;
+        list.replace(u'|', u'\n');
+        const auto* plot = static_cast<const AntennaPlot*>(row.Control);
+        mPatternRules::ListEdited(m_Patterns[std::size_t(plane)], list, plot->Interpolate(),
+                                  plot->LossDecimalPlaces());
+        ShowPattern(plane);
         return true;
+    }
     }
     return false;
 }
@@ -1270,34 +1216,26 @@ void cRecordForm::SetHeldNumber(const QWidget* control, cBCStation& station,
     }
 }
 
-QList<double> cRecordForm::HeldPattern(const cBCStation& station, bool horizontal) {
-    // No loss at any bearing is no pattern.
-    QList<double> losses;
-    for (int i = 0; i < 36; ++i)
-        losses << (horizontal ? station.HRPH(i) : station.HRPV(i));
-    if (std::all_of(losses.begin(), losses.end(), [](double loss) { return loss == 0; }))
-        return QList<double>(36, UnsetValue);
-    return losses;
-}
-
 QString cRecordForm::RecordLineValue(const ControlRow& row, const cBCStation& scratch) const {
     const QString derived = QLatin1String(mFieldSnapshot::DerivedValue);
     if (row.ControlKind == Kind::Plot) {
-        const auto* plot = static_cast<const AntennaPlot*>(row.Control);
-        const int p = plot == plotHRPH ? 0 : 1;
-        // A plot the user drew goes as drawn; one that shows nothing (a plane
-        // the polarisation leaves out) says nothing.
-        // A list of one line is the user's edit, which the plot does not take:
-        // it goes as typed, and OK judges it.
-        if ((PatternText(plot) != m_LoadedPatterns[std::size_t(p)] && !PastedPatternStands(p)) ||
-            plot->NumberElements() == 0 || ListsLonePoint(plot))
+        const int p = row.Control == plotHRPH ? 0 : 1;
+        const mPatternRules::Plane& plane = m_Patterns[std::size_t(p)];
+        // A plane the polarisation leaves out shows nothing and says
+        // nothing; the user's pattern goes as drawn, and a list the plot
+        // does not take goes as typed (OK judges it). A pasted pattern, and
+        // what the record gives a plane the user did not draw, go as the
+        // record holds them.
+        if (!IsShown(row.Control) || (mPatternRules::UsersOwn(plane) && !plane.Held) || plane.Shown.isEmpty())
             return {};
-        const QList<double> held = HeldPattern(scratch, p == 0);
-        if (std::none_of(held.begin(), held.end(), [](double loss) { return loss > UnsetValue; }))
-            return derived;
-        bool shown = plot->NumberElements() == int(held.size());
+        const QList<double> held = mPatternRules::HeldPattern(scratch, p);
+        if (!mPatternRules::HoldsPattern(held)) return derived;
+        bool shown = plane.Shown.size() == held.size();
+        mPatternRules::Plane drawn;
+        drawn.Shown = plane.Shown;
+        const QList<double> losses = mPatternRules::Written(drawn);
         for (int i = 0; shown && i < int(held.size()); ++i)
-            shown = plot->GetLoss(i * 10) == held[i];
+            shown = losses[i] == held[i];
         return shown ? QString() : mFieldSnapshot::HeldValue(held);
     }
     if (row.ControlKind != Kind::Text || !row.Write || !IsNumberBox(row.Control)) return {};
@@ -1355,36 +1293,6 @@ std::optional<double> cRecordForm::PastedHeldStands(const QString& field) const 
         value = pasted->second.first;
     }
     return value;
-}
-
-const QList<double>* cRecordForm::PastedPatternStands(int plane) const {
-    const std::optional<PastedPattern>& pasted = m_PastedPatterns[std::size_t(plane)];
-    if (!pasted || PatternText(plane == 0 ? plotHRPH : plotHRPV) != pasted->Shown) return nullptr;
-    return &pasted->Losses;
-}
-
-void cRecordForm::ShowPastedPattern(AntennaPlot* plot, const QList<double>& losses) {
-    const bool horizontal = plot == plotHRPH;
-    plot->HoldDrawing(true);
-    if (std::none_of(losses.begin(), losses.end(), [](double loss) { return loss > UnsetValue; })) {
-        // What the form shows for the record without a pattern in this plane.
-        std::unique_ptr<cBCStation> probe = ScratchRecord();
-        for (int i = 0; i < 36; ++i)
-            horizontal ? probe->setHRPH(i, UnsetValue) : probe->setHRPV(i, UnsetValue);
-        PlotRule(plot, *probe);
-    } else {
-        plot->ResetPlot();
-        plot->setTitle(horizontal ? QStringLiteral("HRP H") : QStringLiteral("HRP V"));
-        for (int i = 0; i < int(losses.size()); ++i)
-            if (losses[i] > UnsetValue) plot->AddElement(i * 10, losses[i]);
-    }
-    if (plot->NumberElements() == 0)
-        for (int i = 0; i < 36; ++i)
-            plot->AddElement(i * 10, 0);
-    plot->AutoScale();
-    plot->PlotElements();
-    plot->UpdateEditList();
-    plot->HoldDrawing(false);
 }
 
 void cRecordForm::SayBrokenRules(const cBCStation& before) const {
@@ -1692,13 +1600,15 @@ void cRecordForm::PasteFields(const QString& text) {
     if (loaded)
         PastePowers(cBCStation::StringToPolarisation(txtPolarisation->text()), polarisationChanged, powers);
     if (polarisationChanged) FollowEnvelopes(planes);
-    // The source's stored pattern, or none: the plot shows it as the form
-    // shows such a pattern.
+    // The source's stored pattern, or none (the plot then shows what the
+    // form shows for a plane without one): OK writes it as the source holds it.
     for (std::size_t p = 0; p < 2; ++p) {
-        AntennaPlot* plot = p == 0 ? plotHRPH : plotHRPV;
-        if (!patterns[p] || !IsShown(plot)) continue;
-        ShowPastedPattern(plot, *patterns[p]);
-        m_PastedPatterns[p] = PastedPattern{*patterns[p], PatternText(plot)};
+        if (!patterns[p] || !IsShown(p == 0 ? plotHRPH : plotHRPV)) continue;
+        std::unique_ptr<cBCStation> probe = ScratchRecord();
+        for (int i = 0; i < 36; ++i)
+            p == 0 ? probe->setHRPH(i, UnsetValue) : probe->setHRPV(i, UnsetValue);
+        mPatternRules::Pasted(m_Patterns[p], int(p), *patterns[p], mPatternRules::Loaded(*probe, int(p)));
+        ShowPattern(int(p));
     }
     FollowDerivedBoxes();
     if (before) SayBrokenRules(*before);

@@ -2,6 +2,7 @@
 
 #include "editor/mCoordinationRules.h"
 #include "editor/mHeightRules.h"
+#include "editor/mPatternRules.h"
 #include "editor/mPowerRules.h"
 
 #include <QList>
@@ -23,6 +24,7 @@ class QFrame;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QObject;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
@@ -195,7 +197,7 @@ public:
     std::unique_ptr<cBCStation> ScratchRecord() const;
     // What the plots showed before a polarisation was chosen.
     struct PlanesBefore {
-        std::array<bool, 2> PlotsAsLoaded{}; // H, V: the plot shows what the load drew
+        std::array<bool, 2> PlotsAsLoaded{}; // H, V: the draft's plane is none of the user's
     };
     PlanesBefore PlanesBeforePolarisation() const;
     // After the polarisation box took a new text (a pick): the draft's
@@ -204,10 +206,11 @@ public:
     // The draft's powers (dBkW, full precision) and those of the record as
     // loaded or last written.
     const mPowerRules::Powers& Powers() const { return m_Powers; }
-    // After the polarisation's handling redrew the plots: a record with an
-    // antenna beam width shows the envelope of the new polarisation in the
-    // plots the user did not draw. The chosen polarisation drops the plots
-    // held for the items passed on the way.
+    // After the polarisation's handling redrew the plots: the chosen
+    // polarisation drops the user's pattern of each plane it leaves out
+    // (mPatternRules::PolarisationChosen), and a record with an antenna beam
+    // width shows the envelope of the new polarisation in the plots the user
+    // did not draw.
     void FollowEnvelopes(const PlanesBefore& before);
     // Judges a number box outside the range table (site altitude, the
     // aeronautical values, the heights), a text box and an editable code box
@@ -282,20 +285,15 @@ public:
     QGroupBox *fraEffHgt, *fraCoordCountries, *fraType, *fraStatus, *fraCustomFlags;
     QTabBar* TabStrip;
 
-    // The azimuths of 0, 10, ..., 350 degrees at which a plot that holds a
-    // pattern gives no loss; empty for a whole pattern or none. The record
-    // keeps a pattern only with all 36 losses.
-    static QList<int> PatternGaps(const AntennaPlot* plot);
-    // Why a plot's pattern cannot be written ("H pattern: ..."); empty when
-    // it can. `plane` names the plot ("H" or "V").
-    static QString PatternGapsProblem(const AntennaPlot* plot, const QString& plane);
-    // Why a plot holds no pattern while its list shows a single point, or
-    // lines the plot does not take ("H pattern: ..."), ending with what an
-    // emptied list does (`emptied`); empty otherwise.
-    static QString LonePointProblem(const AntennaPlot* plot, const QString& plane, const QString& emptied);
     // Why the changed patterns of the form cannot be written, one line a
-    // plot; empty when they can.
+    // plot; empty when they can (mPatternRules::Problem).
     QStringList PatternProblems() const;
+
+    // --- the draft's patterns (0 H, 1 V; mPatternRules) ---
+    const mPatternRules::Plane& Pattern(int plane) const { return m_Patterns[std::size_t(plane)]; }
+    // The plots show the draft's planes as the polarisation picker's item
+    // keeps them.
+    void ShowPatterns();
 
     // The colour swatch's colour (BGR); negative for none, which the swatch
     // shows hatched, apart from any colour.
@@ -343,11 +341,6 @@ private:
     // it breaks that `before` kept.
     QStringList BrokenRuleLines(const cBCStation& before) const;
     void PatternRule(const cBCStation& station);
-    // What the load shows in one plot for a record.
-    void PlotRule(AntennaPlot* plot, const cBCStation& station);
-    // A plot the user did not draw shows what the load shows for `scratch`,
-    // and counts as unchanged.
-    void FollowPlot(AntennaPlot* plot, const cBCStation& scratch);
     void CoordinationRule(const cBCStation& station);
     void DuplicatesRule(const cBCStation& station);
     void WriteCoordinatedCountries(cBCStation& station) const;
@@ -356,11 +349,6 @@ private:
     void SetOptionSelected(QRadioButton* const* options, int count, int index);
     void Stamp(cBCStation& station);
     const ControlRow* FindRow(const QString& name, int index) const;
-    // A plot's points as its edit list writes them.
-    static QString PatternText(const AntennaPlot* plot);
-    // The plot's list shows one line (a point, or an angle without its
-    // loss), which the plot does not take.
-    static bool ListsLonePoint(const AntennaPlot* plot);
     // --- the coordinated countries ---
     // The draft's countries, and those of the record as loaded or last
     // written.
@@ -404,8 +392,6 @@ private:
     // where its control shows something else ("Derived", "Held ..."); empty
     // where the control shows the field as the record holds it.
     QString RecordLineValue(const ControlRow& row, const cBCStation& scratch) const;
-    // The 36 losses a record holds in a plane (unset where none).
-    static QList<double> HeldPattern(const cBCStation& station, bool horizontal);
     // True while a box a paste left derived shows what it then showed.
     bool PastedDerivedStands(std::size_t row) const;
     // True when a box a paste left derived shows something else since:
@@ -414,12 +400,6 @@ private:
     // The value a paste gave every row of a field in full, while each of
     // them shows what the paste left.
     std::optional<double> PastedHeldStands(const QString& field) const;
-    // The pattern a paste gave a plot (0 H, 1 V) while it shows what the
-    // paste left.
-    const QList<double>* PastedPatternStands(int plane) const;
-    // Shows in a plot the pattern a paste gave it (none: what the form shows
-    // for a plane without one).
-    void ShowPastedPattern(AntennaPlot* plot, const QList<double>& losses);
     // Tells the user which rules of a saved record a paste broke.
     void SayBrokenRules(const cBCStation& before) const;
     double PowerOffset() const;
@@ -433,19 +413,6 @@ private:
     // The record as the last load or write left it: derived boxes show what
     // the load gives for it with the form's changed fields written in.
     std::unique_ptr<cBCStation> m_Record;
-    // The batch form's pattern (edit list text) of a plane that a
-    // polarisation passed on the way reset (0 H, 1 V): the plane shows it
-    // again when a polarisation brings it back.
-    std::array<QString, 2> m_BatchHeldPatterns;
-    // The single editor's plot of a plane that an item of the polarisation
-    // picker left out (0 H, 1 V), as it then showed: its edit list (empty
-    // for an emptied one) and its title. The plot shows it again when an
-    // item brings the plane back, so an edit survives every item passed on
-    // the way; the polarisation chosen drops what is still held.
-    struct HeldPlot {
-        QString Text, Title;
-    };
-    std::array<std::optional<HeldPlot>, 2> m_HeldPlots;
     // Rows of derived boxes a paste gave a value of the record's own (it is
     // written whatever the box showed before), and rows a paste left
     // derived, with the text the box then shows (written unset while it
@@ -455,19 +422,10 @@ private:
     // Rows a paste gave the record's value in full, with the text the box
     // then showed; the value stands while every row of its field shows that.
     std::map<std::size_t, std::pair<double, QString>> m_PastedHeld;
-    // Per plot (H, V): the losses a paste gave it (unset: none) and the
-    // points it then showed.
-    struct PastedPattern {
-        QList<double> Losses;
-        QString Shown;
-    };
-    std::array<std::optional<PastedPattern>, 2> m_PastedPatterns;
     // The draft's powers, and those the last load or write gave.
     mPowerRules::Powers m_Powers, m_LoadedPowers;
     // The row index of a control in the table.
     std::size_t RowIndex(const QWidget* control) const;
-    // Each plot's points (H, V) at the last load or write.
-    std::array<QString, 2> m_LoadedPatterns;
     // The draft's heights and maximum, and those the last load or write gave.
     mHeightRules::Heights m_Heights, m_LoadedHeights;
     // The text a height box shows for the draft; the heights with the edit
@@ -480,4 +438,15 @@ private:
     int HeightIndex(const QWidget* control) const;
     // A height box was left: its edit goes to the draft.
     void HeightLostFocus(int bearing);
+    // The draft's patterns (H, V), and the plot of each: it shows the
+    // draft's plane as the polarisation picker's item keeps it; the copy's
+    // lines of a plot read the draft.
+    mPatternRules::Planes m_Patterns{mPatternRules::Blank(0), mPatternRules::Blank(1)};
+    void ShowPattern(int plane);
+    QList<ControlValue> PatternValues(const ControlRow& row) const;
+    // The user changed a plot's list (typed, pasted, drawn, loaded from a
+    // file): the draft's plane takes it. The plots' change signals reach the
+    // form while it lives (the context of their connections).
+    void PatternEdited(const AntennaPlot* plot);
+    std::unique_ptr<QObject> m_PatternEdits;
 };

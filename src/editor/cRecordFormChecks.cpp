@@ -567,63 +567,16 @@ QString cRecordForm::CoordinationRefusal(int box, const QString& code) const {
 
 // --- patterns ---
 
-QList<int> cRecordForm::PatternGaps(const AntennaPlot* plot) {
-    QList<int> gaps;
-    if (plot->NumberElements() < 2) return gaps;
-    for (int azimuth = 0; azimuth < 360; azimuth += 10)
-        if (!(plot->GetLoss(azimuth) > UnsetValue)) gaps << azimuth;
-    return gaps;
-}
-
-QString cRecordForm::PatternGapsProblem(const AntennaPlot* plot, const QString& plane) {
-    const QList<int> gaps = PatternGaps(plot);
-    if (gaps.isEmpty()) return QString();
-    // Runs of 10-degree steps as "first°-last°".
-    QStringList runs;
-    for (int i = 0; i < gaps.size();) {
-        int j = i;
-        while (j + 1 < gaps.size() && gaps[j + 1] == gaps[j] + 10)
-            ++j;
-        runs << (j > i ? QStringLiteral("%1°-%2°").arg(gaps[i]).arg(gaps[j])
-                       : QStringLiteral("%1°").arg(gaps[i]));
-        i = j + 1;
-    }
-    return plane + QStringLiteral(" pattern: no loss at ") + runs.join(QStringLiteral(", ")) +
-           QStringLiteral(". A pattern is kept only with a loss at every 10° from 0° to 350°.");
-}
-
-bool cRecordForm::ListsLonePoint(const AntennaPlot* plot) {
-    // The plot takes its list from two lines on: a single line (a point, or
-    // an angle still without its loss) stays in the list alone, and the plot
-    // keeps what it held.
-    const QString text = plot->EditList()->toPlainText().trimmed();
-    return !text.isEmpty() && !text.contains(u'\n');
-}
-
-QString cRecordForm::LonePointProblem(const AntennaPlot* plot, const QString& plane, const QString& emptied) {
-    const bool listed = !plot->EditList()->toPlainText().trimmed().isEmpty();
-    if (!(plot->NumberElements() == 1 || ListsLonePoint(plot) || (listed && plot->NumberElements() == 0)))
-        return QString();
-    return plane +
-           QStringLiteral(" pattern: a single point is no pattern. Enter a loss at every 10° from 0° to "
-                          "350°, or empty the list to ") +
-           emptied + u'.';
-}
-
 QStringList cRecordForm::PatternProblems() const {
     QStringList problems;
     const QSet<QString> changed = ChangedFields();
-    for (const auto& [plot, field, plane] :
-         {std::tuple{plotHRPH, QStringLiteral("HRPH"), QStringLiteral("H")},
-          std::tuple{plotHRPV, QStringLiteral("HRPV"), QStringLiteral("V")}}) {
-        if (!changed.contains(field)) continue;
-        if (const QString lone = LonePointProblem(plot, plane, QStringLiteral("remove the pattern"));
-            !lone.isEmpty()) {
-            problems << lone;
-            continue;
-        }
-        const QString problem = PatternGapsProblem(plot, plane);
-        if (!problem.isEmpty()) problems << problem;
+    for (int p = 0; p < 2; ++p) {
+        if (!changed.contains(p == 0 ? QStringLiteral("HRPH") : QStringLiteral("HRPV"))) continue;
+        if (const QString problem = mPatternRules::Problem(m_Patterns[std::size_t(p)],
+                                                           p == 0 ? QStringLiteral("H") : QStringLiteral("V"),
+                                                           QStringLiteral("remove the pattern"));
+            !problem.isEmpty())
+            problems << problem;
     }
     return problems;
 }

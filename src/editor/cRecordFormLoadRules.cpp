@@ -60,6 +60,19 @@ private:
     std::vector<AntennaPlot*> m_Plots;
 };
 
+// What the load shows in the plots for the record as OK would write it
+// (`scratch`), each plane with the pattern the record holds: the write of a
+// polarisation drops the pattern of a plane it leaves out, which the form
+// shows again when a polarisation brings the plane back.
+mPatternRules::Planes LoadedPlanes(const cBCStation& scratch, const cBCStation& record) {
+    const std::unique_ptr<cBCStation> probe = scratch.Clone();
+    for (int i = 0; i < 36; ++i) {
+        probe->setHRPH(i, record.HRPH(i));
+        probe->setHRPV(i, record.HRPV(i));
+    }
+    return {mPatternRules::Loaded(*probe, 0), mPatternRules::Loaded(*probe, 1)};
+}
+
 } // namespace
 
 void cRecordForm::LoadSteps(const cBCStation& station, int listIndex) {
@@ -117,57 +130,53 @@ void cRecordForm::PatternRule(const cBCStation& station) {
     for (AntennaPlot* plot : {plotHRPH, plotHRPV}) {
         plot->setShowEditList(true);
         plot->setLossDecimalPlaces(g_AntennaPatternDecimalPlaces);
-        PlotRule(plot, station);
     }
+    m_Patterns = {mPatternRules::Loaded(station, 0), mPatternRules::Loaded(station, 1)};
 }
 
-void cRecordForm::PlotRule(AntennaPlot* plot, const cBCStation& station) {
-    const bool horizontal = plot == plotHRPH;
-    const QString title = horizontal ? QStringLiteral("HRP H") : QStringLiteral("HRP V");
+void cRecordForm::ShowPatterns() {
+    for (int p = 0; p < 2; ++p)
+        ShowPattern(p);
+}
+
+void cRecordForm::ShowPattern(int plane) {
+    AntennaPlot* plot = plane == 0 ? plotHRPH : plotHRPV;
+    const mPatternRules::Plane shown =
+        mPatternRules::Shown(m_Patterns[std::size_t(plane)], plane, cmbPolarisation->currentIndex());
+    // The program's drawing is no edit of the user's.
+    const QSignalBlocker quiet(plot);
     plot->ResetPlot();
-    plot->setTitle(title);
-    // A record with an antenna beam width shows the reference envelope in
-    // the planes of its polarisation; an envelope that draws nothing (the
-    // frequency outside its bands) leaves the stored pattern to show.
-    const int polarisation = station.Polarisation();
-    bool envelope = false;
-    if (station.AntennaBeamWidth() > 0 &&
-        (polarisation == bcpMixed || polarisation == (horizontal ? bcpHorizontal : bcpVertical))) {
-        plot->PlotF699(station.AntennaGain(), station.AntennaBeamWidth(), station.Frequency(),
-                       station.AntennaAzimuth());
-        envelope = plot->NumberElements() > 0;
-        if (!envelope) {
-            plot->ResetPlot();
-            plot->setTitle(title);
-        }
-    }
-    if (envelope) return;
-    for (int i = 0; i < 36; ++i) {
-        const double loss = horizontal ? station.HRPH(i) : station.HRPV(i);
-        if (loss > UnsetValue) plot->AddElement(i * 10, loss);
-    }
+    plot->setPlotTooltip(mPatternRules::DroppedNote(shown, plane, BatchMode));
+    if (!plot->Enabled()) return;
+    plot->setTitle(mPatternRules::ShownTitle(shown));
+    plot->setDirection(shown.Direction);
+    for (const cAntennaPattern::Point& point : shown.Shown)
+        plot->AddElement(point.Angle, point.Loss);
+    plot->AutoScale();
+    plot->PlotElements();
+    // A list the plot does not take shows as typed beside what the plot keeps.
+    if (shown.List.isEmpty())
+        plot->UpdateEditList();
+    else
+        plot->setText(shown.List);
 }
 
-void cRecordForm::FollowPlot(AntennaPlot* plot, const cBCStation& scratch) {
-    const std::size_t p = plot == plotHRPH ? 0 : 1;
-    {
-        const HeldPlots held{plot};
-        PlotRule(plot, scratch);
-        // As the polarisation's handling: the plot of an excluded plane is
-        // empty, a plot without a pattern shows no loss.
-        const mLinkedFields::PatternPlots plots =
-            mLinkedFields::PatternPlotsFor(cmbPolarisation->currentIndex());
-        if (plot == plotHRPH ? plots.resetHrph : plots.resetHrpv) plot->ResetPlot();
-        if (plot->Enabled() && plot->NumberElements() == 0)
-            for (int i = 0; i < 36; ++i)
-                plot->AddElement(i * 10, 0);
-        plot->AutoScale();
-        plot->PlotElements();
-        plot->UpdateEditList();
-    }
-    m_LoadedPatterns[p] = PatternText(plot);
-    const std::size_t i = RowIndex(plot);
-    if (i < m_Rows.size() && i < m_Loaded.size()) m_Loaded[i] = Values(m_Rows[i]);
+void cRecordForm::PatternEdited(const AntennaPlot* plot) {
+    const int plane = plot == plotHRPH ? 0 : 1;
+    mPatternRules::ListEdited(m_Patterns[std::size_t(plane)], plot->EditList()->toPlainText(),
+                              plot->Interpolate(), plot->LossDecimalPlaces());
+}
+
+QList<cRecordForm::ControlValue> cRecordForm::PatternValues(const ControlRow& row) const {
+    const int plane = row.Control == plotHRPH ? 0 : 1;
+    const mPatternRules::Plane shown =
+        mPatternRules::Shown(m_Patterns[std::size_t(plane)], plane, cmbPolarisation->currentIndex());
+    const int decimals = static_cast<const AntennaPlot*>(row.Control)->LossDecimalPlaces();
+    QString list = mPatternRules::ListText(shown, decimals);
+    list.replace(u'\n', u'|');
+    return {
+        ControlValue{row.Name, row.Index, QStringLiteral("Value"), mPatternRules::ValueText(shown, decimals)},
+        ControlValue{row.Name, row.Index, QStringLiteral("Text"), list}};
 }
 
 void cRecordForm::CoordinationRule(const cBCStation& station) {
@@ -264,17 +273,21 @@ void cRecordForm::FollowDerivedBoxes() {
 
     // A plot that shows the reference envelope follows the frequency, which
     // decides whether the envelope applies.
-    if (m_Record->AntennaBeamWidth() > 0)
-        for (AntennaPlot* plot : {plotHRPH, plotHRPV})
-            if (PatternText(plot) == m_LoadedPatterns[plot == plotHRPH ? 0 : 1]) FollowPlot(plot, *scratch);
+    if (m_Record->AntennaBeamWidth() > 0) {
+        const mPatternRules::Planes loaded = LoadedPlanes(*scratch, *m_Record);
+        for (int p = 0; p < 2; ++p) {
+            const mPatternRules::Plane before = m_Patterns[std::size_t(p)];
+            mPatternRules::Follow(m_Patterns[std::size_t(p)], loaded[std::size_t(p)]);
+            if (m_Patterns[std::size_t(p)] != before) ShowPattern(p);
+        }
+    }
 }
 
 cRecordForm::PlanesBefore cRecordForm::PlanesBeforePolarisation() const {
     PlanesBefore before;
     if (BatchMode || !m_Record || m_Loaded.size() != m_Rows.size()) return before;
-    // The picker's handling may have redrawn the plots already: a plot the
-    // user drew carries the edit mark.
-    before.PlotsAsLoaded = {!IsEdited(plotHRPH), !IsEdited(plotHRPV)};
+    for (std::size_t p = 0; p < 2; ++p)
+        before.PlotsAsLoaded[p] = !mPatternRules::UsersOwn(m_Patterns[p]);
     return before;
 }
 
@@ -287,14 +300,23 @@ void cRecordForm::PolarisationChosen(const PlanesBefore&) {
 }
 
 void cRecordForm::FollowEnvelopes(const PlanesBefore& before) {
-    // The polarisation is chosen: a plane it leaves out keeps nothing from
-    // the items passed on the way, and one that a later polarisation brings
-    // back shows the pattern the record holds for it.
-    m_HeldPlots.fill(std::nullopt);
-    if (BatchMode || !m_Record || !(m_Record->AntennaBeamWidth() > 0)) return;
-    // The plots the polarisation's handling redrew show the envelope of the
-    // new polarisation, as the record will, unless the user drew them.
-    const std::unique_ptr<cBCStation> scratch = ScratchRecord();
-    for (AntennaPlot* plot : {plotHRPH, plotHRPV})
-        if (before.PlotsAsLoaded[plot == plotHRPH ? 0 : 1]) FollowPlot(plot, *scratch);
+    // The polarisation is chosen: the user's pattern of a plane it leaves
+    // out goes (items passed on the way only hid it). The plane then holds
+    // what the record gives it, which shows when a polarisation brings it
+    // back; the batch form's plane holds none, so the records keep theirs.
+    const bool record = !BatchMode && !Blank && m_Record && m_Loaded.size() == m_Rows.size();
+    const std::unique_ptr<cBCStation> scratch = record ? ScratchRecord() : nullptr;
+    const mPatternRules::Planes dropped =
+        scratch ? LoadedPlanes(*scratch, *m_Record)
+                : mPatternRules::Planes{mPatternRules::Blank(0), mPatternRules::Blank(1)};
+    const mPatternRules::Planes shown = m_Patterns;
+    mPatternRules::PolarisationChosen(m_Patterns, cmbPolarisation->currentIndex(), txtPolarisation->text(),
+                                      dropped);
+    // The plots the user did not draw show what the load shows for the new
+    // polarisation: the envelope of a record with an antenna beam width.
+    if (scratch && m_Record->AntennaBeamWidth() > 0)
+        for (std::size_t p = 0; p < 2; ++p)
+            if (before.PlotsAsLoaded[p]) mPatternRules::Follow(m_Patterns[p], dropped[p]);
+    for (int p = 0; p < 2; ++p)
+        if (m_Patterns[std::size_t(p)] != shown[std::size_t(p)]) ShowPattern(p);
 }

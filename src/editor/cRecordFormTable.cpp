@@ -227,17 +227,19 @@ void cRecordForm::BuildRows() {
     planeRow(txtERPH, QStringLiteral("ERPH"), &cBCStation::ERPH, &cBCStation::setERPH);
     planeRow(txtERPV, QStringLiteral("ERPV"), &cBCStation::ERPV, &cBCStation::setERPV);
 
-    // Patterns: filled by the pattern rule; a changed plot writes its losses
-    // at the 36 bearings (unset where it holds no pattern).
+    // Patterns: the draft's, which the pattern rule fills; a changed plane
+    // writes its losses at the 36 bearings (unset where it holds no pattern).
     AddRow(QStringLiteral("plotHRPH"), -1, Kind::Plot, plotHRPH, QStringLiteral("HRPH"), nullptr,
            [this](W s) {
+               const QList<double> losses = mPatternRules::Written(m_Patterns[0]);
                for (int i = 0; i < 36; ++i)
-                   s.setHRPH(i, plotHRPH->GetLoss(i * 10));
+                   s.setHRPH(i, losses[i]);
            });
     AddRow(QStringLiteral("plotHRPV"), -1, Kind::Plot, plotHRPV, QStringLiteral("HRPV"), nullptr,
            [this](W s) {
+               const QList<double> losses = mPatternRules::Written(m_Patterns[1]);
                for (int i = 0; i < 36; ++i)
-                   s.setHRPV(i, plotHRPV->GetLoss(i * 10));
+                   s.setHRPV(i, losses[i]);
            });
 
     // Effective heights, each written on its own so that heights shown from

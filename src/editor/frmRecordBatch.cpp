@@ -65,19 +65,22 @@ bool Shown(const cRecordForm& f, const QWidget* control) {
 
 // The controls whose value differs from the blank form and that the form
 // shows; controls of no field (a picker's display list, the grid reference)
-// never count. A plot is judged by its edit list, which the user sees: it
-// counts while the list shows anything (a list of one line, which the plot
-// does not take, is refused by the form's checks), and a list emptied again
-// is the plane's blank state.
+// never count. A plot is judged by the draft's plane: it counts while the
+// user's list holds anything (a list of one line, which the plot does not
+// take, is refused by the form's checks), and a list emptied again is the
+// plane's blank state.
 QSet<const QWidget*> EditedControls(const cRecordForm& f, const BlankValues& blank) {
     QSet<const QWidget*> edited;
     const auto& rows = f.Rows();
     for (std::size_t i = 0; i < rows.size() && i < blank.size(); ++i) {
         const cRecordForm::ControlRow& row = rows[i];
-        if (row.Field.isEmpty() || cRecordForm::Values(row) == blank[i] || !Shown(f, row.Control)) continue;
-        if (row.ControlKind == cRecordForm::Kind::Plot &&
-            static_cast<const AntennaPlot*>(row.Control)->EditList()->toPlainText().trimmed().isEmpty())
+        if (row.Field.isEmpty() || !Shown(f, row.Control)) continue;
+        if (row.ControlKind == cRecordForm::Kind::Plot) {
+            if (mPatternRules::Entered(f.Pattern(row.Control == f.plotHRPH ? 0 : 1)))
+                edited.insert(row.Control);
             continue;
+        }
+        if (cRecordForm::Values(row) == blank[i]) continue;
         edited.insert(row.Control);
     }
     return edited;
@@ -209,14 +212,11 @@ QStringList BatchFormProblems(cRecordForm& f, const QSet<const QWidget*>& edited
          {std::pair{f.plotHRPH, QStringLiteral("H")}, std::pair{f.plotHRPV, QStringLiteral("V")}}) {
         if (!edited.contains(plot)) continue;
         // An emptied list is the blank state: the records keep theirs.
-        if (const QString lone = cRecordForm::LonePointProblem(
-                plot, plane, QStringLiteral("leave the records' patterns as they are"));
-            !lone.isEmpty()) {
-            problems << lone;
-            continue;
-        }
-        const QString gaps = cRecordForm::PatternGapsProblem(plot, plane);
-        if (!gaps.isEmpty()) problems << gaps;
+        if (const QString problem =
+                mPatternRules::Problem(f.Pattern(plot == f.plotHRPH ? 0 : 1), plane,
+                                       QStringLiteral("leave the records' patterns as they are"));
+            !problem.isEmpty())
+            problems << problem;
     }
 
     // A total goes with plane powers only as their sum; alone it moves the
@@ -358,10 +358,7 @@ void frmRecord::ShowBlankBatchForm() {
                               f.cmbAssignmentCode})
         picker->setCurrentIndex(-1);
     // The plots start empty, so that only a pattern drawn here is copied.
-    for (AntennaPlot* plot : {f.plotHRPH, f.plotHRPV})
-        plot->ResetPlot();
-    f.plotHRPH->setTitle(QStringLiteral("HRP H"));
-    f.plotHRPV->setTitle(QStringLiteral("HRP V"));
+    f.ShowPatterns();
     // Boxes that the emptying refilled (the grid reference of 0, 0) show nothing.
     for (QLineEdit* box : {f.txtNGR, f.txtChannel})
         box->setText(QString());
@@ -421,8 +418,9 @@ bool frmRecord::AcceptBatchForm() {
     for (const auto& [plot, plane] :
          {std::pair{f.plotHRPH, QStringLiteral("H")}, std::pair{f.plotHRPV, QStringLiteral("V")}}) {
         if (!edited.contains(plot)) continue;
+        const QList<double> losses = mPatternRules::Written(f.Pattern(plot == f.plotHRPH ? 0 : 1));
         for (int i = 0; i < 36; ++i)
-            if (const double loss = plot->GetLoss(i * 10); loss != std::round(loss))
+            if (const double loss = losses[i]; loss != std::round(loss))
                 finer << QStringLiteral("%1 pattern: %2 dB at %3\u00b0")
                              .arg(plane, mConvert::GeneralNumber(loss))
                              .arg(i * 10);

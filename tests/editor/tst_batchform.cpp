@@ -255,6 +255,8 @@ private slots:
     void planeValueLeftOutIsSaid();
     void oneLineListIsRefused_data();
     void oneLineListIsRefused();
+    void chosenPolarisationDropsThePattern_data();
+    void chosenPolarisationDropsThePattern();
     void halfPositionIsRefused_data();
     void halfPositionIsRefused();
     void wholePositionOverRecordsWithoutOne();
@@ -489,8 +491,9 @@ void TestBatchForm::copiesOnlyEditedFields_data() {
         DropPlane(s, false);
         s.setERPH(s.TotalERP());
     }) << 0;
-    // Vertical on the way greys the H plot; Horizontal brings back the
-    // pattern typed there, and it is written.
+    // Vertical chosen greys the H plot and drops the pattern typed there, as
+    // the single editor drops it; Horizontal brings the plane back empty,
+    // the plot says so, and the records keep their H patterns.
     QTest::newRow("an H pattern, then Vertical and Horizontal") << Edit([](cRecordForm& f) {
         Show(f);
         QStringList lines;
@@ -500,12 +503,12 @@ void TestBatchForm::copiesOnlyEditedFields_data() {
         Pick(f.txtPolarisation, cBCStation().PolarisationToString(bcpVertical));
         QCOMPARE(f.plotHRPH->NumberElements(), 0);
         Pick(f.txtPolarisation, cBCStation().PolarisationToString(bcpHorizontal));
+        QCOMPARE(f.plotHRPH->NumberElements(), 0);
+        QCOMPARE(f.plotHRPH->Title(), QStringLiteral("HRP H (edit dropped)"));
     }) << Expect([](cBCStation& s, const cRecordForm&) {
         s.setPolarisation(bcpHorizontal);
         DropPlane(s, false);
         s.setERPH(s.TotalERP());
-        for (int a = 0; a < 36; ++a)
-            s.setHRPH(a, a % 5);
     }) << 0;
     // The type disables the status chosen first: the records keep theirs.
     // The operational box that status cleared is shown, and written.
@@ -1668,8 +1671,6 @@ void TestBatchForm::oneLineListIsRefused_data() {
         << false << QStringList{"0 3"} << true << true << QStringList{"Mixed"};
     QTest::newRow("an angle in the V list, then Vertical")
         << true << QStringList{"90"} << false << false << QStringList{"Vertical"};
-    QTest::newRow("90 10, then Vertical and Mixed")
-        << false << QStringList{"90 10"} << false << false << QStringList{"Vertical", "Mixed"};
 }
 
 // A list of one line is judged by what it shows, as the single editor judges
@@ -1768,6 +1769,45 @@ void NoPosition(cBCStation& s) {
 }
 
 } // namespace
+
+void TestBatchForm::chosenPolarisationDropsThePattern_data() {
+    QTest::addColumn<QStringList>("lines"); // typed into the H list
+    QTest::newRow("90 10, then Vertical and Mixed") << QStringList{"90 10"};
+    QStringList whole;
+    for (int a = 0; a < 36; ++a)
+        whole << QStringLiteral("%1 %2").arg(a * 10).arg(a % 5);
+    QTest::newRow("a whole pattern, then Vertical and Mixed") << whole;
+}
+
+// Vertical chosen drops what the user typed into the H list, as the single
+// editor drops it (an item passed on the way only hides it): Mixed brings
+// the plane back empty, and the plot's title and tooltip say why. The mixed
+// records keep their patterns; nothing is written.
+void TestBatchForm::chosenPolarisationDropsThePattern() {
+    QFETCH(QStringList, lines);
+    Batch b;
+    QString list, title, tooltip;
+    b.user = [&](frmRecord& w) {
+        cRecordForm& f = w.Form();
+        Show(f);
+        TypeLines(f.plotHRPH, lines);
+        Pick(f.txtPolarisation, QStringLiteral("Vertical"));
+        Pick(f.txtPolarisation, QStringLiteral("Mixed"));
+        list = f.plotHRPH->EditList()->toPlainText();
+        title = f.plotHRPH->Title();
+        tooltip = f.plotHRPH->PlotTooltip();
+        w.cmdOK_Click();
+    };
+    QCOMPARE(b.window.BatchUpdate(b.stations, b.list.get()), 0);
+    QCOMPARE(list, QString());
+    QCOMPARE(title, QStringLiteral("HRP H (edit dropped)"));
+    QVERIFY2(tooltip.contains(QStringLiteral("when Vertical was chosen")) &&
+                 tooltip.contains(QStringLiteral("The records keep their own H patterns.")),
+             qPrintable(tooltip));
+    QVERIFY2(b.ui.Messages.isEmpty(), qPrintable(b.ui.Messages.join(u'\n')));
+    for (int i = 0; i < 3; ++i)
+        QVERIFY(b.Untouched(i));
+}
 
 void TestBatchForm::halfPositionIsRefused_data() {
     QTest::addColumn<QList<int>>("without"); // highlighted records without a position

@@ -57,6 +57,8 @@ private slots:
     void heightTypedAfterAPasteOfNone();
     void pasteCarriesTheSourcesEditsAlone_data();
     void pasteCarriesTheSourcesEditsAlone();
+    void oneLineOverAPastedPatternIsRefused_data();
+    void oneLineOverAPastedPatternIsRefused();
     void pasteOntoItsOwnRecordChangesNothing_data();
     void pasteOntoItsOwnRecordChangesNothing();
 };
@@ -1220,6 +1222,47 @@ void TestSpecialCopy::pasteCarriesTheSourcesEditsAlone() {
     e.Key(Qt::Key_L, Qt::ControlModifier);
     QTest::mouseClick(f.cmdOK, Qt::LeftButton);
     outcome(*pasted, before, e);
+}
+
+void TestSpecialCopy::oneLineOverAPastedPatternIsRefused_data() {
+    QTest::addColumn<bool>("same"); // the target holds the source's pattern, else none
+    QTest::newRow("a pattern equal to the target's own") << true;
+    QTest::newRow("a pattern onto a record without one") << false;
+}
+
+// Ctrl+K from a record with an H pattern, Ctrl+L on the target, "0 3" typed
+// over the pasted list: OK is refused with the one-point message, as for any
+// one-line list, and the target is left as it was.
+void TestSpecialCopy::oneLineOverAPastedPatternIsRefused() {
+    QFETCH(bool, same);
+    EditorFixture e;
+    const auto pattern = [](cBCStation& s) {
+        for (int i = 0; i < 36; ++i)
+            s.setHRPH(i, i % 7);
+    };
+    pattern(*e.Add(1, QStringLiteral("Source")));
+    auto target = e.Add(2, QStringLiteral("Target"));
+    if (same) pattern(*target);
+    e.Open(0);
+    cRecordForm& f = e.form();
+    e.Key(Qt::Key_K, Qt::ControlModifier);
+    e.window.cmdNext_Click(0);
+    QCOMPARE(e.Shown(), QStringLiteral("ID:2"));
+    const QString before = target->StationToString(false);
+    e.Key(Qt::Key_L, Qt::ControlModifier);
+    QPlainTextEdit* list = f.plotHRPH->EditList();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton);
+    QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(list, QStringLiteral("0 3"));
+    QCOMPARE(list->toPlainText(), QStringLiteral("0\t3"));
+    e.ui.Messages.clear();
+    QTest::mouseClick(f.cmdOK, Qt::LeftButton);
+    QVERIFY(e.window.isVisible());
+    QVERIFY(!e.ui.Messages.isEmpty());
+    QVERIFY2(e.ui.Messages.last().contains(QStringLiteral("H pattern: a single point is no pattern")),
+             qPrintable(e.ui.Messages.last()));
+    QTest::mouseClick(f.cmdCancel, Qt::LeftButton);
+    QCOMPARE(target->StationToString(false), before);
 }
 
 void TestSpecialCopy::pasteOntoItsOwnRecordChangesNothing_data() {

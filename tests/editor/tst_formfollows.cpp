@@ -1408,7 +1408,7 @@ void TestFormFollows::patternEditSurvivesPolarisationsPassed_data() {
     QTest::newRow("pasted, Horizontal taken in the dropped list")
         << false << Visits{{drop, up, up, enter}} << int(bcpHorizontal) << true;
     // Vertical chosen drops the H plane; brought back, it shows the record's
-    // pattern, as the record keeps it.
+    // pattern, as the record keeps it, and says the edit was dropped.
     QTest::newRow("pasted, Vertical chosen, then Mixed")
         << false << Visits{{up}, {down}} << int(bcpMixed) << false;
     QTest::newRow("emptied, Vertical chosen, then Horizontal")
@@ -1472,6 +1472,9 @@ void TestFormFollows::patternEditSurvivesPolarisationsPassed() {
     const double shown = f.plotHRPH->GetLoss(10);
     QCOMPARE(f.plotHRPH->NumberElements(), edited && emptied ? 0 : 36);
     if (!emptied || !edited) QCOMPARE(shown, edited ? 7.0 : 3.0);
+    // A pattern the chosen Vertical dropped: the plot says so.
+    QCOMPARE(f.plotHRPH->Title(), edited ? QStringLiteral("HRP H") : QStringLiteral("HRP H (edit dropped)"));
+    QCOMPARE(f.plotHRPH->PlotTooltip().contains(QStringLiteral("when Vertical was chosen")), !edited);
     w.Ok();
     QVERIFY(!e.window.isVisible());
     QVERIFY2(e.ui.Messages.isEmpty(), qPrintable(e.ui.Messages.join(u'\n')));

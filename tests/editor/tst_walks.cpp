@@ -2230,32 +2230,24 @@ struct BatchSteps {
 
 BatchSteps Collect(const std::vector<BatchEntry>& entries) {
     BatchSteps steps;
-    // The patterns entered for a plane a polarisation left out: the form
-    // holds them and shows them again when a polarisation brings the plane
-    // back.
-    std::map<QString, BatchEntry> held;
     for (const BatchEntry& e : entries) {
         const QString id = Id(e.step.name, e.step.index);
         if (e.step.name == QLatin1String("txtFrequency")) steps.channelLast = false;
         if (e.step.name == QLatin1String("txtChannel")) steps.channelLast = true;
         if (e.step.name == QLatin1String("txtNGR")) steps.gridReference = true;
-        // A polarisation greys and empties the plane it leaves out: its
-        // power goes, its pattern is held (an emptied list holds nothing)
-        // until a polarisation brings the plane back.
+        // A polarisation chosen greys and empties the plane it leaves out:
+        // its power and the pattern entered for it go, and a polarisation
+        // that brings the plane back brings no pattern (the one rule of both
+        // forms: a chosen polarisation drops the user's pattern of a plane
+        // it leaves out).
         if (e.step.name == QLatin1String("txtPolarisation")) {
             const int to = cBCStation::StringToPolarisation(e.value);
             for (const auto& [power, plot, keeps] :
                  {std::tuple{"txtERPH", "plotHRPH", WalkExpectation::KeepsH(to)},
                   std::tuple{"txtERPV", "plotHRPV", WalkExpectation::KeepsV(to)}}) {
-                const QString id = QLatin1String(plot);
-                if (keeps) {
-                    if (held.count(id) && !steps.last.count(id)) steps.last[id] = held.at(id);
-                    held.erase(id);
-                    continue;
-                }
+                if (keeps) continue;
                 steps.last.erase(QLatin1String(power));
-                if (steps.last.count(id) && steps.last.at(id).value != kEmptied) held[id] = steps.last.at(id);
-                steps.last.erase(id);
+                steps.last.erase(QLatin1String(plot));
             }
         }
         if (e.step.name == QLatin1String("txtComments")) {

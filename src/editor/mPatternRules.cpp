@@ -1,0 +1,253 @@
+#include "editor/mPatternRules.h"
+
+#include "editor/mLinkedFields.h"
+#include "model/cBCStation.h"
+#include "model/mItuEnvelope.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace mPatternRules {
+
+using mDraftValue::Source;
+
+namespace {
+
+constexpr int kBearings = 36;
+
+cAntennaPattern PatternOf(const Points& points) {
+    cAntennaPattern pattern;
+    pattern.setElements(points);
+    return pattern;
+}
+
+// Zero losses at every bearing are no pattern, as the record holds them.
+QList<double> Normalised(QList<double> losses) {
+    if (std::all_of(losses.begin(), losses.end(), [](double loss) { return loss == 0; }))
+        losses.fill(UnsetValue);
+    return losses;
+}
+
+} // namespace
+
+QString PlaneTitle(int plane) {
+    return plane == 0 ? QStringLiteral("HRP H") : QStringLiteral("HRP V");
+}
+
+QList<double> HeldPattern(const cBCStation& record, int plane) {
+    QList<double> losses;
+    for (int i = 0; i < kBearings; ++i)
+        losses << (plane == 0 ? record.HRPH(i) : record.HRPV(i));
+    return Normalised(losses);
+}
+
+bool HoldsPattern(const QList<double>& losses) {
+    return std::any_of(losses.begin(), losses.end(), [](double loss) { return loss > UnsetValue; });
+}
+
+Points EnvelopePoints(double gain, double beamWidth, double frequency) {
+    Points points;
+    // Below the first side lobe the envelope gives no pattern.
+    if (!mItuEnvelope::Applies(gain, beamWidth, frequency) ||
+        gain < mItuEnvelope::FirstSideLobeGain(beamWidth))
+        return points;
+    for (int i = 0; i < 360; ++i) {
+        const double offAxis = i < 180 ? i : 360 - i;
+        if (const std::optional<double> envelope =
+                mItuEnvelope::F699Envelope(gain, beamWidth, frequency, offAxis))
+            points.append({double(i), gain - *envelope});
+    }
+    return points;
+}
+
+Plane Blank(int plane) {
+    Plane blank;
+    blank.Title = PlaneTitle(plane);
+    return blank;
+}
+
+Plane Loaded(const cBCStation& record, int plane) {
+    Plane loaded = Blank(plane);
+    const int polarisation = record.Polarisation();
+    if (record.AntennaBeamWidth() > 0 &&
+        (polarisation == bcpMixed || polarisation == (plane == 0 ? bcpHorizontal : bcpVertical))) {
+        loaded.Shown = EnvelopePoints(record.AntennaGain(), record.AntennaBeamWidth(), record.Frequency());
+        if (!loaded.Shown.isEmpty()) {
+            const double azimuth = record.AntennaAzimuth();
+            loaded.Direction = azimuth > cAntennaPattern::NoValue && std::isfinite(azimuth) ? azimuth : 0;
+            loaded.Title = QStringLiteral("F.699-7");
+            loaded.From = Source::Rule;
+            loaded.Given = loaded.Shown;
+            return loaded;
+        }
+    }
+    // The record reads a zero loss where it holds none.
+    for (int i = 0; i < kBearings; ++i)
+        if (const double loss = plane == 0 ? record.HRPH(i) : record.HRPV(i); loss > UnsetValue)
+            loaded.Shown.append({i * 10.0, loss});
+    loaded.From = HoldsPattern(HeldPattern(record, plane)) ? Source::Record : Source::Rule;
+    loaded.Given = loaded.Shown;
+    return loaded;
+}
+
+void Follow(Plane& plane, const Plane& loaded) {
+    if (UsersOwn(plane)) return;
+    const QString dropped = plane.DroppedBy;
+    plane = loaded;
+    plane.DroppedBy = dropped;
+}
+
+void ListEdited(Plane& plane, const QString& text, bool interpolate, int lossDecimalPlaces) {
+    const QString filtered = cAntennaPattern::FilterEditText(text);
+    plane.From = Source::User;
+    plane.Held.reset();
+    plane.DroppedBy.clear();
+    plane.Interpolate = interpolate;
+    plane.List = filtered;
+    if (const std::optional<Points> points = cAntennaPattern::ParseEditText(filtered)) {
+        cAntennaPattern ordered = PatternOf(*points);
+        ordered.OrderElements();
+        plane.Shown = cAntennaPattern::EditText(ordered.Elements(), lossDecimalPlaces) ==
+                              cAntennaPattern::EditText(plane.Given, lossDecimalPlaces)
+                          ? plane.Given
+                          : ordered.Elements();
+    } else if (filtered.trimmed().isEmpty()) {
+        plane.Shown.clear();
+        plane.List.clear();
+    }
+}
+
+void Pasted(Plane& draft, int plane, const QList<double>& losses, const Plane& without) {
+    // What the record or the rule gave the plane stays: a list emptied since
+    // is an edit where the record holds a pattern.
+    const Points given = draft.Given;
+    draft = HoldsPattern(losses) ? Blank(plane) : without;
+    draft.Given = given;
+    if (HoldsPattern(losses))
+        for (int i = 0; i < int(losses.size()); ++i)
+            if (losses[i] > UnsetValue) draft.Shown.append({i * 10.0, losses[i]});
+    draft.From = Source::User;
+    draft.Held = losses;
+    draft.List.clear();
+    draft.DroppedBy.clear();
+    draft.Interpolate = false;
+}
+
+void Saved(Plane& plane) {
+    if (plane.From != Source::User) return;
+    plane.From = Source::Record;
+    plane.Held.reset();
+    plane.DroppedBy.clear();
+    plane.Given = plane.Shown;
+}
+
+bool Keeps(int pickerItem, int plane) {
+    const mLinkedFields::PatternPlots plots = mLinkedFields::PatternPlotsFor(pickerItem);
+    return plane == 0 ? plots.hrphEnabled : plots.hrpvEnabled;
+}
+
+Plane Shown(const Plane& draft, int plane, int pickerItem) {
+    if (Keeps(pickerItem, plane)) return draft;
+    Plane none;
+    none.DroppedBy = draft.DroppedBy;
+    return none;
+}
+
+bool PolarisationChosen(Planes& planes, int pickerItem, const QString& name, const Planes& dropped) {
+    bool any = false;
+    for (int p = 0; p < 2; ++p) {
+        Plane& plane = planes[std::size_t(p)];
+        if (Keeps(pickerItem, p) || plane.From != Source::User) continue;
+        const Plane& replacement = dropped[std::size_t(p)];
+        const bool loses = Untaken(plane) || Normalised(Written(plane)) != Normalised(Written(replacement));
+        plane = replacement;
+        plane.DroppedBy = loses ? name : QString();
+        any = any || loses;
+    }
+    return any;
+}
+
+QString ShownTitle(const Plane& plane) {
+    if (plane.Title.isEmpty() || plane.DroppedBy.isEmpty()) return plane.Title;
+    return plane.Title + QStringLiteral(" (edit dropped)");
+}
+
+QString DroppedNote(const Plane& shown, int plane, bool batch) {
+    if (shown.DroppedBy.isEmpty()) return QString();
+    const QString letter = plane == 0 ? QStringLiteral("H") : QStringLiteral("V");
+    return QStringLiteral("Your %1 pattern was dropped when %2 was chosen, which leaves the %1 plane out. ")
+               .arg(letter, shown.DroppedBy) +
+           (batch ? QStringLiteral("The records keep their own %1 patterns.").arg(letter)
+                  : QStringLiteral("The plot shows what the record gives the %1 plane.").arg(letter));
+}
+
+QList<double> Written(const Plane& plane) {
+    if (plane.Held) return *plane.Held;
+    const cAntennaPattern pattern = PatternOf(plane.Shown);
+    QList<double> losses;
+    for (int i = 0; i < kBearings; ++i) {
+        const double loss = pattern.GetLoss(i * 10, plane.Interpolate);
+        losses << (loss > cAntennaPattern::NoValue ? loss : UnsetValue);
+    }
+    return losses;
+}
+
+bool Untaken(const Plane& plane) {
+    return plane.From == Source::User && !plane.List.trimmed().isEmpty() &&
+           !cAntennaPattern::ParseEditText(plane.List);
+}
+
+bool Entered(const Plane& plane) {
+    return plane.From == Source::User && (!plane.List.trimmed().isEmpty() || !plane.Shown.isEmpty());
+}
+
+bool UsersOwn(const Plane& plane) {
+    return plane.From == Source::User && (plane.Held || Untaken(plane) || plane.Shown != plane.Given);
+}
+
+bool Changed(const Plane& plane, const QList<double>& recordPattern) {
+    if (!UsersOwn(plane)) return false;
+    return Untaken(plane) || plane.Shown.size() == 1 ||
+           Normalised(Written(plane)) != Normalised(recordPattern);
+}
+
+QList<int> Gaps(const Plane& plane) {
+    QList<int> gaps;
+    if (plane.Shown.size() < 2) return gaps;
+    const cAntennaPattern pattern = PatternOf(plane.Shown);
+    for (int azimuth = 0; azimuth < 360; azimuth += 10)
+        if (!(pattern.GetLoss(azimuth, plane.Interpolate) > UnsetValue)) gaps << azimuth;
+    return gaps;
+}
+
+QString Problem(const Plane& plane, const QString& name, const QString& emptied) {
+    if (plane.Shown.size() == 1 || Untaken(plane))
+        return name +
+               QStringLiteral(" pattern: a single point is no pattern. Enter a loss at every 10° from 0° to "
+                              "350°, or empty the list to ") +
+               emptied + u'.';
+    const QList<int> gaps = Gaps(plane);
+    if (gaps.isEmpty()) return QString();
+    // Runs of 10-degree steps as "first°-last°".
+    QStringList runs;
+    for (int i = 0; i < gaps.size();) {
+        int j = i;
+        while (j + 1 < gaps.size() && gaps[j + 1] == gaps[j] + 10)
+            ++j;
+        runs << (j > i ? QStringLiteral("%1°-%2°").arg(gaps[i]).arg(gaps[j])
+                       : QStringLiteral("%1°").arg(gaps[i]));
+        i = j + 1;
+    }
+    return name + QStringLiteral(" pattern: no loss at ") + runs.join(QStringLiteral(", ")) +
+           QStringLiteral(". A pattern is kept only with a loss at every 10° from 0° to 350°.");
+}
+
+QString ValueText(const Plane& shown, int lossDecimalPlaces) {
+    return PatternOf(shown.Shown).value(QStringLiteral(";"), lossDecimalPlaces, shown.Interpolate);
+}
+
+QString ListText(const Plane& shown, int lossDecimalPlaces) {
+    return shown.List.isEmpty() ? cAntennaPattern::EditText(shown.Shown, lossDecimalPlaces) : shown.List;
+}
+
+} // namespace mPatternRules
