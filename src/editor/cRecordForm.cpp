@@ -1451,6 +1451,111 @@ void cRecordForm::PastePowers(int polarisation, bool polarisationChanged,
     ValidateERP();
 }
 
+bool cRecordForm::ReadNumberLine(PastedFields& pasted, const ControlRow& row,
+                                 const mFieldSnapshot::Line& line) {
+    const int bearing = HeightIndex(row.Control);
+    if (!IsPowerField(row.Field) && bearing < 0) return false;
+    PastedNumber& number = bearing >= 0 ? pasted.Heights[bearing]
+                                        : pasted.Powers[row.Control == txtERPH   ? 0
+                                                        : row.Control == txtERPV ? 1
+                                                                                 : 2];
+    if (line.property == QLatin1String(mFieldSnapshot::TextProperty)) {
+        number.Text = line.value;
+    } else if (line.value == QLatin1String(mFieldSnapshot::DerivedValue)) {
+        number.Derived = true;
+    } else if (const auto values = mFieldSnapshot::ReadHeldValue(line.value);
+               mFieldSnapshot::IsRecordLine(line) && values && values->size() == 1) {
+        number.Held = values->front();
+    } else {
+        return true;
+    }
+    SetMark(row.Control, true);
+    return true;
+}
+
+void cRecordForm::ReadRecordLine(PastedFields& pasted, const ControlRow& row,
+                                 const mFieldSnapshot::Line& line) {
+    const std::size_t i = RowIndex(row.Control);
+    const bool derived = line.value == QLatin1String(mFieldSnapshot::DerivedValue);
+    const std::optional<QList<double>> values =
+        derived ? std::nullopt : mFieldSnapshot::ReadHeldValue(line.value);
+    if (row.ControlKind == Kind::Plot) {
+        const std::size_t p = row.Control == plotHRPH ? 0 : 1;
+        if (derived)
+            pasted.Patterns[p] = QList<double>(36, UnsetValue);
+        else if (values && values->size() == 36)
+            pasted.Patterns[p] = *values;
+        else
+            return;
+        pasted.Plots[p] = true;
+    } else if (derived && IsOwnOrDerived(row.Control)) {
+        pasted.OwnOrDerived[i] = false;
+        pasted.Held.erase(i);
+    } else if (values && values->size() == 1 && IsNumberBox(row.Control)) {
+        pasted.Held[i] = {values->front(), static_cast<QLineEdit*>(row.Control)->text()};
+    } else {
+        return;
+    }
+    SetMark(row.Control, true);
+}
+
+void cRecordForm::ReadPastedLine(PastedFields& pasted, const mFieldSnapshot::Line& line, bool loaded) {
+    if (loaded && line.name.compare(QLatin1String("fraEffHgt"), Qt::CaseInsensitive) == 0) {
+        if (const auto values = mFieldSnapshot::ReadHeldValue(line.value); values && values->size() == 1)
+            pasted.HeightMaximum = values->front();
+        return;
+    }
+    // The coordination boxes go in together, each country with its state.
+    if (line.name.compare(QLatin1String("txtCoordination"), Qt::CaseInsensitive) == 0 && line.index >= 0) {
+        const bool isText = line.property == QLatin1String(mFieldSnapshot::TextProperty);
+        const bool isValue = line.property == QLatin1String(mFieldSnapshot::ValueProperty);
+        const auto country = mFieldSnapshot::ReadCountryValue(line.value);
+        if (line.index >= int(txtCoordination.size())) {
+            if (isValue && country) pasted.Beyond.append({country->code, country->status});
+        } else if (isText) {
+            pasted.Coordination[line.index].Text = line.value;
+        } else if (isValue && country) {
+            pasted.Coordination[line.index].Carried =
+                mCoordinationRules::Country{country->code, country->status};
+        }
+        return;
+    }
+    const ControlRow* row = FindRow(line.name, line.index);
+    const bool selected = line.property == QLatin1String(mFieldSnapshot::ValueProperty) &&
+                          line.value.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;
+    // A status comes with the type pasted before it as the source holds
+    // them, also where that type greys it (the source showed it so).
+    if (row && pasted.Type && selected && row->Name == QLatin1String("optStatus") &&
+        !row->Control->isEnabled()) {
+        StatusClicked(row->Index);
+        return;
+    }
+    // The power and height boxes go to the draft together.
+    if (row && loaded && ReadNumberLine(pasted, *row, line)) return;
+    // A paste edits only what the form shows, as typing does, and only
+    // the record's own fields: a display box (the matches, the stamp,
+    // the import source) is no input.
+    if (!row || !IsShown(row->Control) || IsDisplayBox(row->Control)) return;
+    // What the source holds where its control showed something else.
+    if (mFieldSnapshot::IsRecordLine(line)) {
+        if (loaded) ReadRecordLine(pasted, *row, line);
+        return;
+    }
+    const std::size_t i = RowIndex(row->Control);
+    if (IsOwnOrDerived(row->Control) && loaded &&
+        line.property == QLatin1String(mFieldSnapshot::TextProperty) && !pasted.OwnOrDerived.count(i))
+        pasted.OwnOrDerived[i] = true;
+    if (!PasteLine(*row, line.property, line.value)) return;
+    SetMark(row->Control, true);
+    // A number of one box is the pasted value, also where the box showed
+    // that text for a finer value of the target's (a Held line after it
+    // gives the source's in full).
+    if (loaded && IsSingleNumberBox(row->Control) && mConvert::IsNumeric(line.value))
+        pasted.Held[i] = {mFormNumbers::Value(line.value), static_cast<QLineEdit*>(row->Control)->text()};
+    pasted.Type = pasted.Type || (selected && row->Name == QLatin1String("optType"));
+    if (row->ControlKind == Kind::Plot) pasted.Plots[row->Control == plotHRPH ? 0 : 1] = true;
+}
+
 void cRecordForm::PasteFields(const QString& text) {
     PlanesBefore planes = PlanesBeforePolarisation();
     const QString polarisation = txtPolarisation->text();
@@ -1458,121 +1563,13 @@ void cRecordForm::PasteFields(const QString& text) {
     // kept then are said when the paste breaks them.
     const bool loaded = !Blank && !BatchMode && m_Record && m_Loaded.size() == m_Rows.size();
     const std::unique_ptr<cBCStation> before = loaded ? ScratchRecord() : nullptr;
-    // The pasted lines of the power boxes (H, V, total), which go to the
-    // draft together once the polarisation is known.
-    std::array<PastedNumber, 3> powers;
-    std::map<int, mCoordinationRules::PastedBox> coordination;
-    QList<mCoordinationRules::Country> beyond;
-    // Per derived box's row: pasted as the record's own (true) or derived.
-    std::map<std::size_t, bool> ownOrDerived;
-    // Per number box's row: the record's value in full, with the box's text.
-    std::map<std::size_t, std::pair<double, QString>> held;
-    // Per plot: the pattern the source holds (unset losses: none).
-    std::array<std::optional<QList<double>>, 2> patterns;
-    std::array<bool, 2> pastedPlot{};
-    // The pasted height boxes, and the source's maximum.
-    std::map<int, PastedNumber> heights;
-    std::optional<double> heightMaximum;
-    bool pastedType = false;
-    for (const mFieldSnapshot::Line& line : mFieldSnapshot::Read(text)) {
-        if (loaded && line.name.compare(QLatin1String("fraEffHgt"), Qt::CaseInsensitive) == 0) {
-            if (const auto values = mFieldSnapshot::ReadHeldValue(line.value); values && values->size() == 1)
-                heightMaximum = values->front();
-            continue;
-        }
-        // The coordination boxes go in together, each country with its state.
-        if (line.name.compare(QLatin1String("txtCoordination"), Qt::CaseInsensitive) == 0 &&
-            line.index >= 0) {
-            const bool isText = line.property == QLatin1String(mFieldSnapshot::TextProperty);
-            const bool isValue = line.property == QLatin1String(mFieldSnapshot::ValueProperty);
-            const auto country = mFieldSnapshot::ReadCountryValue(line.value);
-            if (line.index >= int(txtCoordination.size())) {
-                if (isValue && country) beyond.append({country->code, country->status});
-            } else if (isText) {
-                coordination[line.index].Text = line.value;
-            } else if (isValue && country) {
-                coordination[line.index].Carried =
-                    mCoordinationRules::Country{country->code, country->status};
-            }
-            continue;
-        }
-        const ControlRow* row = FindRow(line.name, line.index);
-        const bool selected = line.property == QLatin1String(mFieldSnapshot::ValueProperty) &&
-                              line.value.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;
-        // A status comes with the type pasted before it as the source holds
-        // them, also where that type greys it (the source showed it so).
-        if (row && pastedType && selected && row->Name == QLatin1String("optStatus") &&
-            !row->Control->isEnabled()) {
-            StatusClicked(row->Index);
-            continue;
-        }
-        const int bearing = row ? HeightIndex(row->Control) : -1;
-        if (row && loaded && (IsPowerField(row->Field) || bearing >= 0)) {
-            PastedNumber& power = bearing >= 0 ? heights[bearing]
-                                               : powers[row->Control == txtERPH   ? 0
-                                                        : row->Control == txtERPV ? 1
-                                                                                  : 2];
-            if (line.property == QLatin1String(mFieldSnapshot::TextProperty)) {
-                power.Text = line.value;
-            } else if (line.value == QLatin1String(mFieldSnapshot::DerivedValue)) {
-                power.Derived = true;
-            } else if (const auto values = mFieldSnapshot::ReadHeldValue(line.value);
-                       mFieldSnapshot::IsRecordLine(line) && values && values->size() == 1) {
-                power.Held = values->front();
-            } else {
-                continue;
-            }
-            SetMark(row->Control, true);
-            continue;
-        }
-        // A paste edits only what the form shows, as typing does, and only
-        // the record's own fields: a display box (the matches, the stamp,
-        // the import source) is no input.
-        if (!row || !IsShown(row->Control) || IsDisplayBox(row->Control)) continue;
-        const std::size_t i = RowIndex(row->Control);
-        // What the source holds where its control showed something else.
-        if (mFieldSnapshot::IsRecordLine(line)) {
-            if (!loaded) continue;
-            const bool derived = line.value == QLatin1String(mFieldSnapshot::DerivedValue);
-            const std::optional<QList<double>> values =
-                derived ? std::nullopt : mFieldSnapshot::ReadHeldValue(line.value);
-            if (row->ControlKind == Kind::Plot) {
-                const std::size_t p = row->Control == plotHRPH ? 0 : 1;
-                if (derived)
-                    patterns[p] = QList<double>(36, UnsetValue);
-                else if (values && values->size() == 36)
-                    patterns[p] = *values;
-                else
-                    continue;
-                pastedPlot[p] = true;
-            } else if (derived && IsOwnOrDerived(row->Control)) {
-                ownOrDerived[i] = false;
-                held.erase(i);
-            } else if (values && values->size() == 1 && IsNumberBox(row->Control)) {
-                held[i] = {values->front(), static_cast<QLineEdit*>(row->Control)->text()};
-            } else {
-                continue;
-            }
-            SetMark(row->Control, true);
-            continue;
-        }
-        if (IsOwnOrDerived(row->Control) && loaded &&
-            line.property == QLatin1String(mFieldSnapshot::TextProperty) && !ownOrDerived.count(i))
-            ownOrDerived[i] = true;
-        if (!PasteLine(*row, line.property, line.value)) continue;
-        SetMark(row->Control, true);
-        // A number of one box is the pasted value, also where the box showed
-        // that text for a finer value of the target's (a Held line after it
-        // gives the source's in full).
-        if (loaded && IsSingleNumberBox(row->Control) && mConvert::IsNumeric(line.value))
-            held[i] = {mFormNumbers::Value(line.value), static_cast<QLineEdit*>(row->Control)->text()};
-        pastedType = pastedType || (selected && row->Name == QLatin1String("optType"));
-        if (row->ControlKind == Kind::Plot) pastedPlot[row->Control == plotHRPH ? 0 : 1] = true;
-    }
-    PasteCoordination(coordination, beyond);
+    PastedFields pasted;
+    for (const mFieldSnapshot::Line& line : mFieldSnapshot::Read(text))
+        ReadPastedLine(pasted, line, loaded);
+    PasteCoordination(pasted.Coordination, pasted.Beyond);
     // A derived box takes the source's value as its own, or is left derived
     // (the text it shows then follows the record).
-    for (const auto& [i, own] : ownOrDerived) {
+    for (const auto& [i, own] : pasted.OwnOrDerived) {
         if (own) {
             m_PastedOwn.insert(i);
             m_PastedDerived.erase(i);
@@ -1581,13 +1578,13 @@ void cRecordForm::PasteFields(const QString& text) {
             m_PastedDerived[i] = static_cast<QLineEdit*>(m_Rows[i].Control)->text();
         }
     }
-    if (loaded) PasteHeights(heights, heightMaximum);
-    for (const auto& [i, value] : held)
+    if (loaded) PasteHeights(pasted.Heights, pasted.HeightMaximum);
+    for (const auto& [i, value] : pasted.Held)
         m_PastedHeld[i] = value;
     // A plot the paste gave a pattern is the user's drawing: a polarisation
     // pasted with it does not draw the envelope over it.
     for (std::size_t p = 0; p < 2; ++p)
-        planes.PlotsAsLoaded[p] = planes.PlotsAsLoaded[p] && !pastedPlot[p];
+        planes.PlotsAsLoaded[p] = planes.PlotsAsLoaded[p] && !pasted.Plots[p];
     const bool polarisationChanged = txtPolarisation->text() != polarisation;
     if (polarisationChanged) {
         for (const ControlRow& row : m_Rows)
@@ -1598,16 +1595,18 @@ void cRecordForm::PasteFields(const QString& text) {
         PolarisationBehaviour();
     }
     if (loaded)
-        PastePowers(cBCStation::StringToPolarisation(txtPolarisation->text()), polarisationChanged, powers);
+        PastePowers(cBCStation::StringToPolarisation(txtPolarisation->text()), polarisationChanged,
+                    pasted.Powers);
     if (polarisationChanged) FollowEnvelopes(planes);
     // The source's stored pattern, or none (the plot then shows what the
     // form shows for a plane without one): OK writes it as the source holds it.
     for (std::size_t p = 0; p < 2; ++p) {
-        if (!patterns[p] || !IsShown(p == 0 ? plotHRPH : plotHRPV)) continue;
+        if (!pasted.Patterns[p] || !IsShown(p == 0 ? plotHRPH : plotHRPV)) continue;
         std::unique_ptr<cBCStation> probe = ScratchRecord();
         for (int i = 0; i < 36; ++i)
             p == 0 ? probe->setHRPH(i, UnsetValue) : probe->setHRPV(i, UnsetValue);
-        mPatternRules::Pasted(m_Patterns[p], int(p), *patterns[p], mPatternRules::Loaded(*probe, int(p)));
+        mPatternRules::Pasted(m_Patterns[p], int(p), *pasted.Patterns[p],
+                              mPatternRules::Loaded(*probe, int(p)));
         ShowPattern(int(p));
     }
     FollowDerivedBoxes();

@@ -32,6 +32,9 @@ class QTabBar;
 class QWidget;
 class cBCStation;
 class ctlDatePicker;
+namespace mFieldSnapshot {
+struct Line;
+}
 
 // The controls of the record editor and the table that joins each of them to
 // the record field it shows: how the load formats the field and how the
@@ -334,6 +337,31 @@ private:
         bool Derived = false;
     };
     void PastePowers(int polarisation, bool polarisationChanged, const std::array<PastedNumber, 3>& pasted);
+    // What a paste carries, read from its lines before the form takes it
+    // together: the powers, the heights, the countries, the record's values
+    // of derived and rounded boxes, and the patterns.
+    struct PastedFields {
+        std::array<PastedNumber, 3> Powers;
+        std::map<int, PastedNumber> Heights;
+        std::optional<double> HeightMaximum;
+        std::map<int, mCoordinationRules::PastedBox> Coordination;
+        QList<mCoordinationRules::Country> Beyond;
+        // Per derived box's row: pasted as the record's own (true) or derived.
+        std::map<std::size_t, bool> OwnOrDerived;
+        // Per number box's row: the record's value in full, with the box's text.
+        std::map<std::size_t, std::pair<double, QString>> Held;
+        // Per plot: the pattern the source holds (unset losses: none).
+        std::array<std::optional<QList<double>>, 2> Patterns;
+        std::array<bool, 2> Plots{};
+        bool Type = false; // a type was pasted
+    };
+    // Takes one pasted line: into `pasted` where the form takes it with the
+    // others, else into its control at once.
+    void ReadPastedLine(PastedFields& pasted, const mFieldSnapshot::Line& line, bool loaded);
+    // A line of a power or height box; false for another box.
+    bool ReadNumberLine(PastedFields& pasted, const ControlRow& row, const mFieldSnapshot::Line& line);
+    // A line that says what the source holds ("Derived", "Held ...").
+    void ReadRecordLine(PastedFields& pasted, const ControlRow& row, const mFieldSnapshot::Line& line);
     // The pasted height boxes, and the source's maximum where the paste
     // carries every box.
     void PasteHeights(const std::map<int, PastedNumber>& pasted, std::optional<double> maximum);
