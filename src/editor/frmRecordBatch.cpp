@@ -97,40 +97,37 @@ void PaintRed(QLineEdit* box) {
     box->setPalette(p);
 }
 
-// Why the filled fields cannot be written, one line a field; empty when
-// they can. Failing boxes are painted as the record's form paints them.
-QStringList BatchFormProblems(cRecordForm& f, const QSet<const QWidget*>& edited) {
-    QStringList problems;
-    const auto filled = [&edited](const QLineEdit* box) { return Filled(edited, box); };
+// The unit of the power boxes' captions.
+QString PowerUnit() {
+    return g_PowerUnitIndex > 0 ? QStringLiteral(" (dBW)") : QStringLiteral(" (dBkW)");
+}
 
-    // A position is written whole: its degrees are needed, and its
-    // hemisphere, which the form does not choose for the user.
-    const auto position = [&](const QString& name, QLineEdit* deg, QLineEdit* hemisphere,
-                              const QString& letters, std::initializer_list<QLineEdit*> rest) {
-        bool others = false;
-        for (QLineEdit* box : rest)
-            others = others || filled(box);
-        if (!filled(deg)) {
-            if (!others) return;
-            PaintRed(deg);
-            problems << name + QStringLiteral(
-                                   ": a position is written only with its degrees. Fill the degrees box, "
-                                   "or empty the minutes, seconds and hemisphere boxes.");
-            return;
-        }
-        const QString h = hemisphere->text().trimmed();
-        if (h.size() == 1 && letters.contains(h)) return;
-        PaintRed(hemisphere);
-        problems << name + QStringLiteral(": a position is written only with its hemisphere. Choose ") +
-                        letters.left(1) + QStringLiteral(" or ") + letters.right(1) + QStringLiteral(".");
-    };
-    position(QStringLiteral("Latitude"), f.txtLatDeg, f.txtLatNS, QStringLiteral("NS"),
-             {f.txtLatMin, f.txtLatSec, f.txtLatNS});
-    position(QStringLiteral("Longitude"), f.txtLonDeg, f.txtLonEW, QStringLiteral("EW"),
-             {f.txtLonMin, f.txtLonSec, f.txtLonEW});
+// A position is written whole: its degrees are needed, and its hemisphere,
+// which the form does not choose for the user.
+void CheckPosition(QStringList& problems, const QSet<const QWidget*>& edited, const QString& name,
+                   QLineEdit* deg, QLineEdit* hemisphere, const QString& letters,
+                   std::initializer_list<QLineEdit*> rest) {
+    bool others = false;
+    for (QLineEdit* box : rest)
+        others = others || Filled(edited, box);
+    if (!Filled(edited, deg)) {
+        if (!others) return;
+        PaintRed(deg);
+        problems << name +
+                        QStringLiteral(": a position is written only with its degrees. Fill the degrees box, "
+                                       "or empty the minutes, seconds and hemisphere boxes.");
+        return;
+    }
+    const QString h = hemisphere->text().trimmed();
+    if (h.size() == 1 && letters.contains(h)) return;
+    PaintRed(hemisphere);
+    problems << name + QStringLiteral(": a position is written only with its hemisphere. Choose ") +
+                    letters.left(1) + QStringLiteral(" or ") + letters.right(1) + QStringLiteral(".");
+}
 
-    // The boxes of the range table, checked as the record's form checks them.
-    const QString unit = g_PowerUnitIndex > 0 ? QStringLiteral(" (dBW)") : QStringLiteral(" (dBkW)");
+// The boxes of the range table, checked as the record's form checks them.
+QStringList RangedBoxProblems(cRecordForm& f, const QSet<const QWidget*>& edited) {
+    const QString unit = PowerUnit();
     const std::pair<QLineEdit*, QString> ranged[] = {
         {f.txtLatDeg, QStringLiteral("Latitude degrees")},
         {f.txtLatMin, QStringLiteral("Latitude minutes")},
@@ -144,22 +141,25 @@ QStringList BatchFormProblems(cRecordForm& f, const QSet<const QWidget*>& edited
         {f.txtERPH, QStringLiteral("H ERP") + unit},
         {f.txtERPV, QStringLiteral("V ERP") + unit},
         {f.txtTotalERP, QStringLiteral("Total ERP") + unit}};
-    {
-        const cRecordForm::Judged judged(f);
-        for (const auto& [box, caption] : ranged) {
-            if (!filled(box)) continue;
-            if (!f.CheckBox(box)) problems << caption + QStringLiteral(": ") + box->toolTip();
-        }
+    QStringList problems;
+    const cRecordForm::Judged judged(f);
+    for (const auto& [box, caption] : ranged) {
+        if (!Filled(edited, box)) continue;
+        if (!f.CheckBox(box)) problems << caption + QStringLiteral(": ") + box->toolTip();
     }
+    return problems;
+}
 
-    // Other number boxes take a finite number and nothing after it; an
-    // effective height lies in the range of the ITU service's heights.
+// Other number boxes take a finite number and nothing after it; an
+// effective height lies in the range of the ITU service's heights.
+QStringList NumberBoxProblems(const cRecordForm& f, const QSet<const QWidget*>& edited) {
+    QStringList problems;
     for (const auto& [box, caption] :
          {std::pair{f.txtSiteAltitude, QStringLiteral("Site altitude (m)")},
           std::pair{f.txtVRPMax, QStringLiteral("VRP loss (dB)")},
           std::pair{f.txtApertures, QStringLiteral("Apertures (#)")},
           std::pair{f.txtA1Suppression, QStringLiteral("A1 suppression (dB)")}}) {
-        if (!filled(box)) continue;
+        if (!Filled(edited, box)) continue;
         // A site altitude lies in the same range as the heights.
         QString problem = box == f.txtSiteAltitude
                               ? mBatchUpdate::JudgeNumberBox(box, cBCStation::ItuMinimumHeight,
@@ -174,13 +174,17 @@ QStringList BatchFormProblems(cRecordForm& f, const QSet<const QWidget*>& edited
     }
     for (int i = 0; i < 36; ++i) {
         QLineEdit* box = f.txtEffHgt[std::size_t(i)];
-        if (!filled(box)) continue;
+        if (!Filled(edited, box)) continue;
         const QString problem =
             mBatchUpdate::JudgeNumberBox(box, cBCStation::ItuMinimumHeight, cBCStation::ItuMaximumHeight);
         if (!problem.isEmpty()) problems << QStringLiteral("Effective height at %1°: ").arg(i * 10) + problem;
     }
+    return problems;
+}
 
-    // Texts take only characters the station file can hold.
+// Texts take only characters the station file can hold.
+QStringList TextProblems(const cRecordForm& f, const QSet<const QWidget*>& edited) {
+    QStringList problems;
     for (const auto& [box, caption] :
          {std::pair<QWidget*, const char*>{f.txtSiteName, "Site/assignment name"},
           {f.txtStationName, "Station name/content"},
@@ -203,11 +207,15 @@ QStringList BatchFormProblems(cRecordForm& f, const QSet<const QWidget*>& edited
         box->setToolTip(problem);
         problems << QLatin1String(caption) + QStringLiteral(": ") + problem;
     }
+    return problems;
+}
 
-    // A pattern is written as its list shows it: a list of one line (or of
-    // no two points) is no pattern, and the plot may still hold an earlier
-    // one. The station file keeps a pattern only with a loss at all 36
-    // azimuths.
+// A pattern is written as its list shows it: a list of one line (or of
+// no two points) is no pattern, and the plot may still hold an earlier
+// one. The station file keeps a pattern only with a loss at all 36
+// azimuths.
+QStringList PatternProblems(const cRecordForm& f, const QSet<const QWidget*>& edited) {
+    QStringList problems;
     for (const auto& [plot, plane] :
          {std::pair{f.plotHRPH, QStringLiteral("H")}, std::pair{f.plotHRPV, QStringLiteral("V")}}) {
         if (!edited.contains(plot)) continue;
@@ -218,25 +226,41 @@ QStringList BatchFormProblems(cRecordForm& f, const QSet<const QWidget*>& edited
             !problem.isEmpty())
             problems << problem;
     }
+    return problems;
+}
 
-    // A total goes with plane powers only as their sum; alone it moves the
-    // planes of each record.
-    if (filled(f.txtTotalERP) && (filled(f.txtERPH) || filled(f.txtERPV))) {
-        bool sum = false;
-        if (filled(f.txtERPH) && filled(f.txtERPV)) {
-            const double h = mFormNumbers::Value(f.txtERPH->text());
-            const double v = mFormNumbers::Value(f.txtERPV->text());
-            sum = mFormNumbers::Format(10 * std::log10(std::pow(10, h / 10) + std::pow(10, v / 10)),
-                                       u"0.0") == f.txtTotalERP->text();
-        }
-        if (!sum) {
-            PaintRed(f.txtTotalERP);
-            problems << QStringLiteral("Total ERP") + unit +
-                            QStringLiteral(
-                                ": enter the total alone, or the plane powers alone (with both planes "
-                                "the total may be entered as their sum).");
-        }
+// A total goes with plane powers only as their sum; alone it moves the
+// planes of each record.
+QStringList TotalProblems(const cRecordForm& f, const QSet<const QWidget*>& edited) {
+    if (!Filled(edited, f.txtTotalERP) || !(Filled(edited, f.txtERPH) || Filled(edited, f.txtERPV)))
+        return {};
+    bool sum = false;
+    if (Filled(edited, f.txtERPH) && Filled(edited, f.txtERPV)) {
+        const double h = mFormNumbers::Value(f.txtERPH->text());
+        const double v = mFormNumbers::Value(f.txtERPV->text());
+        sum = mFormNumbers::Format(10 * std::log10(std::pow(10, h / 10) + std::pow(10, v / 10)), u"0.0") ==
+              f.txtTotalERP->text();
     }
+    if (sum) return {};
+    PaintRed(f.txtTotalERP);
+    return {QStringLiteral("Total ERP") + PowerUnit() +
+            QStringLiteral(": enter the total alone, or the plane powers alone (with both planes "
+                           "the total may be entered as their sum).")};
+}
+
+// Why the filled fields cannot be written, one line a field; empty when
+// they can. Failing boxes are painted as the record's form paints them.
+QStringList BatchFormProblems(cRecordForm& f, const QSet<const QWidget*>& edited) {
+    QStringList problems;
+    CheckPosition(problems, edited, QStringLiteral("Latitude"), f.txtLatDeg, f.txtLatNS, QStringLiteral("NS"),
+                  {f.txtLatMin, f.txtLatSec, f.txtLatNS});
+    CheckPosition(problems, edited, QStringLiteral("Longitude"), f.txtLonDeg, f.txtLonEW,
+                  QStringLiteral("EW"), {f.txtLonMin, f.txtLonSec, f.txtLonEW});
+    problems << RangedBoxProblems(f, edited);
+    problems << NumberBoxProblems(f, edited);
+    problems << TextProblems(f, edited);
+    problems << PatternProblems(f, edited);
+    problems << TotalProblems(f, edited);
     return problems;
 }
 
@@ -274,6 +298,308 @@ constexpr const char* kFinerThanTheFile =
 constexpr const char* kNoRecordWithMatches =
     "None of the highlighted records has matches, so none shows or keeps a plan reference. Find their "
     "duplicates or matches first.";
+
+// The shift from the power unit shown to the record's dBkW.
+double PowerOffset() {
+    return g_PowerUnitIndex > 0 ? 30 : 0;
+}
+
+using Write = std::function<void(cBCStation&)>;
+
+// The writes of a batch as they are gathered from the form's edited
+// controls, in the order of the batch table.
+struct BatchWrites {
+    BatchWrites(const cRecordForm& form, const QSet<const QWidget*>& edited) : Form(form), Edited(edited) {
+        for (const cRecordForm::ControlRow& row : Form.Rows())
+            if (row.Write && !m_RowWrites.contains(row.Control)) m_RowWrites.insert(row.Control, row.Write);
+    }
+
+    const cRecordForm& Form;
+    const QSet<const QWidget*>& Edited;
+    std::vector<Write> Writes;
+
+    bool IsFilled(const QLineEdit* box) const { return Filled(Edited, box); }
+    bool Any(std::initializer_list<const QLineEdit*> boxes) const {
+        for (const QLineEdit* box : boxes)
+            if (IsFilled(box)) return true;
+        return false;
+    }
+    // Plane powers were typed.
+    bool Planes() const { return Any({Form.txtERPH, Form.txtERPV}); }
+    // The single editor's write of a control, from the control table: it
+    // reads the control afresh for each record.
+    Write TableWrite(const QWidget* control) const { return m_RowWrites.value(control); }
+    void Add(Write write) { Writes.push_back(std::move(write)); }
+    // An edited control written as the single editor writes it.
+    void Same(const QWidget* control) {
+        if (Edited.contains(control))
+            if (auto write = TableWrite(control)) Add(std::move(write));
+    }
+    // A number box is written only filled: blanks are no number.
+    void Number(const QLineEdit* box) {
+        if (IsFilled(box))
+            if (auto write = TableWrite(box)) Add(std::move(write));
+    }
+    // Country codes are stored without the blanks that fill them to three characters.
+    void Code(QLineEdit* box, void (cBCStation::*set)(const QString&)) {
+        if (IsFilled(box)) Add([set, value = box->text().trimmed()](cBCStation& s) { (s.*set)(value); });
+    }
+
+private:
+    QHash<const QWidget*, Write> m_RowWrites;
+};
+
+// A polarisation, as the single editor writes it (the plane powers the
+// record's own polarisation left out go; the plane the new one excludes
+// goes, power and pattern); the total follows a dropped power. Gives what
+// keeps each record's power after the writes, or nothing.
+std::function<void(cBCStation&, int, double)> PolarisationWrite(BatchWrites& w) {
+    const cRecordForm& f = w.Form;
+    if (!w.Edited.contains(f.txtPolarisation)) return {};
+    const Write write = w.TableWrite(f.txtPolarisation);
+    if (!write) return {};
+    w.Add([write](cBCStation& s) {
+        const double h = s.ERPH();
+        const double v = s.ERPV();
+        write(s);
+        if (s.ERPH() != h || s.ERPV() != v) mBatchUpdate::UpdateTotalERP(s);
+    });
+    // A polarisation keeps each record's total, the typed one or its own:
+    // the planes the new polarisation needs take it (a mixed record made
+    // single-plane too). Typed plane powers are the user's: a plane they
+    // leave missing refuses OK instead.
+    if (w.Planes()) return {};
+    std::optional<double> total;
+    if (w.IsFilled(f.txtTotalERP)) total = mFormNumbers::Value(f.txtTotalERP->text()) - PowerOffset();
+    return [total](cBCStation& s, int polarisation, double before) {
+        if (s.Polarisation() == polarisation || !(before > UnsetValue)) return;
+        mBatchUpdate::KeepPower(s, total.value_or(before));
+    };
+}
+
+// A position is written whole, and only with its degree box filled; the
+// Cartesian position follows it. True when a coordinate is written.
+bool PositionWrites(BatchWrites& w) {
+    const cRecordForm& f = w.Form;
+    bool written = false;
+    if (w.Any({f.txtLatDeg, f.txtLatMin, f.txtLatSec, f.txtLatNS}))
+        if (const auto lat = mBatchUpdate::BatchPosition(f.txtLatDeg->text(), f.txtLatMin->text(),
+                                                         f.txtLatSec->text(), f.txtLatNS->text())) {
+            w.Add([value = *lat](cBCStation& s) { s.setLatitude(value); });
+            written = true;
+        }
+    if (w.Any({f.txtLonDeg, f.txtLonMin, f.txtLonSec, f.txtLonEW}))
+        if (const auto lon = mBatchUpdate::BatchPosition(f.txtLonDeg->text(), f.txtLonMin->text(),
+                                                         f.txtLonSec->text(), f.txtLonEW->text())) {
+            w.Add([value = *lon](cBCStation& s) { s.setLongitude(value); });
+            written = true;
+        }
+    return written;
+}
+
+// A total alone moves each record's planes with it; with plane powers it
+// is their sum, which follows from the planes written later and kept by a
+// written polarisation.
+void TotalWrite(BatchWrites& w) {
+    const cRecordForm& f = w.Form;
+    if (!w.Planes() && w.IsFilled(f.txtTotalERP))
+        w.Add([value = mFormNumbers::Value(f.txtTotalERP->text()) - PowerOffset()](cBCStation& s) {
+            mBatchUpdate::SetTotalERP(s, value);
+        });
+    // A mixed record that holds only a total shows half of it in each plane:
+    // a plane power written keeps the other as shown, as the editor does.
+    if (w.Planes()) w.Add([](cBCStation& s) { mBatchUpdate::FillPlanesFromTotal(s); });
+}
+
+// A record outside the FM band reads no custom flags: as the single
+// editor, the batch writes them only to records in the band, whatever else
+// it writes.
+void CustomFlagWrites(BatchWrites& w) {
+    for (const QCheckBox* box : {w.Form.chkClearedBroadcaster, w.Form.chkClearedAeronautical})
+        if (w.Edited.contains(box))
+            if (auto write = w.TableWrite(box))
+                w.Add([write](cBCStation& s) {
+                    if (mBatchUpdate::ReadsCustomFlags(s)) write(s);
+                });
+}
+
+// A plane power goes to the records whose polarisation keeps the plane; the
+// total follows the planes.
+void PlanePowerWrites(BatchWrites& w) {
+    const cRecordForm& f = w.Form;
+    for (const auto& [box, horizontal] : {std::pair{f.txtERPH, true}, std::pair{f.txtERPV, false}})
+        if (w.IsFilled(box))
+            if (auto write = w.TableWrite(box))
+                w.Add([write, horizontal = horizontal](cBCStation& s) {
+                    if (mBatchUpdate::KeepsPlane(s, horizontal)) write(s);
+                });
+    if (w.Planes()) w.Add([](cBCStation& s) { mBatchUpdate::UpdateTotalERP(s); });
+}
+
+// The filled effective heights, in one write.
+void EffectiveHeightWrite(BatchWrites& w) {
+    std::vector<std::pair<int, double>> heights;
+    for (int i = 0; i < 36; ++i)
+        if (w.IsFilled(w.Form.txtEffHgt[std::size_t(i)]))
+            heights.emplace_back(i, mFormNumbers::Value(w.Form.txtEffHgt[std::size_t(i)]->text()));
+    if (!heights.empty()) w.Add([heights](cBCStation& s) { mBatchUpdate::SetEffHgts(s, heights); });
+}
+
+// The filled coordination codes, in one write.
+void CoordinationWrite(BatchWrites& w) {
+    QStringList codes;
+    for (QLineEdit* box : w.Form.txtCoordination)
+        if (w.IsFilled(box)) codes << box->text();
+    if (!codes.isEmpty()) w.Add([codes](cBCStation& s) { mBatchUpdate::SetCoordinatedCountries(s, codes); });
+}
+
+// A pattern goes to the records whose polarisation keeps its plane.
+void PatternWrites(BatchWrites& w) {
+    const cRecordForm& f = w.Form;
+    for (const auto& [plot, horizontal] : {std::pair{f.plotHRPH, true}, std::pair{f.plotHRPV, false}})
+        if (w.Edited.contains(plot))
+            if (auto write = w.TableWrite(plot))
+                w.Add([write, horizontal = horizontal](cBCStation& s) {
+                    if (mBatchUpdate::KeepsPlane(s, horizontal)) write(s);
+                });
+}
+
+// The option selected in a group, when it was edited.
+void OptionWrites(BatchWrites& w) {
+    const cRecordForm& f = w.Form;
+    for (const auto& options : {std::vector<QRadioButton*>(f.optStatus.begin(), f.optStatus.end()),
+                                std::vector<QRadioButton*>(f.optType.begin(), f.optType.end())})
+        for (QRadioButton* option : options)
+            if (option->isChecked() && w.Edited.contains(option)) w.Same(option);
+}
+
+// The plan-specific codes: the code of the chosen item (an empty item is
+// the blank state and writes nothing). A record shows and keeps a plan
+// reference only with matches: one without keeps its own, as the single
+// editor does.
+void PlanWrites(BatchWrites& w) {
+    const cRecordForm& f = w.Form;
+    for (const QComboBox* box :
+         {f.cmbSystem, f.cmbRN, f.cmbRPC, f.cmbPlanEntry, f.cmbAssignmentCode, f.cmbSpectrumMask})
+        if (!mPickLists::GetComboCode(box).isEmpty()) w.Same(box);
+    if (f.PlanReferenceEntry)
+        if (auto write = w.TableWrite(f.txtFrequencyPlanMasterRecord))
+            w.Add([write](cBCStation& s) {
+                if (s.DuplicateReferences().Count() > 0) write(s);
+            });
+}
+
+// The rules a record's copy breaks after the writes that it did not break
+// before them.
+std::vector<mRecordRules::Break> NewBreaks(const cBCStation& before, const cBCStation& after) {
+    const std::vector<mRecordRules::Break> breaks = mRecordRules::Breaks(after, after.TotalERP());
+    if (breaks.empty()) return {};
+    std::vector<mRecordRules::Break> fresh;
+    const std::vector<mRecordRules::Break> held = mRecordRules::Breaks(before, before.TotalERP());
+    for (const mRecordRules::Break rule : breaks)
+        if (std::find(held.begin(), held.end(), rule) == held.end()) fresh.push_back(rule);
+    return fresh;
+}
+
+// What the batch's writes do to the highlighted records, counted record by
+// record.
+struct BatchTally {
+    BatchTally(const cRecordForm& f, const QSet<const QWidget*>& edited) {
+        Flags = edited.contains(f.chkClearedBroadcaster) || edited.contains(f.chkClearedAeronautical);
+        for (const auto& [box, plot, i] :
+             {std::tuple{f.txtERPH, f.plotHRPH, 0}, std::tuple{f.txtERPV, f.plotHRPV, 1}}) {
+            const QString plane = i == 0 ? QStringLiteral("H") : QStringLiteral("V");
+            if (Filled(edited, box)) PlaneValues[std::size_t(i)] << plane + QStringLiteral(" ERP");
+            if (edited.contains(plot)) PlaneValues[std::size_t(i)] << plane + QStringLiteral(" pattern");
+        }
+    }
+
+    // One highlighted record, as it is and as the writes leave it.
+    void Count(cBCStation* station, cBCStation& before, cBCStation& after) {
+        ++Records;
+        if (Flags && !mBatchUpdate::ReadsCustomFlags(after)) ++FlagsLeftOut;
+        for (std::size_t i = 0; i < 2; ++i)
+            if (!PlaneValues[i].isEmpty() && !mBatchUpdate::KeepsPlane(after, i == 0)) ++PlanesLeftOut[i];
+        // A record whose fields would all hold what they held is neither
+        // written, stamped nor counted.
+        if (mBatchUpdate::DifferingCopies(before, after).isEmpty()) return;
+        const std::vector<mRecordRules::Break> breaks = NewBreaks(before, after);
+        for (const mRecordRules::Break rule : breaks) {
+            ++Broken[rule];
+            if (rule == mRecordRules::Break::MissingPower)
+                for (const QString& plane : mRecordRules::MissingPlanes(after))
+                    if (!Planes.contains(plane)) Planes << plane;
+        }
+        if (breaks.empty()) Changing.push_back(station);
+    }
+
+    // The custom flags are written; the values typed for each plane (H, V):
+    // the writes give them only to records whose polarisation keeps the
+    // plane.
+    bool Flags = false;
+    std::array<QStringList, 2> PlaneValues;
+    int Records = 0, FlagsLeftOut = 0;
+    std::array<int, 2> PlanesLeftOut{};
+    // The rules the writes would break, with their count of records, and
+    // the planes a missing power leaves out.
+    std::map<mRecordRules::Break, int> Broken;
+    QStringList Planes;
+    // The records the writes change without breaking a rule.
+    std::vector<cBCStation*> Changing;
+};
+
+// The rules the writes would break, one line a rule with the count of
+// records.
+QStringList RuleProblems(const BatchTally& tally) {
+    QStringList problems;
+    for (const auto& [rule, count] : tally.Broken) {
+        if (rule == mRecordRules::Break::MissingPower) {
+            QStringList planes = tally.Planes;
+            planes.sort();
+            const QString power = planes.join(QStringLiteral(" and ")) + QStringLiteral(" ERP");
+            problems << QStringLiteral("Polarisation: %1 of the %2 highlighted records would be left without "
+                                       "the %3 that their polarisation needs. Enter the %3 too, or the total "
+                                       "alone.")
+                            .arg(count)
+                            .arg(tally.Records)
+                            .arg(power);
+            continue;
+        }
+        problems << QStringLiteral("%1: %2 of the %3 highlighted records %4.")
+                        .arg(mRecordRules::Caption(rule))
+                        .arg(count)
+                        .arg(tally.Records)
+                        .arg(mRecordRules::Reason(rule));
+    }
+    return problems;
+}
+
+// The values some highlighted records do not take, one notice a reason
+// with the count of records.
+QStringList LeftOutNotices(const BatchTally& tally) {
+    QStringList notices;
+    if (tally.FlagsLeftOut > 0)
+        notices << QStringLiteral("The custom flags go to records in the FM band only, as the record editor "
+                                  "shows them there alone: %1 of the %2 highlighted records are "
+                                  "outside the band and keep their own.")
+                       .arg(tally.FlagsLeftOut)
+                       .arg(tally.Records);
+    for (std::size_t i = 0; i < 2; ++i) {
+        if (tally.PlanesLeftOut[i] == 0) continue;
+        const QString plane = i == 0 ? QStringLiteral("H") : QStringLiteral("V");
+        const QStringList& values = tally.PlaneValues[i];
+        notices << QStringLiteral("The %1 %2 only to records whose polarisation keeps the %3 plane, as "
+                                  "the record editor shows %4 there alone: %5 of the %6 highlighted "
+                                  "records are %7 and keep their own.")
+                       .arg(values.join(QStringLiteral(" and ")),
+                            values.size() > 1 ? QStringLiteral("go") : QStringLiteral("goes"), plane,
+                            values.size() > 1 ? QStringLiteral("them") : QStringLiteral("it"))
+                       .arg(tally.PlanesLeftOut[i])
+                       .arg(tally.Records)
+                       .arg(i == 0 ? QStringLiteral("vertical") : QStringLiteral("horizontal"));
+    }
+    return notices;
+}
 
 } // namespace
 
@@ -461,95 +787,20 @@ QStringList frmRecord::RecordProblems() {
     if (!blank.Stations || !blank.Rows) return {};
     std::optional<BatchCopy> copy = EditedBatchCopy();
     if (!copy) return {};
-    std::map<mRecordRules::Break, int> broken;
-    QStringList planes;
-    int records = 0, flagsLeftOut = 0;
-    std::array<int, 2> planesLeftOut{};
-    std::vector<cBCStation*> changing;
-    const cRecordForm& f = *m_Form;
-    const QSet<const QWidget*> edited = EditedControls(f, blank.Values);
-    const bool flags = edited.contains(f.chkClearedBroadcaster) || edited.contains(f.chkClearedAeronautical);
-    // The values typed for each plane (H, V): the writes give them only to
-    // records whose polarisation keeps the plane.
-    std::array<QStringList, 2> planeValues;
-    for (const auto& [box, plot, i] :
-         {std::tuple{f.txtERPH, f.plotHRPH, 0}, std::tuple{f.txtERPV, f.plotHRPV, 1}}) {
-        const QString plane = i == 0 ? QStringLiteral("H") : QStringLiteral("V");
-        if (Filled(edited, box)) planeValues[std::size_t(i)] << plane + QStringLiteral(" ERP");
-        if (edited.contains(plot)) planeValues[std::size_t(i)] << plane + QStringLiteral(" pattern");
-    }
+    BatchTally tally(*m_Form, EditedControls(*m_Form, blank.Values));
     for (cBCStation* station : Highlighted(*blank.Stations, *blank.Rows)) {
-        ++records;
         // The record as it is and as the writes leave it, each a copy that
         // holds its patterns whole and its total derived.
         const std::unique_ptr<cBCStation> before = Probe(*station);
         const std::unique_ptr<cBCStation> after = Probe(*station);
         copy->Apply(*after);
-        if (flags && !mBatchUpdate::ReadsCustomFlags(*after)) ++flagsLeftOut;
-        for (std::size_t i = 0; i < 2; ++i)
-            if (!planeValues[i].isEmpty() && !mBatchUpdate::KeepsPlane(*after, i == 0)) ++planesLeftOut[i];
-        // A record whose fields would all hold what they held is neither
-        // written, stamped nor counted.
-        if (mBatchUpdate::DifferingCopies(*before, *after).isEmpty()) continue;
-        const std::vector<mRecordRules::Break> breaks = mRecordRules::Breaks(*after, after->TotalERP());
-        bool breaksNew = false;
-        if (!breaks.empty()) {
-            const std::vector<mRecordRules::Break> held = mRecordRules::Breaks(*before, before->TotalERP());
-            for (const mRecordRules::Break rule : breaks) {
-                if (std::find(held.begin(), held.end(), rule) != held.end()) continue;
-                breaksNew = true;
-                ++broken[rule];
-                if (rule == mRecordRules::Break::MissingPower)
-                    for (const QString& plane : mRecordRules::MissingPlanes(*after))
-                        if (!planes.contains(plane)) planes << plane;
-            }
-        }
-        if (!breaksNew) changing.push_back(station);
+        tally.Count(station, *before, *after);
     }
-    QStringList problems;
-    for (const auto& [rule, count] : broken) {
-        if (rule == mRecordRules::Break::MissingPower) {
-            planes.sort();
-            const QString power = planes.join(QStringLiteral(" and ")) + QStringLiteral(" ERP");
-            problems << QStringLiteral("Polarisation: %1 of the %2 highlighted records would be left without "
-                                       "the %3 that their polarisation needs. Enter the %3 too, or the total "
-                                       "alone.")
-                            .arg(count)
-                            .arg(records)
-                            .arg(power);
-            continue;
-        }
-        problems << QStringLiteral("%1: %2 of the %3 highlighted records %4.")
-                        .arg(mRecordRules::Caption(rule))
-                        .arg(count)
-                        .arg(records)
-                        .arg(mRecordRules::Reason(rule));
-    }
-    if (!problems.isEmpty()) return problems;
-    blank.Changing = std::move(changing);
+    if (QStringList problems = RuleProblems(tally); !problems.isEmpty()) return problems;
+    blank.Changing = std::move(tally.Changing);
     blank.Copy = std::make_shared<BatchCopy>(std::move(*copy));
-    blank.Highlighted = records;
-    if (flagsLeftOut > 0)
-        blank.LeftOut << QStringLiteral(
-                             "The custom flags go to records in the FM band only, as the record editor "
-                             "shows them there alone: %1 of the %2 highlighted records are "
-                             "outside the band and keep their own.")
-                             .arg(flagsLeftOut)
-                             .arg(records);
-    for (std::size_t i = 0; i < 2; ++i) {
-        if (planesLeftOut[i] == 0) continue;
-        const QString plane = i == 0 ? QStringLiteral("H") : QStringLiteral("V");
-        const QStringList& values = planeValues[i];
-        blank.LeftOut << QStringLiteral("The %1 %2 only to records whose polarisation keeps the %3 plane, as "
-                                        "the record editor shows %4 there alone: %5 of the %6 highlighted "
-                                        "records are %7 and keep their own.")
-                             .arg(values.join(QStringLiteral(" and ")),
-                                  values.size() > 1 ? QStringLiteral("go") : QStringLiteral("goes"), plane,
-                                  values.size() > 1 ? QStringLiteral("them") : QStringLiteral("it"))
-                             .arg(planesLeftOut[i])
-                             .arg(records)
-                             .arg(i == 0 ? QStringLiteral("vertical") : QStringLiteral("horizontal"));
-    }
+    blank.Highlighted = tally.Records;
+    blank.LeftOut = LeftOutNotices(tally);
     return {};
 }
 
@@ -558,159 +809,42 @@ std::optional<frmRecord::BatchCopy> frmRecord::EditedBatchCopy() const {
     if (!m_BatchBlank) return std::nullopt;
     const QSet<const QWidget*> edited = EditedControls(f, m_BatchBlank->Values);
     if (edited.isEmpty()) return std::nullopt;
-    const auto filled = [&edited](const QLineEdit* box) { return Filled(edited, box); };
-    const auto any = [&filled](std::initializer_list<const QLineEdit*> boxes) {
-        for (const QLineEdit* box : boxes)
-            if (filled(box)) return true;
-        return false;
-    };
-    // The single editor's write of a control, from the control table: it
-    // reads the control afresh for each record.
-    QHash<const QWidget*, std::function<void(cBCStation&)>> rowWrites;
-    for (const cRecordForm::ControlRow& row : f.Rows())
-        if (row.Write && !rowWrites.contains(row.Control)) rowWrites.insert(row.Control, row.Write);
-    const auto tableWrite = [&rowWrites](const QWidget* control) { return rowWrites.value(control); };
-    const double offset = g_PowerUnitIndex > 0 ? 30 : 0;
+    BatchWrites w(f, edited);
     BatchCopy copy;
-    auto& w = copy.Writes;
-    // An edited control written as the single editor writes it.
-    const auto same = [&](const QWidget* control) {
-        if (edited.contains(control))
-            if (auto write = tableWrite(control)) w.push_back(std::move(write));
-    };
-    // A number box is written only filled: blanks are no number.
-    const auto number = [&](const QLineEdit* box) {
-        if (filled(box))
-            if (auto write = tableWrite(box)) w.push_back(std::move(write));
-    };
-    // Country codes are stored without the blanks that fill them to three characters.
-    const auto code = [&](QLineEdit* box, void (cBCStation::*set)(const QString&)) {
-        if (filled(box))
-            w.push_back([set, value = box->text().trimmed()](cBCStation& s) { (s.*set)(value); });
-    };
-
-    same(f.picColour);
-    same(f.chkDelete);
-    code(f.txtAdminCountry[0], &cBCStation::setAdministration);
-    code(f.txtAdminCountry[1], &cBCStation::setCountry);
-    same(f.txtSiteName);
-    same(f.txtStationName);
-    // A polarisation, as the single editor writes it (the plane powers the
-    // record's own polarisation left out go; the plane the new one excludes
-    // goes, power and pattern); the total follows a dropped power.
-    const bool planes = any({f.txtERPH, f.txtERPV});
-    if (edited.contains(f.txtPolarisation))
-        if (auto write = tableWrite(f.txtPolarisation)) {
-            w.push_back([write](cBCStation& s) {
-                const double h = s.ERPH();
-                const double v = s.ERPV();
-                write(s);
-                if (s.ERPH() != h || s.ERPV() != v) mBatchUpdate::UpdateTotalERP(s);
-            });
-            // A polarisation keeps each record's total, the typed one or its
-            // own: the planes the new polarisation needs take it (a mixed
-            // record made single-plane too). Typed plane powers are the
-            // user's: a plane they leave missing refuses OK instead.
-            std::optional<double> total;
-            if (!planes && filled(f.txtTotalERP)) total = mFormNumbers::Value(f.txtTotalERP->text()) - offset;
-            if (!planes)
-                copy.KeepPower = [total](cBCStation& s, int polarisation, double before) {
-                    if (s.Polarisation() == polarisation || !(before > UnsetValue)) return;
-                    mBatchUpdate::KeepPower(s, total.value_or(before));
-                };
-        }
-    same(f.chkOperational);
-    number(f.txtFrequency);
+    w.Same(f.picColour);
+    w.Same(f.chkDelete);
+    w.Code(f.txtAdminCountry[0], &cBCStation::setAdministration);
+    w.Code(f.txtAdminCountry[1], &cBCStation::setCountry);
+    w.Same(f.txtSiteName);
+    w.Same(f.txtStationName);
+    copy.KeepPower = PolarisationWrite(w);
+    w.Same(f.chkOperational);
+    w.Number(f.txtFrequency);
     // The form fills no default bandwidth: a bandwidth it shows was typed or
     // came with a channel.
-    number(f.txtBandwidth);
-    // A position is written whole, and only with its degree box filled; the
-    // Cartesian position follows it.
-    if (any({f.txtLatDeg, f.txtLatMin, f.txtLatSec, f.txtLatNS}))
-        if (const auto lat = mBatchUpdate::BatchPosition(f.txtLatDeg->text(), f.txtLatMin->text(),
-                                                         f.txtLatSec->text(), f.txtLatNS->text())) {
-            w.push_back([value = *lat](cBCStation& s) { s.setLatitude(value); });
-            copy.Position = true;
-        }
-    if (any({f.txtLonDeg, f.txtLonMin, f.txtLonSec, f.txtLonEW}))
-        if (const auto lon = mBatchUpdate::BatchPosition(f.txtLonDeg->text(), f.txtLonMin->text(),
-                                                         f.txtLonSec->text(), f.txtLonEW->text())) {
-            w.push_back([value = *lon](cBCStation& s) { s.setLongitude(value); });
-            copy.Position = true;
-        }
-    // A total alone moves each record's planes with it; with plane powers it
-    // is their sum, which follows from the planes written below and kept by
-    // a written polarisation.
-    if (!planes && filled(f.txtTotalERP))
-        w.push_back([value = mFormNumbers::Value(f.txtTotalERP->text()) - offset](cBCStation& s) {
-            mBatchUpdate::SetTotalERP(s, value);
-        });
-    // A mixed record that holds only a total shows half of it in each plane:
-    // a plane power written keeps the other as shown, as the editor does.
-    if (planes) w.push_back([](cBCStation& s) { mBatchUpdate::FillPlanesFromTotal(s); });
-    // A record outside the FM band reads no custom flags: as the single
-    // editor, the batch writes them only to records in the band, whatever
-    // else it writes.
-    for (const QCheckBox* box : {f.chkClearedBroadcaster, f.chkClearedAeronautical})
-        if (edited.contains(box))
-            if (auto write = tableWrite(box))
-                w.push_back([write](cBCStation& s) {
-                    if (mBatchUpdate::ReadsCustomFlags(s)) write(s);
-                });
-    // A plane power goes to the records whose polarisation keeps the plane.
-    for (const auto& [box, horizontal] : {std::pair{f.txtERPH, true}, std::pair{f.txtERPV, false}})
-        if (filled(box))
-            if (auto write = tableWrite(box))
-                w.push_back([write, horizontal = horizontal](cBCStation& s) {
-                    if (mBatchUpdate::KeepsPlane(s, horizontal)) write(s);
-                });
-    if (planes) w.push_back([](cBCStation& s) { mBatchUpdate::UpdateTotalERP(s); });
-    std::vector<std::pair<int, double>> heights;
-    for (int i = 0; i < 36; ++i)
-        if (filled(f.txtEffHgt[std::size_t(i)]))
-            heights.emplace_back(i, mFormNumbers::Value(f.txtEffHgt[std::size_t(i)]->text()));
-    if (!heights.empty()) w.push_back([heights](cBCStation& s) { mBatchUpdate::SetEffHgts(s, heights); });
+    w.Number(f.txtBandwidth);
+    copy.Position = PositionWrites(w);
+    TotalWrite(w);
+    CustomFlagWrites(w);
+    PlanePowerWrites(w);
+    EffectiveHeightWrite(w);
     for (const QLineEdit* box :
          {f.txtSiteAltitude, f.txtAntennaHeight, f.txtVRPMax, f.txtApertures, f.txtA1Suppression})
-        number(box);
-    same(f.txtComments);
-    same(f.txtAuxiliary);
-    same(f.dtInUse);
-    same(f.dtEntry);
-    QStringList codes;
-    for (QLineEdit* box : f.txtCoordination)
-        if (filled(box)) codes << box->text();
-    if (!codes.isEmpty())
-        w.push_back([codes](cBCStation& s) { mBatchUpdate::SetCoordinatedCountries(s, codes); });
+        w.Number(box);
+    w.Same(f.txtComments);
+    w.Same(f.txtAuxiliary);
+    w.Same(f.dtInUse);
+    w.Same(f.dtEntry);
+    CoordinationWrite(w);
     for (const QWidget* box : {f.txtAssignmentID, f.txtAllotmentID, f.txtSFNID, f.txtAdministrationReference,
                                f.txtEmissionDesignator, f.txtLicenceNumber})
-        same(box);
-    // A pattern goes to the records whose polarisation keeps its plane.
-    for (const auto& [plot, horizontal] : {std::pair{f.plotHRPH, true}, std::pair{f.plotHRPV, false}})
-        if (edited.contains(plot))
-            if (auto write = tableWrite(plot))
-                w.push_back([write, horizontal = horizontal](cBCStation& s) {
-                    if (mBatchUpdate::KeepsPlane(s, horizontal)) write(s);
-                });
-    // The option selected in a group, when it was edited.
-    for (const auto& options : {std::vector<QRadioButton*>(f.optStatus.begin(), f.optStatus.end()),
-                                std::vector<QRadioButton*>(f.optType.begin(), f.optType.end())})
-        for (QRadioButton* option : options)
-            if (option->isChecked() && edited.contains(option)) same(option);
-    same(f.cmbContent);
-    // The plan-specific codes: the code of the chosen item (an empty item
-    // is the blank state and writes nothing).
-    for (const QComboBox* box :
-         {f.cmbSystem, f.cmbRN, f.cmbRPC, f.cmbPlanEntry, f.cmbAssignmentCode, f.cmbSpectrumMask})
-        if (!mPickLists::GetComboCode(box).isEmpty()) same(box);
-    // A record shows and keeps a plan reference only with matches: one
-    // without keeps its own, as the single editor does.
-    if (f.PlanReferenceEntry)
-        if (auto write = tableWrite(f.txtFrequencyPlanMasterRecord))
-            w.push_back([write](cBCStation& s) {
-                if (s.DuplicateReferences().Count() > 0) write(s);
-            });
-    if (w.empty() && !copy.KeepPower) return std::nullopt;
+        w.Same(box);
+    PatternWrites(w);
+    OptionWrites(w);
+    w.Same(f.cmbContent);
+    PlanWrites(w);
+    copy.Writes = std::move(w.Writes);
+    if (copy.Writes.empty() && !copy.KeepPower) return std::nullopt;
     return copy;
 }
 
