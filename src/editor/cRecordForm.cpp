@@ -520,6 +520,10 @@ void cRecordForm::TakeLoadedSnapshot() {
     m_PastedHeld.clear();
 }
 
+bool cRecordForm::IsDraftBox(const QWidget* box) const {
+    return box == txtERPH || box == txtERPV || box == txtTotalERP || HeightIndex(box) >= 0;
+}
+
 int cRecordForm::HeightIndex(const QWidget* control) const {
     const auto it = std::find(txtEffHgt.begin(), txtEffHgt.end(), control);
     return it == txtEffHgt.end() ? -1 : int(it - txtEffHgt.begin());
@@ -1367,6 +1371,12 @@ void cRecordForm::PasteHeights(const std::map<int, PastedNumber>& pasted, std::o
         }
     }
     ShowHeights();
+    // A box the paste gave a value shows it, whatever text it held.
+    for (const auto& [bearing, p] : pasted)
+        if (bearing >= 0 && bearing < int(txtEffHgt.size()) && !typedAsIs.count(bearing) && !p.Derived) {
+            const QSignalBlocker block(txtEffHgt[std::size_t(bearing)]);
+            txtEffHgt[std::size_t(bearing)]->setText(HeightText(bearing));
+        }
     for (const auto& [bearing, text] : typedAsIs) {
         const QSignalBlocker block(txtEffHgt[std::size_t(bearing)]);
         txtEffHgt[std::size_t(bearing)]->setText(text);
@@ -1393,14 +1403,10 @@ void cRecordForm::PastePowers(int polarisation, bool polarisationChanged,
         }
         return;
     }
-    const mPowerRules::Powers loaded = m_LoadedPowers;
+    // A pasted polarisation takes the total into its planes first, as a
+    // picked one does; the pasted powers then go in as typed ones.
+    if (polarisationChanged) mPowerRules::PolarisationChosen(m_Powers, polarisation, m_LoadedPowers);
     m_Powers.Polarisation = polarisation;
-    for (int p = 0; p < 2; ++p)
-        if (!mPowerRules::Keeps(polarisation, p)) {
-            const mDraftValue::Number& own = p == 0 ? loaded.H : loaded.V;
-            (p == 0 ? m_Powers.H : m_Powers.V) = {own.From == Source::Rule ? UnsetValue : own.Value,
-                                                  Source::Record};
-        }
     // A box's value: the record's in full, else what its text gives.
     const auto value = [this](const PastedNumber& p) -> std::optional<double> {
         if (p.Held) return p.Held;

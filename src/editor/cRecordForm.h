@@ -167,6 +167,8 @@ public:
     // frame the frequency hides. The pages of the tab strip are shown:
     // another tab covers them only until it is picked again.
     bool IsShown(const QWidget* control) const;
+    // A box whose edits go into the draft as it is left (a power or a height).
+    bool IsDraftBox(const QWidget* box) const;
 
     // --- edit marks and the field snapshot ---
     // The edit mark of a control ("Tag" = "True").

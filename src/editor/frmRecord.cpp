@@ -863,11 +863,13 @@ bool frmRecord::KeyPressed(QWidget* watched, const QKeyEvent& event) {
     case Command::CopyChangedFields:
     case Command::CopyAllFields:
         // An open picker's choice is its box's: the copy takes the box. An
-        // edit in the focused box is taken in first, as OK takes it.
+        // edit in a focused power or height box is taken into the draft
+        // first, as OK takes it.
         if (openPicker)
             WritePickerBack(openPicker);
-        else
-            FinishFocusedControl();
+        else if (auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+                 box && box->window() == this && f.IsDraftBox(box))
+            LostFocus(box);
         m_CopiedFields = f.CopyFields(command == Command::CopyAllFields);
         break;
     case Command::PasteFields:

@@ -1031,9 +1031,11 @@ void TestSpecialCopy::pasteSaysWhichRulesItBreaks() {
     e.Open(0);
     f.PasteFields(QStringLiteral("txtSiteName,,Text,Other\r\n"));
     QCOMPARE(e.ui.Messages.size(), 1);
-    // Mixed with an H power alone: the V plane the polarisation needs is named.
+    // Mixed with an H power and the V box emptied: the V plane the
+    // polarisation needs is named. (Mixed with H alone shares the total
+    // into V first, as a picked polarisation does.)
     e.Open(0);
-    f.PasteFields(QStringLiteral("txtPolarisation,,Text,Mixed\r\ntxtERPH,,Text,5.0\r\n"));
+    f.PasteFields(QStringLiteral("txtPolarisation,,Text,Mixed\r\ntxtERPH,,Text,5.0\r\ntxtERPV,,Text,\r\n"));
     QCOMPARE(e.ui.Messages.size(), 2);
     QVERIFY2(e.ui.Messages[1].contains(QLatin1String("the V ERP")), qPrintable(e.ui.Messages[1]));
 }
