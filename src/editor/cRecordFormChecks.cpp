@@ -404,13 +404,13 @@ void cRecordForm::PlaneLostFocus(bool horizontal) {
     if (Blank || !plane->isEnabled()) return;
     const int p = horizontal ? 0 : 1;
     // Passing through a plane without changing it leaves the draft alone.
-    const bool edited = plane->text() != PowerText(p);
     double minimum = 0, maximum = 0;
     QString format;
     RangeOf(plane, minimum, maximum, format);
     // A typed power is what its box shows once the check has written it in
-    // the box's format.
+    // the box's format; typed back to what the draft shows, it is no edit.
     const bool valid = CheckRange(plane, minimum, maximum, format);
+    const bool edited = plane->text() != PowerText(p);
     const std::optional<double> typed = TypedPower(plane);
     if (!edited) return;
     m_Powers = CurrentPowers();
@@ -423,11 +423,11 @@ void cRecordForm::PlaneLostFocus(bool horizontal) {
 
 void cRecordForm::TotalLostFocus() {
     if (Blank) return;
-    const bool edited = txtTotalERP->text() != PowerText(2);
     double minimum = 0, maximum = 0;
     QString format;
     RangeOf(txtTotalERP, minimum, maximum, format);
     const bool valid = CheckRange(txtTotalERP, minimum, maximum, format);
+    const bool edited = txtTotalERP->text() != PowerText(2);
     const std::optional<double> typed = TypedPower(txtTotalERP);
     if (!valid) {
         if (edited) m_Powers.Total = {typed.value_or(UnsetValue), mDraftValue::Source::User};
