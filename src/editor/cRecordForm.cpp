@@ -515,9 +515,7 @@ void cRecordForm::TakeLoadedSnapshot() {
     for (const ControlRow& row : m_Rows)
         m_Loaded.push_back(Values(row));
     PlanReferenceEntry.reset();
-    m_PastedOwn.clear();
-    m_PastedDerived.clear();
-    m_PastedHeld.clear();
+    m_Numbers.clear();
 }
 
 bool cRecordForm::IsDraftBox(const QWidget* box) const {
@@ -651,14 +649,13 @@ QSet<QString> cRecordForm::ChangedFields() const {
             // The draft's height where the user gave one.
             const mDraftValue::Number& own = heights.Own[std::size_t(row.Index)];
             differs = own.From == mDraftValue::Source::User && own.Value != m_Record->EffHgt(row.Index);
-        } else if (PastedDerivedStands(i))
-            differs = m_Record && HoldsOwn(row.Control, *m_Record);
-        else if (m_PastedOwn.contains(i) || PastedTypedOver(i))
-            // A pasted value, and one typed over a pasted derived one, is the
-            // record's own whatever the box showed at the load.
-            differs = true;
-        else if (const std::optional<double> pasted = PastedHeldStands(row.Field))
-            differs = !m_Record || HeldNumber(row.Control, *m_Record) != pasted;
+        } else if (const mDraftValue::Number* number = m_Record ? ShownNumber(row.Field) : nullptr)
+            // The draft's number: a derived one where the record holds its
+            // own, the user's where it is not the record's.
+            differs = number->From == mDraftValue::Source::Rule
+                          ? HoldsOwn(row.Control, *m_Record)
+                          : HeldNumber(row.Control, *m_Record) !=
+                                (number->Known() ? std::optional(number->Value) : std::nullopt);
         else if (row.Name == QLatin1String("txtCoordination"))
             differs = countriesDiffer();
         else
@@ -696,18 +693,19 @@ void cRecordForm::Stamp(cBCStation& station) {
 
 void cRecordForm::WriteChanged(cBCStation& station, QSet<QString> changed, bool keepGoing) const {
     WriteFields(station, &changed, keepGoing);
-    // A box a paste left derived gives the record no value of its own.
-    for (const auto& [row, text] : m_PastedDerived) {
-        const QWidget* control = m_Rows[row].Control;
-        if (!PastedDerivedStands(row) || !changed.contains(m_Rows[row].Field)) continue;
-        UnsetOwn(control, station);
+    // The draft's numbers: the field holds the user's in full, not the
+    // box's rounding of it, and none of its own where the rule derives it.
+    for (const auto& [field, number] : m_Numbers) {
+        const mDraftValue::Number* shown = changed.contains(field) ? ShownNumber(field) : nullptr;
+        const auto row = std::find_if(m_Rows.begin(), m_Rows.end(),
+                                      [&](const ControlRow& r) { return r.Field == field && r.Text; });
+        if (!shown || row == m_Rows.end()) continue;
+        if (shown->From == mDraftValue::Source::Rule)
+            UnsetOwn(row->Control, station);
+        else
+            SetHeldNumber(row->Control, station,
+                          shown->Known() ? std::optional(shown->Value) : std::nullopt);
     }
-    // Values a paste gave in full: the field holds them, not the box's
-    // rounding of them.
-    for (const auto& [row, value] : m_PastedHeld)
-        if (changed.contains(m_Rows[row].Field))
-            if (const std::optional<double> pasted = PastedHeldStands(m_Rows[row].Field))
-                SetHeldNumber(m_Rows[row].Control, station, pasted);
     // The maximum of the heights, which no box writes.
     if (changed.contains(QStringLiteral("EffHgtMax"))) station.setEffHgtMax(CurrentHeights().Maximum.Value);
 }
@@ -1274,29 +1272,42 @@ QString cRecordForm::RecordLineValue(const ControlRow& row, const cBCStation& sc
     return mFieldSnapshot::HeldValue({*held});
 }
 
-bool cRecordForm::PastedDerivedStands(std::size_t row) const {
-    const auto pasted = m_PastedDerived.find(row);
-    return pasted != m_PastedDerived.end() && row < m_Rows.size() &&
-           static_cast<const QLineEdit*>(m_Rows[row].Control)->text() == pasted->second;
-}
-
-bool cRecordForm::PastedTypedOver(std::size_t row) const {
-    return m_PastedDerived.count(row) && !PastedDerivedStands(row);
-}
-
-std::optional<double> cRecordForm::PastedHeldStands(const QString& field) const {
-    if (m_PastedHeld.empty()) return std::nullopt;
-    std::optional<double> value;
+const mDraftValue::Number* cRecordForm::ShownNumber(const QString& field) const {
+    const auto number = m_Numbers.find(field);
+    if (number == m_Numbers.end() || !m_Record) return nullptr;
+    const std::optional<double> value =
+        number->second.Known() ? std::optional(number->second.Value) : std::nullopt;
     for (std::size_t i = 0; i < m_Rows.size(); ++i) {
-        if (m_Rows[i].Field != field || !m_Rows[i].Write) continue;
-        const auto pasted = m_PastedHeld.find(i);
-        if (pasted == m_PastedHeld.end() ||
-            static_cast<const QLineEdit*>(m_Rows[i].Control)->text() != pasted->second.second ||
-            (value && *value != pasted->second.first))
-            return std::nullopt;
-        value = pasted->second.first;
+        const ControlRow& row = m_Rows[i];
+        if (row.Field != field || !row.Write || !row.Text) continue;
+        // A derived number shows what the record derives, which the boxes
+        // follow as they follow an unchanged box; the user's shows as the
+        // box formats it.
+        const bool shown = number->second.From == mDraftValue::Source::Rule
+                               ? i < m_Loaded.size() && Values(row) == m_Loaded[i]
+                               : static_cast<const QLineEdit*>(row.Control)->text() == NumberText(row, value);
+        if (!shown) return nullptr;
     }
-    return value;
+    return &number->second;
+}
+
+QString cRecordForm::NumberText(const ControlRow& row, std::optional<double> value) const {
+    if (!m_Record || !row.Text) return {};
+    // The frequency decides whether the record shows the aeronautical values.
+    const std::unique_ptr<cBCStation> probe = m_Record->Clone();
+    if (IsPlainNumber(txtFrequency->text())) probe->setFrequency(mFormNumbers::Value(txtFrequency->text()));
+    SetHeldNumber(row.Control, *probe, value);
+    return row.Text(*probe);
+}
+
+void cRecordForm::PasteNumbers(const std::map<QString, mDraftValue::Number>& numbers) {
+    for (const auto& [field, number] : numbers) {
+        m_Numbers[field] = number;
+        if (number.From != mDraftValue::Source::Rule) continue;
+        // The boxes show what the rule derives from here on.
+        for (std::size_t i = 0; i < m_Rows.size() && i < m_Loaded.size(); ++i)
+            if (m_Rows[i].Field == field) m_Loaded[i] = Values(m_Rows[i]);
+    }
 }
 
 void cRecordForm::SayBrokenRules(const cBCStation& before) const {
@@ -1481,7 +1492,6 @@ bool cRecordForm::ReadNumberLine(PastedFields& pasted, const ControlRow& row,
 
 void cRecordForm::ReadRecordLine(PastedFields& pasted, const ControlRow& row,
                                  const mFieldSnapshot::Line& line) {
-    const std::size_t i = RowIndex(row.Control);
     const bool derived = line.value == QLatin1String(mFieldSnapshot::DerivedValue);
     const std::optional<QList<double>> values =
         derived ? std::nullopt : mFieldSnapshot::ReadHeldValue(line.value);
@@ -1495,10 +1505,9 @@ void cRecordForm::ReadRecordLine(PastedFields& pasted, const ControlRow& row,
             return;
         pasted.Plots[p] = true;
     } else if (derived && IsOwnOrDerived(row.Control)) {
-        pasted.OwnOrDerived[i] = false;
-        pasted.Held.erase(i);
+        pasted.Numbers[row.Field] = {UnsetValue, mDraftValue::Source::Rule};
     } else if (values && values->size() == 1 && IsNumberBox(row.Control)) {
-        pasted.Held[i] = {values->front(), static_cast<QLineEdit*>(row.Control)->text()};
+        pasted.Numbers[row.Field] = {values->front(), mDraftValue::Source::User};
     } else {
         return;
     }
@@ -1547,17 +1556,19 @@ void cRecordForm::ReadPastedLine(PastedFields& pasted, const mFieldSnapshot::Lin
         if (loaded) ReadRecordLine(pasted, *row, line);
         return;
     }
-    const std::size_t i = RowIndex(row->Control);
-    if (IsOwnOrDerived(row->Control) && loaded &&
-        line.property == QLatin1String(mFieldSnapshot::TextProperty) && !pasted.OwnOrDerived.count(i))
-        pasted.OwnOrDerived[i] = true;
     if (!PasteLine(*row, line.property, line.value)) return;
     SetMark(row->Control, true);
-    // A number of one box is the pasted value, also where the box showed
-    // that text for a finer value of the target's (a Held line after it
-    // gives the source's in full).
-    if (loaded && IsSingleNumberBox(row->Control) && mConvert::IsNumeric(line.value))
-        pasted.Held[i] = {mFormNumbers::Value(line.value), static_cast<QLineEdit*>(row->Control)->text()};
+    // A number of one box, or of a derived box, is the pasted value as the
+    // user's, also where the box showed that text for a finer value of the
+    // target's (a Held line after it gives the source's in full). Other
+    // texts are typed edits, which OK judges.
+    if (loaded && line.property == QLatin1String(mFieldSnapshot::TextProperty) &&
+        (IsSingleNumberBox(row->Control) || IsOwnOrDerived(row->Control))) {
+        if (mConvert::IsNumeric(line.value))
+            pasted.Numbers[row->Field] = {mFormNumbers::Value(line.value), mDraftValue::Source::User};
+        else
+            pasted.Numbers.erase(row->Field);
+    }
     pasted.Type = pasted.Type || (selected && row->Name == QLatin1String("optType"));
     if (row->ControlKind == Kind::Plot) pasted.Plots[row->Control == plotHRPH ? 0 : 1] = true;
 }
@@ -1573,20 +1584,8 @@ void cRecordForm::PasteFields(const QString& text) {
     for (const mFieldSnapshot::Line& line : mFieldSnapshot::Read(text))
         ReadPastedLine(pasted, line, loaded);
     PasteCoordination(pasted.Coordination, pasted.Beyond);
-    // A derived box takes the source's value as its own, or is left derived
-    // (the text it shows then follows the record).
-    for (const auto& [i, own] : pasted.OwnOrDerived) {
-        if (own) {
-            m_PastedOwn.insert(i);
-            m_PastedDerived.erase(i);
-        } else {
-            m_PastedOwn.remove(i);
-            m_PastedDerived[i] = static_cast<QLineEdit*>(m_Rows[i].Control)->text();
-        }
-    }
     if (loaded) PasteHeights(pasted.Heights, pasted.HeightMaximum);
-    for (const auto& [i, value] : pasted.Held)
-        m_PastedHeld[i] = value;
+    PasteNumbers(pasted.Numbers);
     // A plot the paste gave a pattern is the user's drawing: a polarisation
     // pasted with it does not draw the envelope over it.
     for (std::size_t p = 0; p < 2; ++p)

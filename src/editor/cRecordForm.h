@@ -59,6 +59,8 @@ public:
         QString Field; // the record field; rows of one field are written together
         std::function<void(const cBCStation&)> Load; // null: set by a rule of the load
         std::function<void(cBCStation&)> Write;      // null: not written
+        // The text a number box shows for a record (null for other rows).
+        std::function<QString(const cBCStation&)> Text = nullptr;
     };
 
     // One value of the field snapshot: a control's property as text.
@@ -348,10 +350,9 @@ private:
         std::optional<double> HeightMaximum;
         std::map<int, mCoordinationRules::PastedBox> Coordination;
         QList<mCoordinationRules::Country> Beyond;
-        // Per derived box's row: pasted as the record's own (true) or derived.
-        std::map<std::size_t, bool> OwnOrDerived;
-        // Per number box's row: the record's value in full, with the box's text.
-        std::map<std::size_t, std::pair<double, QString>> Held;
+        // Per field of the number boxes: the source's value in full (the
+        // user's), or none of its own (the rule's, for a derived box).
+        std::map<QString, mDraftValue::Number> Numbers;
         // Per plot: the pattern the source holds (unset losses: none).
         std::array<std::optional<QList<double>>, 2> Patterns;
         std::array<bool, 2> Plots{};
@@ -422,14 +423,6 @@ private:
     // where its control shows something else ("Derived", "Held ..."); empty
     // where the control shows the field as the record holds it.
     QString RecordLineValue(const ControlRow& row, const cBCStation& scratch) const;
-    // True while a box a paste left derived shows what it then showed.
-    bool PastedDerivedStands(std::size_t row) const;
-    // True when a box a paste left derived shows something else since:
-    // typed over, the record's own.
-    bool PastedTypedOver(std::size_t row) const;
-    // The value a paste gave every row of a field in full, while each of
-    // them shows what the paste left.
-    std::optional<double> PastedHeldStands(const QString& field) const;
     // Tells the user which rules of a saved record a paste broke.
     void SayBrokenRules(const cBCStation& before) const;
     double PowerOffset() const;
@@ -443,15 +436,21 @@ private:
     // The record as the last load or write left it: derived boxes show what
     // the load gives for it with the form's changed fields written in.
     std::unique_ptr<cBCStation> m_Record;
-    // Rows of derived boxes a paste gave a value of the record's own (it is
-    // written whatever the box showed before), and rows a paste left
-    // derived, with the text the box then shows (written unset while it
-    // shows that text).
-    QSet<std::size_t> m_PastedOwn;
-    std::map<std::size_t, QString> m_PastedDerived;
-    // Rows a paste gave the record's value in full, with the text the box
-    // then showed; the value stands while every row of its field shows that.
-    std::map<std::size_t, std::pair<double, QString>> m_PastedHeld;
+    // The draft's numbers of the fields the number boxes show alone (the
+    // position, frequency, bandwidth, site altitude, antenna height and the
+    // aeronautical values), where the user gave one in full (a paste) or
+    // left the record's own to the rule that derives it; a field without
+    // an entry is the record's. A box whose text is not what the draft
+    // shows holds a typed edit, which the box writes.
+    std::map<QString, mDraftValue::Number> m_Numbers;
+    // The draft's number of a field while its boxes show it; null where
+    // the field is the record's or a box holds a typed edit.
+    const mDraftValue::Number* ShownNumber(const QString& field) const;
+    // The text a number box shows for a value of its field.
+    QString NumberText(const ControlRow& row, std::optional<double> value) const;
+    // The draft takes the pasted numbers; the boxes of a derived one show
+    // what the record derives.
+    void PasteNumbers(const std::map<QString, mDraftValue::Number>& numbers);
     // The draft's powers, and those the last load or write gave.
     mPowerRules::Powers m_Powers, m_LoadedPowers;
     // The row index of a control in the table.

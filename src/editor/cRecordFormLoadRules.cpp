@@ -252,17 +252,11 @@ void cRecordForm::FollowDerivedBoxes() {
                             chkClearedAeronautical};
     for (QWidget* control : derived) {
         const std::size_t i = RowIndex(control);
-        if (i >= m_Rows.size() || !m_Rows[i].Load || m_PastedOwn.contains(i) || PastedTypedOver(i)) continue;
-        // A box a paste left derived shows what the record derives, as the
-        // load would.
-        if (PastedDerivedStands(i)) {
-            {
-                const QSignalBlocker block(control);
-                m_Rows[i].Load(*scratch);
-            }
-            m_PastedDerived[i] = static_cast<QLineEdit*>(control)->text();
+        // The user's number stays; a derived one follows as an unchanged box does.
+        if (i >= m_Rows.size() || !m_Rows[i].Load) continue;
+        if (const auto number = m_Numbers.find(m_Rows[i].Field);
+            number != m_Numbers.end() && number->second.From == mDraftValue::Source::User)
             continue;
-        }
         if (Values(m_Rows[i]) != m_Loaded[i]) continue;
         {
             const QSignalBlocker block(control);

@@ -67,6 +67,7 @@ void cRecordForm::BuildRows() {
             [box, store](W s) {
                 if (!box->text().isEmpty()) store(s, mFormNumbers::Value(box->text()));
             });
+        m_Rows.back().Text = std::move(shown);
     };
 
     // Rows in the order of the write: the frequency before the bandwidth
@@ -160,6 +161,7 @@ void cRecordForm::BuildRows() {
         AddRow(
             box->objectName(), -1, Kind::Text, box, QStringLiteral("Latitude"),
             [box, part](S s) { box->setText(part(s)); }, writeLatitude);
+        m_Rows.back().Text = part;
     }
     AddRow(QStringLiteral("cmbLatNS"), -1, Kind::Combo, cmbLatNS, QString(), nullptr, nullptr);
     const std::tuple<QLineEdit*, std::function<QString(S)>> lonBoxes[] = {{txtLonDeg, lonPart(0, 3)},
@@ -172,6 +174,7 @@ void cRecordForm::BuildRows() {
         AddRow(
             box->objectName(), -1, Kind::Text, box, QStringLiteral("Longitude"),
             [box, part](S s) { box->setText(part(s)); }, writeLongitude);
+        m_Rows.back().Text = part;
     }
     AddRow(QStringLiteral("cmbLonEW"), -1, Kind::Combo, cmbLonEW, QString(), nullptr, nullptr);
     AddRow(
@@ -274,6 +277,7 @@ void cRecordForm::BuildRows() {
                                   ? UnsetValue
                                   : mFormNumbers::Value(txtSiteAltitude->text()));
         });
+    m_Rows.back().Text = [](S s) { return KnownNumber(s.SiteAltitude(), u"0"); };
     numberRow(
         txtAntennaHeight, QStringLiteral("AntennaHeight"),
         [](S s) { return KnownNumber(s.AntennaHeight(), u"0"); },
