@@ -437,6 +437,23 @@ void TestBatchForm::copiesOnlyEditedFields_data() {
         QVERIFY(f.fraService[0]->isHidden());
     }) << Expect([](cBCStation& s, const cRecordForm&) { s.setFrequency(95); })
                                                                << 0;
+    // The same with the codes pasted from a TV record; the system variant,
+    // shown in every band, is written.
+    QTest::newRow("pasted plan codes hidden by a new frequency") << Edit([](cRecordForm& f) {
+        Show(f);
+        f.PasteFields(QStringLiteral("txtFrequency,,Text,602\r\n"
+                                     "cmbSystem,,Text,A1 - DVB-T 8 MHz / QPSK 1/2\r\n"
+                                     "cmbRN,,Text,RN1 - DVB-T large service area SFN\r\n"
+                                     "cmbPlanEntry,,Text,1 - Single Assignment\r\n"));
+        QVERIFY(!f.fraService[0]->isHidden());
+        QCOMPARE(mPickLists::GetComboCode(f.cmbRN), QStringLiteral("RN1"));
+        Type(f.txtFrequency, QStringLiteral("95"));
+        Tab();
+        QVERIFY(f.fraService[0]->isHidden());
+    }) << Expect([](cBCStation& s, const cRecordForm&) {
+        s.setFrequency(95);
+        s.setModulationSystem(QStringLiteral("A1"));
+    }) << 0;
     QTest::newRow("apertures hidden when the frequency is emptied") << Edit([](cRecordForm& f) {
         Show(f);
         Type(f.txtStationName, QStringLiteral("Radio"));

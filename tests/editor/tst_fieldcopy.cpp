@@ -890,6 +890,42 @@ void TestSpecialCopy::copyCarriesWhatTheRecordHolds_data() {
                QVERIFY(t.HasOwnA1Suppression());
                QCOMPARE(t.A1Suppression().toDouble(), 95.0);
            });
+    // The TV frequency shows the GE06D frame with the pasted codes; the FM
+    // frequency typed again hides it, and the frame's codes stay the
+    // target's. The system variant and the spectrum mask are shown in every
+    // band: they are written as pasted.
+    QTest::newRow("a TV record's codes onto an FM record, then its frequency typed")
+        << Build([](cBCStation& s) {
+               s.setFrequency(602);
+               s.setBandwidth(8000);
+               s.setModulationSystem(QStringLiteral("A1"));
+               s.setSpectrumMask(QStringLiteral("N"));
+               s.setReferenceNetwork(QStringLiteral("RN1"));
+               s.setReferenceConfiguration(QStringLiteral("RPC1"));
+               s.setPlanEntry(QStringLiteral("1"));
+               s.setAssignmentCode(QStringLiteral("L"));
+           })
+        << Build([](cBCStation& s) {
+               s.setFrequency(93.5);
+               s.setModulationSystem(QStringLiteral("4"));
+               s.setReferenceNetwork(QStringLiteral("RN2"));
+           })
+        << "K" << Steps([](EditorFixture& e, cRecordForm& f) {
+               QVERIFY(f.fraService[0]->isVisibleTo(&e.window));
+               QCOMPARE(f.cmbRN->currentText(), mPickLists::RNItems()[1]);
+               TypeInto(e, f.txtFrequency, QStringLiteral("93.5"));
+               QVERIFY(!f.fraService[0]->isVisibleTo(&e.window));
+               QVERIFY(f.IsShown(f.cmbSystem) && f.IsShown(f.cmbSpectrumMask));
+           })
+        << Check([](const cBCStation& t, cRecordForm&) {
+               QCOMPARE(t.Frequency(), 93.5);
+               QCOMPARE(t.ReferenceNetwork(), QStringLiteral("RN2"));
+               QCOMPARE(t.ReferenceConfiguration(), QString());
+               QCOMPARE(t.PlanEntry(), QString());
+               QCOMPARE(t.AssignmentCode(), QString());
+               QCOMPARE(t.ModulationSystem(), QStringLiteral("A1"));
+               QCOMPARE(t.SpectrumMask(), QStringLiteral("N"));
+           });
 }
 
 // Ctrl+K or Ctrl+J on one record, Ctrl+L on another, OK: the target holds
