@@ -1,3 +1,4 @@
+#include "DraftText.h"
 #include "TestSupport.h"
 #include "editor/mHeightRules.h"
 #include "model/cBCStation.h"
@@ -28,22 +29,15 @@ std::unique_ptr<cBCStation> Record(const QString& text) {
     return record;
 }
 
-QString Text(const Number& n) {
-    const QString suffix = n.From == Source::User   ? QStringLiteral("u")
-                           : n.From == Source::Rule ? QStringLiteral("r")
-                                                    : QString();
-    return (n.Known() ? QString::number(std::round(n.Value * 1000) / 1000) : QStringLiteral("-")) + suffix;
-}
-
 // The bearings with a height of their own, those emptied ("5=-u"), and the
 // maximum.
 QString Text(const Heights& h) {
     QStringList parts;
     for (int i = 0; i < 36; ++i) {
         const Number& own = h.Own[std::size_t(i)];
-        if (own.Known() || own.From != Source::Record) parts << QString::number(i) + u'=' + Text(own);
+        if (own.Known() || own.From != Source::Record) parts << QString::number(i) + u'=' + DraftText(own);
     }
-    parts << QStringLiteral("max=") + Text(h.Maximum);
+    parts << QStringLiteral("max=") + DraftText(h.Maximum);
     return parts.join(u' ');
 }
 

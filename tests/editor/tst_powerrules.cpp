@@ -1,3 +1,4 @@
+#include "DraftText.h"
 #include "TestSupport.h"
 #include "editor/mPowerRules.h"
 #include "model/cBCStation.h"
@@ -33,19 +34,10 @@ std::unique_ptr<cBCStation> Record(const QString& text) {
     return record;
 }
 
-// A value as the expectations write it: "20u" the user's, "3r" a fill, "5.1"
-// the record's own, "-" none.
-QString Text(const Number& n) {
-    const QString suffix = n.From == Source::User   ? QStringLiteral("u")
-                           : n.From == Source::Rule ? QStringLiteral("r")
-                                                    : QString();
-    return (n.Known() ? QString::number(std::round(n.Value * 1000) / 1000) : QStringLiteral("-")) + suffix;
-}
-
 QString Text(const Powers& p) {
     const char* letters = "-HVM";
-    return QString(QLatin1Char(letters[p.Polarisation])) + u' ' + Text(p.H) + u' ' + Text(p.V) + u' ' +
-           Text(p.Total);
+    return QString(QLatin1Char(letters[p.Polarisation])) + u' ' + DraftText(p.H) + u' ' + DraftText(p.V) +
+           u' ' + DraftText(p.Total);
 }
 
 // Edits, separated by ";": "H 20" / "V 4" / "T 8" typed ("H" alone empties
