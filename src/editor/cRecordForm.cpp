@@ -703,8 +703,7 @@ void cRecordForm::WriteChanged(cBCStation& station, QSet<QString> changed, bool 
         if (shown->From == mDraftValue::Source::Rule)
             UnsetOwn(row->Control, station);
         else
-            SetHeldNumber(row->Control, station,
-                          shown->Known() ? std::optional(shown->Value) : std::nullopt);
+            SetHeldNumber(row->Control, station, shown->Known() ? std::optional(shown->Value) : std::nullopt);
     }
     // The maximum of the heights, which no box writes.
     if (changed.contains(QStringLiteral("EffHgtMax"))) station.setEffHgtMax(CurrentHeights().Maximum.Value);
@@ -1368,7 +1367,8 @@ void cRecordForm::PasteHeights(const std::map<int, PastedNumber>& pasted, std::o
         // Every box: the source's heights and maximum, as it holds them.
         std::array<std::optional<double>, 36> own{};
         for (const auto& [bearing, p] : pasted)
-            if (bearing >= 0 && bearing < 36) own[std::size_t(bearing)] = value(p);
+            if (bearing >= 0 && bearing < 36 && !typedAsIs.count(bearing))
+                own[std::size_t(bearing)] = value(p);
         mHeightRules::PastedWhole(m_Heights, own, maximum);
     } else {
         // Boxes copied alone follow the rules of typed ones; a box that
@@ -1421,7 +1421,7 @@ void cRecordForm::PastePowers(int polarisation, bool polarisationChanged,
     // A box's value: the record's in full, else what its text gives.
     const auto value = [this](const PastedNumber& p) -> std::optional<double> {
         if (p.Held) return p.Held;
-        if (!p.Text || p.Text->trimmed().isEmpty()) return std::nullopt;
+        if (!p.Text || !IsPlainNumber(*p.Text)) return std::nullopt;
         return mFormNumbers::Value(*p.Text) - PowerOffset();
     };
     const auto valid = [this](const PastedNumber& p) {
@@ -1465,6 +1465,12 @@ void cRecordForm::PastePowers(int polarisation, bool polarisationChanged,
     }
     mPowerRules::FillMissing(m_Powers);
     ShowPowers();
+    // A pasted text that is no number stays in its box as typed, and OK judges it.
+    QLineEdit* const boxes[3] = {txtERPH, txtERPV, txtTotalERP};
+    for (std::size_t b = 0; b < 3; ++b)
+        if (const PastedNumber& p = pasted[b]; p.Text && !p.Held && !p.Derived && boxes[b]->isEnabled() &&
+                                               !p.Text->trimmed().isEmpty() && !IsPlainNumber(*p.Text))
+            boxes[b]->setText(*p.Text);
     ValidateERP();
 }
 

@@ -319,7 +319,9 @@ private:
     void LoadSteps(const cBCStation& station, int listIndex);
     // The power boxes show the draft's powers, rounded for display; the
     // text a power box shows for them (0 H, 1 V, 2 total).
-    void ShowPowers();
+    // A box holding a text that is no number keeps it (unless not
+    // `keepRefused`, as at a load).
+    void ShowPowers(bool keepRefused = true);
     QString PowerText(int box) const;
     // The draft's powers with the polarisation the box shows and the edit of
     // a power box not yet taken in.

@@ -374,14 +374,20 @@ mPowerRules::Powers cRecordForm::CurrentPowers() const {
     return powers;
 }
 
-void cRecordForm::ShowPowers() {
-    txtERPH->setText(PowerText(0));
-    txtERPV->setText(PowerText(1));
-    txtTotalERP->setText(PowerText(2));
+void cRecordForm::ShowPowers(bool keepRefused) {
+    QLineEdit* const boxes[3] = {txtERPH, txtERPV, txtTotalERP};
+    for (int i = 0; i < 3; ++i) {
+        // A text that is no number stays as typed until the user mends it.
+        const QString text = boxes[i]->text();
+        if (keepRefused && boxes[i]->isEnabled() && !text.trimmed().isEmpty() && !IsPlainNumber(text))
+            continue;
+        boxes[i]->setText(PowerText(i));
+    }
 }
 
 std::optional<double> cRecordForm::TypedPower(const QLineEdit* box) const {
-    if (box->text().trimmed().isEmpty()) return std::nullopt;
+    // A text that is no number ("-", "1.2.3") gives no power.
+    if (!IsPlainNumber(box->text())) return std::nullopt;
     return mFormNumbers::Value(box->text()) - PowerOffset();
 }
 
@@ -391,10 +397,8 @@ bool cRecordForm::IsPowerField(const QString& field) {
 
 double cRecordForm::WrittenPower(const QString& field, const cBCStation& station) const {
     const mPowerRules::Powers powers = CurrentPowers();
-    if (field == u"ERPH") return mPowerRules::Written(powers.H, station.ERPH());
-    if (field == u"ERPV") return mPowerRules::Written(powers.V, station.ERPV());
-    // A total the user did not give stays as the record holds it.
-    return powers.Total.From == mDraftValue::Source::User ? powers.Total.Value : station.TotalERP();
+    return field == u"ERPH" ? mPowerRules::Written(powers.H, station.ERPH())
+                            : mPowerRules::Written(powers.V, station.ERPV());
 }
 
 void cRecordForm::PlaneLostFocus(bool horizontal) {

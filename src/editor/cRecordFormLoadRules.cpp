@@ -101,7 +101,7 @@ void cRecordForm::LoadSteps(const cBCStation& station, int listIndex) {
     lblHVPower->setText(dBW ? QStringLiteral("H/V ERP  (dBW)") : QStringLiteral("H/V ERP  (dBkW)"));
     m_LoadedPowers = mPowerRules::Loaded(station);
     m_Powers = m_LoadedPowers;
-    ShowPowers();
+    ShowPowers(false);
     m_LoadedHeights = mHeightRules::Loaded(station);
     m_Heights = m_LoadedHeights;
     PatternRule(station);

@@ -873,7 +873,12 @@ bool frmRecord::KeyPressed(QWidget* watched, const QKeyEvent& event) {
         m_CopiedFields = f.CopyFields(command == Command::CopyAllFields);
         break;
     case Command::PasteFields:
-        if (openPicker) WritePickerBack(openPicker);
+        // As for the copy: the focused power or height box's edit goes in first.
+        if (openPicker)
+            WritePickerBack(openPicker);
+        else if (auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+                 box && box->window() == this && f.IsDraftBox(box))
+            LostFocus(box);
         f.PasteFields(m_CopiedFields);
         PaintCountryBoxes(f);
         // The open picker shows what its box holds after the paste.

@@ -136,7 +136,12 @@ PasteResult Pasted(Countries& draft, const Countries& record, const std::map<int
         Country country = carried ? Country{pasted.Carried->Code.trimmed(), pasted.Carried->State}
                                   : OfText(pasted.Text.value_or(QString()));
         if (!country.Code.isEmpty()) {
-            if (Listed(listed, country.Code)) continue;
+            if (Listed(listed, country.Code)) {
+                // The box keeps its own country, which no later box may take.
+                if (const QString& own = draft.Boxes[std::size_t(j)].Entry.Code; !own.isEmpty())
+                    listed << own;
+                continue;
+            }
             if (country.State.isEmpty()) country.State = StateOf(before, record, country.Code);
             RemoveBeyond(draft, country.Code);
             listed << country.Code;

@@ -131,6 +131,10 @@ private slots:
             << "D=R F=P"
             << "paste 0 F=A"
             << "D=R F=P" << 0 << "";
+        QTest::newRow("a box the paste leaves its country keeps it from a later pasted box")
+            << "D=R F=P I"
+            << "paste 0 I=P, 1 D=A"
+            << "D=R F=P I=A" << 0 << "";
         QTest::newRow("countries swapped by a paste are kept") << "D=R F=P"
                                                                << "paste 0 F=P, 1 D=R"
                                                                << "F=P D=R" << 0 << "";
