@@ -1299,6 +1299,26 @@ QString cRecordForm::NumberText(const ControlRow& row, std::optional<double> val
     return row.Text(*probe);
 }
 
+void cRecordForm::PastedCoordinates(PastedFields& pasted) const {
+    // A coordinate pasted into its four boxes is the value they show, as a
+    // number of one box is (a Held line gives it in full).
+    for (const QString& field : {QStringLiteral("Latitude"), QStringLiteral("Longitude")}) {
+        if (pasted.Numbers.count(field)) continue;
+        const ControlRow* first = nullptr;
+        bool every = true;
+        for (std::size_t i = 0; i < m_Rows.size(); ++i)
+            if (m_Rows[i].Field == field && m_Rows[i].Text) {
+                every = every && pasted.NumberTexts.count(i);
+                if (!first) first = &m_Rows[i];
+            }
+        if (!first || !every) continue;
+        const std::unique_ptr<cBCStation> probe = m_Record->Clone();
+        first->Write(*probe);
+        if (const std::optional<double> value = HeldNumber(first->Control, *probe))
+            pasted.Numbers[field] = {*value, mDraftValue::Source::User};
+    }
+}
+
 void cRecordForm::PasteNumbers(const std::map<QString, mDraftValue::Number>& numbers) {
     for (const auto& [field, number] : numbers) {
         m_Numbers[field] = number;
@@ -1568,6 +1588,8 @@ void cRecordForm::ReadPastedLine(PastedFields& pasted, const mFieldSnapshot::Lin
     // user's, also where the box showed that text for a finer value of the
     // target's (a Held line after it gives the source's in full). Other
     // texts are typed edits, which OK judges.
+    if (loaded && line.property == QLatin1String(mFieldSnapshot::TextProperty) && IsNumberBox(row->Control))
+        pasted.NumberTexts.insert(RowIndex(row->Control));
     if (loaded && line.property == QLatin1String(mFieldSnapshot::TextProperty) &&
         (IsSingleNumberBox(row->Control) || IsOwnOrDerived(row->Control))) {
         if (mConvert::IsNumeric(line.value))
@@ -1591,6 +1613,7 @@ void cRecordForm::PasteFields(const QString& text) {
         ReadPastedLine(pasted, line, loaded);
     PasteCoordination(pasted.Coordination, pasted.Beyond);
     if (loaded) PasteHeights(pasted.Heights, pasted.HeightMaximum);
+    if (loaded) PastedCoordinates(pasted);
     PasteNumbers(pasted.Numbers);
     // A plot the paste gave a pattern is the user's drawing: a polarisation
     // pasted with it does not draw the envelope over it.

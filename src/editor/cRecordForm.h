@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <vector>
 
 class AntennaPlot;
@@ -355,6 +356,8 @@ private:
         // Per field of the number boxes: the source's value in full (the
         // user's), or none of its own (the rule's, for a derived box).
         std::map<QString, mDraftValue::Number> Numbers;
+        // The rows of number boxes given a text.
+        std::set<std::size_t> NumberTexts;
         // Per plot: the pattern the source holds (unset losses: none).
         std::array<std::optional<QList<double>>, 2> Patterns;
         std::array<bool, 2> Plots{};
@@ -453,6 +456,7 @@ private:
     // The draft takes the pasted numbers; the boxes of a derived one show
     // what the record derives.
     void PasteNumbers(const std::map<QString, mDraftValue::Number>& numbers);
+    void PastedCoordinates(PastedFields& pasted) const;
     // The draft's powers, and those the last load or write gave.
     mPowerRules::Powers m_Powers, m_LoadedPowers;
     // The row index of a control in the table.
