@@ -124,6 +124,26 @@ public:
     // adds its caption and reason to `problems` when given.
     bool ValidateERP(QStringList* problems = nullptr);
     bool ValidateForm(QStringList* problems = nullptr);
+
+private:
+    // Adds "caption: reason" to `problems` when given.
+    void AddProblem(QStringList* problems, const QWidget* box, const QString& reason) const;
+    // The steps of ValidateForm. Each paints the boxes it judges, adds a line
+    // for each refusal to `problems` when given, and is false when it refuses.
+    // With a power changed, the total is the sum of the shown planes, or the
+    // lone plane's power.
+    bool ValidateTotalPower(const QSet<QString>& changed, QStringList* problems);
+    // Paints each position box's advice; where `judge`, the empty ones are
+    // refused together and returned.
+    QList<const QLineEdit*> ValidatePositionWhole(bool judge, QStringList* problems);
+    // The position is whole or none; the boxes of the range table in range.
+    bool ValidateRanges(QStringList* problems);
+    // The site name and polarisation are given; every typed box passes.
+    bool ValidateTypedBoxes(QStringList* problems);
+    // The record as OK would write it breaks no rule the loaded one kept.
+    bool ValidateRecordRules(const QSet<QString>& changed, QStringList* problems) const;
+
+public:
     // The caption of a box in the window ("Site altitude (m)").
     QString FieldCaption(const QWidget* box) const;
     // A box of the range table lost the focus (the power boxes and the site

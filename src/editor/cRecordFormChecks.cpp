@@ -200,61 +200,74 @@ bool cRecordForm::ValidateERP(QStringList* problems) {
 }
 
 bool cRecordForm::ValidateForm(QStringList* problems) {
-    const auto refused = [&](QWidget* box, const QString& reason) {
-        if (problems) *problems << FieldCaption(box) + QStringLiteral(": ") + reason;
-    };
     bool result = ValidateERP(problems);
+    // Taken once the power boxes are rewritten, before the range boxes are.
+    const QSet<QString> changed = ChangedFields();
+    if (result && !ValidateTotalPower(changed, problems)) result = false;
+    if (!ValidateRanges(problems)) result = false;
+    if (!ValidateTypedBoxes(problems)) result = false;
+    if (result && !ValidateRecordRules(changed, problems)) result = false;
+    return result;
+}
+
+void cRecordForm::AddProblem(QStringList* problems, const QWidget* box, const QString& reason) const {
+    if (problems) *problems << FieldCaption(box) + QStringLiteral(": ") + reason;
+}
+
+bool cRecordForm::ValidateTotalPower(const QSet<QString>& changed, QStringList* problems) {
     // A changed power over two planes is written only where the total is
     // their sum, as leaving the total box judges it; a record's own powers
     // are not judged.
-    const QSet<QString> changed = ChangedFields();
     const bool powersChanged = changed.contains(QStringLiteral("TotalERP")) ||
                                changed.contains(QStringLiteral("ERPH")) ||
                                changed.contains(QStringLiteral("ERPV"));
+    if (!powersChanged || Blank || BatchMode || !m_Record) return true;
     const double offset = PowerOffset();
     const auto tenths = [offset](double dBkW) { return mFormNumbers::Format(dBkW + offset, u"0.0"); };
     const mPowerRules::Powers powers = CurrentPowers();
-    const bool judgePowers = result && powersChanged && !Blank && !BatchMode && m_Record;
-    if (judgePowers && IsShown(txtERPH) && IsShown(txtERPV) && powers.H.Known() && powers.V.Known() &&
-        tenths(mPowerRules::Sum(powers.H.Value, powers.V.Value)) != tenths(powers.Total.Value)) {
-        PaintError(txtTotalERP, QStringLiteral("Total power should be the sum of powers in both planes"));
-        refused(txtTotalERP, txtTotalERP->toolTip());
-        result = false;
-    }
+    const auto refuse = [&](const QString& reason) {
+        PaintError(txtTotalERP, reason);
+        AddProblem(problems, txtTotalERP, txtTotalERP->toolTip());
+        return false;
+    };
+    if (IsShown(txtERPH) && IsShown(txtERPV) && powers.H.Known() && powers.V.Known() &&
+        tenths(mPowerRules::Sum(powers.H.Value, powers.V.Value)) != tenths(powers.Total.Value))
+        return refuse(QStringLiteral("Total power should be the sum of powers in both planes"));
     // Over one plane the total is that plane's power.
     const bool lone = IsShown(txtERPH) != IsShown(txtERPV);
-    const int kept = IsShown(txtERPH) ? 0 : 1;
-    const mDraftValue::Number& keptPower = kept == 0 ? powers.H : powers.V;
-    if (result && judgePowers && lone && keptPower.Known() &&
-        tenths(keptPower.Value) != tenths(powers.Total.Value)) {
-        PaintError(txtTotalERP,
-                   QStringLiteral("Total power should be the power of the polarisation's plane"));
-        refused(txtTotalERP, txtTotalERP->toolTip());
-        result = false;
-    }
-    // Empty position boxes are no position (a record without one, or a
-    // paste of one, or every box emptied); a position is whole or none, so
-    // empty boxes beside filled ones are refused with what to do.
-    const bool judgePosition = !Blank && !BatchMode;
-    const bool noPosition = judgePosition && NoPositionShown();
+    const mDraftValue::Number& keptPower = IsShown(txtERPH) ? powers.H : powers.V;
+    if (lone && keptPower.Known() && tenths(keptPower.Value) != tenths(powers.Total.Value))
+        return refuse(QStringLiteral("Total power should be the power of the polarisation's plane"));
+    return true;
+}
+
+QList<const QLineEdit*> cRecordForm::ValidatePositionWhole(bool judge, QStringList* problems) {
     QList<const QLineEdit*> emptied;
     QStringList emptiedCaptions;
     for (QLineEdit* box :
          {txtLatDeg, txtLatMin, txtLatSec, txtLatNS, txtLonDeg, txtLonMin, txtLonSec, txtLonEW}) {
-        const bool refused = judgePosition && !noPosition && AllEmpty({box});
+        const bool refused = judge && AllEmpty({box});
         PaintPositionAdvice(box, refused);
         if (!refused) continue;
         emptied << box;
         emptiedCaptions << FieldCaption(box);
     }
-    if (!emptied.isEmpty()) {
-        result = false;
-        if (problems)
-            *problems << QStringLiteral("Position: a position needs every box. Fill ") +
-                             emptiedCaptions.join(QStringLiteral(", ")) +
-                             QStringLiteral(", or empty every position box to remove the position (Delete "
-                                            "empties the N/S and E/W boxes)");
-    }
+    if (!emptied.isEmpty() && problems)
+        *problems << QStringLiteral("Position: a position needs every box. Fill ") +
+                         emptiedCaptions.join(QStringLiteral(", ")) +
+                         QStringLiteral(", or empty every position box to remove the position (Delete "
+                                        "empties the N/S and E/W boxes)");
+    return emptied;
+}
+
+bool cRecordForm::ValidateRanges(QStringList* problems) {
+    // Empty position boxes are no position (a record without one, or a
+    // paste of one, or every box emptied); a position is whole or none, so
+    // empty boxes beside filled ones are refused with what to do.
+    const bool judgePosition = !Blank && !BatchMode;
+    const bool noPosition = judgePosition && NoPositionShown();
+    const QList<const QLineEdit*> emptied = ValidatePositionWhole(judgePosition && !noPosition, problems);
+    bool result = emptied.isEmpty();
     for (QLineEdit* box : {txtLatDeg, txtLatMin, txtLatSec, txtLonDeg, txtLonMin, txtLonSec, txtBandwidth,
                            txtAntennaHeight, txtFrequency}) {
         const bool position = box != txtBandwidth && box != txtAntennaHeight && box != txtFrequency;
@@ -268,14 +281,19 @@ bool cRecordForm::ValidateForm(QStringList* problems) {
         RangeOf(box, minimum, maximum, format);
         if (CheckRange(box, minimum, maximum, format)) continue;
         result = false;
-        refused(box, box->toolTip());
+        AddProblem(problems, box, box->toolTip());
     }
+    return result;
+}
+
+bool cRecordForm::ValidateTypedBoxes(QStringList* problems) {
     const bool site = !txtSiteName->text().isEmpty();
     const bool polarisation = !txtPolarisation->text().isEmpty();
     SetBase(txtSiteName, site ? QColor(Qt::white) : kRed);
     SetBase(txtPolarisation, polarisation ? QColor(Qt::white) : kRed);
-    if (!site) refused(txtSiteName, QStringLiteral("enter the name"));
-    if (!polarisation) refused(txtPolarisation, QStringLiteral("choose one"));
+    if (!site) AddProblem(problems, txtSiteName, QStringLiteral("enter the name"));
+    if (!polarisation) AddProblem(problems, txtPolarisation, QStringLiteral("choose one"));
+    bool result = site && polarisation;
     for (const ControlRow& row : m_Rows) {
         const auto* code = qobject_cast<const QComboBox*>(row.Control);
         const bool typed = row.ControlKind == Kind::Text || row.ControlKind == Kind::Memo ||
@@ -283,21 +301,24 @@ bool cRecordForm::ValidateForm(QStringList* problems) {
         if (row.Field.isEmpty() || !typed || row.Control == txtSiteName || JudgeTypedBox(row.Control))
             continue;
         result = false;
-        refused(row.Control, row.Control->toolTip());
+        AddProblem(problems, row.Control, row.Control->toolTip());
     }
     if (site && !JudgeTypedBox(txtSiteName)) {
         result = false;
-        refused(txtSiteName, txtSiteName->toolTip());
+        AddProblem(problems, txtSiteName, txtSiteName->toolTip());
     }
+    return result;
+}
+
+bool cRecordForm::ValidateRecordRules(const QSet<QString>& changed, QStringList* problems) const {
     // A record the editor cannot save is never written, whatever left it so
     // (a paste says so at once).
-    if (result && site && polarisation && !Blank && !BatchMode && m_Record && m_LoadComplete &&
-        m_Loaded.size() == m_Rows.size() && !changed.isEmpty())
-        if (const QStringList lines = BrokenRuleLines(*m_Record); !lines.isEmpty()) {
-            result = false;
-            if (problems) *problems << lines;
-        }
-    return result && site && polarisation;
+    if (Blank || BatchMode || !m_Record || !m_LoadComplete || m_Loaded.size() != m_Rows.size() ||
+        changed.isEmpty())
+        return true;
+    const QStringList lines = BrokenRuleLines(*m_Record);
+    if (problems) *problems << lines;
+    return lines.isEmpty();
 }
 
 void cRecordForm::RangeBoxLostFocus(QLineEdit* box) {

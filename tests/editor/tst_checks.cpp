@@ -48,6 +48,7 @@ private slots:
     void frequencyIsJudgedWithoutAPosition();
     void loneTotalIsItsPlanesPower();
     void blankFormPassesEveryCheck();
+    void refusalsFollowTheFormsOrder();
 };
 
 void TestChecks::reading_data() {
@@ -315,6 +316,33 @@ void TestChecks::loneTotalIsItsPlanesPower() {
                            "Total ERP (dBkW): Total power should be the power of the polarisation's plane")});
     form.txtERPH->setText(QStringLiteral("5.0"));
     QVERIFY(form.ValidateForm());
+}
+
+// Several refusals at once: every box is judged and painted, and the lines
+// come in the order of the checks (powers, position, ranges, names).
+void TestChecks::refusalsFollowTheFormsOrder() {
+    cBCStation station;
+    SetHorizontalStation(station, 51, -1);
+    QWidget owner;
+    cRecordForm form(&owner);
+    form.LoadRecord(station, 1);
+    form.txtTotalERP->setText(QStringLiteral("5.0"));
+    form.txtLatSec->clear();
+    form.txtFrequency->setText(QStringLiteral("100000"));
+    form.txtSiteName->clear();
+    QStringList problems;
+    QVERIFY(!form.ValidateForm(&problems));
+    QCOMPARE(
+        problems,
+        (QStringList{
+            QStringLiteral("Total ERP (dBkW): Total power should be the power of the polarisation's plane"),
+            QStringLiteral("Position: a position needs every box. Fill Latitude seconds, or empty every "
+                           "position box to remove the position (Delete empties the N/S and E/W boxes)"),
+            QStringLiteral("Frequency (MHz): The value should be between 0.1 and 99999"),
+            QStringLiteral("Site/assignment name: enter the name")}));
+    for (const QLineEdit* box : {form.txtTotalERP, form.txtLatSec, form.txtFrequency, form.txtSiteName})
+        QCOMPARE(Base(box), kRed);
+    QCOMPARE(Base(form.txtLatDeg), QColor(Qt::white));
 }
 
 QTEST_MAIN(TestChecks)
