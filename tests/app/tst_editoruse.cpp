@@ -20,8 +20,10 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabBar>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -207,6 +209,8 @@ private slots:
     void saveOnAMoveInAListSortedByFrequency();
     void copiedRecordCarriesWhatItHolds_data();
     void copiedRecordCarriesWhatItHolds();
+    void pasteFaultsThroughTheWindow_data();
+    void pasteFaultsThroughTheWindow();
     void patternEditSurvivesThePolarisationsPassed_data();
     void patternEditSurvivesThePolarisationsPassed();
     void batchFormSaysWhatItLeavesOut_data();
@@ -626,6 +630,287 @@ void TestEditorUse::copiedRecordCarriesWhatItHolds() {
     const auto read = SavedAndReadBack(dir.filePath(QStringLiteral("saved.cvr")));
     QCOMPARE(read->Count(), 2);
     check(Record(*read, 1));
+}
+
+namespace {
+// Coordinated countries as "F=R", in the record's order.
+QStringList Countries(const cBCStation& s) {
+    QStringList list;
+    for (const cCoordinatedCountry& country : s.CoordinatedCountries())
+        list << country.Country().trimmed() + u'=' + country.GetStatus();
+    return list;
+}
+} // namespace
+
+void TestEditorUse::pasteFaultsThroughTheWindow_data() {
+    QTest::addColumn<Build>("source");      // record 0
+    QTest::addColumn<Build>("target");      // record 1; none: the source itself
+    QTest::addColumn<Steps>("before");      // on the source, before the copy key
+    QTest::addColumn<int>("copyKey");       // Ctrl+K or Ctrl+J; 0: no copy and no Ctrl+L
+    QTest::addColumn<Steps>("after");       // on the target, after Ctrl+L
+    QTest::addColumn<QStringList>("shown"); // a phrase of each message, in order
+    QTest::addColumn<bool>("closes");       // OK closes the target's window
+    QTest::addColumn<Check>("check");       // the target as the saved file holds it
+    const Steps nothing = [](frmRecord&, cRecordForm&) {};
+    const Build plain = [](cBCStation&) {};
+    const auto mixed = [](double h, double v, double total) {
+        return Build([=](cBCStation& s) {
+            s.setPolarisation(bcpMixed);
+            s.setERPH(h);
+            s.setERPV(v);
+            s.setTotalERP(total);
+        });
+    };
+    const auto tab = [](cRecordForm& f, int page) {
+        QTest::mouseClick(f.TabStrip, Qt::LeftButton, {}, f.TabStrip->tabRect(page).center());
+    };
+    // A click on the polarisation box, arrow keys in its picker, Tab.
+    const auto pick = [](cRecordForm& f, int key, int presses, const QString& item) {
+        QTest::mouseClick(f.txtPolarisation, Qt::LeftButton);
+        for (int i = 0; i < presses; ++i)
+            Key(key);
+        QCOMPARE(f.cmbPolarisation->currentText(), item);
+        Key(Qt::Key_Tab);
+        QCOMPARE(f.txtPolarisation->text(), item);
+    };
+    const auto unstamped = [](const cBCStation& t) {
+        QCOMPARE(t.LastModifiedBy(), QStringLiteral("HOST\\before"));
+    };
+
+    QTest::newRow("1 mixed planes finer than their boxes onto a horizontal record")
+        << mixed(10.75, 10.25, 13.5) << plain << Steps([](frmRecord&, cRecordForm& f) {
+               QCOMPARE(f.txtERPH->text(), QStringLiteral("10.8"));
+               QCOMPARE(f.txtERPV->text(), QStringLiteral("10.3"));
+               QCOMPARE(f.txtTotalERP->text(), QStringLiteral("13.5"));
+           })
+        << int(Qt::Key_K) << nothing << QStringList{} << true << Check([](const cBCStation& t) {
+               QCOMPARE(t.Polarisation(), int(bcpMixed));
+               QCOMPARE(t.ERPH(), 10.75);
+               QCOMPARE(t.ERPV(), 10.25);
+               QCOMPARE(t.TotalERP(), 13.5);
+           });
+
+    // OK refuses the one point the paste put into the H list; the target
+    // keeps its pattern.
+    QTest::newRow("2 lone H point onto a stored H pattern")
+        << plain << Build([](cBCStation& s) {
+               for (int i = 0; i < 36; ++i)
+                   s.setHRPH(i, i % 9);
+           })
+        << Steps([](frmRecord& w, cRecordForm& f) {
+               QPlainTextEdit* list = f.plotHRPH->EditList();
+               QTest::mouseClick(list->viewport(), Qt::LeftButton);
+               QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
+               QTest::keyClicks(list, QStringLiteral("0 3"));
+               Shot(w, QStringLiteral("paste-2-source-0-3-typed"));
+           })
+        << int(Qt::Key_J) << nothing << QStringList{"a single point is no pattern"} << false
+        << Check([=](const cBCStation& t) {
+               unstamped(t);
+               QCOMPARE(Patterns(t),
+                        QStringLiteral("H [00;01;02;03;04;05;06;07;08;00;01;02;03;04;05;06;07;08;00;01;02;"
+                                       "03;04;05;06;07;08;00;01;02;03;04;05;06;07;08], V none"));
+           });
+
+    // The H box shows a fill from the total: the target keeps its own H.
+    QTest::newRow("3 Mixed picked over a total alone, H box focused") << Build([](cBCStation& s) {
+        s.setERPH(UnsetValue);
+        s.setTotalERP(10);
+    }) << mixed(2, 2, 5) << Steps([pick](frmRecord& w, cRecordForm& f) {
+        pick(f, Qt::Key_Down, 2, QStringLiteral("Mixed"));
+        QCOMPARE(QApplication::focusWidget(), f.txtERPH);
+        Shot(w, QStringLiteral("paste-3-source-Mixed-picked"));
+    }) << int(Qt::Key_J) << nothing << QStringList{} << true << Check([](const cBCStation& t) {
+        QCOMPARE(t.Polarisation(), int(bcpMixed));
+        QCOMPARE(t.ERPH(), 2.0);
+        QCOMPARE(t.ERPV(), 2.0);
+        QCOMPARE(t.TotalERP(), 5.0);
+    });
+
+    // Heights 100, 109 and 118 m at 0, 90 and 180 degrees: the box emptied
+    // shows the maximum again and carries no height.
+    QTest::newRow("4 a height box emptied back to the maximum, then the latitude typed")
+        << Build([](cBCStation& s) {
+               s.setEffHgt(0, 100);
+               s.setEffHgt(9, 109);
+               s.setEffHgt(18, 118);
+           })
+        << plain << Steps([tab](frmRecord& w, cRecordForm& f) {
+               tab(f, 1);
+               QLineEdit* box = f.txtEffHgt[13];
+               QTest::mouseClick(box, Qt::LeftButton);
+               box->selectAll();
+               QTest::keyClick(box, Qt::Key_Backspace);
+               QTest::keyClick(box, Qt::Key_Tab);
+               QCOMPARE(box->text(), QStringLiteral("118"));
+               Shot(w, QStringLiteral("paste-4-source-130-emptied"));
+               TypeInto(f.txtLatMin, QStringLiteral("31"));
+           })
+        << int(Qt::Key_J) << Steps([tab](frmRecord& w, cRecordForm& f) {
+               tab(f, 1);
+               Shot(w, QStringLiteral("paste-4-target-heights-after-paste"));
+           })
+        << QStringList{} << true << Check([](const cBCStation& t) {
+               QCOMPARE(t.Latitude(), 51.0 + 31.0 / 60);
+               QVERIFY(!t.ContainsEffHgtArray());
+               for (int i = 0; i < 36; ++i)
+                   QCOMPARE(t.EffHgt(i), UnsetValue);
+               QCOMPARE(t.EffHgtMax(), UnsetValue);
+           });
+
+    QTest::newRow("5 Horizontal, H 30, then Vertical, without a paste")
+        << plain << mixed(24, 24, 27) << nothing << 0 << Steps([pick](frmRecord& w, cRecordForm& f) {
+               pick(f, Qt::Key_Up, 2, QStringLiteral("Horizontal"));
+               TypeInto(f.txtERPH, QStringLiteral("30"));
+               pick(f, Qt::Key_Down, 1, QStringLiteral("Vertical"));
+               QCOMPARE(f.txtERPV->text(), QStringLiteral("30.0"));
+               Shot(w, QStringLiteral("paste-5-Vertical-after-H-30"));
+           })
+        << QStringList{} << true << Check([](const cBCStation& t) {
+               QCOMPARE(t.Polarisation(), int(bcpVertical));
+               QCOMPARE(t.ERPV(), 30.0);
+               QCOMPARE(t.TotalERP(), 30.0);
+           });
+
+    // Heights 254 to 287 m from 0 to 90 degrees, 0 m beyond, and a stored
+    // maximum above them all.
+    const Build ridge = [](cBCStation& s) {
+        for (int i = 0; i < 36; ++i)
+            s.setEffHgt(i, i < 10 ? 254 + std::nearbyint(i * 33.0 / 9) : 0);
+        s.setEffHgtMax(290);
+    };
+    const auto ridgeKept = [](const cBCStation& t) {
+        for (int i = 0; i < 36; ++i)
+            QCOMPARE(t.EffHgt(i), i < 10 ? 254 + std::nearbyint(i * 33.0 / 9) : 0.0);
+        QCOMPARE(t.EffHgtMax(), 290.0);
+    };
+    QTest::newRow("6 heights under a higher stored maximum onto another record")
+        << ridge << plain << nothing << int(Qt::Key_K) << Steps([tab](frmRecord& w, cRecordForm& f) {
+               tab(f, 1);
+               Shot(w, QStringLiteral("paste-6-target-heights-after-paste"));
+           })
+        << QStringList{} << true << Check(ridgeKept);
+    QTest::newRow("6 heights under a higher stored maximum onto the same record")
+        << ridge << Build() << nothing << int(Qt::Key_K) << nothing << QStringList{} << true
+        << Check([=](const cBCStation& t) {
+               ridgeKept(t);
+               unstamped(t);
+           });
+
+    QTest::newRow("7 Ctrl+V in Remarks with the clipboard emptied")
+        << plain << plain << nothing << 0 << Steps([](frmRecord& w, cRecordForm& f) {
+               QTest::mouseClick(f.txtComments, Qt::LeftButton);
+               QGuiApplication::clipboard()->clear();
+               QGuiApplication::clipboard()->setMimeData(new QMimeData);
+               Key(Qt::Key_V, Qt::ControlModifier);
+               QCOMPARE(f.txtComments->toPlainText(), QString());
+               Shot(w, QStringLiteral("paste-7-remarks-after-Ctrl-V"));
+           })
+        << QStringList{} << true << Check([=](const cBCStation& t) {
+               QCOMPARE(t.Comments(), QString());
+               unstamped(t);
+           });
+
+    // 23 countries, F pending beyond the 20 boxes.
+    const QStringList codes{"D",   "G",   "I",   "E",   "POR", "SUI", "AUT", "BEL",
+                            "HOL", "LUX", "DNK", "NOR", "ISL", "FIN", "POL", "CZE",
+                            "SVK", "HNG", "ROU", "BUL", "GRC", "F",   "IRL"};
+    const auto countries = [](const QStringList& list) {
+        return Build([=](cBCStation& s) {
+            for (const QString& entry : list) {
+                auto country = std::make_shared<cCoordinatedCountry>();
+                country->setCountry(entry.section(u'=', 0, 0));
+                country->SetStatus(entry.section(u'=', 1));
+                s.CoordinatedCountries().Add(country, country->Country());
+            }
+        });
+    };
+    QStringList pending;
+    for (const QString& code : codes)
+        pending << code + (code == QLatin1String("F") ? QStringLiteral("=P") : QStringLiteral("=A"));
+    // The paste of every box replaces the target's list; F picked again
+    // keeps the state the paste gave it.
+    QTest::newRow("8 F rejected pasted, then picked again in box 1")
+        << countries({"F=R", "D=A"}) << countries(pending) << nothing << int(Qt::Key_K)
+        << Steps([tab](frmRecord& w, cRecordForm& f) {
+               tab(f, 2);
+               Shot(w, QStringLiteral("paste-8-target-countries-pasted"));
+               QTest::mouseClick(f.txtCoordination[0], Qt::LeftButton);
+               QCOMPARE(QApplication::focusWidget(), f.cmbCoordination);
+               Key(Qt::Key_F);
+               Key(Qt::Key_Tab);
+               Shot(w, QStringLiteral("paste-8-target-F-picked-again"));
+               QTest::mouseClick(f.cmdSave, Qt::LeftButton);
+               Shot(w, QStringLiteral("paste-8-target-after-Update"));
+           })
+        << QStringList{} << true << Check([](const cBCStation& t) {
+               QCOMPARE(Countries(t), (QStringList{"F=R", "D=A"}));
+           });
+}
+
+// As a user would: Enter on the source's row, a few keys and clicks, the
+// copy key, Cancel; Enter on the target's row, Ctrl+L, a few keys and
+// clicks, OK. The saved target holds what the source held or the user
+// gave, and keeps the rest; what OK cannot write is refused and said.
+void TestEditorUse::pasteFaultsThroughTheWindow() {
+    QFETCH(Build, source);
+    QFETCH(Build, target);
+    QFETCH(Steps, before);
+    QFETCH(int, copyKey);
+    QFETCH(Steps, after);
+    QFETCH(QStringList, shown);
+    QFETCH(bool, closes);
+    QFETCH(Check, check);
+    QTemporaryDir dir;
+    const bool itself = !target;
+    const QString file =
+        WriteRecordsFile(dir.path(), itself ? QList<Build>{source} : QList<Build>{source, target});
+    ScriptedUserInterface ui;
+    WindowFixture window({file});
+    window->show();
+    const QString tag =
+        QStringLiteral("paste-") +
+        QString::fromLatin1(QTest::currentDataTag())
+            .replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("-"));
+    int opening = 0;
+    bool closed = false;
+    frmRecord::SetDisplayRunner([&](frmRecord& w) {
+        w.show();
+        QApplication::setActiveWindow(&w);
+        cRecordForm& f = w.Form();
+        if (++opening == 1) {
+            Shot(w, tag + QStringLiteral("-1-source"));
+            before(w, f);
+            if (copyKey) {
+                Key(copyKey, Qt::ControlModifier);
+                QVERIFY(!w.CopiedFields().isEmpty());
+            }
+            QTest::mouseClick(f.cmdCancel, Qt::LeftButton);
+            return;
+        }
+        Shot(w, tag + QStringLiteral("-2-target"));
+        if (copyKey) {
+            Key(Qt::Key_L, Qt::ControlModifier);
+            Shot(w, tag + QStringLiteral("-3-target-pasted"));
+        }
+        after(w, f);
+        QTest::mouseClick(f.cmdOK, Qt::LeftButton);
+        closed = !w.isVisible();
+        if (!closed) {
+            Shot(w, tag + QStringLiteral("-4-target-refused"));
+            QTest::mouseClick(f.cmdCancel, Qt::LeftButton);
+        }
+    });
+    OpenRow(*window, 0);
+    OpenRow(*window, itself ? 0 : 1);
+    frmRecord::SetDisplayRunner(nullptr);
+    QCOMPARE(opening, 2);
+    QVERIFY2(ui.Messages.size() == shown.size(), qPrintable(ui.Messages.join(QStringLiteral("\n--\n"))));
+    for (int i = 0; i < shown.size(); ++i)
+        QVERIFY2(ui.Messages[i].contains(shown[i]), qPrintable(ui.Messages[i]));
+    QCOMPARE(closed, closes);
+    const auto read = SavedAndReadBack(dir.filePath(QStringLiteral("saved.cvr")));
+    check(Record(*read, itself ? 0 : 1));
 }
 
 void TestEditorUse::patternEditSurvivesThePolarisationsPassed_data() {
