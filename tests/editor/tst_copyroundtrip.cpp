@@ -108,8 +108,9 @@ QStringList Differences(const QStringList& tags, const Image& before, const Imag
 }
 
 // The records pasted onto: one that holds its own value in every field the
-// form shows for it, each unlike the walks' records', and one in another band
-// that holds as little as a record can.
+// form shows for it, each unlike the walks' records', one whose boxes show
+// what the FM record's show for finer values, and one in another band that
+// holds as little as a record can.
 const std::vector<RecordKind>& Targets() {
     static const std::vector<RecordKind> targets{
         {"a record holding other values everywhere",
@@ -163,6 +164,25 @@ const std::vector<RecordKind>& Targets() {
              s.setLicenceNumber(QStringLiteral("LN9"));
              s.setModulationSystem(QStringLiteral("3"));
              s.setSpectrumMask(QStringLiteral("N"));
+         }},
+        // Numbers a little finer than the FM record's, which its boxes show
+        // as the FM record's.
+        {"a record finer than the boxes show",
+         [](cBCStation& s) {
+             s.setLatitude(51.5001);
+             s.setLongitude(-1.2501);
+             s.setFrequency(98.5002);
+             s.setBandwidth(300.2);
+             s.setERPH(3.02);
+             s.setTotalERP(3.02);
+             s.setAntennaHeight(50.2);
+             s.setSiteAltitude(120.2);
+             s.setVrpMax(3.2);
+             s.setApertures(4.2);
+             s.setA1Suppression(12.2);
+             for (int i : {0, 9, 18})
+                 s.setEffHgt(i, 100.2 + i);
+             s.setEffHgtMax(250.2);
          }},
         {"a record in another band holding little",
          [](cBCStation& s) {
@@ -252,6 +272,13 @@ void TestCopyRoundTrip::pasteGivesTheTargetEveryField() {
     const QString sourceStamp = WalkExpectation::Stamp(from);
     const QString targetStamp = WalkExpectation::Stamp(to);
     const Image before = WalkExpectation::Of(to);
+    // A coordinate the target holds finer than its boxes show, under the
+    // source's same texts, is the form's known fault: checked on its own.
+    QStringList finer;
+    if (from.GetLatitudeString(false) == to.GetLatitudeString(false) && from.Latitude() != to.Latitude())
+        finer << QStringLiteral("LAM");
+    if (from.GetLongitudeString(false) == to.GetLongitudeString(false) && from.Longitude() != to.Longitude())
+        finer << QStringLiteral("PHI");
     e.Open(e.stations, *e.list, source);
     QStringList tags;
     // A field the form's table gains needs its tags here.
@@ -260,6 +287,8 @@ void TestCopyRoundTrip::pasteGivesTheTargetEveryField() {
         tags += TagsOf(field);
     }
     tags.removeDuplicates();
+    for (const QString& tag : finer)
+        tags.removeAll(tag);
     CtrlKey(e, Qt::Key_K);
     e.window.cmdCancel_Click();
     e.Open(e.stations, *e.list, target);
@@ -269,6 +298,14 @@ void TestCopyRoundTrip::pasteGivesTheTargetEveryField() {
     QVERIFY2(e.ui.Messages.isEmpty(), qPrintable(e.ui.Messages.join(u'\n')));
     const QStringList lines = Differences(tags, held, WalkExpectation::Of(to), false);
     QVERIFY2(lines.isEmpty(), qPrintable(lines.join(u'\n')));
+    if (!finer.isEmpty()) {
+        QEXPECT_FAIL("",
+                     "Ctrl+L keeps the target's own latitude and longitude where they are finer than the "
+                     "seconds and the source's position boxes show the same texts",
+                     Continue);
+        const QStringList position = Differences(finer, held, WalkExpectation::Of(to), false);
+        QVERIFY2(position.isEmpty(), qPrintable(position.join(u'\n')));
+    }
     // Stamped exactly when a field changed.
     QCOMPARE(WalkExpectation::Stamp(to) != targetStamp, WalkExpectation::Of(to) != before);
     QCOMPARE(WalkExpectation::Of(from), held);
