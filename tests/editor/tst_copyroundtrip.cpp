@@ -272,13 +272,6 @@ void TestCopyRoundTrip::pasteGivesTheTargetEveryField() {
     const QString sourceStamp = WalkExpectation::Stamp(from);
     const QString targetStamp = WalkExpectation::Stamp(to);
     const Image before = WalkExpectation::Of(to);
-    // A coordinate the target holds finer than its boxes show, under the
-    // source's same texts, is the form's known fault: checked on its own.
-    QStringList finer;
-    if (from.GetLatitudeString(false) == to.GetLatitudeString(false) && from.Latitude() != to.Latitude())
-        finer << QStringLiteral("LAM");
-    if (from.GetLongitudeString(false) == to.GetLongitudeString(false) && from.Longitude() != to.Longitude())
-        finer << QStringLiteral("PHI");
     e.Open(e.stations, *e.list, source);
     QStringList tags;
     // A field the form's table gains needs its tags here.
@@ -287,8 +280,6 @@ void TestCopyRoundTrip::pasteGivesTheTargetEveryField() {
         tags += TagsOf(field);
     }
     tags.removeDuplicates();
-    for (const QString& tag : finer)
-        tags.removeAll(tag);
     CtrlKey(e, Qt::Key_K);
     e.window.cmdCancel_Click();
     e.Open(e.stations, *e.list, target);
@@ -298,14 +289,6 @@ void TestCopyRoundTrip::pasteGivesTheTargetEveryField() {
     QVERIFY2(e.ui.Messages.isEmpty(), qPrintable(e.ui.Messages.join(u'\n')));
     const QStringList lines = Differences(tags, held, WalkExpectation::Of(to), false);
     QVERIFY2(lines.isEmpty(), qPrintable(lines.join(u'\n')));
-    if (!finer.isEmpty()) {
-        QEXPECT_FAIL("",
-                     "Ctrl+L keeps the target's own latitude and longitude where they are finer than the "
-                     "seconds and the source's position boxes show the same texts",
-                     Continue);
-        const QStringList position = Differences(finer, held, WalkExpectation::Of(to), false);
-        QVERIFY2(position.isEmpty(), qPrintable(position.join(u'\n')));
-    }
     // Stamped exactly when a field changed.
     QCOMPARE(WalkExpectation::Stamp(to) != targetStamp, WalkExpectation::Of(to) != before);
     QCOMPARE(WalkExpectation::Of(from), held);
