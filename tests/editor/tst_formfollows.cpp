@@ -475,7 +475,45 @@ void TestFormFollows::sequences_data() {
         QCOMPARE(s.TotalERP(), 30.0);
         QCOMPARE(f.txtERPV->text(), QStringLiteral("30.0"));
     });
-    // So is a stored total off the lone plane of a horizontal record.
+    // A plane power text that is no number gives no power: it stays as
+    // typed while the other plane is typed, and OK refuses it.
+    QTest::newRow("H typed as 1.2.3, then V typed") << Setup([](cBCStation& s) {
+        s.setPolarisation(bcpMixed);
+        s.setERPH(2);
+        s.setERPV(2);
+        s.setTotalERP(5);
+    }) << Steps([](Walk& w) {
+        w.Type(w.f().txtERPH, QStringLiteral("1.2.3"));
+        w.Tab();
+        w.Type(w.f().txtERPV, QStringLiteral("5"));
+        w.Tab();
+        QCOMPARE(w.f().txtERPH->text(), QStringLiteral("1.2.3"));
+        w.Ok();
+        QVERIFY(w.e.window.isVisible());
+        QTest::mouseClick(w.f().cmdCancel, Qt::LeftButton);
+    }) << Expect([](const cBCStation& s, cRecordForm&) {
+        QCOMPARE(s.ERPH(), 2.0);
+        QCOMPARE(s.LastModifiedBy(), kBefore);
+    });
+    // Ctrl+L takes in the edit of the focused plane first, as OK does.
+    QTest::newRow("V copied, H typed and Ctrl+L with the focus in it") << Setup([](cBCStation& s) {
+        s.setPolarisation(bcpMixed);
+        s.setERPH(2);
+        s.setERPV(2);
+        s.setTotalERP(5);
+    }) << Steps([](Walk& w) {
+        w.Type(w.f().txtERPV, QStringLiteral("7"));
+        w.e.Key(Qt::Key_J, Qt::ControlModifier);
+        w.Type(w.f().txtERPH, QStringLiteral("12"));
+        w.e.Key(Qt::Key_L, Qt::ControlModifier);
+        QCOMPARE(w.f().txtERPH->text(), QStringLiteral("12.0"));
+        w.Ok();
+    }) << Expect([](const cBCStation& s, cRecordForm&) {
+        QCOMPARE(s.ERPH(), 12.0);
+        QCOMPARE(s.ERPV(), 7.0);
+    });
+    // A stored total off the lone plane of a horizontal record is the
+    // record's own too: an edit elsewhere is written.
     QTest::newRow("stored total off the lone plane, remarks edited") << Setup([](cBCStation& s) {
         s.setERPH(10);
         s.setTotalERP(13);
