@@ -1,5 +1,6 @@
 #include "controls/antenna_plot/AntennaPlot.h"
 #include "editor/ctlDatePicker.h"
+#include "editor/mFieldSnapshot.h"
 #include "editor/mFormNumbers.h"
 #include "editor/mPickLists.h"
 #include "model/cCoordinatedCountries.h"
@@ -525,6 +526,29 @@ void TestFormFollows::sequences_data() {
         QCOMPARE(s.ERPH(), 10.0);
         QCOMPARE(s.TotalERP(), 13.0);
         QVERIFY(s.LastModifiedBy() != kBefore);
+    });
+    // A paste can break a rule that no box shows: every bearing its own
+    // height, under a maximum beyond the heights' range. OK refuses it by
+    // the rule's name, and nothing is written.
+    QTest::newRow("36 heights pasted under a maximum of 12000 m") << fm << Steps([](Walk& w) {
+        QList<mFieldSnapshot::Line> lines;
+        for (int i = 0; i < 36; ++i)
+            lines.append({QStringLiteral("txtEffHgt"), i, QLatin1String(mFieldSnapshot::TextProperty),
+                          QStringLiteral("100")});
+        lines.append({QStringLiteral("fraEffHgt"), -1, QLatin1String(mFieldSnapshot::ValueProperty),
+                      mFieldSnapshot::HeldValue({12000})});
+        w.f().PasteFields(mFieldSnapshot::Write(lines));
+        QCOMPARE(w.e.ui.Messages.size(), 1);
+        w.Ok();
+        QVERIFY(w.e.window.isVisible());
+        QCOMPARE(w.e.ui.Messages.size(), 2);
+        QVERIFY2(w.e.ui.Messages.last().contains(QStringLiteral("Effective heights (m): the record")),
+                 qPrintable(w.e.ui.Messages.last()));
+        QTest::mouseClick(w.f().cmdCancel, Qt::LeftButton);
+    }) << Expect([](const cBCStation& s, cRecordForm&) {
+        QVERIFY(!(s.EffHgt(0) > UnsetValue));
+        QVERIFY(!(s.EffHgtMax() > UnsetValue));
+        QCOMPARE(s.LastModifiedBy(), kBefore);
     });
 }
 
