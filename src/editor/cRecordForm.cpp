@@ -587,6 +587,8 @@ void cRecordForm::ShowCoordinationBox(int box) {
     QLineEdit* control = txtCoordination[std::size_t(box)];
     const QString shown = mCoordinationRules::Shown(m_Countries.Boxes[std::size_t(box)]);
     control->setText(shown);
+    // The code leads a label longer than the box.
+    control->setCursorPosition(0);
     control->setToolTip(shown);
     PaintCoordinationBox(box);
 }
