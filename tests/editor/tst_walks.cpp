@@ -1733,6 +1733,16 @@ private:
             x.shownFrequency = src.shownFrequency;
         if (carries(QStringLiteral("BAN"), QStringLiteral("txtBandwidth")))
             x.shownBandwidth = src.shownBandwidth;
+        // A channel the source's steps entered fills its frequency box, and
+        // its bandwidth box where the band's default moved it: the copy
+        // carries both as edited boxes, and the target shows the source's
+        // band (its service frames with it).
+        if (!m_Walk.copyAll && src.free.count(QStringLiteral("FRQ"))) {
+            x.shownFrequency = src.shownFrequency;
+            const QString loaded = src.base.at(QStringLiteral("BAN"));
+            const double loadedBandwidth = loaded.isEmpty() || loaded.toDouble() <= 0 ? 0 : loaded.toDouble();
+            if (src.shownBandwidth != loadedBandwidth) x.shownBandwidth = src.shownBandwidth;
+        }
         const auto shown = [&](const QString& id) { return ShownByWalk(x, id, polarisation); };
         bool powers = m_Walk.copyAll;
         if (m_Walk.copyAll) {
