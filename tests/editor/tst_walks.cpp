@@ -1329,6 +1329,8 @@ public:
             e.Open(e.stations, *e.list, m_Walk.copyFrom);
             // The source's own expectation: what its boxes hold when copied.
             m_Source.Start(*e.stations.ItemPointer(m_Walk.copyFrom + 1));
+            Progress sourceProgress;
+            sourceProgress.Loaded(TakeStates(f));
             for (Step& step : m_Walk.copied) {
                 if (!NotShownReason(f, step.name, step.index).isEmpty()) continue;
                 if (step.value == kNudged) step.value = Nudged(m_Source, step);
@@ -1348,7 +1350,9 @@ public:
                 }
                 const bool set = SetNewValue(e, step.name, step.index, why, step.value);
                 if (QApplication::focusWidget() != f.txtFrequency) LeaveFrequency(m_Source);
-                if (set) ExpectStep(m_Source, step, before, boxBefore, Picked(f, step, box));
+                if (set && !ExpectUnedited(m_Source, sourceProgress, step, box, boxBefore))
+                    ExpectStep(m_Source, step, before, boxBefore, Picked(f, step, box));
+                if (set) sourceProgress.typedIds.insert(Id(step.name, step.index));
                 // A box emptied with the Delete key marks the deletion box too.
                 if (set && step.value == kEmptied) m_SourceDeleteKey = true;
                 // A value finer than the file, pasted, is compared in the
@@ -1410,7 +1414,7 @@ public:
                 if (QApplication::focusWidget() != f.txtFrequency) LeaveFrequency(m_Expect);
                 if (!set) continue;
                 if (noMatches) e.ui.Inputs.clear();
-                if (!ExpectUnedited(m_Expect, step, box, boxBefore))
+                if (!ExpectUnedited(m_Expect, m_Progress, step, box, boxBefore))
                     ExpectStep(m_Expect, step, before, boxBefore, Picked(f, step, box));
                 Note(step);
                 // An emptied list shows nothing; the record reopened shows a
@@ -1651,16 +1655,18 @@ private:
     // loaded again (a value typed as the box rounds the record's) leaves
     // the record's value; a box of a derived value, not typed into since
     // the load, typed with the text it shows changes nothing.
-    bool ExpectUnedited(Expectation& x, const Step& step, const QLineEdit* box, const QString& boxBefore) {
+    // The source of a copy follows the same rule, by its own progress.
+    bool ExpectUnedited(Expectation& x, const Progress& progress, const Step& step, const QLineEdit* box,
+                        const QString& boxBefore) {
         const QString id = Id(step.name, step.index);
-        if (box && kAeronautical.contains(step.name) && !m_Progress.typedIds.count(id) &&
+        if (box && kAeronautical.contains(step.name) && !progress.typedIds.count(id) &&
             box->text() == boxBefore)
             return true;
         const bool height = step.name == QLatin1String("txtEffHgt");
         if (!box || !(height || step.name == QLatin1String("txtAntennaHeight") ||
                       step.name == QLatin1String("txtSiteAltitude")))
             return false;
-        if (box->text() != Value(m_Progress.loaded, id + QStringLiteral(" Text"))) return false;
+        if (box->text() != Value(progress.loaded, id + QStringLiteral(" Text"))) return false;
         const QString tag =
             height ? ListTag("HTA", step.index) : QLatin1String(kNumberBoxes().at(step.name).tag);
         x.control = id;
