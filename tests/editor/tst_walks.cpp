@@ -1704,7 +1704,12 @@ private:
     // steps changed, as the source expected them, never the load's fills,
     // and the field of the control the focus rested in, as the source
     // holds it. A control the target does not show at the paste (by the
-    // frequency and the polarisation the paste leaves) takes nothing.
+    // frequency, also one a channel the source entered gave, and the
+    // polarisation the paste leaves) takes nothing. The powers settle as
+    // steps do: a pasted polarisation shares the target's total into its
+    // planes as a picked one does, then the pasted powers go in as typed
+    // ones; a plane box that showed a fill of the source's total gives
+    // nothing, but with a pasted total, whose fill it then shows.
     // Nothing else moves.
     void ExpectPaste() {
         const Expectation& src = m_Source;
@@ -1799,6 +1804,13 @@ private:
             x.shownFrequency = src.shownFrequency;
             x.shownBandwidth = src.shownBandwidth;
         } else {
+            // A pasted polarisation shares the total the target shows into
+            // its planes first, as a picked one does (no power typed after
+            // it); the pasted fields then go in over that.
+            if (pastedPolarisation && polarisation != x.shownPolarisation) {
+                x.control = QStringLiteral("txtPolarisation");
+                ExpectPolarisation(x, polarisation, true);
+            }
             // Each field under the source's control that set it; a control
             // the form does not show after the paste took nothing.
             const auto from = [&](const QString& tag) {
@@ -1870,56 +1882,46 @@ private:
                     x.Follow(QLatin1String(tag));
                 x.planesFollow = true;
                 // A plane box the user typed into on the source comes over,
-                // and the one the focus rested in.
-                std::array<bool, 2> plane{};
+                // and the one the focus rested in: as typed where it gives a
+                // power, while one that showed a fill of the source's total
+                // (no power of the source's) gives the target nothing, but
+                // with a pasted total, whose fill it then shows.
+                std::array<bool, 2> plane{}, fill{};
                 for (std::size_t p = 0; p < 2; ++p) {
                     const QString box = p == 0 ? QStringLiteral("txtERPH") : QStringLiteral("txtERPV");
-                    plane[p] = (src.planeTyped[p] || focusId == box) && shown(box);
+                    const bool pasted = (src.planeTyped[p] || focusId == box) && shown(box);
+                    fill[p] = pasted && !src.planeTyped[p] &&
+                              src.Expected(p == 0 ? QStringLiteral("RPH") : QStringLiteral("RPV")).isEmpty();
+                    plane[p] = pasted && !fill[p];
                     if (plane[p]) x.planes[p] = src.planes[p];
                 }
                 const bool total = carries(QStringLiteral("ERP"), QStringLiteral("txtTotalERP")) &&
                                    !src.Expected(QStringLiteral("ERP")).isEmpty();
-                if (pastedPolarisation) {
-                    // A pasted polarisation over planes filled from the total,
-                    // without powers of its own: the planes show the fills
-                    // of the new polarisation.
-                    if (x.fromTotal && !plane[0] && !plane[1] && !total &&
-                        !x.Expected(QStringLiteral("ERP")).isEmpty()) {
-                        x.planes =
-                            Expectation::Filled(polarisation, x.Expected(QStringLiteral("ERP")).toDouble());
-                        x.loadedPlanes = x.planes;
-                    }
-                    x.shownPolarisation = polarisation;
-                }
+                if (pastedPolarisation) x.shownPolarisation = polarisation;
                 for (std::size_t p = 0; p < 2; ++p)
                     if (!(p == 0 ? WalkExpectation::KeepsH(polarisation)
                                  : WalkExpectation::KeepsV(polarisation)))
                         x.planes[p].reset();
-                // A plane whose box showed a fill on the source goes as no
-                // power of its own: where the target then holds no plane
-                // power, its planes are fills of its total.
-                bool derived = false;
-                for (std::size_t p = 0; p < 2; ++p)
-                    derived =
-                        derived ||
-                        (plane[p] && !src.planeTyped[p] &&
-                         src.Expected(p == 0 ? QStringLiteral("RPH") : QStringLiteral("RPV")).isEmpty());
-                const auto ownPlane = [&](std::size_t p) {
-                    const bool keeps = p == 0 ? WalkExpectation::KeepsH(polarisation)
-                                              : WalkExpectation::KeepsV(polarisation);
-                    return keeps &&
-                           ((plane[p] && src.planeTyped[p]) ||
-                            (!plane[p] &&
-                             !x.Expected(p == 0 ? QStringLiteral("RPH") : QStringLiteral("RPV")).isEmpty()));
+                // Where the planes the polarisation keeps then show no power
+                // of the target's but fills, they are fills of the pasted total.
+                const auto fillsOnly = [&] {
+                    for (std::size_t p = 0; p < 2; ++p) {
+                        const bool keeps = p == 0 ? WalkExpectation::KeepsH(polarisation)
+                                                  : WalkExpectation::KeepsV(polarisation);
+                        if (keeps && !fill[p] && !(x.fromTotal && !plane[p])) return false;
+                    }
+                    return true;
                 };
-                if (derived && !ownPlane(0) && !ownPlane(1) && !x.Expected(QStringLiteral("ERP")).isEmpty()) {
-                    x.planes =
-                        Expectation::Filled(polarisation, x.Expected(QStringLiteral("ERP")).toDouble());
+                if (plane[0] || plane[1]) {
+                    x.fromTotal = false;
+                } else if (total && (fill[0] || fill[1]) && fillsOnly()) {
+                    const double value = src.Expected(QStringLiteral("ERP")).toDouble();
+                    x.planes = Expectation::Filled(polarisation, value);
                     x.loadedPlanes = x.planes;
                     x.loadedFromTotal = true;
                     x.fromTotal = true;
-                } else if (plane[0] || plane[1]) {
-                    x.fromTotal = false;
+                    x.control = QStringLiteral("txtTotalERP");
+                    x.Set(QStringLiteral("ERP"), src.Expected(QStringLiteral("ERP")));
                 } else if (total) {
                     // A total pasted alone goes as a typed one: it sets a lone
                     // plane that shows a power, planes filled from the total
@@ -1939,12 +1941,14 @@ private:
                     x.control = QStringLiteral("txtTotalERP");
                     x.Set(QStringLiteral("ERP"), src.Expected(QStringLiteral("ERP")));
                 }
-                // A pasted polarisation whose kept plane shows no power is
-                // refused until it has one.
+                // A polarisation whose kept plane shows no power is refused
+                // until it has one; with a power in each, no longer.
                 const int pol = x.Expected(QStringLiteral("POL")).toInt();
                 if ((WalkExpectation::KeepsH(pol) && !x.planes[0]) ||
                     (WalkExpectation::KeepsV(pol) && !x.planes[1]))
                     x.rules[QStringLiteral("txtPolarisation")] = kPolarisationRule;
+                else
+                    x.rules.erase(QStringLiteral("txtPolarisation"));
             }
         }
         if (m_Walk.copyAll) {
