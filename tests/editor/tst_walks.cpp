@@ -1778,11 +1778,13 @@ private:
                 const QString value = src.Expected(tag);
                 // A power the source stores in a plane its polarisation
                 // leaves out shows in no box: the target keeps none there,
-                // or what it stores there itself.
+                // or what the record stores there itself (as last loaded or
+                // written: a power the form's steps gave the plane goes with
+                // the polarisation that leaves it out).
                 const int pol = src.Expected(QStringLiteral("POL")).toInt();
                 if ((tag == QLatin1String("RPH") && !WalkExpectation::KeepsH(pol)) ||
                     (tag == QLatin1String("RPV") && !WalkExpectation::KeepsV(pol))) {
-                    x.OneOf(tag, QStringLiteral("|%1|%2").arg(value, x.Expected(tag)));
+                    x.OneOf(tag, QStringLiteral("|%1|%2").arg(value, x.base.at(tag)));
                     continue;
                 }
                 // A copy carries what the source holds: a height it does not
