@@ -843,6 +843,17 @@ bool frmRecord::KeyPressed(QWidget* watched, const QKeyEvent& event) {
     using mRecordNavigation::Command;
     // The form's keys act before the focused box, a multi-line one included.
     const Command command = mRecordNavigation::CommandForKey(event.key(), event.modifiers());
+    // Before a copy or a paste: an open picker's choice is its box's (the
+    // copy takes the box), and an edit in a focused power or height box is
+    // taken into the draft, as OK takes it: the copy carries it, and a
+    // paste, which shows the draft's powers and heights, keeps it.
+    const auto takeInFocusedEdit = [&] {
+        if (openPicker)
+            WritePickerBack(openPicker);
+        else if (auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+                 box && box->window() == this && f.IsDraftBox(box))
+            LostFocus(box);
+    };
     switch (command) {
     case Command::None:
         return false;
@@ -862,23 +873,11 @@ bool frmRecord::KeyPressed(QWidget* watched, const QKeyEvent& event) {
         break;
     case Command::CopyChangedFields:
     case Command::CopyAllFields:
-        // An open picker's choice is its box's: the copy takes the box. An
-        // edit in a focused power or height box is taken into the draft
-        // first, as OK takes it.
-        if (openPicker)
-            WritePickerBack(openPicker);
-        else if (auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-                 box && box->window() == this && f.IsDraftBox(box))
-            LostFocus(box);
+        takeInFocusedEdit();
         m_CopiedFields = f.CopyFields(command == Command::CopyAllFields);
         break;
     case Command::PasteFields:
-        // As for the copy: the focused power or height box's edit goes in first.
-        if (openPicker)
-            WritePickerBack(openPicker);
-        else if (auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-                 box && box->window() == this && f.IsDraftBox(box))
-            LostFocus(box);
+        takeInFocusedEdit();
         f.PasteFields(m_CopiedFields);
         PaintCountryBoxes(f);
         // The open picker shows what its box holds after the paste.

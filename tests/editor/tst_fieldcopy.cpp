@@ -61,6 +61,8 @@ private slots:
     void oneLineOverAPastedPatternIsRefused();
     void pasteOntoItsOwnRecordChangesNothing_data();
     void pasteOntoItsOwnRecordChangesNothing();
+    void pasteTakesInTheFocusedBoxFirst_data();
+    void pasteTakesInTheFocusedBoxFirst();
 };
 
 using Build = std::function<void(cBCStation&)>;
@@ -1324,6 +1326,93 @@ void TestSpecialCopy::pasteOntoItsOwnRecordChangesNothing() {
     QVERIFY2(!e.window.isVisible(), qPrintable(e.ui.Messages.join(u'\n')));
     QVERIFY2(e.ui.Messages.isEmpty(), qPrintable(e.ui.Messages.join(u'\n')));
     QCOMPARE(station->StationToString(false), before);
+}
+
+void TestSpecialCopy::pasteTakesInTheFocusedBoxFirst_data() {
+    QTest::addColumn<Steps>("edits"); // on the source, before Ctrl+J
+    QTest::addColumn<Build>("target");
+    QTest::addColumn<QString>("box"); // the target's box typed into ("txtEffHgt(20)"), the focus left there
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<Check>("check"); // the target after Ctrl+L and OK
+    // A height typed into box 20 (200 degrees), then another box's height
+    // pasted: the paste shows the draft's heights, and the typed one is
+    // among them.
+    const Check height20 = [](const cBCStation& t, cRecordForm&) {
+        QCOMPARE(t.EffHgt(20), 287.0);
+        QCOMPARE(t.EffHgtMax(), 300.0);
+    };
+    QTest::newRow("a height in box 20, then box 27's 300 pasted")
+        << Steps([](EditorFixture& e, cRecordForm& f) {
+               f.TabStrip->setCurrentIndex(1);
+               TypeInto(e, f.txtEffHgt[27], QStringLiteral("300"));
+           })
+        << Build([](cBCStation&) {}) << "txtEffHgt(20)"
+        << "287" << height20;
+    // The walk's seed 5099: box 27 emptied on a source without heights.
+    QTest::newRow("a height in box 20, then box 27 emptied pasted")
+        << Steps([](EditorFixture& e, cRecordForm& f) {
+               f.TabStrip->setCurrentIndex(1);
+               e.Focus(f.txtEffHgt[27]);
+               e.Key(Qt::Key_Delete);
+           })
+        << Build([](cBCStation&) {}) << "txtEffHgt(20)"
+        << "287" << Check([](const cBCStation& t, cRecordForm&) { QCOMPARE(t.EffHgt(20), 287.0); });
+    // An H power typed on mixed 5, 5, 8, then a total of 15 pasted: the
+    // typed plane goes in first (a total of 11.2), and the total moves both
+    // planes by the same number of dB, 5 dB apart.
+    QTest::newRow("H 10 on mixed 5, 5, then a total of 15 pasted")
+        << Steps([](EditorFixture& e, cRecordForm& f) {
+               TypeInto(e, f.txtTotalERP, QStringLiteral("15.0"));
+               e.Focus(f.txtSiteName);
+           })
+        << Build([](cBCStation& s) {
+               s.setPolarisation(bcpMixed);
+               s.setERPH(5);
+               s.setERPV(5);
+               s.setTotalERP(8);
+           })
+        << "txtERPH"
+        << "10.0" << Check([](const cBCStation& t, cRecordForm&) {
+               QCOMPARE(t.TotalERP(), 15.0);
+               QVERIFY2(std::fabs(t.ERPH() - t.ERPV() - 5) <= 0.11,
+                        qPrintable(QStringLiteral("H %1, V %2").arg(t.ERPH()).arg(t.ERPV())));
+           });
+}
+
+// Ctrl+J on a source, Ctrl+L on a target whose box (a height or a power)
+// holds an edit the focus has not yet left: the edit goes into the draft
+// before the paste, as it does before Ctrl+J and OK, and is not lost.
+void TestSpecialCopy::pasteTakesInTheFocusedBoxFirst() {
+    QFETCH(Steps, edits);
+    QFETCH(Build, target);
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(Check, check);
+    EditorFixture e;
+    e.Add(1, QStringLiteral("Source"));
+    auto pasted = e.Add(2, QStringLiteral("Target"));
+    target(*pasted);
+    e.Open(0);
+    cRecordForm& f = e.form();
+    edits(e, f);
+    e.Key(Qt::Key_J, Qt::ControlModifier);
+    e.ui.Answers = {IUserInterface::Answer::No};
+    e.window.cmdNext_Click(0);
+    QCOMPARE(e.Shown(), QStringLiteral("ID:2"));
+    e.ui.Messages.clear();
+    QLineEdit* edit = box.startsWith(QLatin1String("txtEffHgt"))
+                          ? f.txtEffHgt[std::size_t(box.section(u'(', 1).chopped(1).toInt())]
+                          : e.window.findChild<QLineEdit*>(box);
+    QVERIFY(edit);
+    if (box.startsWith(QLatin1String("txtEffHgt"))) f.TabStrip->setCurrentIndex(1);
+    e.Focus(edit);
+    edit->selectAll();
+    QTest::keyClicks(edit, typed);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(edit));
+    e.Key(Qt::Key_L, Qt::ControlModifier);
+    QTest::mouseClick(f.cmdOK, Qt::LeftButton);
+    QVERIFY2(!e.window.isVisible(), qPrintable(e.ui.Messages.join(u'\n')));
+    check(*pasted, f);
 }
 
 QTEST_MAIN(TestSpecialCopy)

@@ -385,6 +385,7 @@ void ExpectPower(Expectation& x, const QString& tag, std::optional<double> value
     if (!(tag == QLatin1String("ERP") && h != v && !x.planes[h ? 0 : 1]))
         x.rules.erase(QStringLiteral("txtPolarisation"));
     if (tag == QLatin1String("ERP")) {
+        x.totalTyped = true;
         if (value && h != v) {
             // A total over a lone plane that shows a power sets that plane,
             // a fill too.
@@ -1242,6 +1243,8 @@ public:
             e.Open(e.stations, *e.list, m_Walk.copyFrom);
             // The source's own expectation: what its boxes hold when copied.
             m_Source.Start(*e.stations.ItemPointer(m_Walk.copyFrom + 1));
+            Progress sourceProgress;
+            sourceProgress.Loaded(TakeStates(f));
             for (Step& step : m_Walk.copied) {
                 if (!NotShownReason(f, step.name, step.index).isEmpty()) continue;
                 if (step.value == kNudged) step.value = Nudged(m_Source, step);
@@ -1261,7 +1264,9 @@ public:
                 }
                 const bool set = SetNewValue(e, step.name, step.index, why, step.value);
                 if (QApplication::focusWidget() != f.txtFrequency) LeaveFrequency(m_Source);
-                if (set) ExpectStep(m_Source, step, before, boxBefore, Picked(f, step, box));
+                if (set && !ExpectUnedited(m_Source, sourceProgress, step, box, boxBefore))
+                    ExpectStep(m_Source, step, before, boxBefore, Picked(f, step, box));
+                if (set) sourceProgress.typedIds.insert(Id(step.name, step.index));
                 // A box emptied with the Delete key marks the deletion box too.
                 if (set && step.value == kEmptied) m_SourceDeleteKey = true;
                 // A value finer than the file, pasted, is compared in the
@@ -1323,7 +1328,7 @@ public:
                 if (QApplication::focusWidget() != f.txtFrequency) LeaveFrequency(m_Expect);
                 if (!set) continue;
                 if (noMatches) e.ui.Inputs.clear();
-                if (!ExpectUnedited(m_Expect, step, box, boxBefore))
+                if (!ExpectUnedited(m_Expect, m_Progress, step, box, boxBefore))
                     ExpectStep(m_Expect, step, before, boxBefore, Picked(f, step, box));
                 Note(step);
                 // An emptied list shows nothing; the record reopened shows a
@@ -1564,16 +1569,18 @@ private:
     // loaded again (a value typed as the box rounds the record's) leaves
     // the record's value; a box of a derived value, not typed into since
     // the load, typed with the text it shows changes nothing.
-    bool ExpectUnedited(Expectation& x, const Step& step, const QLineEdit* box, const QString& boxBefore) {
+    // The source of a copy follows the same rule, by its own progress.
+    bool ExpectUnedited(Expectation& x, const Progress& progress, const Step& step, const QLineEdit* box,
+                        const QString& boxBefore) {
         const QString id = Id(step.name, step.index);
-        if (box && kAeronautical.contains(step.name) && !m_Progress.typedIds.count(id) &&
+        if (box && kAeronautical.contains(step.name) && !progress.typedIds.count(id) &&
             box->text() == boxBefore)
             return true;
         const bool height = step.name == QLatin1String("txtEffHgt");
         if (!box || !(height || step.name == QLatin1String("txtAntennaHeight") ||
                       step.name == QLatin1String("txtSiteAltitude")))
             return false;
-        if (box->text() != Value(m_Progress.loaded, id + QStringLiteral(" Text"))) return false;
+        if (box->text() != Value(progress.loaded, id + QStringLiteral(" Text"))) return false;
         const QString tag =
             height ? ListTag("HTA", step.index) : QLatin1String(kNumberBoxes().at(step.name).tag);
         x.control = id;
@@ -1611,7 +1618,12 @@ private:
     // steps changed, as the source expected them, never the load's fills,
     // and the field of the control the focus rested in, as the source
     // holds it. A control the target does not show at the paste (by the
-    // frequency and the polarisation the paste leaves) takes nothing.
+    // frequency, also one a channel the source entered gave, and the
+    // polarisation the paste leaves) takes nothing. The powers settle as
+    // steps do: a pasted polarisation shares the target's total into its
+    // planes as a picked one does, then the pasted powers go in as typed
+    // ones; a plane box that showed a fill of the source's total gives
+    // nothing, but with a pasted total, whose fill it then shows.
     // Nothing else moves.
     void ExpectPaste() {
         const Expectation& src = m_Source;
@@ -1646,6 +1658,16 @@ private:
             x.shownFrequency = src.shownFrequency;
         if (carries(QStringLiteral("BAN"), QStringLiteral("txtBandwidth")))
             x.shownBandwidth = src.shownBandwidth;
+        // A channel the source's steps entered fills its frequency box, and
+        // its bandwidth box where the band's default moved it: the copy
+        // carries both as edited boxes, and the target shows the source's
+        // band (its service frames with it).
+        if (!m_Walk.copyAll && src.free.count(QStringLiteral("FRQ"))) {
+            x.shownFrequency = src.shownFrequency;
+            const QString loaded = src.base.at(QStringLiteral("BAN"));
+            const double loadedBandwidth = loaded.isEmpty() || loaded.toDouble() <= 0 ? 0 : loaded.toDouble();
+            if (src.shownBandwidth != loadedBandwidth) x.shownBandwidth = src.shownBandwidth;
+        }
         const auto shown = [&](const QString& id) { return ShownByWalk(x, id, polarisation); };
         bool powers = m_Walk.copyAll;
         if (m_Walk.copyAll) {
@@ -1670,11 +1692,13 @@ private:
                 const QString value = src.Expected(tag);
                 // A power the source stores in a plane its polarisation
                 // leaves out shows in no box: the target keeps none there,
-                // or what it stores there itself.
+                // or what the record stores there itself (as last loaded or
+                // written: a power the form's steps gave the plane goes with
+                // the polarisation that leaves it out).
                 const int pol = src.Expected(QStringLiteral("POL")).toInt();
                 if ((tag == QLatin1String("RPH") && !WalkExpectation::KeepsH(pol)) ||
                     (tag == QLatin1String("RPV") && !WalkExpectation::KeepsV(pol))) {
-                    x.OneOf(tag, QStringLiteral("|%1|%2").arg(value, x.Expected(tag)));
+                    x.OneOf(tag, QStringLiteral("|%1|%2").arg(value, x.base.at(tag)));
                     continue;
                 }
                 // A copy carries what the source holds: a height it does not
@@ -1696,6 +1720,13 @@ private:
             x.shownFrequency = src.shownFrequency;
             x.shownBandwidth = src.shownBandwidth;
         } else {
+            // A pasted polarisation shares the total the target shows into
+            // its planes first, as a picked one does (no power typed after
+            // it); the pasted fields then go in over that.
+            if (pastedPolarisation && polarisation != x.shownPolarisation) {
+                x.control = QStringLiteral("txtPolarisation");
+                ExpectPolarisation(x, polarisation, true);
+            }
             // Each field under the source's control that set it; a control
             // the form does not show after the paste took nothing.
             const auto from = [&](const QString& tag) {
@@ -1767,63 +1798,61 @@ private:
                     x.Follow(QLatin1String(tag));
                 x.planesFollow = true;
                 // A plane box the user typed into on the source comes over,
-                // and the one the focus rested in.
-                std::array<bool, 2> plane{};
+                // and the one the focus rested in: as typed where it gives a
+                // power, while one that showed a fill of the source's total
+                // (no power of the source's) gives the target nothing, but
+                // with a pasted total, whose fill it then shows.
+                std::array<bool, 2> plane{}, fill{};
                 for (std::size_t p = 0; p < 2; ++p) {
                     const QString box = p == 0 ? QStringLiteral("txtERPH") : QStringLiteral("txtERPV");
-                    plane[p] = (src.planeTyped[p] || focusId == box) && shown(box);
+                    const bool pasted = (src.planeTyped[p] || focusId == box) && shown(box);
+                    fill[p] = pasted && !src.planeTyped[p] &&
+                              src.Expected(p == 0 ? QStringLiteral("RPH") : QStringLiteral("RPV")).isEmpty();
+                    plane[p] = pasted && !fill[p];
                     if (plane[p]) x.planes[p] = src.planes[p];
                 }
-                const bool total = carries(QStringLiteral("ERP"), QStringLiteral("txtTotalERP")) &&
-                                   !src.Expected(QStringLiteral("ERP")).isEmpty();
-                if (pastedPolarisation) {
-                    // A pasted polarisation over planes filled from the total,
-                    // without powers of its own: the planes show the fills
-                    // of the new polarisation.
-                    if (x.fromTotal && !plane[0] && !plane[1] && !total &&
-                        !x.Expected(QStringLiteral("ERP")).isEmpty()) {
-                        x.planes =
-                            Expectation::Filled(polarisation, x.Expected(QStringLiteral("ERP")).toDouble());
-                        x.loadedPlanes = x.planes;
-                    }
-                    x.shownPolarisation = polarisation;
-                }
+                // The total box the user typed into comes over, also where a
+                // polarisation picked after it set the total last.
+                const bool total =
+                    (src.totalTyped || carries(QStringLiteral("ERP"), QStringLiteral("txtTotalERP"))) &&
+                    !src.Expected(QStringLiteral("ERP")).isEmpty();
+                if (pastedPolarisation) x.shownPolarisation = polarisation;
                 for (std::size_t p = 0; p < 2; ++p)
                     if (!(p == 0 ? WalkExpectation::KeepsH(polarisation)
                                  : WalkExpectation::KeepsV(polarisation)))
                         x.planes[p].reset();
-                // A plane whose box showed a fill on the source goes as no
-                // power of its own: where the target then holds no plane
-                // power, its planes are fills of its total.
-                bool derived = false;
-                for (std::size_t p = 0; p < 2; ++p)
-                    derived =
-                        derived ||
-                        (plane[p] && !src.planeTyped[p] &&
-                         src.Expected(p == 0 ? QStringLiteral("RPH") : QStringLiteral("RPV")).isEmpty());
-                const auto ownPlane = [&](std::size_t p) {
-                    const bool keeps = p == 0 ? WalkExpectation::KeepsH(polarisation)
-                                              : WalkExpectation::KeepsV(polarisation);
-                    return keeps &&
-                           ((plane[p] && src.planeTyped[p]) ||
-                            (!plane[p] &&
-                             !x.Expected(p == 0 ? QStringLiteral("RPH") : QStringLiteral("RPV")).isEmpty()));
+                // Where the planes the polarisation keeps then show no power
+                // of the target's but fills, they are fills of the pasted total.
+                const auto fillsOnly = [&] {
+                    for (std::size_t p = 0; p < 2; ++p) {
+                        const bool keeps = p == 0 ? WalkExpectation::KeepsH(polarisation)
+                                                  : WalkExpectation::KeepsV(polarisation);
+                        if (keeps && !fill[p] && !(x.fromTotal && !plane[p])) return false;
+                    }
+                    return true;
                 };
-                if (derived && !ownPlane(0) && !ownPlane(1) && !x.Expected(QStringLiteral("ERP")).isEmpty()) {
-                    x.planes =
-                        Expectation::Filled(polarisation, x.Expected(QStringLiteral("ERP")).toDouble());
+                // A pasted plane for every plane the polarisation keeps
+                // comes with the pasted total as the source holds them.
+                bool allPlanes = true;
+                for (std::size_t p = 0; p < 2; ++p)
+                    if ((p == 0 ? WalkExpectation::KeepsH(polarisation)
+                                : WalkExpectation::KeepsV(polarisation)) &&
+                        !plane[p])
+                        allPlanes = false;
+                if (plane[0] || plane[1]) x.fromTotal = false;
+                const double value = total ? src.Expected(QStringLiteral("ERP")).toDouble() : 0;
+                if (total && !plane[0] && !plane[1] && (fill[0] || fill[1]) && fillsOnly()) {
+                    x.planes = Expectation::Filled(polarisation, value);
                     x.loadedPlanes = x.planes;
                     x.loadedFromTotal = true;
                     x.fromTotal = true;
-                } else if (plane[0] || plane[1]) {
-                    x.fromTotal = false;
-                } else if (total) {
-                    // A total pasted alone goes as a typed one: it sets a lone
-                    // plane that shows a power, planes filled from the total
-                    // are filled anew, and two planes move by the same dB.
+                } else if (total && !allPlanes) {
+                    // Else the total goes as a typed one, over the planes the
+                    // paste left: it sets a lone plane that shows a power,
+                    // planes filled from the total are filled anew, and two
+                    // planes move by the same dB.
                     const bool h = WalkExpectation::KeepsH(x.shownPolarisation),
                                v = WalkExpectation::KeepsV(x.shownPolarisation);
-                    const double value = src.Expected(QStringLiteral("ERP")).toDouble();
                     if (h != v && x.planes[h ? 0 : 1]) {
                         x.planes[h ? 0 : 1] = value;
                         x.fromTotal = false;
@@ -1833,15 +1862,19 @@ private:
                         const double shift = value - WalkExpectation::PowerSum(*x.planes[0], *x.planes[1]);
                         x.planes = {*x.planes[0] + shift, *x.planes[1] + shift};
                     }
+                }
+                if (total) {
                     x.control = QStringLiteral("txtTotalERP");
                     x.Set(QStringLiteral("ERP"), src.Expected(QStringLiteral("ERP")));
                 }
-                // A pasted polarisation whose kept plane shows no power is
-                // refused until it has one.
+                // A polarisation whose kept plane shows no power is refused
+                // until it has one; with a power in each, no longer.
                 const int pol = x.Expected(QStringLiteral("POL")).toInt();
                 if ((WalkExpectation::KeepsH(pol) && !x.planes[0]) ||
                     (WalkExpectation::KeepsV(pol) && !x.planes[1]))
                     x.rules[QStringLiteral("txtPolarisation")] = kPolarisationRule;
+                else
+                    x.rules.erase(QStringLiteral("txtPolarisation"));
             }
         }
         if (m_Walk.copyAll) {
@@ -1864,7 +1897,7 @@ private:
     // Whether the paste carries a total, which then counts as typed.
     bool PasteCarriesTotal() const {
         const auto by = m_Source.setBy.find(QStringLiteral("ERP"));
-        return m_Walk.copyAll || m_CopyFocus.name == QLatin1String("txtTotalERP") ||
+        return m_Walk.copyAll || m_CopyFocus.name == QLatin1String("txtTotalERP") || m_Source.totalTyped ||
                (by != m_Source.setBy.end() && by->second == QLatin1String("txtTotalERP") &&
                 m_Source.typed.count(QStringLiteral("ERP")));
     }
