@@ -1812,10 +1812,12 @@ private:
                     if (plane[p]) x.planes[p] = src.planes[p];
                 }
                 // The total box the user typed into comes over, also where a
-                // polarisation picked after it set the total last.
-                const bool total =
-                    (src.totalTyped || carries(QStringLiteral("ERP"), QStringLiteral("txtTotalERP"))) &&
-                    !src.Expected(QStringLiteral("ERP")).isEmpty();
+                // polarisation picked after it set the total last (a total
+                // that follows the source's planes since is not the walk's
+                // to tell: it follows here too).
+                const bool total = (carries(QStringLiteral("ERP"), QStringLiteral("txtTotalERP")) ||
+                                    (src.totalTyped && src.typed.count(QStringLiteral("ERP")))) &&
+                                   !src.Expected(QStringLiteral("ERP")).isEmpty();
                 if (pastedPolarisation) x.shownPolarisation = polarisation;
                 for (std::size_t p = 0; p < 2; ++p)
                     if (!(p == 0 ? WalkExpectation::KeepsH(polarisation)
@@ -1897,7 +1899,8 @@ private:
     // Whether the paste carries a total, which then counts as typed.
     bool PasteCarriesTotal() const {
         const auto by = m_Source.setBy.find(QStringLiteral("ERP"));
-        return m_Walk.copyAll || m_CopyFocus.name == QLatin1String("txtTotalERP") || m_Source.totalTyped ||
+        return m_Walk.copyAll || m_CopyFocus.name == QLatin1String("txtTotalERP") ||
+               (m_Source.totalTyped && m_Source.typed.count(QStringLiteral("ERP"))) ||
                (by != m_Source.setBy.end() && by->second == QLatin1String("txtTotalERP") &&
                 m_Source.typed.count(QStringLiteral("ERP")));
     }
