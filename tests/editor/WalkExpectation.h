@@ -393,6 +393,7 @@ struct Expectation {
     // they show what the load filled from a record's total alone.
     std::array<std::optional<double>, 2> planes, loadedPlanes;
     std::array<bool, 2> planeTyped{}; // a plane box the walk typed into
+    bool totalTyped = false;          // the total box the walk typed into
     int shownPolarisation = 0;
     bool fromTotal = false;
     // The planes as loaded were filled from the total (the record holds no
@@ -447,6 +448,7 @@ struct Expectation {
         memo = s.Comments();
         shiftFrom.reset();
         planeTyped = {};
+        totalTyped = false;
         // The load shows the planes the polarisation keeps; a record holding
         // no plane power shows its total in them (mixed: 3 dB less in each).
         const OwnPowers own = Own(s);

@@ -472,6 +472,7 @@ void ExpectPower(Expectation& x, const QString& tag, std::optional<double> value
     if (!(tag == QLatin1String("ERP") && h != v && !x.planes[h ? 0 : 1]))
         x.rules.erase(QStringLiteral("txtPolarisation"));
     if (tag == QLatin1String("ERP")) {
+        x.totalTyped = true;
         if (value && h != v) {
             // A total over a lone plane that shows a power sets that plane,
             // a fill too.
@@ -1897,7 +1898,12 @@ private:
                     plane[p] = pasted && !fill[p];
                     if (plane[p]) x.planes[p] = src.planes[p];
                 }
-                const bool total = carries(QStringLiteral("ERP"), QStringLiteral("txtTotalERP")) &&
+                // The total box the user typed into comes over, also where a
+                // polarisation picked after it set the total last (a total
+                // that follows the source's planes since is not the walk's
+                // to tell: it follows here too).
+                const bool total = (carries(QStringLiteral("ERP"), QStringLiteral("txtTotalERP")) ||
+                                    (src.totalTyped && src.typed.count(QStringLiteral("ERP")))) &&
                                    !src.Expected(QStringLiteral("ERP")).isEmpty();
                 if (pastedPolarisation) x.shownPolarisation = polarisation;
                 for (std::size_t p = 0; p < 2; ++p)
@@ -1914,23 +1920,28 @@ private:
                     }
                     return true;
                 };
-                if (plane[0] || plane[1]) {
-                    x.fromTotal = false;
-                } else if (total && (fill[0] || fill[1]) && fillsOnly()) {
-                    const double value = src.Expected(QStringLiteral("ERP")).toDouble();
+                // A pasted plane for every plane the polarisation keeps
+                // comes with the pasted total as the source holds them.
+                bool allPlanes = true;
+                for (std::size_t p = 0; p < 2; ++p)
+                    if ((p == 0 ? WalkExpectation::KeepsH(polarisation)
+                                : WalkExpectation::KeepsV(polarisation)) &&
+                        !plane[p])
+                        allPlanes = false;
+                if (plane[0] || plane[1]) x.fromTotal = false;
+                const double value = total ? src.Expected(QStringLiteral("ERP")).toDouble() : 0;
+                if (total && !plane[0] && !plane[1] && (fill[0] || fill[1]) && fillsOnly()) {
                     x.planes = Expectation::Filled(polarisation, value);
                     x.loadedPlanes = x.planes;
                     x.loadedFromTotal = true;
                     x.fromTotal = true;
-                    x.control = QStringLiteral("txtTotalERP");
-                    x.Set(QStringLiteral("ERP"), src.Expected(QStringLiteral("ERP")));
-                } else if (total) {
-                    // A total pasted alone goes as a typed one: it sets a lone
-                    // plane that shows a power, planes filled from the total
-                    // are filled anew, and two planes move by the same dB.
+                } else if (total && !allPlanes) {
+                    // Else the total goes as a typed one, over the planes the
+                    // paste left: it sets a lone plane that shows a power,
+                    // planes filled from the total are filled anew, and two
+                    // planes move by the same dB.
                     const bool h = WalkExpectation::KeepsH(x.shownPolarisation),
                                v = WalkExpectation::KeepsV(x.shownPolarisation);
-                    const double value = src.Expected(QStringLiteral("ERP")).toDouble();
                     if (h != v && x.planes[h ? 0 : 1]) {
                         x.planes[h ? 0 : 1] = value;
                         x.fromTotal = false;
@@ -1940,6 +1951,8 @@ private:
                         const double shift = value - WalkExpectation::PowerSum(*x.planes[0], *x.planes[1]);
                         x.planes = {*x.planes[0] + shift, *x.planes[1] + shift};
                     }
+                }
+                if (total) {
                     x.control = QStringLiteral("txtTotalERP");
                     x.Set(QStringLiteral("ERP"), src.Expected(QStringLiteral("ERP")));
                 }
@@ -1974,6 +1987,7 @@ private:
     bool PasteCarriesTotal() const {
         const auto by = m_Source.setBy.find(QStringLiteral("ERP"));
         return m_Walk.copyAll || m_CopyFocus.name == QLatin1String("txtTotalERP") ||
+               (m_Source.totalTyped && m_Source.typed.count(QStringLiteral("ERP"))) ||
                (by != m_Source.setBy.end() && by->second == QLatin1String("txtTotalERP") &&
                 m_Source.typed.count(QStringLiteral("ERP")));
     }
