@@ -697,7 +697,8 @@ void cRecordForm::WriteChanged(cBCStation& station, QSet<QString> changed, bool 
     WriteFields(station, &changed, keepGoing);
     // The draft's numbers: the field holds the user's in full, not the
     // box's rounding of it, and none of its own where the rule derives it.
-    for (const auto& [field, number] : m_Numbers) {
+    for (const auto& entry : m_Numbers) {
+        const QString& field = entry.first;
         const mDraftValue::Number* shown = changed.contains(field) ? ShownNumber(field) : nullptr;
         const auto row = std::find_if(m_Rows.begin(), m_Rows.end(),
                                       [&](const ControlRow& r) { return r.Field == field && r.Text; });
