@@ -1587,12 +1587,13 @@ void cRecordForm::ReadPastedLine(PastedFields& pasted, const mFieldSnapshot::Lin
     }
     if (!PasteLine(*row, line.property, line.value)) return;
     SetMark(row->Control, true);
+    // The number boxes given a text (a coordinate counts once all four are).
+    if (loaded && line.property == QLatin1String(mFieldSnapshot::TextProperty) && IsNumberBox(row->Control))
+        pasted.NumberTexts.insert(RowIndex(row->Control));
     // A number of one box, or of a derived box, is the pasted value as the
     // user's, also where the box showed that text for a finer value of the
     // target's (a Held line after it gives the source's in full). Other
     // texts are typed edits, which OK judges.
-    if (loaded && line.property == QLatin1String(mFieldSnapshot::TextProperty) && IsNumberBox(row->Control))
-        pasted.NumberTexts.insert(RowIndex(row->Control));
     if (loaded && line.property == QLatin1String(mFieldSnapshot::TextProperty) &&
         (IsSingleNumberBox(row->Control) || IsOwnOrDerived(row->Control))) {
         if (mConvert::IsNumeric(line.value))
