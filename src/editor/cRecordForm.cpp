@@ -39,6 +39,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <tuple>
 #include <utility>
@@ -111,6 +112,9 @@ void cRecordForm::CreateControls(QWidget* owner) {
     const auto edit = [&](const char* name, int index = -1) {
         auto* box = new QLineEdit(owner);
         named(box, QString::fromLatin1(name), index);
+        // The record and the station file hold a text of any length: the
+        // box cuts none (a one-line box keeps 32,767 characters by default).
+        box->setMaxLength(std::numeric_limits<int>::max());
         return box;
     };
     txtSiteName = edit("txtSiteName");
@@ -982,7 +986,10 @@ QString cRecordForm::CopyFields(bool all) const {
         countries && m_Loaded.size() == m_Rows.size() ? ScratchRecord() : nullptr;
     const mHeightRules::Heights heights = CurrentHeights();
     for (const ControlRow& row : m_Rows) {
-        const bool edited = all || IsEdited(row.Control);
+        // The deletion mark goes with Ctrl+J only where it differs from the
+        // load: the Delete key marks its box without changing it.
+        const bool edited =
+            all || (IsEdited(row.Control) && (row.Control != chkDelete || DeleteMarkChanged()));
         // A height box the user emptied carries no height, whatever maximum it shows.
         if (const int bearing = HeightIndex(row.Control); edited && scratch && bearing >= 0) {
             const mDraftValue::Number& own = heights.Own[std::size_t(bearing)];
@@ -1038,8 +1045,19 @@ bool cRecordForm::PasteLine(const ControlRow& row, const QString& property, cons
         return true;
     }
     case Kind::Combo: {
-        if (!text) return false;
         auto* combo = static_cast<QComboBox*>(row.Control);
+        if (combo == cmbContent && isValue) {
+            if (!mConvert::IsNumeric(value)) return false;
+            const int code = int(mConvert::LeadingNumber(value));
+            combo->setCurrentIndex(code >= 0 && code < combo->count() ? code : -1);
+            return true;
+        }
+        if (!text) return false;
+        // A content named by its text (an older snapshot): an empty text is no content.
+        if (combo == cmbContent && value.isEmpty()) {
+            combo->setCurrentIndex(-1);
+            return true;
+        }
         const int item = combo->findText(value, Qt::MatchExactly | Qt::MatchCaseSensitive);
         if (item >= 0)
             combo->setCurrentIndex(item);
@@ -1605,7 +1623,12 @@ void cRecordForm::ReadPastedLine(PastedFields& pasted, const mFieldSnapshot::Lin
     if (row->ControlKind == Kind::Plot) pasted.Plots[row->Control == plotHRPH ? 0 : 1] = true;
 }
 
+bool cRecordForm::DeleteMarkChanged() const {
+    return !m_Record || (chkDelete->checkState() != Qt::Unchecked) != m_Record->Delete();
+}
+
 void cRecordForm::PasteFields(const QString& text) {
+    const Qt::CheckState deleteMark = chkDelete->checkState();
     PlanesBefore planes = PlanesBeforePolarisation();
     const QString polarisation = txtPolarisation->text();
     // The record as it would be written before the paste: the rules it
@@ -1649,6 +1672,15 @@ void cRecordForm::PasteFields(const QString& text) {
     }
     FollowDerivedBoxes();
     if (before) SayBrokenRules(*before);
+    // A pasted deletion mark that changes the record's is said, and the
+    // form takes its colour.
+    if (chkDelete->checkState() != deleteMark) {
+        UpdateDeleteColour();
+        UserInterface().MessageBox(
+            QString::fromLatin1(chkDelete->checkState() != Qt::Unchecked ? PasteMarksForDeletionMessage
+                                                                         : PasteUnmarksForDeletionMessage),
+            IUserInterface::Buttons::Ok, IUserInterface::Icon::Information, m_Owner->window()->windowTitle());
+    }
 }
 
 void cRecordForm::PasteCoordination(const std::map<int, mCoordinationRules::PastedBox>& boxes,

@@ -217,6 +217,14 @@ public:
     void PasteFields(const QString& text);
     static constexpr const char* PasteBreaksRulesMessage =
         "The pasted fields leave this record as the editor cannot save it:";
+    // What a paste that changes the deletion mark says.
+    static constexpr const char* PasteMarksForDeletionMessage =
+        "The pasted fields mark this record for deletion.";
+    static constexpr const char* PasteUnmarksForDeletionMessage =
+        "The pasted fields take this record's mark for deletion off.";
+    // The deletion mark differs from the record's as loaded (always on a
+    // form without a record).
+    bool DeleteMarkChanged() const;
     // Paints yellow the controls that differ from a snapshot.
     void HighlightChangedFields(const QString& text);
 

@@ -431,6 +431,11 @@ QList<cRecordForm::ControlValue> cRecordForm::Values(const ControlRow& row) {
     case Kind::Memo:
         return one(QStringLiteral("Text"), MemoText(static_cast<QPlainTextEdit*>(row.Control)));
     case Kind::Combo:
+        // The content goes by its code: its list names no content with an
+        // empty item, as it does the code past the last name.
+        if (row.Name == QLatin1String("cmbContent"))
+            return one(QStringLiteral("Value"),
+                       QString::number(static_cast<QComboBox*>(row.Control)->currentIndex()));
         return one(QStringLiteral("Text"), static_cast<QComboBox*>(row.Control)->currentText());
     case Kind::Check:
         return one(QStringLiteral("Value"),

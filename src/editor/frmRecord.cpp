@@ -475,12 +475,17 @@ bool frmRecord::eventFilter(QObject* watched, QEvent* event) {
         }
         break;
     case QEvent::KeyPress: {
+        // The key is the user's, in the focused control.
+        m_GivenControl = nullptr;
         bool consumed = false;
         Guarded([&] { consumed = KeyPressed(widget, *static_cast<QKeyEvent*>(event)); });
         if (consumed) return true;
         break;
     }
     case QEvent::FocusIn:
+        if (const auto reason = static_cast<QFocusEvent*>(event)->reason();
+            reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            NoteFocusIn(widget);
         if (auto* box = qobject_cast<QLineEdit*>(widget); box && box == m_ClosedPickerBox)
             m_ClosedPickerBox = nullptr;
         else if (box && PickerOf(box))
@@ -490,11 +495,16 @@ bool frmRecord::eventFilter(QObject* watched, QEvent* event) {
         // Another window taking the focus (a message box, the map, a
         // drop-down list) moves nothing inside this one: no box is left.
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+            // A widget hidden or disabled while it had the focus: Qt passes
+            // the focus on to the next control, which the user did not choose.
+            m_FocusLeftGone = !widget->isVisible() || !widget->isEnabled();
             Guarded([this, widget] { FocusLeft(widget); });
+        }
         break;
     }
     case QEvent::MouseButtonPress:
+        TouchedControl(widget);
         // A click or a double click on the channel box asks for a channel;
         // the modal dialog takes the rest of a double click.
         if (widget == f.txtChannel && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
@@ -535,6 +545,7 @@ bool frmRecord::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::ContextMenu:
     case QEvent::Drop:
         // The context menu's paste and a drop edit the control as typing does.
+        TouchedControl(widget);
         cRecordForm::SetEdited(f.ControlOf(widget));
         break;
     default:
@@ -544,8 +555,12 @@ bool frmRecord::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void frmRecord::mouseReleaseEvent(QMouseEvent* event) {
-    // A click on the window's own surface marks the focused control.
-    Guarded([this] { cRecordForm::SetEdited(m_Form->ControlOf(QApplication::focusWidget())); });
+    // A click on the window's own surface marks the focused control, unless
+    // the form gave it the focus.
+    Guarded([this] {
+        QWidget* control = m_Form->ControlOf(QApplication::focusWidget());
+        if (control != m_GivenControl) cRecordForm::SetEdited(control);
+    });
     QDialog::mouseReleaseEvent(event);
 }
 
@@ -778,6 +793,9 @@ void frmRecord::WireLinkedFields() {
     for (QComboBox* picker :
          {f.cmbPolarisation, f.cmbLatNS, f.cmbLonEW, f.cmbAdminCountry, f.cmbCoordination})
         connect(picker, &QComboBox::activated, this, [this, picker] { NoteChoice(picker); });
+    // A choice in a list is the user's.
+    for (QComboBox* box : findChildren<QComboBox*>())
+        connect(box, &QComboBox::activated, this, [this, box] { TouchedControl(box); });
     // A country code the program or the user puts into its box is painted
     // as the country table names it or not.
     for (QLineEdit* box : f.txtAdminCountry)
@@ -937,10 +955,25 @@ void frmRecord::LeavingControl(QWidget* control) {
                                      f.cmbAssignmentCode,
                                      f.dtEntry,
                                      f.dtInUse};
-    if (std::find(std::begin(marked), std::end(marked), control) != std::end(marked))
+    if (control != m_GivenControl &&
+        std::find(std::begin(marked), std::end(marked), control) != std::end(marked))
         cRecordForm::SetEdited(control);
     // An editable code box ends on an item, a code typed alone, or red.
     if (auto* code = qobject_cast<QComboBox*>(control); code && code->isEditable()) f.JudgeTypedBox(code);
+}
+
+void frmRecord::NoteFocusIn(QWidget* widget) {
+    const bool given = std::exchange(m_FocusLeftGone, false);
+    QWidget* control = m_Form->ControlOf(widget);
+    // A move between the parts of one control keeps the note.
+    if (control && control == m_GivenControl) return;
+    m_GivenControl = given ? control : nullptr;
+}
+
+void frmRecord::TouchedControl(QWidget* widget) {
+    if (!m_GivenControl) return;
+    if (m_Form->ControlOf(widget) == m_GivenControl || DroppedListOwner(widget) == m_GivenControl)
+        m_GivenControl = nullptr;
 }
 
 QComboBox* frmRecord::PickerOf(const QLineEdit* box) const {

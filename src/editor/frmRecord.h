@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QPointer>
 
 #include <functional>
 #include <memory>
@@ -202,4 +203,11 @@ private:
     bool m_CodeTakenAsTyped = false;
     // The box a picker closed by Esc returned the focus to: it opens no picker then.
     QLineEdit* m_ClosedPickerBox = nullptr;
+    // A control the form gave the focus (the widget that had it was hidden
+    // or disabled) and the user has not touched since: leaving it marks
+    // nothing. A key, a click or a choice in it ends the note.
+    void NoteFocusIn(QWidget* widget);
+    void TouchedControl(QWidget* widget);
+    QPointer<QWidget> m_GivenControl;
+    bool m_FocusLeftGone = false;
 };

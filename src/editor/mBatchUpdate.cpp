@@ -314,7 +314,7 @@ QString JudgeNumberBox(QLineEdit* box, double minimum, double maximum) {
     if (!r.HasNumber || r.Trailing || !std::isfinite(r.Value))
         problem = QStringLiteral("the value should be a number");
     else if (r.Value < minimum || r.Value > maximum)
-        problem = QStringLiteral("the value should be between ") + mConvert::GeneralNumber(minimum) +
+        problem = QStringLiteral("enter a value between ") + mConvert::GeneralNumber(minimum) +
                   QStringLiteral(" and ") + mConvert::GeneralNumber(maximum);
     QPalette p = box->palette();
     p.setColor(QPalette::Base, problem.isEmpty() ? QColor(Qt::white) : QColor(255, 0, 0));

@@ -104,7 +104,7 @@ inline void ClearRefusal(QWidget* w) {
 }
 
 inline QString RangeTooltip(double minimum, double maximum) {
-    return QStringLiteral("The value should be between ") + mConvert::GeneralNumber(minimum) +
+    return QStringLiteral("Enter a value between ") + mConvert::GeneralNumber(minimum) +
            QStringLiteral(" and ") + mConvert::GeneralNumber(maximum);
 }
 

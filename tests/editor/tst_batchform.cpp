@@ -592,12 +592,12 @@ void TestBatchForm::refusesWhatItCannotWrite_data() {
     QTest::newRow("abc in antenna height")
         << Edit([](cRecordForm& f) { f.txtAntennaHeight->setText(QStringLiteral("abc")); })
         << "txtAntennaHeight"
-        << "Antenna height (m): The value should be between 1 and 999"
+        << "Antenna height (m): Enter a value between 1 and 999"
         << Edit([](cRecordForm& f) { f.txtAntennaHeight->setText(QStringLiteral("75")); })
         << Expect([](cBCStation& s, const cRecordForm&) { s.setAntennaHeight(75); });
     QTest::newRow("frequency out of range")
         << Edit([](cRecordForm& f) { f.txtFrequency->setText(QStringLiteral("0.05")); }) << "txtFrequency"
-        << "Frequency (MHz): The value should be between 0.1 and 99999"
+        << "Frequency (MHz): Enter a value between 0.1 and 99999"
         << Edit([](cRecordForm& f) { f.txtFrequency->setText(QStringLiteral("99.9")); })
         << Expect([](cBCStation& s, const cRecordForm&) { s.setFrequency(99.9); });
     QTest::newRow("text after a site altitude")
@@ -666,7 +666,7 @@ void TestBatchForm::refusesWhatItCannotWrite_data() {
         QTest::addRow("height %s", typed)
             << Edit([typed = QString::fromLatin1(typed)](cRecordForm& f) { f.txtEffHgt[5]->setText(typed); })
             << "txtEffHgt 5"
-            << QString::fromUtf8("Effective height at 50°: the value should be between -450 and 10000")
+            << QString::fromUtf8("Effective height at 50°: enter a value between -450 and 10000")
             << Edit([taken = taken](cRecordForm& f) { f.txtEffHgt[5]->setText(QString::number(taken)); })
             << Expect([taken = taken](cBCStation& s, const cRecordForm&) {
                    const double maximum = s.EffHgtMax();
@@ -690,7 +690,7 @@ void TestBatchForm::refusesWhatItCannotWrite_data() {
     QTest::newRow("site altitude above 10000")
         << Edit([](cRecordForm& f) { f.txtSiteAltitude->setText(QStringLiteral("219250")); })
         << "txtSiteAltitude"
-        << "Site altitude (m): the value should be between -450 and 10000"
+        << "Site altitude (m): enter a value between -450 and 10000"
         << Edit([](cRecordForm& f) { f.txtSiteAltitude->setText(QStringLiteral("250")); })
         << Expect([](cBCStation& s, const cRecordForm&) { s.setSiteAltitude(250); });
     QTest::newRow("total with one plane")

@@ -80,7 +80,7 @@ void TestChecks::checkRange_data() {
     QTest::addColumn<QString>("shown");
     QTest::addColumn<bool>("passes");
     QTest::addColumn<QString>("tooltip");
-    const QString frequencyRange = QStringLiteral("The value should be between 0.1 and 99999");
+    const QString frequencyRange = QStringLiteral("Enter a value between 0.1 and 99999");
     // An empty box asks for a value.
     QTest::newRow("empty frequency") << 0 << "txtFrequency"
                                      << ""
@@ -119,31 +119,31 @@ void TestChecks::checkRange_data() {
                                    << "179" << true << "";
     QTest::newRow("longitude 180") << 0 << "txtLonDeg"
                                    << "180"
-                                   << "180" << false << "The value should be between 0 and 179";
+                                   << "180" << false << "Enter a value between 0 and 179";
     QTest::newRow("bandwidth 200.0") << 0 << "txtBandwidth"
                                      << "200.0"
                                      << "200" << true << "";
     QTest::newRow("antenna height 0") << 0 << "txtAntennaHeight"
                                       << "0"
-                                      << "0" << false << "The value should be between 1 and 999";
+                                      << "0" << false << "Enter a value between 1 and 999";
     QTest::newRow("antenna height 1") << 0 << "txtAntennaHeight"
                                       << "1"
                                       << "1" << true << "";
     QTest::newRow("bandwidth 0.5") << 0 << "txtBandwidth"
                                    << "0.5"
-                                   << "0.5" << false << "The value should be between 1 and 99999";
+                                   << "0.5" << false << "Enter a value between 1 and 99999";
     QTest::newRow("dBkW 40") << 0 << "txtERPH"
                              << "40"
                              << "40.0" << true << "";
     QTest::newRow("dBkW 40.1") << 0 << "txtERPH"
                                << "40.1"
-                               << "40.1" << false << "The value should be between -40 and 40";
+                               << "40.1" << false << "Enter a value between -40 and 40";
     QTest::newRow("dBW 70") << 1 << "txtTotalERP"
                             << "70"
                             << "70.0" << true << "";
     QTest::newRow("dBW -10.5") << 1 << "txtERPV"
                                << "-10.5"
-                               << "-10.5" << false << "The value should be between -10 and 70";
+                               << "-10.5" << false << "Enter a value between -10 and 70";
 }
 
 void TestChecks::checkRange() {
@@ -285,8 +285,7 @@ void TestChecks::frequencyIsJudgedWithoutAPosition() {
     form.txtFrequency->setText(QStringLiteral("100000"));
     QStringList problems;
     QVERIFY(!form.ValidateForm(&problems));
-    QCOMPARE(problems,
-             QStringList{QStringLiteral("Frequency (MHz): The value should be between 0.1 and 99999")});
+    QCOMPARE(problems, QStringList{QStringLiteral("Frequency (MHz): Enter a value between 0.1 and 99999")});
     QCOMPARE(Base(form.txtFrequency), kRed);
     QCOMPARE(Base(form.txtLatDeg), QColor(Qt::white));
 }
@@ -338,7 +337,7 @@ void TestChecks::refusalsFollowTheFormsOrder() {
             QStringLiteral("Total ERP (dBkW): Total power should be the power of the polarisation's plane"),
             QStringLiteral("Position: a position needs every box. Fill Latitude seconds, or empty every "
                            "position box to remove the position (Delete empties the N/S and E/W boxes)"),
-            QStringLiteral("Frequency (MHz): The value should be between 0.1 and 99999"),
+            QStringLiteral("Frequency (MHz): Enter a value between 0.1 and 99999"),
             QStringLiteral("Site/assignment name: enter the name")}));
     for (const QLineEdit* box : {form.txtTotalERP, form.txtLatSec, form.txtFrequency, form.txtSiteName})
         QCOMPARE(Base(box), kRed);

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -63,6 +64,13 @@ private slots:
     void pasteOntoItsOwnRecordChangesNothing();
     void pasteTakesInTheFocusedBoxFirst_data();
     void pasteTakesInTheFocusedBoxFirst();
+    void deletionMarkGoesWhenTheUserChangedIt_data();
+    void deletionMarkGoesWhenTheUserChangedIt();
+    void boxTheFormGaveTheFocusIsNotCopied_data();
+    void boxTheFormGaveTheFocusIsNotCopied();
+    void contentGoesByItsCode_data();
+    void contentGoesByItsCode();
+    void longSiteNameIsKeptWhole();
 };
 
 using Build = std::function<void(cBCStation&)>;
@@ -1413,6 +1421,192 @@ void TestSpecialCopy::pasteTakesInTheFocusedBoxFirst() {
     QTest::mouseClick(f.cmdOK, Qt::LeftButton);
     QVERIFY2(!e.window.isVisible(), qPrintable(e.ui.Messages.join(u'\n')));
     check(*pasted, f);
+}
+
+void TestSpecialCopy::deletionMarkGoesWhenTheUserChangedIt_data() {
+    QTest::addColumn<QString>("way"); // what the user does on the source before the copy
+    QTest::addColumn<bool>("all");    // Ctrl+K, else Ctrl+J
+    QTest::addColumn<bool>("sourceMarked");
+    QTest::addColumn<bool>("targetMarked");
+    QTest::addColumn<bool>("expected"); // the target's mark after the paste
+    for (const char* way : {"Delete key in a text box", "Delete key in a picker"})
+        for (bool source : {false, true})
+            for (bool target : {false, true})
+                QTest::addRow("%s, source %s, target %s", way, source ? "marked" : "unmarked",
+                              target ? "marked" : "unmarked")
+                    << way << false << source << target << target;
+    // A click turns the source's mark over, and the copy carries it.
+    for (bool source : {false, true})
+        for (bool target : {false, true})
+            QTest::addRow("click on the mark box, source %s, target %s", source ? "marked" : "unmarked",
+                          target ? "marked" : "unmarked")
+                << "click" << false << source << target << !source;
+    QTest::newRow("ticked and unticked again") << "click twice" << false << false << true << true;
+    for (bool source : {false, true})
+        for (bool target : {false, true})
+            QTest::addRow("Ctrl+K, source %s, target %s", source ? "marked" : "unmarked",
+                          target ? "marked" : "unmarked")
+                << "nothing" << true << source << target << source;
+}
+
+// The Delete key repaints the mark's colours and marks its box, but only a
+// change of the mark goes with Ctrl+J; Ctrl+K carries the mark as it is. A
+// paste that changes the target's mark says so, and the form's colour
+// follows it.
+void TestSpecialCopy::deletionMarkGoesWhenTheUserChangedIt() {
+    QFETCH(QString, way);
+    QFETCH(bool, all);
+    QFETCH(bool, sourceMarked);
+    QFETCH(bool, targetMarked);
+    QFETCH(bool, expected);
+    EditorFixture e;
+    e.Add(1, QStringLiteral("Source"))->setDelete(sourceMarked);
+    auto target = e.Add(2, QStringLiteral("Source"));
+    target->setDelete(targetMarked);
+    e.Open(0);
+    cRecordForm& f = e.form();
+    if (way == QLatin1String("Delete key in a text box")) {
+        e.Focus(f.txtSiteName);
+        f.txtSiteName->setCursorPosition(0);
+        e.Key(Qt::Key_Delete);
+        QTest::keyClicks(f.txtSiteName, QStringLiteral("S"));
+    } else if (way == QLatin1String("Delete key in a picker")) {
+        e.Focus(f.txtPolarisation);
+        QVERIFY(f.cmbPolarisation->isVisible());
+        e.Key(Qt::Key_Delete);
+        e.Focus(f.txtSiteName);
+    } else if (way.startsWith(QLatin1String("click"))) {
+        f.chkDelete->click();
+        if (way == QLatin1String("click twice")) f.chkDelete->click();
+        e.Focus(f.txtSiteName);
+    } else {
+        e.Focus(f.txtSiteName);
+    }
+    QCOMPARE(f.chkDelete->isChecked(), way == QLatin1String("click") ? !sourceMarked : sourceMarked);
+    e.Key(all ? Qt::Key_K : Qt::Key_J, Qt::ControlModifier);
+    QCOMPARE(e.window.CopiedFields().contains(QLatin1String("chkDelete,")),
+             all || way == QLatin1String("click"));
+    e.ui.Answers = {IUserInterface::Answer::No};
+    e.window.cmdNext_Click(0);
+    QCOMPARE(e.Shown(), QStringLiteral("ID:2"));
+    e.ui.Messages.clear();
+    e.Key(Qt::Key_L, Qt::ControlModifier);
+    QCOMPARE(f.chkDelete->isChecked(), expected);
+    const QString said = QString::fromLatin1(expected ? cRecordForm::PasteMarksForDeletionMessage
+                                                      : cRecordForm::PasteUnmarksForDeletionMessage);
+    QCOMPARE(e.ui.Messages.contains(said), expected != targetMarked);
+    QCOMPARE(e.window.palette().color(QPalette::Window) == QColor(255, 0, 0), expected);
+    QTest::mouseClick(f.cmdOK, Qt::LeftButton);
+    QVERIFY2(!e.window.isVisible(), qPrintable(e.ui.Messages.join(u'\n')));
+    QCOMPARE(target->Delete(), expected);
+}
+
+void TestSpecialCopy::boxTheFormGaveTheFocusIsNotCopied_data() {
+    QTest::addColumn<bool>("keyInIt");
+    QTest::addColumn<QString>("system"); // the target's after the paste
+    QTest::newRow("left untouched") << false << "";
+    QTest::newRow("a key pressed in it") << true << "DAB";
+}
+
+// On a T-DAB record, a height typed and then the patterns tab picked: the
+// hidden height box passes the focus on to System variant. Left with a
+// click elsewhere, that box was not the user's: Ctrl+J does not carry it.
+// A key in it makes it the user's, as in any box.
+void TestSpecialCopy::boxTheFormGaveTheFocusIsNotCopied() {
+    QFETCH(bool, keyInIt);
+    QFETCH(QString, system);
+    EditorFixture e;
+    auto source = e.Add(1, QStringLiteral("Source"), 225.648);
+    source->setBandwidth(1536);
+    source->setModulationSystem(QStringLiteral("DAB"));
+    auto target = e.Add(2, QStringLiteral("Target"));
+    e.Open(0);
+    cRecordForm& f = e.form();
+    f.TabStrip->setCurrentIndex(1);
+    e.Focus(f.txtEffHgt[5]);
+    QTest::keyClicks(f.txtEffHgt[5], QStringLiteral("300"));
+    f.TabStrip->setCurrentIndex(0);
+    QCOMPARE(f.ControlOf(QApplication::focusWidget()), static_cast<QWidget*>(f.cmbSystem));
+    if (keyInIt) e.Key(Qt::Key_End);
+    QTest::mouseClick(f.txtSiteName, Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f.txtSiteName));
+    QCOMPARE(EditorFixture::Marked(f.cmbSystem), keyInIt);
+    e.Key(Qt::Key_J, Qt::ControlModifier);
+    QVERIFY(e.window.CopiedFields().contains(QLatin1String("txtEffHgt,5,Text,300")));
+    e.ui.Answers = {IUserInterface::Answer::No};
+    e.window.cmdNext_Click(0);
+    QCOMPARE(e.Shown(), QStringLiteral("ID:2"));
+    e.Key(Qt::Key_L, Qt::ControlModifier);
+    QTest::mouseClick(f.cmdOK, Qt::LeftButton);
+    QVERIFY2(!e.window.isVisible(), qPrintable(e.ui.Messages.join(u'\n')));
+    QCOMPARE(target->ModulationSystem(), system);
+    QCOMPARE(target->EffHgt(5), 300.0);
+}
+
+void TestSpecialCopy::contentGoesByItsCode_data() {
+    QTest::addColumn<int>("source");
+    QTest::addColumn<int>("target");
+    QTest::newRow("none onto 3") << -1 << 3;
+    QTest::newRow("3 onto none") << 3 << -1;
+    QTest::newRow("13 onto 0") << 13 << 0;
+}
+
+// The content list names no content with an empty item; the copy carries
+// the code, so a record without content pastes none.
+void TestSpecialCopy::contentGoesByItsCode() {
+    QFETCH(int, source);
+    QFETCH(int, target);
+    EditorFixture e;
+    e.Add(1, QStringLiteral("Source"))->setContent(source);
+    auto pasted = e.Add(2, QStringLiteral("Target"));
+    pasted->setContent(target);
+    e.Open(0);
+    e.Key(Qt::Key_K, Qt::ControlModifier);
+    QVERIFY(e.window.CopiedFields().contains(QStringLiteral("cmbContent,,Value,%1\r\n").arg(source)));
+    e.window.cmdNext_Click(0);
+    QCOMPARE(e.Shown(), QStringLiteral("ID:2"));
+    e.Key(Qt::Key_L, Qt::ControlModifier);
+    QTest::mouseClick(e.form().cmdOK, Qt::LeftButton);
+    QVERIFY2(!e.window.isVisible(), qPrintable(e.ui.Messages.join(u'\n')));
+    QCOMPARE(pasted->Content(), source);
+
+    // A snapshot that names the content by its text still reads: an empty
+    // text is no content.
+    auto older = e.Add(3, QStringLiteral("Older"));
+    older->setContent(3);
+    e.Open(2);
+    e.form().PasteFields(QStringLiteral("cmbContent,,Text,\r\n"));
+    QCOMPARE(e.form().cmbContent->currentIndex(), -1);
+}
+
+// The record and the station file hold a site name of any length: neither
+// a paste into the box nor Ctrl+L cuts it.
+void TestSpecialCopy::longSiteNameIsKeptWhole() {
+    const QString name = QStringLiteral("Hilltop ").repeated(6250); // 50,000 characters
+    EditorFixture e;
+    auto first = e.Add(1, QStringLiteral("Hilltop"));
+    auto second = e.Add(2, QStringLiteral("Valley"));
+    e.Open(0);
+    cRecordForm& f = e.form();
+    e.Focus(f.txtSiteName);
+    f.txtSiteName->selectAll();
+    QApplication::clipboard()->setText(name);
+    f.txtSiteName->paste();
+    QCOMPARE(f.txtSiteName->text(), name);
+    e.Key(Qt::Key_J, Qt::ControlModifier);
+    e.window.cmdSave_Click();
+    QCOMPARE(first->SiteName(), name);
+    e.window.cmdNext_Click(0);
+    QCOMPARE(e.Shown(), QStringLiteral("ID:2"));
+    e.Key(Qt::Key_L, Qt::ControlModifier);
+    QCOMPARE(f.txtSiteName->text(), name);
+    QTest::mouseClick(f.cmdOK, Qt::LeftButton);
+    QVERIFY2(!e.window.isVisible(), qPrintable(e.ui.Messages.join(u'\n')));
+    QCOMPARE(second->SiteName(), name);
+    // A station file line gives it back whole.
+    cBCStation back;
+    back.StringToStation(second->StationToString(false), second->StationToString(true).split(u','));
+    QCOMPARE(back.SiteName(), name);
 }
 
 QTEST_MAIN(TestSpecialCopy)

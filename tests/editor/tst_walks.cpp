@@ -1267,8 +1267,6 @@ public:
                 if (set && !ExpectUnedited(m_Source, sourceProgress, step, box, boxBefore))
                     ExpectStep(m_Source, step, before, boxBefore, Picked(f, step, box));
                 if (set) sourceProgress.typedIds.insert(Id(step.name, step.index));
-                // A box emptied with the Delete key marks the deletion box too.
-                if (set && step.value == kEmptied) m_SourceDeleteKey = true;
                 // A value finer than the file, pasted, is compared in the
                 // record alone; so is an emptied list (see the walk's own).
                 if (FinerThanTheFile(step) ||
@@ -1638,9 +1636,12 @@ private:
         if (!m_Walk.copyAll) {
             for (const QString& tag : TagsOf(m_CopyFocus.name, m_CopyFocus.index))
                 if (!touched(tag) && !src.refused.count(focusId)) focused << tag;
-            // The Delete key marks the deletion box: the copy carries it.
-            if (m_SourceDeleteKey && !touched(QStringLiteral("DEL"))) focused << QStringLiteral("DEL");
         }
+        // Ctrl+J carries the deletion mark only where the source's steps
+        // changed it; the Delete key, which marks its box, changes nothing.
+        const bool deleteMarkChanged =
+            src.Expected(QStringLiteral("DEL")) != src.base.at(QStringLiteral("DEL"));
+        if (!m_Walk.copyAll && !deleteMarkChanged) focused.removeAll(QStringLiteral("DEL"));
         // The copy carries a control the user edited (a step of the source's
         // set its field) or the one the focus rested in; a box the form
         // filled (a plane from a polarisation or a total) goes with neither.
@@ -1736,7 +1737,7 @@ private:
             // A box the paste fills no longer holds what the target's own
             // steps typed there: a refusal of it goes.
             for (const auto& [tag, value] : src.typed)
-                if (from(tag)) {
+                if ((tag != QLatin1String("DEL") || deleteMarkChanged) && from(tag)) {
                     x.Set(tag, value);
                     x.refused.erase(x.control);
                 }
@@ -2129,10 +2130,8 @@ private:
     // The source's steps whose values the views compare in the record alone,
     // once a paste carries them.
     std::vector<Step> m_SourceFiner;
-    // The control the focus rested in at the copy (none: no name), and
-    // whether a source's step pressed the Delete key.
+    // The control the focus rested in at the copy (none: no name).
     Step m_CopyFocus;
-    bool m_SourceDeleteKey = false;
     std::mt19937 m_More;
 };
 
