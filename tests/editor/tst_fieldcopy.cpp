@@ -1560,6 +1560,7 @@ void TestSpecialCopy::contentGoesByItsCode() {
     e.Add(1, QStringLiteral("Source"))->setContent(source);
     auto pasted = e.Add(2, QStringLiteral("Target"));
     pasted->setContent(target);
+    e.Add(3, QStringLiteral("Older"))->setContent(3);
     e.Open(0);
     e.Key(Qt::Key_K, Qt::ControlModifier);
     QVERIFY(e.window.CopiedFields().contains(QStringLiteral("cmbContent,,Value,%1\r\n").arg(source)));
@@ -1572,9 +1573,8 @@ void TestSpecialCopy::contentGoesByItsCode() {
 
     // A snapshot that names the content by its text still reads: an empty
     // text is no content.
-    auto older = e.Add(3, QStringLiteral("Older"));
-    older->setContent(3);
     e.Open(2);
+    QCOMPARE(e.form().cmbContent->currentIndex(), 3);
     e.form().PasteFields(QStringLiteral("cmbContent,,Text,\r\n"));
     QCOMPARE(e.form().cmbContent->currentIndex(), -1);
 }
