@@ -283,10 +283,17 @@ void TestCopyRoundTrip::pasteGivesTheTargetEveryField() {
     CtrlKey(e, Qt::Key_K);
     e.window.cmdCancel_Click();
     e.Open(e.stations, *e.list, target);
+    const bool markChanges = from.Delete() != to.Delete();
     CtrlKey(e, Qt::Key_L);
     QTest::mouseClick(e.form().cmdOK, Qt::LeftButton);
     QVERIFY2(!e.window.isVisible(), qPrintable(e.ui.Messages.join(u'\n')));
-    QVERIFY2(e.ui.Messages.isEmpty(), qPrintable(e.ui.Messages.join(u'\n')));
+    // The one word a paste of every field says: a change of the deletion mark.
+    QStringList said = e.ui.Messages;
+    if (markChanges)
+        QCOMPARE(said.takeFirst(),
+                 QString::fromLatin1(from.Delete() ? cRecordForm::PasteMarksForDeletionMessage
+                                                   : cRecordForm::PasteUnmarksForDeletionMessage));
+    QVERIFY2(said.isEmpty(), qPrintable(said.join(u'\n')));
     const QStringList lines = Differences(tags, held, WalkExpectation::Of(to), false);
     QVERIFY2(lines.isEmpty(), qPrintable(lines.join(u'\n')));
     // Stamped exactly when a field changed.
