@@ -97,6 +97,7 @@ cRecordForm::cRecordForm(QWidget* owner) : m_Owner(owner) {
     CreateControls(owner);
     FillPickLists();
     BuildRows();
+    WatchTypedBoxes();
 }
 
 cRecordForm::~cRecordForm() = default;
@@ -520,10 +521,183 @@ void cRecordForm::TakeLoadedSnapshot() {
         m_Loaded.push_back(Values(row));
     PlanReferenceEntry.reset();
     m_Numbers.clear();
+    m_Typed.clear();
 }
 
 bool cRecordForm::IsDraftBox(const QWidget* box) const {
-    return box == txtERPH || box == txtERPV || box == txtTotalERP || HeightIndex(box) >= 0;
+    return box == txtERPH || box == txtERPV || box == txtTotalERP || HeightIndex(box) >= 0 ||
+           (IsNumberBox(box) && !IsOwnOrDerived(box)) || box == txtApertures || box == txtVRPMax ||
+           box == txtA1Suppression;
+}
+
+void cRecordForm::WatchTypedBoxes() {
+    std::vector<QLineEdit*> boxes{txtLatDeg,    txtLatMin,    txtLatSec,       txtLatNS,
+                                  txtLonDeg,    txtLonMin,    txtLonSec,       txtLonEW,
+                                  txtFrequency, txtBandwidth, txtSiteAltitude, txtAntennaHeight,
+                                  txtApertures, txtVRPMax,    txtA1Suppression};
+    boxes.insert(boxes.end(), txtEffHgt.begin(), txtEffHgt.end());
+    for (QLineEdit* box : boxes)
+        QObject::connect(box, &QLineEdit::textChanged, m_PatternEdits.get(), [this, box] {
+            if (!m_ShowingDraft) m_Typed.insert(box);
+        });
+}
+
+std::vector<const cRecordForm::ControlRow*> cRecordForm::NumberRows(const QString& field) const {
+    std::vector<const ControlRow*> rows;
+    for (const ControlRow& row : m_Rows)
+        if (row.Field == field && row.Text && row.Write) rows.push_back(&row);
+    return rows;
+}
+
+std::optional<double> cRecordForm::DraftNumber(const QString& field, bool* derived) const {
+    if (derived) *derived = false;
+    const std::vector<const ControlRow*> rows = NumberRows(field);
+    if (rows.empty() || !m_Record) return std::nullopt;
+    if (const auto number = m_Numbers.find(field); number != m_Numbers.end()) {
+        if (derived) *derived = number->second.From == mDraftValue::Source::Rule;
+        return number->second.Known() ? std::optional(number->second.Value) : std::nullopt;
+    }
+    // A box the record derives shows the rule's value where it holds none of its own.
+    if (derived)
+        *derived = IsOwnOrDerived(rows.front()->Control) && !HoldsOwn(rows.front()->Control, *m_Record);
+    return HeldNumber(rows.front()->Control, *m_Record);
+}
+
+void cRecordForm::ShowNumber(const QString& field) {
+    bool derived = false;
+    const std::optional<double> value = DraftNumber(field, &derived);
+    if (derived) return;
+    const bool showing = m_ShowingDraft;
+    m_ShowingDraft = true;
+    for (const ControlRow* row : NumberRows(field)) {
+        auto* box = static_cast<QLineEdit*>(row->Control);
+        if (m_Typed.count(box)) continue;
+        if (const QString text = NumberText(*row, value); box->text() != text) box->setText(text);
+    }
+    m_ShowingDraft = showing;
+}
+
+namespace {
+
+// The sign a hemisphere box gives: -1, 1, or 0 for another text.
+int HemisphereSign(const QString& text, const QString& positive, const QString& negative) {
+    if (text == negative) return -1;
+    return text == positive ? 1 : 0;
+}
+
+} // namespace
+
+std::optional<double> cRecordForm::CoordinateWith(const ControlRow& row, double typed) const {
+    const bool latitude = row.Field == u"Latitude";
+    const std::vector<const ControlRow*> rows =
+        NumberRows(row.Field); // degrees, minutes, seconds, hemisphere
+    if (rows.size() != 4) return std::nullopt;
+    const QString negative = latitude ? QStringLiteral("S") : QStringLiteral("W");
+    const QString north = latitude ? QStringLiteral("N") : QStringLiteral("E");
+    const std::size_t part = std::size_t(std::find(rows.begin(), rows.end(), &row) - rows.begin());
+    if (const std::optional<double> draft = DraftNumber(row.Field)) {
+        // The degrees and minutes the boxes show for the draft's value, and
+        // the seconds beyond them in full.
+        const double whole = std::fabs(*draft);
+        const double degrees = mFormNumbers::Value(NumberText(*rows[0], draft));
+        const double minutes = mFormNumbers::Value(NumberText(*rows[1], draft));
+        const std::array<double, 3> shown{degrees, minutes, (whole - degrees - minutes / 60) * 3600};
+        // The hemisphere turns the value whole; a part typed back to what
+        // its box shows keeps it.
+        if (part == 3) return typed * whole;
+        if (typed == shown[part]) return draft;
+        std::array<double, 3> parts = shown;
+        parts[part] = typed;
+        return (*draft < 0 ? -1 : 1) * (parts[0] + parts[1] / 60 + parts[2] / 3600);
+    }
+    // No coordinate in the draft: the four boxes give one once each holds a value.
+    std::array<double, 3> parts{};
+    for (std::size_t k = 0; k < 3; ++k) {
+        const auto* box = static_cast<const QLineEdit*>(rows[k]->Control);
+        if (k == part) {
+            parts[k] = typed;
+            continue;
+        }
+        if (!IsPlainNumber(box->text())) return std::nullopt;
+        parts[k] = mFormNumbers::Value(box->text());
+    }
+    int sign = part == 3
+                   ? int(typed)
+                   : HemisphereSign(static_cast<const QLineEdit*>(rows[3]->Control)->text(), north, negative);
+    if (sign == 0) return std::nullopt;
+    return sign * (parts[0] + parts[1] / 60 + parts[2] / 3600);
+}
+
+bool cRecordForm::CommitBox(QLineEdit* box) {
+    if (!m_Typed.count(box) || Blank || BatchMode || !m_Record) return true;
+    const std::size_t i = RowIndex(box);
+    if (i >= m_Rows.size() || !m_Rows[i].Text) return true;
+    const ControlRow& row = m_Rows[i];
+    const QString text = box->text();
+    const bool coordinate = row.Field == u"Latitude" || row.Field == u"Longitude";
+    const bool hemisphere = box == txtLatNS || box == txtLonEW;
+    std::optional<double> value;
+    if (coordinate) {
+        // An empty box leaves the position to its boxes: whole, or none at all.
+        if (text.trimmed().isEmpty()) return true;
+        if (hemisphere) {
+            const int sign = box == txtLatNS ? HemisphereSign(text, QStringLiteral("N"), QStringLiteral("S"))
+                                             : HemisphereSign(text, QStringLiteral("E"), QStringLiteral("W"));
+            if (sign == 0) return true;
+            value = CoordinateWith(row, sign);
+        } else {
+            if (!CheckBox(box, false)) return false;
+            value = CoordinateWith(row, mFormNumbers::Value(text));
+        }
+        // The other boxes do not give a coordinate yet: the boxes keep their texts.
+        if (!value) return true;
+    } else {
+        double minimum = 0, maximum = 0;
+        QString format;
+        if (RangeOf(box, minimum, maximum, format)) {
+            if (!CheckBox(box, false)) return false;
+        } else if (!JudgeTypedBox(box)) {
+            return false;
+        }
+        if (text.trimmed().isEmpty()) {
+            // An emptied box writes its field's unset value (site altitude).
+            if (box != txtSiteAltitude) return true;
+        } else {
+            if (!IsPlainNumber(text)) return false;
+            value = mFormNumbers::Value(text);
+        }
+    }
+    bool derived = false;
+    const std::optional<double> draft = DraftNumber(row.Field, &derived);
+    // A value that differs from the draft's in full is the user's; one typed
+    // over a rule's value too, even where it equals it.
+    if (value != draft || derived)
+        m_Numbers[row.Field] = {value.value_or(UnsetValue), mDraftValue::Source::User};
+    m_Typed.erase(box);
+    // The position boxes show the coordinate as the draft holds it; the
+    // other ranged boxes the value typed in their format (the draft keeps
+    // it in full); the others keep the text typed.
+    double minimum = 0, maximum = 0;
+    QString format;
+    if (coordinate) {
+        ShowNumber(row.Field);
+    } else if (value && RangeOf(box, minimum, maximum, format)) {
+        const bool showing = m_ShowingDraft;
+        m_ShowingDraft = true;
+        box->setText(mFormNumbers::Format(*value, format));
+        m_ShowingDraft = showing;
+    }
+    return true;
+}
+
+void cRecordForm::CommitEdits() {
+    if (Blank || BatchMode || !m_Record) return;
+    const std::vector<const QLineEdit*> typed(m_Typed.begin(), m_Typed.end());
+    for (const QLineEdit* box : typed)
+        if (const int bearing = HeightIndex(box); bearing >= 0)
+            HeightLostFocus(bearing);
+        else
+            CommitBox(const_cast<QLineEdit*>(box));
 }
 
 int cRecordForm::HeightIndex(const QWidget* control) const {
@@ -538,17 +712,15 @@ QString cRecordForm::HeightText(int bearing) const {
 mHeightRules::Heights cRecordForm::CurrentHeights() const {
     mHeightRules::Heights heights = m_Heights;
     if (BatchMode || !m_Record) return heights;
-    // A box whose text is not what the draft shows holds an edit not yet
-    // taken in (the box keeps the focus).
-    QList<int> pending;
-    for (int i = 0; i < int(txtEffHgt.size()); ++i)
-        if (txtEffHgt[std::size_t(i)]->text() != HeightText(i)) pending << i;
-    for (int i : pending) {
-        const QString text = txtEffHgt[std::size_t(i)]->text();
-        if (text.trimmed().isEmpty())
+    // A box typed and not yet taken in (it keeps the focus) gives its value;
+    // a text that is no number gives none.
+    for (int i = 0; i < int(txtEffHgt.size()); ++i) {
+        const QLineEdit* box = txtEffHgt[std::size_t(i)];
+        if (!m_Typed.count(box)) continue;
+        if (box->text().trimmed().isEmpty())
             mHeightRules::Emptied(heights, i);
-        else
-            mHeightRules::Typed(heights, i, mFormNumbers::Value(text));
+        else if (IsPlainNumber(box->text()))
+            mHeightRules::Typed(heights, i, mFormNumbers::Value(box->text()));
     }
     return heights;
 }
@@ -557,7 +729,9 @@ void cRecordForm::ShowHeights(int except) {
     for (int i = 0; i < int(txtEffHgt.size()); ++i) {
         // A text that is no number stays as typed until the user mends it.
         const QString text = txtEffHgt[std::size_t(i)]->text();
-        if (i == except || (!text.trimmed().isEmpty() && !IsPlainNumber(text))) continue;
+        if (i == except || m_Typed.count(txtEffHgt[std::size_t(i)]) ||
+            (!text.trimmed().isEmpty() && !IsPlainNumber(text)))
+            continue;
         const QSignalBlocker block(txtEffHgt[std::size_t(i)]);
         txtEffHgt[std::size_t(i)]->setText(HeightText(i));
     }
@@ -567,9 +741,11 @@ void cRecordForm::HeightLostFocus(int bearing) {
     if (Blank || BatchMode || !m_Record) return;
     QLineEdit* box = txtEffHgt[std::size_t(bearing)];
     // Passing through a box without changing it leaves the draft alone.
-    if (box->text() == HeightText(bearing)) return;
+    if (!m_Typed.count(box)) return;
     // A text that is no number is refused where it stands; the draft waits for a value.
     if (!box->text().trimmed().isEmpty() && !IsPlainNumber(box->text())) return;
+    m_Typed.erase(box);
+    // A height typed is the user's, also where it equals what the box showed.
     if (box->text().trimmed().isEmpty())
         mHeightRules::Emptied(m_Heights, bearing);
     else
@@ -718,6 +894,7 @@ void cRecordForm::WriteChanged(cBCStation& station, QSet<QString> changed, bool 
 
 bool cRecordForm::FormToStation(cBCStation& station) {
     if (!m_LoadComplete || Blank) return false;
+    CommitEdits();
     // The fields with a changed control, each written once in table order.
     const QSet<QString> changed = ChangedFields();
     if (changed.isEmpty()) return false;
@@ -919,11 +1096,14 @@ void cRecordForm::UpdateGridReference() {
     };
     // Empty boxes are no position: the reference the load shows for one.
     try {
-        txtNGR->setText(NoPositionShown()
-                            ? mEditorGrid::PositionToReference(UnsetValue, UnsetValue)
-                            : mEditorGrid::PositionToReference(
-                                  read(txtLatDeg, txtLatMin, txtLatSec, txtLatNS, QStringLiteral("S")),
-                                  read(txtLonDeg, txtLonMin, txtLonSec, txtLonEW, QStringLiteral("W"))));
+        // A coordinate whose boxes are empty is none.
+        const double latitude = AllEmpty({txtLatDeg, txtLatMin, txtLatSec, txtLatNS})
+                                    ? double(UnsetValue)
+                                    : read(txtLatDeg, txtLatMin, txtLatSec, txtLatNS, QStringLiteral("S"));
+        const double longitude = AllEmpty({txtLonDeg, txtLonMin, txtLonSec, txtLonEW})
+                                     ? double(UnsetValue)
+                                     : read(txtLonDeg, txtLonMin, txtLonSec, txtLonEW, QStringLiteral("W"));
+        txtNGR->setText(mEditorGrid::PositionToReference(latitude, longitude));
     } catch (...) {
         // A reference that cannot be computed leaves the box as it was.
     }
@@ -932,6 +1112,17 @@ void cRecordForm::UpdateGridReference() {
 void cRecordForm::GridReferenceToPosition() {
     const auto position = mEditorGrid::ReferenceToPosition(txtNGR->text());
     if (!position) return;
+    // The reference gives the whole position, in full.
+    if (m_Record && !Blank && !BatchMode) {
+        m_Numbers[QStringLiteral("Latitude")] = {position->Latitude, mDraftValue::Source::User};
+        m_Numbers[QStringLiteral("Longitude")] = {position->Longitude, mDraftValue::Source::User};
+        for (QLineEdit* box :
+             {txtLatDeg, txtLatMin, txtLatSec, txtLatNS, txtLonDeg, txtLonMin, txtLonSec, txtLonEW})
+            m_Typed.erase(box);
+        ShowNumber(QStringLiteral("Latitude"));
+        ShowNumber(QStringLiteral("Longitude"));
+        return;
+    }
     const mEditorGrid::DmsTexts lat = mEditorGrid::ToDmsTexts(position->Latitude, 2);
     const mEditorGrid::DmsTexts lon = mEditorGrid::ToDmsTexts(position->Longitude, 3);
     txtLatDeg->setText(lat.Degrees);
@@ -967,7 +1158,8 @@ QWidget* cRecordForm::ControlOf(QWidget* widget) const {
     return nullptr;
 }
 
-QString cRecordForm::CopyFields(bool all) const {
+QString cRecordForm::CopyFields(bool all) {
+    CommitEdits();
     QList<mFieldSnapshot::Line> lines;
     const QLatin1String coordination("txtCoordination");
     const auto countryLine = [&](int index, const mCoordinationRules::Country& entry) {
@@ -985,11 +1177,19 @@ QString cRecordForm::CopyFields(bool all) const {
     const std::unique_ptr<cBCStation> scratch =
         countries && m_Loaded.size() == m_Rows.size() ? ScratchRecord() : nullptr;
     const mHeightRules::Heights heights = CurrentHeights();
+    // A coordinate is one field: any of its boxes marked carries all four,
+    // and a grid reference entered carries the whole position.
+    QSet<QString> wholeFields;
+    for (const ControlRow& row : m_Rows)
+        if ((row.Field == u"Latitude" || row.Field == u"Longitude") && IsEdited(row.Control))
+            wholeFields.insert(row.Field);
+    if (IsEdited(txtNGR)) wholeFields << QStringLiteral("Latitude") << QStringLiteral("Longitude");
     for (const ControlRow& row : m_Rows) {
         // The deletion mark goes with Ctrl+J only where it differs from the
         // load: the Delete key marks its box without changing it.
-        const bool edited =
-            all || (IsEdited(row.Control) && (row.Control != chkDelete || DeleteMarkChanged()));
+        const bool edited = all ||
+                            (IsEdited(row.Control) && (row.Control != chkDelete || DeleteMarkChanged())) ||
+                            (row.Text && wholeFields.contains(row.Field));
         // A height box the user emptied carries no height, whatever maximum it shows.
         if (const int bearing = HeightIndex(row.Control); edited && scratch && bearing >= 0) {
             const mDraftValue::Number& own = heights.Own[std::size_t(bearing)];
@@ -1262,6 +1462,10 @@ QString cRecordForm::RecordLineValue(const ControlRow& row, const cBCStation& sc
     }
     if (row.ControlKind != Kind::Text || !row.Write || !IsNumberBox(row.Control)) return {};
     const auto* box = static_cast<const QLineEdit*>(row.Control);
+    // A text that is no number goes as typed, for the target to judge.
+    if ((IsPowerField(row.Field) || HeightIndex(box) >= 0) && !box->text().trimmed().isEmpty() &&
+        !IsPlainNumber(box->text()))
+        return {};
     const std::optional<double> held = HeldNumber(row.Control, scratch);
     if (!held) {
         // An empty box shows none, as the record holds none; an empty
@@ -1295,19 +1499,9 @@ QString cRecordForm::RecordLineValue(const ControlRow& row, const cBCStation& sc
 const mDraftValue::Number* cRecordForm::ShownNumber(const QString& field) const {
     const auto number = m_Numbers.find(field);
     if (number == m_Numbers.end() || !m_Record) return nullptr;
-    const std::optional<double> value =
-        number->second.Known() ? std::optional(number->second.Value) : std::nullopt;
-    for (std::size_t i = 0; i < m_Rows.size(); ++i) {
-        const ControlRow& row = m_Rows[i];
-        if (row.Field != field || !row.Write || !row.Text) continue;
-        // A derived number shows what the record derives, which the boxes
-        // follow as they follow an unchanged box; the user's shows as the
-        // box formats it.
-        const bool shown = number->second.From == mDraftValue::Source::Rule
-                               ? i < m_Loaded.size() && Values(row) == m_Loaded[i]
-                               : static_cast<const QLineEdit*>(row.Control)->text() == NumberText(row, value);
-        if (!shown) return nullptr;
-    }
+    // A box holding a text the draft lacks (typed, not yet taken, or refused) writes that text.
+    for (const ControlRow* row : NumberRows(field))
+        if (m_Typed.count(static_cast<const QLineEdit*>(row->Control))) return nullptr;
     return &number->second;
 }
 
@@ -1421,6 +1615,14 @@ void cRecordForm::PasteHeights(const std::map<int, PastedNumber>& pasted, std::o
             else
                 mHeightRules::Emptied(m_Heights, bearing);
         }
+    }
+    // A box the paste gave a value holds the draft's; a text that is no number stays, refused.
+    for (const auto& [bearing, p] : pasted) {
+        if (bearing < 0 || bearing >= int(txtEffHgt.size())) continue;
+        if (typedAsIs.count(bearing))
+            m_Typed.insert(txtEffHgt[std::size_t(bearing)]);
+        else if (!p.Derived)
+            m_Typed.erase(txtEffHgt[std::size_t(bearing)]);
     }
     ShowHeights();
     // A box the paste gave a value shows it, whatever text it held.
@@ -1628,6 +1830,8 @@ bool cRecordForm::DeleteMarkChanged() const {
 }
 
 void cRecordForm::PasteFields(const QString& text) {
+    // What was typed goes into the draft first; the paste then changes it.
+    CommitEdits();
     const Qt::CheckState deleteMark = chkDelete->checkState();
     PlanesBefore planes = PlanesBeforePolarisation();
     const QString polarisation = txtPolarisation->text();
@@ -1642,6 +1846,17 @@ void cRecordForm::PasteFields(const QString& text) {
     if (loaded) PasteHeights(pasted.Heights, pasted.HeightMaximum);
     if (loaded) PastedCoordinates(pasted);
     PasteNumbers(pasted.Numbers);
+    // A pasted number box holds the draft's value where the paste gave its
+    // field one; any other pasted text is taken as typed (a coordinate's
+    // part alone), or stays refused.
+    if (loaded)
+        for (const std::size_t i : pasted.NumberTexts) {
+            auto* box = static_cast<QLineEdit*>(m_Rows[i].Control);
+            if (pasted.Numbers.count(m_Rows[i].Field))
+                m_Typed.erase(box);
+            else if (m_Rows[i].Text)
+                CommitBox(box);
+        }
     // A plot the paste gave a pattern is the user's drawing: a polarisation
     // pasted with it does not draw the envelope over it.
     for (std::size_t p = 0; p < 2; ++p)

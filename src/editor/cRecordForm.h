@@ -115,9 +115,10 @@ public:
     void TakeLoadedSnapshot();
 
     // --- field checks ---
-    // Rewrites the box with `format` (unless not `rewrite`) and paints it;
-    // True for a number in [minimum, maximum]. Degree, minute and second
-    // boxes take whole numbers only; text after the number fails.
+    // Paints the box; true for a number in [minimum, maximum]. A refused
+    // text stays as typed; a number in range is rewritten with `format`
+    // where `rewrite`. Degree, minute and second boxes take whole numbers
+    // only; text after the number fails.
     bool CheckRange(QLineEdit* box, double minimum, double maximum, const QString& format,
                     bool rewrite = true);
     // The checks of the power boxes and of the whole form; each failing box
@@ -157,7 +158,7 @@ public:
     // The range and format of a box of the range table; false for another box.
     bool RangeOf(const QLineEdit* box, double& minimum, double& maximum, QString& format) const;
     // CheckRange of a box of the range table with its own range and format.
-    bool CheckBox(QLineEdit* box, bool rewrite = true);
+    bool CheckBox(QLineEdit* box, bool rewrite = false);
 
     // --- behaviours the load runs and the window routes ---
     void FrequencyChanged();
@@ -190,8 +191,16 @@ public:
     // frame the frequency hides. The pages of the tab strip are shown:
     // another tab covers them only until it is picked again.
     bool IsShown(const QWidget* control) const;
-    // A box whose edits go into the draft as it is left (a power or a height).
+    // A box whose edits go into the draft as it is left (a power, a height,
+    // a number box of its own or a position box).
     bool IsDraftBox(const QWidget* box) const;
+    // Every box holding a text the draft has not taken commits it: the
+    // value as typed, in full. A text that is no number, or out of range,
+    // stays in its box, painted, and OK refuses it.
+    void CommitEdits();
+    // Commits one number box of its own or one position box; false where
+    // its text is refused.
+    bool CommitBox(QLineEdit* box);
 
     // --- edit marks and the field snapshot ---
     // The edit mark of a control ("Tag" = "True").
@@ -207,7 +216,7 @@ public:
     // what the record holds where the control shows something else (a
     // derived value, a number rounded by its box, an envelope drawn over a
     // stored pattern): the record as OK would write it.
-    QString CopyFields(bool all) const;
+    QString CopyFields(bool all);
     // Applies a snapshot as program changes of the controls, so their change
     // and click handling runs; every control given a value is marked edited.
     // A field the snapshot says the record does not hold is left unset, and
@@ -476,9 +485,28 @@ private:
     // an entry is the record's. A box whose text is not what the draft
     // shows holds a typed edit, which the box writes.
     std::map<QString, mDraftValue::Number> m_Numbers;
+    // The boxes whose text the draft has not taken: typed and not yet
+    // committed, or refused as typed. The form's own showing of the draft
+    // adds none.
+    std::set<const QLineEdit*> m_Typed;
+    bool m_ShowingDraft = false;
+    // Watches the number, position and height boxes for texts the form did not show.
+    void WatchTypedBoxes();
     // The draft's number of a field while its boxes show it; null where
-    // the field is the record's or a box holds a typed edit.
+    // the field is the record's or a box holds a text the draft lacks.
     const mDraftValue::Number* ShownNumber(const QString& field) const;
+    // The draft's value of a number field in full (none where it holds
+    // none), and whether a rule gives it.
+    std::optional<double> DraftNumber(const QString& field, bool* derived = nullptr) const;
+    // The boxes of a number field show the draft's value (a box holding a
+    // refused text keeps it).
+    void ShowNumber(const QString& field);
+    // The rows of a number field's boxes.
+    std::vector<const ControlRow*> NumberRows(const QString& field) const;
+    // A coordinate's value with one of its boxes' parts as typed; the other
+    // parts keep the draft's value in full. None where the draft holds no
+    // coordinate and the boxes give none.
+    std::optional<double> CoordinateWith(const ControlRow& row, double typed) const;
     // The text a number box shows for a value of its field.
     QString NumberText(const ControlRow& row, std::optional<double> value) const;
     // The draft takes the pasted numbers; the boxes of a derived one show

@@ -112,13 +112,14 @@ bool cRecordForm::CheckRange(QLineEdit* box, double minimum, double maximum, con
         PaintError(box, tooltip);
         return false;
     }
+    // A refused text stays as typed.
+    if (!r.HasNumber || !std::isfinite(r.Value) || r.Value < minimum || r.Value > maximum) {
+        PaintError(box, tooltip);
+        return false;
+    }
     if (rewrite) {
         box->setText(mFormNumbers::Format(r.Value, format));
         box->setCursorPosition(int(box->text().size()));
-    }
-    if (!r.HasNumber || r.Value < minimum || r.Value > maximum) {
-        PaintError(box, tooltip);
-        return false;
     }
     PaintNormal(box);
     return true;
@@ -200,6 +201,7 @@ bool cRecordForm::ValidateERP(QStringList* problems) {
 }
 
 bool cRecordForm::ValidateForm(QStringList* problems) {
+    CommitEdits();
     bool result = ValidateERP(problems);
     // Taken once the power boxes are rewritten, before the range boxes are.
     const QSet<QString> changed = ChangedFields();
@@ -268,6 +270,20 @@ bool cRecordForm::ValidateRanges(QStringList* problems) {
     const bool noPosition = judgePosition && NoPositionShown();
     const QList<const QLineEdit*> emptied = ValidatePositionWhole(judgePosition && !noPosition, problems);
     bool result = emptied.isEmpty();
+    // A hemisphere box holds its letter, or nothing.
+    for (QLineEdit* box : {txtLatNS, txtLonEW}) {
+        const QString text = box->text().trimmed();
+        const bool latitude = box == txtLatNS;
+        if (noPosition || !judgePosition || text.isEmpty() ||
+            text == (latitude ? QStringLiteral("N") : QStringLiteral("E")) ||
+            text == (latitude ? QStringLiteral("S") : QStringLiteral("W")))
+            continue;
+        const QString advice = latitude ? QStringLiteral("Choose N or S") : QStringLiteral("Choose E or W");
+        SetBase(box, kRed);
+        box->setToolTip(advice);
+        AddProblem(problems, box, advice);
+        result = false;
+    }
     for (QLineEdit* box : {txtLatDeg, txtLatMin, txtLatSec, txtLonDeg, txtLonMin, txtLonSec, txtBandwidth,
                            txtAntennaHeight, txtFrequency}) {
         const bool position = box != txtBandwidth && box != txtAntennaHeight && box != txtFrequency;
@@ -340,13 +356,15 @@ void cRecordForm::RangeBoxLostFocus(QLineEdit* box) {
         PaintPositionAdvice(box, AllEmpty({box}));
         if (AllEmpty({box})) return;
     }
+    // A typed number goes into the draft as typed; a box passed through is judged as it stands.
+    if (!BatchMode && HeightIndex(box) < 0) CommitBox(box);
     double minimum = 0, maximum = 0;
     QString format;
     if (!RangeOf(box, minimum, maximum, format)) {
         JudgeTypedBox(box);
         return;
     }
-    CheckRange(box, minimum, maximum, format);
+    CheckRange(box, minimum, maximum, format, false);
 }
 
 void cRecordForm::PaintPositionAdvice(QLineEdit* box, bool refused) {

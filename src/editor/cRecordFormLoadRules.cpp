@@ -79,8 +79,10 @@ void cRecordForm::LoadSteps(const cBCStation& station, int listIndex) {
     const HeldPlots held{plotHRPH, plotHRPV};
     ClearForm();
     Blank = false;
-    // The snapshot of the record shown before judges nothing of this one.
+    // The snapshot of the record shown before judges nothing of this one,
+    // and nothing typed there is taken into this one.
     m_Loaded.clear();
+    m_Typed.clear();
     if (listIndex >= 0) m_Caption = QStringLiteral("Editing list record with index ") + station.Key().mid(3);
     m_Record = station.Clone();
 

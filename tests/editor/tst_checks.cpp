@@ -85,9 +85,10 @@ void TestChecks::checkRange_data() {
     QTest::newRow("empty frequency") << 0 << "txtFrequency"
                                      << ""
                                      << "" << false << "Enter a value between 0.1 and 99999";
+    // A text that is no number stays as typed.
     QTest::newRow("abc") << 0 << "txtFrequency"
                          << "abc"
-                         << "0.000" << false << frequencyRange;
+                         << "abc" << false << frequencyRange;
     QTest::newRow("comma decimal") << 0 << "txtFrequency"
                                    << "87,5"
                                    << "87.500" << true << "";

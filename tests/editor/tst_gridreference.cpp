@@ -145,11 +145,17 @@ void TestGridReference::emptiedPositionShowsNoReference() {
     station.setLatitude(54.5);
     station.setLongitude(-5);
     f.LoadRecord(station, 1);
-    for (QLineEdit* box : {f.txtLatDeg, f.txtLatMin, f.txtLatSec, f.txtLatNS, f.txtLonDeg, f.txtLonMin,
-                           f.txtLonSec, f.txtLonEW}) {
+    // Boxes emptied in turn: while each coordinate keeps a box, the
+    // reference is of a position; a coordinate emptied whole is none.
+    for (QLineEdit* box : {f.txtLatDeg, f.txtLonDeg, f.txtLatMin, f.txtLonMin, f.txtLatSec, f.txtLonSec,
+                           f.txtLatNS, f.txtLonEW}) {
         QVERIFY(f.txtNGR->text() != noPosition);
+        if (box == f.txtLatNS) break;
         box->clear();
     }
+    f.txtLatNS->clear();
+    QCOMPARE(f.txtNGR->text(), mEditorGrid::PositionToReference(UnsetValue, -5));
+    f.txtLonEW->clear();
     QCOMPARE(f.txtNGR->text(), noPosition);
 }
 

@@ -24,6 +24,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cmath>
+
+#include <cmath>
+
 #include <functional>
 
 using Station = std::shared_ptr<cBCStation>;
@@ -369,13 +373,15 @@ void TestLoadWrite::examples() {
     QCOMPARE((QStringList{form.txtLonDeg->text(), form.txtLonMin->text(), form.txtLonSec->text(),
                           form.txtLonEW->text()}),
              (QStringList{"000", "15", "00", "W"}));
-    // Written back once changed, the boxes give -51.5.
+    // A minute typed, and typed back: no change of the value, nothing written.
     form.txtLatMin->setText(QStringLiteral("31"));
     form.txtLatMin->setText(QStringLiteral("30"));
     form.txtLatSec->setText(QStringLiteral("0"));
-    s->setLatitude(0);
+    QVERIFY(!form.FormToStation(*s));
+    // A minute typed changes the latitude in that part alone.
+    form.txtLatMin->setText(QStringLiteral("31"));
     QVERIFY(form.FormToStation(*s));
-    QCOMPARE(s->Latitude(), -51.5);
+    QVERIFY(std::fabs(s->Latitude() + (51 + 31 / 60.0)) < 1e-12);
     QCOMPARE(s->Longitude(), -0.25); // the longitude boxes did not change
     // A frequency of 0 shows an empty box; an empty box keeps the stored value.
     s->setFrequency(0);

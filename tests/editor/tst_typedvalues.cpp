@@ -1,0 +1,481 @@
+#include "editor/mEditorGrid.h"
+#include "editor/mFieldSnapshot.h"
+#include "model/mCountries.h"
+#include "model/mGlobals.h"
+
+#include "EditorFixture.h"
+#include "TestSupport.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
+
+#include <cmath>
+#include <functional>
+
+// What the user types into a number box goes into the record as typed, in
+// full: a text that is no number is refused where it stands and names its
+// box, a value is compared in full with what the record holds, and a
+// coordinate is one field, changed only in the part typed and copied whole.
+
+using Check = std::function<void(const cBCStation&)>;
+Q_DECLARE_METATYPE(Check)
+
+namespace {
+
+const QString kBefore = QStringLiteral("HOST\\before");
+
+QLineEdit* Box(cRecordForm& f, const QString& name, int index = -1) {
+    for (const cRecordForm::ControlRow& row : f.Rows())
+        if (row.Name == name && row.Index == index) return qobject_cast<QLineEdit*>(row.Control);
+    return nullptr;
+}
+
+// A box by name, "txtEffHgt 5" for an array member.
+QLineEdit* BoxNamed(cRecordForm& f, const QString& name) {
+    const QStringList parts = name.split(u' ');
+    return Box(f, parts[0], parts.size() > 1 ? parts[1].toInt() : -1);
+}
+
+// Types into a box as the user does: the focus moves in by Tab, which
+// selects the old text, and the keys replace it. The heights are on their
+// own page.
+void TypeInto(EditorFixture& e, QLineEdit* box, const QString& text) {
+    if (box->objectName().startsWith(QLatin1String("txtEffHgt"))) e.form().TabStrip->setCurrentIndex(1);
+    e.Focus(box);
+    box->selectAll();
+    if (text.isEmpty())
+        e.Key(Qt::Key_Delete);
+    else
+        QTest::keyClicks(box, text);
+}
+
+double Dms(double degrees, double minutes, double seconds) {
+    return degrees + minutes / 60 + seconds / 3600;
+}
+
+std::shared_ptr<cBCStation> Record(EditorFixture& e, int index, const QString& site) {
+    auto station = e.Add(index, site);
+    station->setSiteAltitude(100);
+    station->setLastModifiedBy(kBefore);
+    return station;
+}
+
+void PressOK(EditorFixture& e) {
+    QTest::mouseClick(e.form().cmdOK, Qt::LeftButton);
+}
+
+} // namespace
+
+class TestTypedValues : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        TestSupport::InitTestEnvironment();
+        mCountries::FillCountries();
+        g_CurrentUser = QStringLiteral("HOST\\editor");
+    }
+    void init() { g_PowerUnitIndex = 0; }
+
+    void textThatIsNoNumberIsRefused_data();
+    void textThatIsNoNumberIsRefused();
+    void valueIsWrittenAsTyped_data();
+    void valueIsWrittenAsTyped();
+    void typedValueIsComparedInFull_data();
+    void typedValueIsComparedInFull();
+    void heightsTypedAreTheUsers_data();
+    void heightsTypedAreTheUsers();
+    void partTypedKeepsTheOtherParts_data();
+    void partTypedKeepsTheOtherParts();
+    void coordinateIsCopiedWhole_data();
+    void coordinateIsCopiedWhole();
+    void gridReferenceCarriesThePosition();
+    void partOfACoordinatePastedAlone();
+    void heightPassedThroughIsNoEdit();
+    void focusedHeightCopiedWithNothingTyped();
+};
+
+void TestTypedValues::textThatIsNoNumberIsRefused_data() {
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("caption");
+    const std::pair<const char*, const char*> boxes[] = {
+        {"txtLatDeg", "Latitude degrees"},           {"txtLatMin", "Latitude minutes"},
+        {"txtLatSec", "Latitude seconds"},           {"txtLonDeg", "Longitude degrees"},
+        {"txtLonMin", "Longitude minutes"},          {"txtLonSec", "Longitude seconds"},
+        {"txtFrequency", "Frequency (MHz)"},         {"txtBandwidth", "Bandwidth (kHz)"},
+        {"txtSiteAltitude", "Site altitude (m)"},    {"txtAntennaHeight", "Antenna height (m)"},
+        {"txtApertures", "Apertures (#)"},           {"txtVRPMax", "VRP loss (dB)"},
+        {"txtA1Suppression", "A1 suppression (dB)"}, {"txtEffHgt 9", "Effective height at 90°"}};
+    for (const auto& [box, caption] : boxes)
+        for (const char* typed : {"x", "-", "."})
+            QTest::addRow("%s %s", typed, box) << QString::fromLatin1(box) << QString::fromUtf8(caption);
+}
+
+// "x", "-" or "." typed and left with Tab stays in its box as typed; OK is
+// refused with a line that names the box, and the record keeps its values.
+void TestTypedValues::textThatIsNoNumberIsRefused() {
+    QFETCH(QString, box);
+    QFETCH(QString, caption);
+    const QString typed = QString::fromLatin1(QTest::currentDataTag()).section(u' ', 0, 0);
+    EditorFixture e;
+    auto station = Record(e, 1, QStringLiteral("Hilltop"));
+    station->setLatitude(Dms(51, 30, 12));
+    station->setLongitude(-Dms(1, 15, 20));
+    station->setEffHgt(9, 150);
+    station->ComputeEffHgtMax();
+    const std::unique_ptr<cBCStation> before = station->Clone();
+    e.Open(0);
+    cRecordForm& f = e.form();
+    QLineEdit* edit = BoxNamed(f, box);
+    TypeInto(e, edit, typed);
+    e.Key(Qt::Key_Tab);
+    QCOMPARE(edit->text(), typed);
+    PressOK(e);
+    QVERIFY(e.window.isVisible());
+    QVERIFY(!e.ui.Messages.isEmpty());
+    QVERIFY2(e.ui.Messages.last().contains(u'\n' + caption + QStringLiteral(": ")),
+             qPrintable(e.ui.Messages.last()));
+    QCOMPARE(edit->text(), typed);
+    QCOMPARE(station->LastModifiedBy(), kBefore);
+    QCOMPARE(station->Latitude(), before->Latitude());
+    QCOMPARE(station->Longitude(), before->Longitude());
+    QCOMPARE(station->Frequency(), before->Frequency());
+    QCOMPARE(station->EffHgt(9), 150.0);
+}
+
+void TestTypedValues::valueIsWrittenAsTyped_data() {
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<Check>("check");
+    QTest::newRow("frequency") << "txtFrequency"
+                               << "98.1234"
+                               << Check([](const cBCStation& s) { QCOMPARE(s.Frequency(), 98.1234); });
+    QTest::newRow("bandwidth") << "txtBandwidth"
+                               << "250.75"
+                               << Check([](const cBCStation& s) { QCOMPARE(s.Bandwidth(), 250.75); });
+    QTest::newRow("site altitude") << "txtSiteAltitude"
+                                   << "120.45"
+                                   << Check([](const cBCStation& s) { QCOMPARE(s.SiteAltitude(), 120.45); });
+    QTest::newRow("antenna height") << "txtAntennaHeight"
+                                    << "50.25"
+                                    << Check([](const cBCStation& s) { QCOMPARE(s.AntennaHeight(), 50.25); });
+    QTest::newRow("VRP loss") << "txtVRPMax"
+                              << "3.25"
+                              << Check([](const cBCStation& s) { QCOMPARE(s.VrpMax().toDouble(), 3.25); });
+    QTest::newRow("A1 suppression") << "txtA1Suppression"
+                                    << "81.55" << Check([](const cBCStation& s) {
+                                           QCOMPARE(s.A1Suppression().toDouble(), 81.55);
+                                       });
+    QTest::newRow("height") << "txtEffHgt 9"
+                            << "123.45" << Check([](const cBCStation& s) { QCOMPARE(s.EffHgt(9), 123.45); });
+    // The position's boxes take whole numbers; leading zeros are digits the boxes do not show.
+    QTest::newRow("latitude degrees")
+        << "txtLatDeg"
+        << "052"
+        << Check([](const cBCStation& s) { QVERIFY(std::fabs(s.Latitude() - Dms(52, 30, 12)) < 1e-9); });
+    QTest::newRow("longitude seconds")
+        << "txtLonSec"
+        << "0045"
+        << Check([](const cBCStation& s) { QVERIFY(std::fabs(s.Longitude() + Dms(1, 15, 45)) < 1e-9); });
+}
+
+// A value with more digits than its box shows is written as typed.
+void TestTypedValues::valueIsWrittenAsTyped() {
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(Check, check);
+    EditorFixture e;
+    auto station = Record(e, 1, QStringLiteral("Hilltop"));
+    station->setLatitude(Dms(51, 30, 12));
+    station->setLongitude(-Dms(1, 15, 20));
+    station->setEffHgt(9, 150);
+    station->ComputeEffHgtMax();
+    e.Open(0);
+    TypeInto(e, BoxNamed(e.form(), box), typed);
+    e.Key(Qt::Key_Tab);
+    PressOK(e);
+    QVERIFY2(!e.window.isVisible(), qPrintable(e.ui.Messages.join(u'\n')));
+    check(*station);
+    QCOMPARE(station->LastModifiedBy(), g_CurrentUser);
+}
+
+void TestTypedValues::typedValueIsComparedInFull_data() {
+    QTest::addColumn<Check>("prepare");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<Check>("check");
+    const auto set = [](std::function<void(cBCStation&)> f) {
+        return Check([f](const cBCStation& s) { f(const_cast<cBCStation&>(s)); });
+    };
+    QTest::newRow("frequency finer than shown")
+        << set([](cBCStation& s) { s.setFrequency(98.1234); }) << "txtFrequency"
+        << "98.1231" << Check([](const cBCStation& s) { QCOMPARE(s.Frequency(), 98.1231); });
+    QTest::newRow("frequency as shown over a finer one")
+        << set([](cBCStation& s) { s.setFrequency(98.1234); }) << "txtFrequency"
+        << "98.123" << Check([](const cBCStation& s) { QCOMPARE(s.Frequency(), 98.123); });
+    QTest::newRow("height as shown over a finer one")
+        << set([](cBCStation& s) {
+               s.setEffHgt(9, 123.6);
+               s.ComputeEffHgtMax();
+           })
+        << "txtEffHgt 9"
+        << "124" << Check([](const cBCStation& s) { QCOMPARE(s.EffHgt(9), 124.0); });
+    QTest::newRow("antenna height as shown over a finer one")
+        << set([](cBCStation& s) { s.setAntennaHeight(50.4); }) << "txtAntennaHeight"
+        << "50" << Check([](const cBCStation& s) { QCOMPARE(s.AntennaHeight(), 50.0); });
+    // The record derives 77.5 dB from its 3 dBkW: typed, it is the record's own.
+    QTest::newRow("A1 suppression as the rule gives it") << set([](cBCStation&) {}) << "txtA1Suppression"
+                                                         << "77.5" << Check([](const cBCStation& s) {
+                                                                QVERIFY(s.HasOwnA1Suppression());
+                                                                QCOMPARE(s.A1Suppression().toDouble(), 77.5);
+                                                            });
+}
+
+// A typed value that rounds to the text its box showed for a finer value
+// is the user's: it is written, and stamped.
+void TestTypedValues::typedValueIsComparedInFull() {
+    QFETCH(Check, prepare);
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(Check, check);
+    EditorFixture e;
+    auto station = Record(e, 1, QStringLiteral("Hilltop"));
+    prepare(*station);
+    e.Open(0);
+    TypeInto(e, BoxNamed(e.form(), box), typed);
+    e.Key(Qt::Key_Tab);
+    PressOK(e);
+    QVERIFY2(!e.window.isVisible(), qPrintable(e.ui.Messages.join(u'\n')));
+    check(*station);
+    QCOMPARE(station->LastModifiedBy(), g_CurrentUser);
+}
+
+void TestTypedValues::heightsTypedAreTheUsers_data() {
+    QTest::addColumn<QList<double>>("stored"); // a height at each bearing index, -1 for none
+    QTest::addColumn<QStringList>("steps");    // "index text": typed and left with Tab
+    QTest::addColumn<QList<double>>("saved");  // -1 for none
+    QList<double> none(36, -1);
+    QList<double> all200(36, 200);
+    QList<double> back = all200;
+    back[1] = 300;
+    QTest::newRow("emptied, typed back, a higher one elsewhere")
+        << all200 << QStringList{QStringLiteral("0 "), QStringLiteral("0 200"), QStringLiteral("1 300")}
+        << back;
+    QList<double> typedTwice = none;
+    typedTwice[5] = 200;
+    typedTwice[6] = 300;
+    QTest::newRow("a height typed as the maximum it shows stays")
+        << none << QStringList{QStringLiteral("5 300"), QStringLiteral("6 300"), QStringLiteral("5 200")}
+        << typedTwice;
+    QList<double> three = none;
+    three[0] = 100;
+    three[9] = 109;
+    three[18] = 118;
+    // Typing keeps the bearings that showed the maximum as heights of their
+    // own; the emptied one shows the maximum, and writes none.
+    QList<double> emptied(36, 118);
+    emptied[0] = 100;
+    emptied[9] = 109;
+    emptied[18] = -1;
+    emptied[3] = 90;
+    emptied[4] = 200;
+    QTest::newRow("an emptied bearing stays without a height")
+        << three << QStringList{QStringLiteral("18 "), QStringLiteral("3 90"), QStringLiteral("4 200")}
+        << emptied;
+}
+
+void TestTypedValues::heightsTypedAreTheUsers() {
+    QFETCH(QList<double>, stored);
+    QFETCH(QStringList, steps);
+    QFETCH(QList<double>, saved);
+    EditorFixture e;
+    auto station = Record(e, 1, QStringLiteral("Hilltop"));
+    for (int i = 0; i < 36; ++i)
+        station->setEffHgt(i, stored[i] < 0 ? double(UnsetValue) : stored[i]);
+    station->ComputeEffHgtMax();
+    e.Open(0);
+    for (const QString& step : steps) {
+        TypeInto(e, e.form().txtEffHgt[std::size_t(step.section(u' ', 0, 0).toInt())], step.section(u' ', 1));
+        e.Key(Qt::Key_Tab);
+    }
+    // A bearing without a height shows the maximum.
+    const double maximum = *std::max_element(saved.begin(), saved.end());
+    for (int i = 0; i < 36; ++i)
+        if (saved[i] < 0) QCOMPARE(e.form().txtEffHgt[std::size_t(i)]->text(), QString::number(maximum));
+    PressOK(e);
+    QVERIFY2(!e.window.isVisible(), qPrintable(e.ui.Messages.join(u'\n')));
+    for (int i = 0; i < 36; ++i)
+        QCOMPARE(station->EffHgt(i), saved[i] < 0 ? double(UnsetValue) : saved[i]);
+}
+
+void TestTypedValues::partTypedKeepsTheOtherParts_data() {
+    QTest::addColumn<double>("latitude");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<double>("saved");
+    QTest::newRow("minutes") << Dms(51, 30, 30.5) << "txtLatMin"
+                             << "31" << Dms(51, 31, 30.5);
+    QTest::newRow("degrees") << Dms(51, 30, 30.5) << "txtLatDeg"
+                             << "50" << Dms(50, 30, 30.5);
+    QTest::newRow("seconds") << Dms(51, 30, 30.5) << "txtLatSec"
+                             << "40" << Dms(51, 30, 40);
+    QTest::newRow("minutes, south") << -Dms(33, 26, 5.25) << "txtLatMin"
+                                    << "27" << -Dms(33, 27, 5.25);
+}
+
+// A part typed into a coordinate changes that part alone: the seconds the
+// box shows whole keep their fraction.
+void TestTypedValues::partTypedKeepsTheOtherParts() {
+    QFETCH(double, latitude);
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(double, saved);
+    EditorFixture e;
+    auto station = Record(e, 1, QStringLiteral("Hilltop"));
+    station->setLatitude(latitude);
+    const double longitude = station->Longitude();
+    e.Open(0);
+    TypeInto(e, BoxNamed(e.form(), box), typed);
+    e.Key(Qt::Key_Tab);
+    PressOK(e);
+    QVERIFY2(!e.window.isVisible(), qPrintable(e.ui.Messages.join(u'\n')));
+    QVERIFY2(std::fabs(station->Latitude() - saved) < 1e-9,
+             qPrintable(QString::number(station->Latitude(), 'g', 17)));
+    QCOMPARE(station->Longitude(), longitude);
+}
+
+void TestTypedValues::coordinateIsCopiedWhole_data() {
+    QTest::addColumn<QString>("box"); // passed through on the source before Ctrl+J
+    QTest::addColumn<bool>("latitude");
+    QTest::addColumn<double>("source");
+    QTest::addColumn<double>("target");
+    const double west = -Dms(1, 59, 16);
+    const double east = Dms(0, 18, 25);
+    const double south = -Dms(33, 26, 0);
+    const double north = Dms(51, 30, 5);
+    for (const char* box : {"txtLonDeg", "txtLonMin", "txtLonSec"})
+        QTest::addRow("%s", box) << box << false << west << east;
+    for (const char* box : {"txtLatDeg", "txtLatMin", "txtLatSec"})
+        QTest::addRow("%s", box) << box << true << south << north;
+    QTest::newRow("finer seconds") << "txtLatMin" << true << -Dms(33, 26, 0.4) << north;
+}
+
+// Passing through one box of a coordinate marks it; Ctrl+J then carries
+// the coordinate whole, as the source holds it, onto a record in the other
+// hemisphere. The other coordinate stays the target's own.
+void TestTypedValues::coordinateIsCopiedWhole() {
+    QFETCH(QString, box);
+    QFETCH(bool, latitude);
+    QFETCH(double, source);
+    QFETCH(double, target);
+    EditorFixture e;
+    auto from = Record(e, 1, QStringLiteral("Source"));
+    auto onto = Record(e, 2, QStringLiteral("Target"));
+    latitude ? from->setLatitude(source) : from->setLongitude(source);
+    latitude ? onto->setLatitude(target) : onto->setLongitude(target);
+    onto->setLongitude(latitude ? 7.125 : onto->Longitude());
+    onto->setLatitude(latitude ? onto->Latitude() : 48.25);
+    const double otherOwn = latitude ? onto->Longitude() : onto->Latitude();
+    e.Open(0);
+    cRecordForm& f = e.form();
+    e.Focus(BoxNamed(f, box));
+    e.Key(Qt::Key_Tab);
+    e.Key(Qt::Key_J, Qt::ControlModifier);
+    e.window.cmdNext_Click(0);
+    QCOMPARE(e.Shown(), QStringLiteral("ID:2"));
+    e.Key(Qt::Key_L, Qt::ControlModifier);
+    e.Key(Qt::Key_L, Qt::ControlModifier);
+    PressOK(e);
+    QVERIFY2(!e.window.isVisible(), qPrintable(e.ui.Messages.join(u'\n')));
+    QCOMPARE(latitude ? onto->Latitude() : onto->Longitude(), source);
+    QCOMPARE(latitude ? onto->Longitude() : onto->Latitude(), otherOwn);
+}
+
+// A grid reference entered carries the whole position it gives, in full.
+void TestTypedValues::gridReferenceCarriesThePosition() {
+    EditorFixture e;
+    Record(e, 1, QStringLiteral("Source"));
+    auto onto = Record(e, 2, QStringLiteral("Target"));
+    onto->setLatitude(-Dms(33, 27, 27));
+    onto->setLongitude(-Dms(70, 38, 54));
+    const auto position = mEditorGrid::ReferenceToPosition(QStringLiteral("HKEG3036"));
+    QVERIFY(position);
+    e.Open(0);
+    cRecordForm& f = e.form();
+    e.ui.Inputs << QStringLiteral("HKEG3036");
+    e.window.txtNGR_DblClick();
+    e.Focus(f.txtSiteName);
+    e.Key(Qt::Key_J, Qt::ControlModifier);
+    QTest::mouseClick(f.cmdCancel, Qt::LeftButton);
+    e.Open(1);
+    QCOMPARE(e.Shown(), QStringLiteral("ID:2"));
+    e.Key(Qt::Key_L, Qt::ControlModifier);
+    PressOK(e);
+    QVERIFY2(!e.window.isVisible(), qPrintable(e.ui.Messages.join(u'\n')));
+    QCOMPARE(onto->Latitude(), position->Latitude);
+    QCOMPARE(onto->Longitude(), position->Longitude);
+}
+
+// A coordinate's box pasted alone changes that part of the target's
+// coordinate; the target's finer seconds stay.
+void TestTypedValues::partOfACoordinatePastedAlone() {
+    EditorFixture e;
+    auto onto = Record(e, 1, QStringLiteral("Target"));
+    onto->setLatitude(Dms(51, 30, 30.5));
+    e.Open(0);
+    cRecordForm& f = e.form();
+    f.PasteFields(
+        mFieldSnapshot::Write({{QStringLiteral("txtLatMin"), -1, QLatin1String(mFieldSnapshot::TextProperty),
+                                QStringLiteral("45")}}));
+    PressOK(e);
+    QVERIFY2(!e.window.isVisible(), qPrintable(e.ui.Messages.join(u'\n')));
+    QVERIFY(std::fabs(onto->Latitude() - Dms(51, 45, 30.5)) < 1e-9);
+}
+
+// A height box passed through that shows the maximum gives no height.
+void TestTypedValues::heightPassedThroughIsNoEdit() {
+    EditorFixture e;
+    auto station = Record(e, 1, QStringLiteral("Hilltop"));
+    station->setEffHgt(0, 100);
+    station->setEffHgtMax(150);
+    e.Open(0);
+    cRecordForm& f = e.form();
+    f.TabStrip->setCurrentIndex(1);
+    QCOMPARE(f.txtEffHgt[4]->text(), QStringLiteral("150"));
+    e.Focus(f.txtEffHgt[4]);
+    e.Key(Qt::Key_Tab);
+    e.Key(Qt::Key_Tab);
+    PressOK(e);
+    QVERIFY(!e.window.isVisible());
+    QCOMPARE(station->EffHgt(4), double(UnsetValue));
+    QCOMPARE(station->LastModifiedBy(), kBefore);
+}
+
+// The 130° box focused with nothing typed, Ctrl+J: the target keeps its own
+// height there.
+void TestTypedValues::focusedHeightCopiedWithNothingTyped() {
+    EditorFixture e;
+    auto from = Record(e, 1, QStringLiteral("Source"));
+    auto onto = Record(e, 2, QStringLiteral("Target"));
+    from->setEffHgt(0, 100);
+    from->setEffHgt(9, 109);
+    from->setEffHgt(18, 118);
+    from->ComputeEffHgtMax();
+    onto->setEffHgt(13, 213);
+    onto->ComputeEffHgtMax();
+    e.Open(0);
+    cRecordForm& f = e.form();
+    f.TabStrip->setCurrentIndex(1);
+    e.Focus(f.txtEffHgt[13]);
+    e.Key(Qt::Key_J, Qt::ControlModifier);
+    e.window.cmdNext_Click(0);
+    QCOMPARE(e.Shown(), QStringLiteral("ID:2"));
+    e.Key(Qt::Key_L, Qt::ControlModifier);
+    PressOK(e);
+    QVERIFY(!e.window.isVisible());
+    QCOMPARE(onto->EffHgt(13), 213.0);
+}
+
+QTEST_MAIN(TestTypedValues)
+#include "tst_typedvalues.moc"
