@@ -102,7 +102,9 @@ std::vector<Break> Breaks(const cBCStation& station, double total) {
     if (outside(h) || outside(v) || outside(total)) breaks.push_back(Break::PowerRange);
     double sum = Known(h) ? h : v;
     if (Known(h) && Known(v)) sum = mMaths::PowerSum(h, v).value_or(UnsetValue);
-    if (Known(sum) && Known(total) && !(std::fabs(sum - total) <= PowerTolerance))
+    // A total typed in hundredths lies half a tenth from the sum's tenths at
+    // most: binary fractions must not push it past the tolerance.
+    if (Known(sum) && Known(total) && !(std::fabs(sum - total) <= PowerTolerance + 1e-9))
         breaks.push_back(Break::PlanesAndTotal);
     return breaks;
 }

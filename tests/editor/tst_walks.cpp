@@ -1758,10 +1758,24 @@ private:
                 if (shown(id)) x.refused[id] = why;
             for (const auto& [id, why] : src.rules)
                 x.rules[id] = why;
-            // The position boxes the source's steps filled or emptied.
-            for (int k : src.positionEdited) {
-                x.positionShown[std::size_t(k)] = src.positionShown[std::size_t(k)];
-                x.positionEdited.insert(k);
+            // A coordinate is one field: a box of it that the source's steps
+            // filled, emptied or rested in carries all four, and the
+            // coordinate as the source holds it.
+            std::set<int> coordinates;
+            for (int k : src.positionEdited)
+                coordinates.insert(k / 4);
+            if (const int k = PositionBox(focusId); k >= 0) coordinates.insert(k / 4);
+            for (int c : coordinates) {
+                for (int k = c * 4; k < c * 4 + 4; ++k) {
+                    x.positionShown[std::size_t(k)] = src.positionShown[std::size_t(k)];
+                    x.positionEdited.insert(k);
+                }
+                const QString tag = c == 0 ? QStringLiteral("LAM") : QStringLiteral("PHI");
+                x.control = QStringLiteral("paste");
+                if (src.free.count(tag))
+                    x.Follow(tag);
+                else
+                    x.Set(tag, src.Expected(tag));
             }
             // A pasted country goes into the box it came from: the country
             // the target showed there goes, unless another box lists the
@@ -2373,9 +2387,10 @@ void ExpectBatch(Expectation& x, const cBCStation& before, const BatchSteps& ste
     const QString polarisation = Entered(steps, QStringLiteral("txtPolarisation"));
     if (!polarisation.isEmpty()) power.polarisation = cBCStation::StringToPolarisation(polarisation);
     const auto dBkW = [&](const char* name) -> std::optional<double> {
+        // A typed power goes in as typed, in full.
         const std::optional<double> v = Typed(Entered(steps, QLatin1String(name)));
         if (!v) return std::nullopt;
-        return WalkExpectation::Rounded(Entered(steps, QLatin1String(name)), 1) - PowerOffset();
+        return *v - PowerOffset();
     };
     power.total = dBkW("txtTotalERP");
     power.h = dBkW("txtERPH");
@@ -2738,9 +2753,19 @@ public:
                                              : Value(shown, key);
                 // A number box shows the typed text; a record reopened, its
                 // number ("120.0" and "120" alike).
+                // The batch form keeps a typed number as typed, which the
+                // record reopened shows in its box's decimals.
+                const qsizetype point = value.indexOf(u'.');
+                const QString decimals = point < 0 ? QStringLiteral("0")
+                                                   : QStringLiteral("0.") + QString(value.size() - point - 1, u'0');
                 const bool sameNumber = (kNumberBoxes().count(ControlName(key)) ||
-                                         ControlName(key) == QLatin1String("txtEffHgt")) &&
-                                        Typed(value) && Typed(expected) && *Typed(value) == *Typed(expected);
+                                         ControlName(key) == QLatin1String("txtEffHgt") ||
+                                         ControlName(key) == QLatin1String("txtERPH") ||
+                                         ControlName(key) == QLatin1String("txtERPV") ||
+                                         ControlName(key) == QLatin1String("txtTotalERP")) &&
+                                        Typed(value) && Typed(expected) &&
+                                        (*Typed(value) == *Typed(expected) ||
+                                         mFormNumbers::Format(*Typed(expected), decimals) == value);
                 if (value != expected && !sameNumber)
                     lines << where + QStringLiteral("%1: batch form \"%2\", reopened \"%3\"")
                                          .arg(key, expected, value);
