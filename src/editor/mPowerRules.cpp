@@ -177,6 +177,42 @@ void PolarisationChosen(Powers& powers, int polarisation, const Powers& loaded) 
         if (Keeps(polarisation, p)) Plane(powers, p) = {share, Source::User};
 }
 
+void Pasted(Powers& powers, const std::array<PastedPower, 3>& pasted) {
+    const PastedPower& total = pasted[2];
+    const auto given = [](const PastedPower& p) { return p.Named && !p.Derived; };
+    bool planeGiven = false, everyKept = true, refused = false;
+    for (int p = 0; p < 2; ++p) {
+        if (!Keeps(powers.Polarisation, p)) continue;
+        const PastedPower& plane = pasted[std::size_t(p)];
+        everyKept = everyKept && given(plane);
+        planeGiven = planeGiven || given(plane);
+        refused = refused || (given(plane) && (!plane.Valid || !plane.Value));
+    }
+    // A pasted total cannot hold beside a plane the copy does not name,
+    // which keeps the draft's value: the pasted planes go in as typed ones,
+    // and the total follows them.
+    const bool follows = total.Named && planeGiven && !everyKept && !refused && total.Valid && total.Value;
+    for (int p = 0; p < 2; ++p) {
+        const PastedPower& plane = pasted[std::size_t(p)];
+        if (!Keeps(powers.Polarisation, p) || !plane.Named) continue;
+        if (plane.Derived) {
+            // The source held none: the plane follows a pasted total, and
+            // keeps the draft's value without one.
+            if (total.Named && !follows) Plane(powers, p) = {UnsetValue, Source::Rule};
+        } else if (!total.Named || follows) {
+            PlaneTyped(powers, p, plane.Value, plane.Valid);
+        } else {
+            Plane(powers, p) = {plane.Value.value_or(UnsetValue), Source::User};
+        }
+    }
+    if (total.Named && !planeGiven)
+        TotalTyped(powers, total.Value, total.Valid);
+    else if (total.Named && !follows)
+        // With every plane the polarisation keeps: as the source holds them.
+        powers.Total = {total.Value.value_or(UnsetValue), Source::User};
+    FillMissing(powers);
+}
+
 double Written(const Number& value, double recordValue) {
     switch (value.From) {
     case Source::User:
