@@ -361,7 +361,8 @@ private:
     // `keepRefused`, as at a load).
     void ShowPowers(bool keepRefused = true);
     QString PowerText(int box) const;
-    // The draft's powers with the polarisation the box shows.
+    // The draft's powers with the polarisation the box shows and the edit of
+    // a power box not yet taken in.
     mPowerRules::Powers CurrentPowers() const;
     // The value a power box's text gives (dBkW), in full; none for a text
     // that is no number.

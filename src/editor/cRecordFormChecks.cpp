@@ -421,7 +421,15 @@ QString cRecordForm::PowerText(int box) const {
 
 mPowerRules::Powers cRecordForm::CurrentPowers() const {
     mPowerRules::Powers powers = m_Powers;
-    if (!BatchMode) powers.Polarisation = cBCStation::StringToPolarisation(txtPolarisation->text());
+    if (BatchMode) return powers;
+    powers.Polarisation = cBCStation::StringToPolarisation(txtPolarisation->text());
+    // A box holding an edit not yet taken in (the box keeps the focus): its
+    // text's value, in full.
+    QLineEdit* const boxes[3] = {txtERPH, txtERPV, txtTotalERP};
+    mDraftValue::Number* const values[3] = {&powers.H, &powers.V, &powers.Total};
+    for (int i = 0; i < 3; ++i)
+        if (PowerEdited(boxes[i], i))
+            *values[i] = {TypedPower(boxes[i]).value_or(UnsetValue), mDraftValue::Source::User};
     return powers;
 }
 
@@ -479,7 +487,8 @@ void cRecordForm::PlaneLostFocus(bool horizontal) {
     const bool same =
         valid && typed && draft.Known() && draft.Value == *typed && draft.From != mDraftValue::Source::Rule;
     if (!same) {
-        m_Powers.Polarisation = cBCStation::StringToPolarisation(txtPolarisation->text());
+        // With the edits of the other boxes not yet taken in.
+        m_Powers = CurrentPowers();
         mPowerRules::PlaneTyped(m_Powers, p, typed, valid);
     }
     plane->setModified(false);
@@ -497,7 +506,9 @@ void cRecordForm::TotalLostFocus() {
         const bool same = valid && typed && draft.Known() && draft.Value == *typed &&
                           draft.From != mDraftValue::Source::Rule;
         if (!same) {
-            m_Powers.Polarisation = cBCStation::StringToPolarisation(txtPolarisation->text());
+            const mDraftValue::Number before = m_Powers.Total;
+            m_Powers = CurrentPowers();
+            m_Powers.Total = before;
             mPowerRules::TotalTyped(m_Powers, typed, valid);
         }
         txtTotalERP->setModified(false);
