@@ -244,8 +244,10 @@ bool cRecordForm::ValidateTotalPower(const QSet<QString>& changed, QStringList* 
                                changed.contains(QStringLiteral("ERPH")) ||
                                changed.contains(QStringLiteral("ERPV"));
     if (!powersChanged || Blank || BatchMode || !m_Record) return true;
-    const double offset = PowerOffset();
-    const auto tenths = [offset](double dBkW) { return mFormNumbers::Format(dBkW + offset, u"0.0"); };
+    // The planes' sum may lie as far from the total as the record's rule lets it.
+    const auto differ = [](double a, double b) {
+        return !(std::fabs(a - b) <= mRecordRules::PowerTolerance);
+    };
     const mPowerRules::Powers powers = CurrentPowers();
     const auto refuse = [&](const QString& reason) {
         PaintError(txtTotalERP, reason);
@@ -253,12 +255,12 @@ bool cRecordForm::ValidateTotalPower(const QSet<QString>& changed, QStringList* 
         return false;
     };
     if (IsShown(txtERPH) && IsShown(txtERPV) && powers.H.Known() && powers.V.Known() &&
-        tenths(mPowerRules::Sum(powers.H.Value, powers.V.Value)) != tenths(powers.Total.Value))
+        differ(mPowerRules::Sum(powers.H.Value, powers.V.Value), powers.Total.Value))
         return refuse(QStringLiteral("Total power should be the sum of powers in both planes"));
     // Over one plane the total is that plane's power.
     const bool lone = IsShown(txtERPH) != IsShown(txtERPV);
     const mDraftValue::Number& keptPower = IsShown(txtERPH) ? powers.H : powers.V;
-    if (lone && keptPower.Known() && tenths(keptPower.Value) != tenths(powers.Total.Value))
+    if (lone && keptPower.Known() && differ(keptPower.Value, powers.Total.Value))
         return refuse(QStringLiteral("Total power should be the power of the polarisation's plane"));
     return true;
 }
