@@ -1644,69 +1644,28 @@ bool cRecordForm::IsPlainNumber(const QString& text) {
 
 void cRecordForm::PastePowers(int polarisation, bool polarisationChanged,
                               const std::array<PastedNumber, 3>& pasted) {
-    using mDraftValue::Source;
-    // A plane the source does not hold is no power given.
-    const bool any = std::any_of(pasted.begin(), pasted.end(),
-                                 [](const PastedNumber& p) { return (p.Text || p.Held) && !p.Derived; });
-    // A polarisation pasted alone follows the rules of a picked one.
-    if (!any) {
-        if (polarisationChanged) {
-            mPowerRules::PolarisationChosen(m_Powers, polarisation, m_LoadedPowers);
-            ShowPowers();
-            ValidateERP();
-        }
-        return;
-    }
-    // A pasted polarisation takes the total into its planes first, as a
-    // picked one does; the pasted powers then go in as typed ones.
+    // A polarisation pasted alone follows the rules of a picked one; pasted
+    // with powers, it takes the total into its planes first, and the pasted
+    // powers then go in.
     if (polarisationChanged) mPowerRules::PolarisationChosen(m_Powers, polarisation, m_LoadedPowers);
     m_Powers.Polarisation = polarisation;
     // A box's value: the record's in full, else what its text gives.
-    const auto value = [this](const PastedNumber& p) -> std::optional<double> {
-        if (p.Held) return p.Held;
-        if (!p.Text || !IsPlainNumber(*p.Text)) return std::nullopt;
-        return mFormNumbers::Value(*p.Text) - PowerOffset();
-    };
-    const auto valid = [this](const PastedNumber& p) {
-        if (p.Held) return true;
-        const mFormNumbers::Reading r = mFormNumbers::Read(p.Text.value_or(QString()));
-        const double v = r.Value - PowerOffset();
-        return r.HasNumber && !r.Trailing && v >= mRecordRules::MinimumPower &&
-               v <= mRecordRules::MaximumPower;
-    };
-    const PastedNumber& total = pasted[2];
-    const bool pastedTotal = total.Text || total.Held;
-    bool planes = false, allPlanes = true;
-    for (int p = 0; p < 2; ++p) {
-        const PastedNumber& plane = pasted[std::size_t(p)];
-        if (!mPowerRules::Keeps(polarisation, p)) continue;
-        allPlanes = allPlanes && (plane.Text || plane.Held) && !plane.Derived;
-        mDraftValue::Number& draft = p == 0 ? m_Powers.H : m_Powers.V;
-        // A plane the source does not hold follows a pasted total; without
-        // one it leaves the target's own.
-        if (plane.Derived) {
-            if (pastedTotal) draft = {UnsetValue, Source::Rule};
-        } else if (plane.Text || plane.Held) {
-            if (!pastedTotal) {
-                mPowerRules::PlaneTyped(m_Powers, p, value(plane), valid(plane));
-            } else {
-                draft = {value(plane).value_or(UnsetValue), Source::User};
-            }
-            planes = true;
+    std::array<mPowerRules::PastedPower, 3> powers;
+    for (std::size_t b = 0; b < 3; ++b) {
+        const PastedNumber& p = pasted[b];
+        mPowerRules::PastedPower& power = powers[b];
+        power.Named = p.Text || p.Held || p.Derived;
+        power.Derived = p.Derived && !p.Held;
+        if (p.Held) {
+            power.Value = p.Held;
+        } else if (p.Text) {
+            power.Value = TypedPower(*p.Text);
+            power.Valid = PowerProblem(*p.Text).isEmpty();
         }
     }
-    if (pastedTotal) {
-        const bool fills = !planes && std::all_of(pasted.begin(), pasted.begin() + 2,
-                                                  [](const PastedNumber& p) { return p.Derived; });
-        if (fills || allPlanes) {
-            // The source's powers as it holds them; OK judges whether they agree.
-            m_Powers.Total = {value(total).value_or(UnsetValue), Source::User};
-            if (fills) mPowerRules::FillFromTotal(m_Powers);
-        } else {
-            mPowerRules::TotalTyped(m_Powers, value(total), valid(total));
-        }
-    }
-    mPowerRules::FillMissing(m_Powers);
+    const bool any = std::any_of(powers.begin(), powers.end(), [](const auto& p) { return p.Named; });
+    if (!any && !polarisationChanged) return;
+    mPowerRules::Pasted(m_Powers, powers);
     ShowPowers();
     // A pasted text that is no number stays in its box as typed, and OK judges it.
     QLineEdit* const boxes[3] = {txtERPH, txtERPV, txtTotalERP};

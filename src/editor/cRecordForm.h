@@ -364,8 +364,18 @@ private:
     // The draft's powers with the polarisation the box shows and the edit of
     // a power box not yet taken in.
     mPowerRules::Powers CurrentPowers() const;
-    // The value a power box's text gives (dBkW); none for an empty box.
+    // The value a power box's text gives (dBkW), in full; none for a text
+    // that is no number.
+    std::optional<double> TypedPower(const QString& text) const;
     std::optional<double> TypedPower(const QLineEdit* box) const;
+    // Why a power box's text cannot be written (empty when it can): no
+    // number, or outside the range.
+    QString PowerProblem(const QString& text) const;
+    // Paints a power box by its text as it stands; true when it passes.
+    bool JudgePower(QLineEdit* box);
+    // The box (0 H, 1 V, 2 total) holds an edit: typed, or a text the draft
+    // does not show.
+    bool PowerEdited(const QLineEdit* box, int i) const;
     // The power a field gets from the draft where OK writes it.
     double WrittenPower(const QString& field, const cBCStation& station) const;
     static bool IsPowerField(const QString& field);

@@ -172,13 +172,33 @@ QString cRecordForm::FieldCaption(const QWidget* box) const {
     return box->objectName();
 }
 
-bool cRecordForm::ValidateERP(QStringList* problems) {
+QString cRecordForm::PowerProblem(const QString& text) const {
     double minimum = 0, maximum = 0;
     QString format;
     RangeOf(txtTotalERP, minimum, maximum, format);
+    const QString range =
+        mConvert::GeneralNumber(minimum) + QStringLiteral(" and ") + mConvert::GeneralNumber(maximum);
+    if (text.trimmed().isEmpty()) return QStringLiteral("Enter a value between ") + range;
+    if (!IsPlainNumber(text)) return QStringLiteral("Enter a number between ") + range;
+    if (const double value = mFormNumbers::Value(text); value < minimum || value > maximum)
+        return QStringLiteral("Enter a value between ") + range;
+    return {};
+}
+
+bool cRecordForm::JudgePower(QLineEdit* box) {
+    const QString problem = Blank ? QString() : PowerProblem(box->text());
+    if (problem.isEmpty())
+        PaintNormal(box);
+    else
+        PaintError(box, problem);
+    return problem.isEmpty();
+}
+
+bool cRecordForm::ValidateERP(QStringList* problems) {
+    // Each box is judged as it stands; none is rewritten.
     const auto check = [&](QLineEdit* box) {
-        if (CheckRange(box, minimum, maximum, format)) return true;
-        if (problems) *problems << FieldCaption(box) + QStringLiteral(": ") + box->toolTip();
+        if (JudgePower(box)) return true;
+        AddProblem(problems, box, box->toolTip());
         return false;
     };
     bool result = false;
@@ -224,8 +244,10 @@ bool cRecordForm::ValidateTotalPower(const QSet<QString>& changed, QStringList* 
                                changed.contains(QStringLiteral("ERPH")) ||
                                changed.contains(QStringLiteral("ERPV"));
     if (!powersChanged || Blank || BatchMode || !m_Record) return true;
-    const double offset = PowerOffset();
-    const auto tenths = [offset](double dBkW) { return mFormNumbers::Format(dBkW + offset, u"0.0"); };
+    // The planes' sum may lie as far from the total as the record's rule lets it.
+    const auto differ = [](double a, double b) {
+        return !(std::fabs(a - b) <= mRecordRules::PowerTolerance);
+    };
     const mPowerRules::Powers powers = CurrentPowers();
     const auto refuse = [&](const QString& reason) {
         PaintError(txtTotalERP, reason);
@@ -233,12 +255,12 @@ bool cRecordForm::ValidateTotalPower(const QSet<QString>& changed, QStringList* 
         return false;
     };
     if (IsShown(txtERPH) && IsShown(txtERPV) && powers.H.Known() && powers.V.Known() &&
-        tenths(mPowerRules::Sum(powers.H.Value, powers.V.Value)) != tenths(powers.Total.Value))
+        differ(mPowerRules::Sum(powers.H.Value, powers.V.Value), powers.Total.Value))
         return refuse(QStringLiteral("Total power should be the sum of powers in both planes"));
     // Over one plane the total is that plane's power.
     const bool lone = IsShown(txtERPH) != IsShown(txtERPV);
     const mDraftValue::Number& keptPower = IsShown(txtERPH) ? powers.H : powers.V;
-    if (lone && keptPower.Known() && tenths(keptPower.Value) != tenths(powers.Total.Value))
+    if (lone && keptPower.Known() && differ(keptPower.Value, powers.Total.Value))
         return refuse(QStringLiteral("Total power should be the power of the polarisation's plane"));
     return true;
 }
@@ -403,12 +425,12 @@ mPowerRules::Powers cRecordForm::CurrentPowers() const {
     mPowerRules::Powers powers = m_Powers;
     if (BatchMode) return powers;
     powers.Polarisation = cBCStation::StringToPolarisation(txtPolarisation->text());
-    // A box whose text is not what the draft shows holds an edit not yet
-    // taken in (the box keeps the focus): its text's value.
+    // A box holding an edit not yet taken in (the box keeps the focus): its
+    // text's value, in full.
     QLineEdit* const boxes[3] = {txtERPH, txtERPV, txtTotalERP};
     mDraftValue::Number* const values[3] = {&powers.H, &powers.V, &powers.Total};
     for (int i = 0; i < 3; ++i)
-        if (boxes[i]->isEnabled() && boxes[i]->text() != PowerText(i))
+        if (PowerEdited(boxes[i], i))
             *values[i] = {TypedPower(boxes[i]).value_or(UnsetValue), mDraftValue::Source::User};
     return powers;
 }
@@ -424,10 +446,20 @@ void cRecordForm::ShowPowers(bool keepRefused) {
     }
 }
 
-std::optional<double> cRecordForm::TypedPower(const QLineEdit* box) const {
+std::optional<double> cRecordForm::TypedPower(const QString& text) const {
     // A text that is no number ("-", "1.2.3") gives no power.
-    if (!IsPlainNumber(box->text())) return std::nullopt;
-    return mFormNumbers::Value(box->text()) - PowerOffset();
+    if (!IsPlainNumber(text)) return std::nullopt;
+    return mFormNumbers::Value(text) - PowerOffset();
+}
+
+std::optional<double> cRecordForm::TypedPower(const QLineEdit* box) const {
+    return TypedPower(box->text());
+}
+
+bool cRecordForm::PowerEdited(const QLineEdit* box, int i) const {
+    // A key typed in the box, or a text set that the draft does not show; a
+    // box passed through is no edit.
+    return box->isEnabled() && (box->isModified() || box->text() != PowerText(i));
 }
 
 bool cRecordForm::IsPowerField(const QString& field) {
@@ -446,51 +478,53 @@ void cRecordForm::PlaneLostFocus(bool horizontal) {
     // focus in it) adds nothing to the total.
     if (Blank || !plane->isEnabled()) return;
     const int p = horizontal ? 0 : 1;
-    // Passing through a plane without changing it leaves the draft alone.
-    double minimum = 0, maximum = 0;
-    QString format;
-    RangeOf(plane, minimum, maximum, format);
-    // A typed power is what its box shows once the check has written it in
-    // the box's format; typed back to what the draft shows, it is no edit.
-    const bool valid = CheckRange(plane, minimum, maximum, format);
-    const bool edited = plane->text() != PowerText(p);
+    const bool valid = JudgePower(plane);
+    if (!PowerEdited(plane, p)) return;
+    // The value as typed, in full; a text that is no number, or out of
+    // range, stays in the box as typed, and OK refuses it.
     const std::optional<double> typed = TypedPower(plane);
-    if (!edited) return;
-    m_Powers = CurrentPowers();
-    mPowerRules::PlaneTyped(m_Powers, p, typed, valid);
-    // A refused box keeps what was typed.
+    const mDraftValue::Number& draft = p == 0 ? m_Powers.H : m_Powers.V;
+    // Typed equal to the draft's value in full, it changes nothing, unless
+    // the box showed a fill: then the value becomes the user's.
+    const bool same =
+        valid && typed && draft.Known() && draft.Value == *typed && draft.From != mDraftValue::Source::Rule;
+    if (!same) {
+        // With the edits of the other boxes not yet taken in.
+        m_Powers = CurrentPowers();
+        mPowerRules::PlaneTyped(m_Powers, p, typed, valid);
+    }
+    plane->setModified(false);
     if (!valid) return;
     ShowPowers();
-    PaintNormal(txtTotalERP);
+    JudgePower(txtTotalERP);
 }
 
 void cRecordForm::TotalLostFocus() {
     if (Blank) return;
-    double minimum = 0, maximum = 0;
-    QString format;
-    RangeOf(txtTotalERP, minimum, maximum, format);
-    const bool valid = CheckRange(txtTotalERP, minimum, maximum, format);
-    const bool edited = txtTotalERP->text() != PowerText(2);
-    const std::optional<double> typed = TypedPower(txtTotalERP);
-    if (!valid) {
-        if (edited) m_Powers.Total = {typed.value_or(UnsetValue), mDraftValue::Source::User};
-        return;
-    }
-    if (edited) {
-        const mPowerRules::Powers before = m_Powers;
-        m_Powers = CurrentPowers();
-        m_Powers.Total = before.Total;
-        mPowerRules::TotalTyped(m_Powers, typed, true);
+    const bool valid = JudgePower(txtTotalERP);
+    if (PowerEdited(txtTotalERP, 2)) {
+        const std::optional<double> typed = TypedPower(txtTotalERP);
+        const mDraftValue::Number& draft = m_Powers.Total;
+        const bool same = valid && typed && draft.Known() && draft.Value == *typed &&
+                          draft.From != mDraftValue::Source::Rule;
+        if (!same) {
+            const mDraftValue::Number before = m_Powers.Total;
+            m_Powers = CurrentPowers();
+            m_Powers.Total = before;
+            mPowerRules::TotalTyped(m_Powers, typed, valid);
+        }
+        txtTotalERP->setModified(false);
+        if (!valid) return;
         ShowPowers();
         for (QLineEdit* box : {txtERPH, txtERPV})
-            if (box->isEnabled() && !box->text().isEmpty()) CheckBox(box);
+            if (box->isEnabled() && !box->text().isEmpty()) JudgePower(box);
     }
-    PaintNormal(txtTotalERP);
+    if (!valid) return;
     // Over two planes the total is their sum.
     const mPowerRules::Powers& powers = m_Powers;
     if (txtERPH->isEnabled() && txtERPV->isEnabled() && powers.H.Known() && powers.V.Known() &&
         mFormNumbers::Format(mPowerRules::Sum(powers.H.Value, powers.V.Value) + PowerOffset(), u"0.0") !=
-            txtTotalERP->text())
+            PowerText(2))
         PaintError(txtTotalERP, QStringLiteral("Total power should be the sum of powers in both planes"));
 }
 
@@ -501,7 +535,11 @@ void cRecordForm::SiteNameLostFocus() {
 
 void cRecordForm::PowerTextChanged(QLineEdit* box) {
     const QString filtered = mFormNumbers::FilterNumberChars(box->text());
-    if (filtered != box->text()) box->setText(filtered);
+    if (filtered == box->text()) return;
+    // What is left of a typed text stays typed.
+    const bool typed = box->isModified();
+    box->setText(filtered);
+    box->setModified(typed);
 }
 
 namespace {

@@ -3,7 +3,9 @@
 #include "editor/mFormNumbers.h"
 #include "model/cBCStation.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace mPowerRules {
 
@@ -14,6 +16,8 @@ namespace {
 
 // Two planes of half the total each add up to it (as the load fills them).
 constexpr double kHalf = 3.0;
+// How far the planes' sum may lie from the total (the record's rule).
+constexpr double kPowerTolerance = 0.05;
 
 Number& Plane(Powers& powers, int plane) {
     return plane == 0 ? powers.H : powers.V;
@@ -43,19 +47,32 @@ bool KeptAreFills(const Powers& powers) {
 }
 
 // Both planes move by the same number of dB so that their sum shows as the
-// total: of the tenths either side of the exact move, the nearest pair.
+// total, within the tolerance of the record's rule: of the tenths either
+// side of the exact move, a pair moved alike where one holds, else the
+// nearest pair.
 void MovePlanes(Powers& powers) {
-    const double h = powers.H.Value, v = powers.V.Value;
-    const double step = powers.Total.Value - Sum(h, v);
-    const double movedH = std::round((h + step) * 10) / 10, movedV = std::round((v + step) * 10) / 10;
-    const QString total = mFormNumbers::Format(powers.Total.Value, u"0.0");
+    const double h = powers.H.Value, v = powers.V.Value, total = powers.Total.Value;
+    const double step = total - Sum(h, v);
+    const QString shown = mFormNumbers::Format(total, u"0.0");
+    const auto tenths = [](double x) { return std::round(x * 10) / 10; };
+    std::vector<std::pair<double, double>> pairs;
+    for (const int d : {0, -1, 1})
+        pairs.emplace_back(h + tenths(step) + d / 10.0, v + tenths(step) + d / 10.0);
     for (const int dh : {0, -1, 1})
         for (const int dv : {0, -1, 1})
-            if (mFormNumbers::Format(Sum(movedH + dh / 10.0, movedV + dv / 10.0), u"0.0") == total) {
-                powers.H = {movedH + dh / 10.0, Source::User};
-                powers.V = {movedV + dv / 10.0, Source::User};
-                return;
-            }
+            pairs.emplace_back(tenths(h + step) + dh / 10.0, tenths(v + step) + dv / 10.0);
+    const auto off = [&](const std::pair<double, double>& p) {
+        return std::fabs(Sum(p.first, p.second) - total);
+    };
+    const auto holds = [&](const std::pair<double, double>& p) {
+        return off(p) <= kPowerTolerance && mFormNumbers::Format(Sum(p.first, p.second), u"0.0") == shown;
+    };
+    auto best = std::find_if(pairs.begin(), pairs.end(), holds);
+    if (best == pairs.end())
+        best = std::min_element(pairs.begin(), pairs.end(),
+                                [&](const auto& a, const auto& b) { return off(a) < off(b); });
+    powers.H = {best->first, Source::User};
+    powers.V = {best->second, Source::User};
 }
 
 // The record's own value of a loaded plane: none where the load filled it.
@@ -150,9 +167,7 @@ void TotalTyped(Powers& powers, std::optional<double> value, bool valid) {
         FillFromTotal(powers);
         return;
     }
-    if (mFormNumbers::Format(Sum(powers.H.Value, powers.V.Value), u"0.0") !=
-        mFormNumbers::Format(*value, u"0.0"))
-        MovePlanes(powers);
+    if (std::fabs(Sum(powers.H.Value, powers.V.Value) - *value) > kPowerTolerance) MovePlanes(powers);
 }
 
 void PolarisationChosen(Powers& powers, int polarisation, const Powers& loaded) {
@@ -175,6 +190,42 @@ void PolarisationChosen(Powers& powers, int polarisation, const Powers& loaded) 
     const double share = powers.Total.Value - (Both(polarisation) ? kHalf : 0.0);
     for (int p = 0; p < 2; ++p)
         if (Keeps(polarisation, p)) Plane(powers, p) = {share, Source::User};
+}
+
+void Pasted(Powers& powers, const std::array<PastedPower, 3>& pasted) {
+    const PastedPower& total = pasted[2];
+    const auto given = [](const PastedPower& p) { return p.Named && !p.Derived; };
+    bool planeGiven = false, everyKept = true, refused = false;
+    for (int p = 0; p < 2; ++p) {
+        if (!Keeps(powers.Polarisation, p)) continue;
+        const PastedPower& plane = pasted[std::size_t(p)];
+        everyKept = everyKept && given(plane);
+        planeGiven = planeGiven || given(plane);
+        refused = refused || (given(plane) && (!plane.Valid || !plane.Value));
+    }
+    // A pasted total cannot hold beside a plane the copy does not name,
+    // which keeps the draft's value: the pasted planes go in as typed ones,
+    // and the total follows them.
+    const bool follows = total.Named && planeGiven && !everyKept && !refused && total.Valid && total.Value;
+    for (int p = 0; p < 2; ++p) {
+        const PastedPower& plane = pasted[std::size_t(p)];
+        if (!Keeps(powers.Polarisation, p) || !plane.Named) continue;
+        if (plane.Derived) {
+            // The source held none: the plane follows a pasted total, and
+            // keeps the draft's value without one.
+            if (total.Named && !follows) Plane(powers, p) = {UnsetValue, Source::Rule};
+        } else if (!total.Named || follows) {
+            PlaneTyped(powers, p, plane.Value, plane.Valid);
+        } else {
+            Plane(powers, p) = {plane.Value.value_or(UnsetValue), Source::User};
+        }
+    }
+    if (total.Named && !planeGiven)
+        TotalTyped(powers, total.Value, total.Valid);
+    else if (total.Named && !follows)
+        // With every plane the polarisation keeps: as the source holds them.
+        powers.Total = {total.Value.value_or(UnsetValue), Source::User};
+    FillMissing(powers);
 }
 
 double Written(const Number& value, double recordValue) {

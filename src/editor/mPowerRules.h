@@ -2,6 +2,7 @@
 
 #include "editor/mDraftValue.h"
 
+#include <array>
 #include <optional>
 
 class cBCStation;
@@ -52,6 +53,21 @@ void TotalTyped(Powers& powers, std::optional<double> value, bool valid);
 // whatever gave it. Back on the record's own polarisation with the record's
 // own total, the planes are the record's. Planes that were fills stay fills.
 void PolarisationChosen(Powers& powers, int polarisation, const Powers& loaded);
+
+// What a paste gives a power box (0 H, 1 V, 2 total).
+struct PastedPower {
+    bool Named = false;          // the copy carries the box
+    bool Derived = false;        // the source held none: its box showed a fill
+    std::optional<double> Value; // none: a text that is no number, or emptied
+    bool Valid = true;           // a number within the range
+};
+// A paste's powers, after any pasted polarisation was chosen. A pasted
+// plane arrives as copied; a plane the copy does not name keeps the
+// draft's value. Pasted planes go in as typed ones, and the total follows
+// them; a total pasted alone is typed; pasted with every plane the
+// polarisation keeps, all arrive as the source holds them. A paste given
+// again changes nothing.
+void Pasted(Powers& powers, const std::array<PastedPower, 3>& pasted);
 
 // The value OK writes for each field: the user's, none for a plane the
 // rules fill (the record keeps its total alone), or the record's own.

@@ -575,7 +575,9 @@ inline QString TotalDisagrees(const View& v) {
     const double hp = mFormNumbers::Value(value("txtERPH Text"));
     const double vp = mFormNumbers::Value(value("txtERPV Text"));
     const double sum = h && vv ? 10 * std::log10(std::pow(10, hp / 10) + std::pow(10, vp / 10)) : h ? hp : vp;
-    if (mFormNumbers::Format(sum, u"0.0") == total) return QString();
+    // The boxes round the values they show to tenths (the sum by as much),
+    // and the total may lie the record rule's 0.05 dB from the sum.
+    if (std::fabs(sum - mFormNumbers::Value(total)) <= 0.151) return QString();
     return QStringLiteral("total %1 for H \"%2\" and V \"%3\"")
         .arg(total, h ? value("txtERPH Text") : QStringLiteral("-"),
              vv ? value("txtERPV Text") : QStringLiteral("-"));

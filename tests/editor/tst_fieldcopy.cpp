@@ -71,6 +71,8 @@ private slots:
     void contentGoesByItsCode_data();
     void contentGoesByItsCode();
     void longSiteNameIsKeptWhole();
+    void planePowerCopies_data();
+    void planePowerCopies();
 };
 
 using Build = std::function<void(cBCStation&)>;
@@ -134,6 +136,27 @@ void FinerPlanes(cBCStation& s) {
     s.setERPH(10.75);
     s.setERPV(10.25);
     s.setTotalERP(13.5);
+}
+
+// "M 3 1 5.1": polarisation, H, V and total in dBkW ("-" for none).
+void SetPowers(cBCStation& s, const QString& text) {
+    const QStringList parts = text.split(u' ');
+    const auto value = [](const QString& part) { return part == u"-" ? UnsetValue : part.toDouble(); };
+    s.setPolarisation(parts[0] == u"H" ? bcpHorizontal : parts[0] == u"V" ? bcpVertical : bcpMixed);
+    s.setERPH(value(parts[1]));
+    s.setERPV(value(parts[2]));
+    s.setTotalERP(value(parts[3]));
+}
+
+// A record's stored powers in the form SetPowers takes.
+QString StoredPowers(const cBCStation& s) {
+    const auto value = [](double v) {
+        return v > UnsetValue ? QString::number(v, 'g', 10) : QStringLiteral("-");
+    };
+    const QString letter = s.Polarisation() == bcpHorizontal ? QStringLiteral("H")
+                           : s.Polarisation() == bcpVertical ? QStringLiteral("V")
+                                                             : QStringLiteral("M");
+    return letter + u' ' + value(s.ERPH()) + u' ' + value(s.ERPV()) + u' ' + value(s.Clone()->TotalERP());
 }
 
 } // namespace
@@ -1607,6 +1630,117 @@ void TestSpecialCopy::longSiteNameIsKeptWhole() {
     cBCStation back;
     back.StringToStation(second->StationToString(false), second->StationToString(true).split(u','));
     QCOMPARE(back.SiteName(), name);
+}
+
+void TestSpecialCopy::planePowerCopies_data() {
+    QTest::addColumn<QString>("source");
+    // On the source, before the copy: "H 30" typed and Tab, "H 20 stay"
+    // typed and the focus left in the box, "at T" the focus put in a box
+    // (S: the site name), nothing typed.
+    QTest::addColumn<QString>("edits");
+    QTest::addColumn<QString>("key"); // J or K
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("written"); // the target after Ctrl+L and OK
+    const QString mixed = QStringLiteral("M 24 24 27");
+    const QString horizontal = QStringLiteral("H 10 - 10");
+    const QString totalOnly = QStringLiteral("M - - 10"); // shows 7.0 in both planes
+    // A plane and the total: the plane arrives, a plane the copy does not
+    // name keeps the target's value, and the total follows the planes.
+    const QString planeAndTotal = QStringLiteral("H 30; at T");
+    QTest::newRow("H and the total onto mixed")
+        << "H 20 - 20" << planeAndTotal << "J" << mixed << "M 30 24 31";
+    QTest::newRow("H and the total onto horizontal")
+        << "H 20 - 20" << planeAndTotal << "J" << horizontal << "H 30 - 30";
+    QTest::newRow("H and the total onto a mixed total")
+        << "H 20 - 20" << planeAndTotal << "J" << totalOnly << "M 30 7 30";
+    QTest::newRow("H and the total onto a horizontal total") << "H 20 - 20" << planeAndTotal << "J"
+                                                             << "H - - 10"
+                                                             << "H 30 - 30";
+    QTest::newRow("V typed and the total onto mixed finer than shown") << "M 28 28 31"
+                                                                       << "V 25; at T"
+                                                                       << "J"
+                                                                       << "M 10.75 10.25 13.5"
+                                                                       << "M 10.75 25 25.2";
+    // Both planes without a total.
+    const QString bothPlanes = QStringLiteral("H 12; V 8; at S");
+    QTest::newRow("both planes onto mixed") << "M 10 7 11.8" << bothPlanes << "J" << mixed << "M 12 8 13.5";
+    QTest::newRow("both planes onto horizontal")
+        << "M 10 7 11.8" << bothPlanes << "J" << horizontal << "H 12 - 12";
+    QTest::newRow("both planes onto a mixed total")
+        << "M 10 7 11.8" << bothPlanes << "J" << totalOnly << "M 12 8 13.5";
+    // One plane alone.
+    const QString onePlane = QStringLiteral("H 12; at S");
+    QTest::newRow("H alone onto mixed") << "M 10 7 11.8" << onePlane << "J" << mixed << "M 12 24 24.3";
+    QTest::newRow("H alone onto horizontal") << "M 10 7 11.8" << onePlane << "J" << horizontal << "H 12 - 12";
+    QTest::newRow("H alone onto a mixed total")
+        << "M 10 7 11.8" << onePlane << "J" << totalOnly << "M 12 7 13.2";
+    QTest::newRow("the source's own H, the focus in it, onto mixed") << "M 10 7 11.8"
+                                                                     << "at H"
+                                                                     << "J" << mixed << "M 10 24 24.2";
+    // Every power of the source as it holds it.
+    QTest::newRow("H typed, Ctrl+K in the box, onto mixed") << "M 10 10 13"
+                                                            << "H 20 stay"
+                                                            << "K" << mixed << "M 20 10 20.4";
+    QTest::newRow("horizontal H 10.04 under a total of 10.0, Ctrl+K") << "H 10.04 - 10"
+                                                                      << ""
+                                                                      << "K"
+                                                                      << "H 20 - 20"
+                                                                      << "H 10.04 - 10";
+    // A total alone finer than tenths over two planes of the target's own:
+    // they move by the tenths that make their sum show as the total.
+    QTest::newRow("a total of 0.06 alone onto mixed 2.3 / 0") << "H 0.06 - 0.06"
+                                                              << "at T"
+                                                              << "J"
+                                                              << "M 2.3 0 4.3"
+                                                              << "M -1.9 -4.3 0.06";
+}
+
+// A copy of plane powers onto mixed, horizontal and total-only targets:
+// a copied plane arrives as copied, a plane the copy does not name keeps the
+// target's value, OK writes what the form shows, and Ctrl+L pressed again
+// gives the form that once gives.
+void TestSpecialCopy::planePowerCopies() {
+    QFETCH(QString, source);
+    QFETCH(QString, edits);
+    QFETCH(QString, key);
+    QFETCH(QString, target);
+    QFETCH(QString, written);
+    EditorFixture e;
+    SetPowers(*e.Add(1, QStringLiteral("Source")), source);
+    auto pasted = e.Add(2, QStringLiteral("Target"));
+    SetPowers(*pasted, target);
+    e.Open(0);
+    cRecordForm& f = e.form();
+    const auto box = [&f](const QString& name) -> QWidget* {
+        return name == u"H"   ? f.txtERPH
+               : name == u"V" ? f.txtERPV
+               : name == u"T" ? f.txtTotalERP
+                              : f.txtSiteName;
+    };
+    for (const QString& edit : edits.split(u';', Qt::SkipEmptyParts)) {
+        const QStringList parts = edit.trimmed().split(u' ');
+        if (parts[0] == u"at") {
+            e.Focus(box(parts[1]));
+            continue;
+        }
+        e.Focus(box(parts[0]));
+        QTest::keyClicks(box(parts[0]), parts[1]);
+        if (parts.value(2) != u"stay") e.Key(Qt::Key_Tab);
+    }
+    e.Key(key == u"J" ? Qt::Key_J : Qt::Key_K, Qt::ControlModifier);
+    e.ui.Answers = {IUserInterface::Answer::No};
+    e.window.cmdNext_Click(0);
+    QCOMPARE(e.Shown(), QStringLiteral("ID:2"));
+    e.ui.Messages.clear();
+    e.Key(Qt::Key_L, Qt::ControlModifier);
+    const QStringList shown{f.txtERPH->text(), f.txtERPV->text(), f.txtTotalERP->text()};
+    const mPowerRules::Powers draft = f.Powers();
+    e.Key(Qt::Key_L, Qt::ControlModifier);
+    QCOMPARE((QStringList{f.txtERPH->text(), f.txtERPV->text(), f.txtTotalERP->text()}), shown);
+    QVERIFY(f.Powers() == draft);
+    QTest::mouseClick(f.cmdOK, Qt::LeftButton);
+    QVERIFY2(!e.window.isVisible(), qPrintable(e.ui.Messages.join(u'\n')));
+    QCOMPARE(StoredPowers(*pasted), written);
 }
 
 QTEST_MAIN(TestSpecialCopy)

@@ -1,8 +1,13 @@
 #include "DraftText.h"
+#include "EditorFixture.h"
 #include "TestSupport.h"
+#include "editor/mFormNumbers.h"
 #include "editor/mPowerRules.h"
 #include "model/cBCStation.h"
 
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QtTest>
 
 #include <cmath>
@@ -22,16 +27,28 @@ int PolarisationOf(const QString& letter) {
 }
 
 // "M 3 1 5.1": polarisation, H, V and total in dBkW ("-" for none).
-std::unique_ptr<cBCStation> Record(const QString& text) {
+void SetPowers(cBCStation& s, const QString& text) {
     const QStringList parts = text.split(u' ');
-    auto record = std::make_unique<cBCStation>();
-    cBCStation& s = *record;
     const auto value = [](const QString& part) { return part == u"-" ? UnsetValue : part.toDouble(); };
     s.setPolarisation(PolarisationOf(parts[0]));
     s.setERPH(value(parts[1]));
     s.setERPV(value(parts[2]));
     s.setTotalERP(value(parts[3]));
+}
+std::unique_ptr<cBCStation> Record(const QString& text) {
+    auto record = std::make_unique<cBCStation>();
+    SetPowers(*record, text);
     return record;
+}
+
+// A record's stored powers in the form SetPowers takes.
+QString StoredPowers(const cBCStation& s) {
+    const char* letters = "-HVM";
+    const auto value = [](double v) {
+        return v > UnsetValue ? QString::number(v, 'g', 10) : QStringLiteral("-");
+    };
+    return QString(QLatin1Char(letters[s.Polarisation()])) + u' ' + value(s.ERPH()) + u' ' + value(s.ERPV()) +
+           u' ' + value(s.Clone()->TotalERP());
 }
 
 QString Text(const Powers& p) {
@@ -61,7 +78,8 @@ void Apply(Powers& powers, const Powers& loaded, const QString& edits) {
 } // namespace
 
 // The rules of the polarisation, the plane powers and the total, over a
-// table of records and edits; no window.
+// table of records and edits with no window; and the power boxes typed into
+// through the window.
 class TestPowerRules : public QObject {
     Q_OBJECT
 
@@ -149,6 +167,110 @@ private slots:
         Powers powers = loaded;
         Apply(powers, loaded, edits);
         QCOMPARE(Text(powers), expected);
+    }
+
+    void typedPowers_data() {
+        QTest::addColumn<QString>("record");
+        QTest::addColumn<QString>("edits");   // "H 13.35" typed and Tab ("H" empties), "pick M"
+        QTest::addColumn<QString>("refusal"); // the line of OK's refusal; empty: OK writes
+        QTest::addColumn<QString>("written"); // the record after OK
+        const QString mixed = QStringLiteral("M 10.75 10.25 13.5");
+        // A text that is no number, or out of range, stays in its box; OK
+        // names the box, and the record is unchanged.
+        QTest::newRow("x in H (no character of a number)")
+            << mixed << "H x"
+            << "H ERP (dBkW): Enter a value between -40 and 40" << mixed;
+        QTest::newRow("- in H") << mixed << "H -"
+                                << "H ERP (dBkW): Enter a number between -40 and 40" << mixed;
+        QTest::newRow(". in V") << mixed << "V ."
+                                << "V ERP (dBkW): Enter a number between -40 and 40" << mixed;
+        QTest::newRow("- in the total") << mixed << "T -"
+                                        << "Total ERP (dBkW): Enter a number between -40 and 40" << mixed;
+        QTest::newRow("1.2.3 in H") << mixed << "H 1.2.3"
+                                    << "H ERP (dBkW): Enter a number between -40 and 40" << mixed;
+        QTest::newRow("40.5 in V") << mixed << "V 40.5"
+                                   << "V ERP (dBkW): Enter a value between -40 and 40" << mixed;
+        // The value goes in as typed, in full.
+        QTest::newRow("13.35 in H of a horizontal record") << "H 10 - 10"
+                                                           << "H 13.35"
+                                                           << ""
+                                                           << "H 13.35 - 13.35";
+        QTest::newRow("10.83 over 10.75 (shown 10.8)") << mixed << "H 10.83"
+                                                       << ""
+                                                       << "M 10.83 10.25 13.6";
+        QTest::newRow("a total with more digits than shown, over planes it fits") << mixed << "T 13.54"
+                                                                                  << ""
+                                                                                  << "M 10.75 10.25 13.54";
+        // Typed as the box shows a finer stored value, it is written.
+        QTest::newRow("10.8 over 10.75 (shown 10.8)") << mixed << "H 10.8"
+                                                      << ""
+                                                      << "M 10.8 10.25 13.5";
+        QTest::newRow("10.0 over 10.04 (shown 10.0)") << "H 10.04 - 10.04"
+                                                      << "H 10.0"
+                                                      << ""
+                                                      << "H 10 - 10";
+        // A fill typed as it shows is the user's, and the other fill with it.
+        QTest::newRow("7 over a fill of 7.0") << "M - - 10"
+                                              << "H 7"
+                                              << ""
+                                              << "M 7 7 10";
+        // An emptied plane, then a polarisation of two planes: the planes
+        // are the fills of the total, and OK writes no plane power.
+        QTest::newRow("H emptied, then mixed") << "H 10 - 10"
+                                               << "H; pick M"
+                                               << ""
+                                               << "M - - 10";
+    }
+
+    void typedPowers() {
+        QFETCH(QString, record);
+        QFETCH(QString, edits);
+        QFETCH(QString, refusal);
+        QFETCH(QString, written);
+        EditorFixture e;
+        auto station = e.Add(1, QStringLiteral("Hilltop"));
+        SetPowers(*station, record);
+        station->setLastModifiedBy(QStringLiteral("HOST\\before"));
+        const QString before = station->StationToString(false);
+        e.Open(0);
+        cRecordForm& f = e.form();
+        QLineEdit* typedBox = nullptr;
+        QString typed;
+        for (const QString& edit : edits.split(u';', Qt::SkipEmptyParts)) {
+            const QStringList parts = edit.trimmed().split(u' ');
+            if (parts[0] == u"pick") {
+                e.Focus(f.txtPolarisation);
+                QVERIFY(f.cmbPolarisation->isVisible());
+                const int item = f.cmbPolarisation->findText(
+                    parts[1] == u"M" ? QStringLiteral("Mixed") : parts[1], Qt::MatchStartsWith);
+                QVERIFY(item >= 0);
+                f.cmbPolarisation->setCurrentIndex(item);
+                emit f.cmbPolarisation->activated(item);
+                e.Key(Qt::Key_Tab);
+                continue;
+            }
+            typedBox = parts[0] == u"H" ? f.txtERPH : parts[0] == u"V" ? f.txtERPV : f.txtTotalERP;
+            typed = parts.value(1);
+            e.Focus(typedBox);
+            if (typed.isEmpty())
+                e.Key(Qt::Key_Delete);
+            else
+                QTest::keyClicks(typedBox, typed);
+            e.Key(Qt::Key_Tab);
+        }
+        QTest::mouseClick(f.cmdOK, Qt::LeftButton);
+        if (refusal.isEmpty()) {
+            QVERIFY2(!e.window.isVisible(), qPrintable(e.ui.Messages.join(u'\n')));
+            QCOMPARE(StoredPowers(*station), written);
+            return;
+        }
+        QVERIFY(e.window.isVisible());
+        QCOMPARE(e.ui.Messages.size(), 1);
+        QVERIFY2(e.ui.Messages[0].split(u'\n').contains(refusal), qPrintable(e.ui.Messages[0]));
+        // The box keeps what was typed.
+        QCOMPARE(typedBox->text(), mFormNumbers::FilterNumberChars(typed));
+        QTest::mouseClick(f.cmdCancel, Qt::LeftButton);
+        QCOMPARE(station->StationToString(false), before);
     }
 
     // What OK writes for a plane: the user's value, none for a fill, else

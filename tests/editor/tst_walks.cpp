@@ -588,14 +588,10 @@ void ExpectStep(Expectation& x, const Step& step, int before, const QString& box
         const QString tag = n == QLatin1String("txtERPH")   ? QStringLiteral("RPH")
                             : n == QLatin1String("txtERPV") ? QStringLiteral("RPV")
                                                             : QStringLiteral("ERP");
+        // The value as typed, in full; typed over a fill, it is the user's
+        // even where it equals the fill.
         const std::optional<double> v =
-            Typed(typed) ? std::optional(WalkExpectation::Rounded(typed, 1) - PowerOffset()) : std::nullopt;
-        // A plane typed equal to the fill it shows stays a fill: no edit.
-        const std::size_t p = tag == QLatin1String("RPH") ? 0 : 1;
-        if (tag != QLatin1String("ERP") && v && x.fromTotal && x.planes[p] &&
-            mFormNumbers::Format(*v + PowerOffset(), u"0.0") ==
-                mFormNumbers::Format(*x.planes[p] + PowerOffset(), u"0.0"))
-            return;
+            Typed(typed) ? std::optional(typed.trimmed().toDouble() - PowerOffset()) : std::nullopt;
         ExpectPower(x, tag, v);
         if (!v)
             refuse("a power is needed");
@@ -1858,12 +1854,16 @@ private:
                         allPlanes = false;
                 if (plane[0] || plane[1]) x.fromTotal = false;
                 const double value = total ? src.Expected(QStringLiteral("ERP")).toDouble() : 0;
+                // Beside a plane the paste does not name, which keeps the
+                // target's power, the pasted planes go in as typed ones and
+                // the total follows them.
+                const bool totalFollows = total && (plane[0] || plane[1]) && !allPlanes;
                 if (total && !plane[0] && !plane[1] && (fill[0] || fill[1]) && fillsOnly()) {
                     x.planes = Expectation::Filled(polarisation, value);
                     x.loadedPlanes = x.planes;
                     x.loadedFromTotal = true;
                     x.fromTotal = true;
-                } else if (total && !allPlanes) {
+                } else if (total && !allPlanes && !totalFollows) {
                     // Else the total goes as a typed one, over the planes the
                     // paste left: it sets a lone plane that shows a power,
                     // planes filled from the total are filled anew, and two
@@ -1880,7 +1880,7 @@ private:
                         x.planes = {*x.planes[0] + shift, *x.planes[1] + shift};
                     }
                 }
-                if (total) {
+                if (total && !totalFollows) {
                     x.control = QStringLiteral("txtTotalERP");
                     x.Set(QStringLiteral("ERP"), src.Expected(QStringLiteral("ERP")));
                 }
