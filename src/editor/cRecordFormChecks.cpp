@@ -246,7 +246,7 @@ bool cRecordForm::ValidateTotalPower(const QSet<QString>& changed, QStringList* 
     if (!powersChanged || Blank || BatchMode || !m_Record) return true;
     // The planes' sum may lie as far from the total as the record's rule lets it.
     const auto differ = [](double a, double b) {
-        return !(std::fabs(a - b) <= mRecordRules::PowerTolerance);
+        return !(std::fabs(a - b) <= mRecordRules::PowerTolerance + 1e-9);
     };
     const mPowerRules::Powers powers = CurrentPowers();
     const auto refuse = [&](const QString& reason) {

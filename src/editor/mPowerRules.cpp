@@ -47,9 +47,8 @@ bool KeptAreFills(const Powers& powers) {
 }
 
 // Both planes move by the same number of dB so that their sum shows as the
-// total, within the tolerance of the record's rule: of the tenths either
-// side of the exact move, a pair moved alike where one holds, else the
-// nearest pair.
+// total, within the tolerance of the record's rule: by the tenths nearest
+// the exact move where one holds, else by the exact move.
 void MovePlanes(Powers& powers) {
     const double h = powers.H.Value, v = powers.V.Value, total = powers.Total.Value;
     const double step = total - Sum(h, v);
@@ -58,21 +57,16 @@ void MovePlanes(Powers& powers) {
     std::vector<std::pair<double, double>> pairs;
     for (const int d : {0, -1, 1})
         pairs.emplace_back(h + tenths(step) + d / 10.0, v + tenths(step) + d / 10.0);
-    for (const int dh : {0, -1, 1})
-        for (const int dv : {0, -1, 1})
-            pairs.emplace_back(tenths(h + step) + dh / 10.0, tenths(v + step) + dv / 10.0);
-    const auto off = [&](const std::pair<double, double>& p) {
-        return std::fabs(Sum(p.first, p.second) - total);
-    };
     const auto holds = [&](const std::pair<double, double>& p) {
-        return off(p) <= kPowerTolerance && mFormNumbers::Format(Sum(p.first, p.second), u"0.0") == shown;
+        const double sum = Sum(p.first, p.second);
+        return std::fabs(sum - total) <= kPowerTolerance && mFormNumbers::Format(sum, u"0.0") == shown;
     };
-    auto best = std::find_if(pairs.begin(), pairs.end(), holds);
-    if (best == pairs.end())
-        best = std::min_element(pairs.begin(), pairs.end(),
-                                [&](const auto& a, const auto& b) { return off(a) < off(b); });
-    powers.H = {best->first, Source::User};
-    powers.V = {best->second, Source::User};
+    // Where no move by whole tenths holds, both move by the exact step: the
+    // planes keep their ratio and sum to the total in full.
+    const auto best = std::find_if(pairs.begin(), pairs.end(), holds);
+    const std::pair<double, double> moved = best != pairs.end() ? *best : std::pair{h + step, v + step};
+    powers.H = {moved.first, Source::User};
+    powers.V = {moved.second, Source::User};
 }
 
 // The record's own value of a loaded plane: none where the load filled it.

@@ -1687,12 +1687,13 @@ void TestSpecialCopy::planePowerCopies_data() {
                                                                       << "H 20 - 20"
                                                                       << "H 10.04 - 10";
     // A total alone finer than tenths over two planes of the target's own:
-    // they move by the tenths that make their sum show as the total.
+    // both move by the same step; no move by whole tenths keeps their sum
+    // within 0.05 dB of it and showing as it, so they move by the exact one.
     QTest::newRow("a total of 0.06 alone onto mixed 2.3 / 0") << "H 0.06 - 0.06"
                                                               << "at T"
                                                               << "J"
                                                               << "M 2.3 0 4.3"
-                                                              << "M -1.9 -4.3 0.06";
+                                                              << "M -1.950811641 -4.250811641 0.06";
 }
 
 // A copy of plane powers onto mixed, horizontal and total-only targets:
