@@ -2,9 +2,11 @@
 
 #include "editor/mLinkedFields.h"
 #include "model/cBCStation.h"
+#include "model/mConvert.h"
 #include "model/mItuEnvelope.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace mPatternRules {
@@ -19,6 +21,22 @@ cAntennaPattern PatternOf(const Points& points) {
     cAntennaPattern pattern;
     pattern.setElements(points);
     return pattern;
+}
+
+// A text that is a number in full: an optional "-", digits and at most one
+// ".", as the edit list keeps them.
+bool NumberInFull(QStringView text) {
+    if (text.startsWith(u'-')) text = text.mid(1);
+    bool digit = false, point = false;
+    for (const QChar c : text) {
+        if (c == u'.' && !point)
+            point = true;
+        else if (c >= u'0' && c <= u'9')
+            digit = true;
+        else
+            return false;
+    }
+    return digit;
 }
 
 // Zero losses at every bearing are no pattern, as the record holds them.
@@ -202,12 +220,17 @@ bool Entered(const Plane& plane) {
 }
 
 bool UsersOwn(const Plane& plane) {
-    return plane.From == Source::User && (plane.Held || Untaken(plane) || plane.Shown != plane.Given);
+    return plane.From == Source::User &&
+           (plane.Held || Untaken(plane) || plane.Shown != plane.Given || !UnreadLines(plane).isEmpty());
 }
 
 bool Changed(const Plane& plane, const QList<double>& recordPattern) {
     if (!UsersOwn(plane)) return false;
-    return Untaken(plane) || plane.Shown.size() == 1 ||
+    // A line the plot cannot read, a bearing it fills from a neighbour, or a
+    // loss out of range is the user's even where the losses at the bearings
+    // come out as the record's.
+    return Untaken(plane) || plane.Shown.size() == 1 || !UnreadLines(plane).isEmpty() ||
+           !Unlisted(plane).isEmpty() || !OutOfRange(plane).isEmpty() ||
            Normalised(Written(plane)) != Normalised(recordPattern);
 }
 
@@ -220,26 +243,99 @@ QList<int> Gaps(const Plane& plane) {
     return gaps;
 }
 
+QList<int> Unlisted(const Plane& plane) {
+    QList<int> unlisted;
+    if (plane.Shown.size() < 2) return unlisted;
+    std::array<bool, kBearings> listed{};
+    for (const cAntennaPattern::Point& point : plane.Shown) {
+        if (!std::isfinite(point.Angle)) continue;
+        const double angle = std::fmod(std::fmod(point.Angle, 360) + 360, 360);
+        if (angle == std::floor(angle) && int(angle) % 10 == 0) listed[std::size_t(angle / 10)] = true;
+    }
+    for (int i = 0; i < kBearings; ++i)
+        if (!listed[std::size_t(i)]) unlisted << i * 10;
+    return unlisted;
+}
+
+QList<int> UnreadLines(const Plane& plane) {
+    QList<int> unread;
+    if (plane.From != Source::User || plane.List.isEmpty()) return unread;
+    const QList<QStringView> lines = QStringView(plane.List).split(u'\n');
+    for (int n = 0; n < int(lines.size()); ++n) {
+        QStringView line = lines[n];
+        if (line.endsWith(u'\r')) line.chop(1);
+        if (line.trimmed().isEmpty()) continue;
+        // The plot reads the first field as the angle and the second as the
+        // loss; a blank typed after the loss is no text.
+        const QList<QStringView> fields = line.split(u'\t');
+        const bool read = fields.size() >= 2 && NumberInFull(fields[0]) && NumberInFull(fields[1]) &&
+                          cAntennaPattern::AcceptableAngle(mConvert::LeadingNumber(fields[0])) &&
+                          std::all_of(fields.begin() + 2, fields.end(),
+                                      [](QStringView field) { return field.trimmed().isEmpty(); });
+        if (!read) unread << n + 1;
+    }
+    return unread;
+}
+
+QList<cAntennaPattern::Point> OutOfRange(const Plane& plane) {
+    QList<cAntennaPattern::Point> out;
+    for (const cAntennaPattern::Point& point : plane.Shown)
+        if (!(point.Loss >= kLeastLoss && point.Loss <= kMostLoss)) out << point;
+    return out;
+}
+
 QString Problem(const Plane& plane, const QString& name, const QString& emptied) {
+    const QString pattern = name + QStringLiteral(" pattern: ");
     if (plane.Shown.size() == 1 || Untaken(plane))
-        return name +
-               QStringLiteral(" pattern: a single point is no pattern. Enter a loss at every 10° from 0° to "
+        return pattern +
+               QStringLiteral("a single point is no pattern. Enter a loss at every 10° from 0° to "
                               "350°, or empty the list to ") +
                emptied + u'.';
-    const QList<int> gaps = Gaps(plane);
-    if (gaps.isEmpty()) return QString();
-    // Runs of 10-degree steps as "first°-last°".
-    QStringList runs;
-    for (int i = 0; i < gaps.size();) {
-        int j = i;
-        while (j + 1 < gaps.size() && gaps[j + 1] == gaps[j] + 10)
-            ++j;
-        runs << (j > i ? QStringLiteral("%1°-%2°").arg(gaps[i]).arg(gaps[j])
-                       : QStringLiteral("%1°").arg(gaps[i]));
-        i = j + 1;
+    QStringList problems;
+    if (const QList<int> unread = UnreadLines(plane); !unread.isEmpty()) {
+        const QList<QStringView> lines = QStringView(plane.List).split(u'\n');
+        QStringList named;
+        for (int n : unread)
+            named << QStringLiteral("%1 \"%2\"")
+                         .arg(n)
+                         .arg(lines[n - 1].trimmed().toString().replace(u'\t', u' '));
+        const bool one = unread.size() == 1;
+        problems << pattern + (one ? QStringLiteral("line ") : QStringLiteral("lines ")) +
+                        named.join(QStringLiteral(", ")) +
+                        QStringLiteral(" cannot be read as an angle and a loss. Write each line as an angle, "
+                                       "a blank and a loss, or remove ") +
+                        (one ? QStringLiteral("the line.") : QStringLiteral("those lines."));
     }
-    return name + QStringLiteral(" pattern: no loss at ") + runs.join(QStringLiteral(", ")) +
-           QStringLiteral(". A pattern is kept only with a loss at every 10° from 0° to 350°.");
+    // A bearing the plot gives no loss, or fills from a neighbour.
+    QList<int> gaps = Gaps(plane) + Unlisted(plane);
+    std::sort(gaps.begin(), gaps.end());
+    gaps.erase(std::unique(gaps.begin(), gaps.end()), gaps.end());
+    if (!gaps.isEmpty()) {
+        // Runs of 10-degree steps as "first°-last°".
+        QStringList runs;
+        for (int i = 0; i < gaps.size();) {
+            int j = i;
+            while (j + 1 < gaps.size() && gaps[j + 1] == gaps[j] + 10)
+                ++j;
+            runs << (j > i ? QStringLiteral("%1°-%2°").arg(gaps[i]).arg(gaps[j])
+                           : QStringLiteral("%1°").arg(gaps[i]));
+            i = j + 1;
+        }
+        problems << pattern + QStringLiteral("no loss at ") + runs.join(QStringLiteral(", ")) +
+                        QStringLiteral(". A pattern is kept only with a loss at every 10° from 0° to 350°.");
+    }
+    if (const QList<cAntennaPattern::Point> out = OutOfRange(plane); !out.isEmpty()) {
+        QStringList named;
+        for (const cAntennaPattern::Point& point : out)
+            named << mConvert::GeneralNumber(point.Loss) + QStringLiteral(" dB at ") +
+                         mConvert::GeneralNumber(point.Angle) + u'°';
+        problems << pattern + named.join(QStringLiteral(", ")) + QStringLiteral(": enter a loss between ") +
+                        mConvert::GeneralNumber(kLeastLoss) + QStringLiteral(" and ") +
+                        mConvert::GeneralNumber(kMostLoss) +
+                        QStringLiteral(
+                            " dB (0 dB is the pattern's maximum; the station file keeps two digits).");
+    }
+    return problems.join(u'\n');
 }
 
 QString ValueText(const Plane& shown, int lossDecimalPlaces) {

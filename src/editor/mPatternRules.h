@@ -108,11 +108,26 @@ bool UsersOwn(const Plane& plane);
 // (HeldPattern): a list the plot does not take, a single point, or losses
 // other than the record's.
 bool Changed(const Plane& plane, const QList<double>& recordPattern);
+// The losses a pattern holds: 0 dB is its maximum (a negative loss is a
+// gain above it), and the station file keeps whole dB in two digits.
+constexpr double kLeastLoss = 0;
+constexpr double kMostLoss = 99;
+
 // The bearings at which a plane of two points or more gives no loss.
 QList<int> Gaps(const Plane& plane);
-// Why OK refuses a plane ("H pattern: ..."), or empty: a single point or a
-// list the plot does not take (ending with what an emptied list does,
-// `emptied`), else the bearings without a loss.
+// The bearings of a plane of two points or more that no point of its own
+// gives: the plot fills them from a neighbour.
+QList<int> Unlisted(const Plane& plane);
+// The lines of the user's list that hold no angle and loss (a field that is
+// no number, a single field, an angle the plot refuses, text after the
+// loss): their numbers from 1. Blank lines are none.
+QList<int> UnreadLines(const Plane& plane);
+// The points whose loss lies outside kLeastLoss to kMostLoss.
+QList<cAntennaPattern::Point> OutOfRange(const Plane& plane);
+// Why OK refuses a plane ("H pattern: ...", one line a reason), or empty: a
+// single point or a list the plot does not take (ending with what an
+// emptied list does, `emptied`); else the lines it cannot read, the
+// bearings without a loss of their own, and the losses out of range.
 QString Problem(const Plane& plane, const QString& name, const QString& emptied);
 
 // The copy's values of a plane as the plot shows it: the losses at the 36

@@ -41,6 +41,11 @@ namespace {
 // The colour (BGR) every record of the list holds.
 constexpr int kRecordColour = 0x123456;
 
+// A whole H pattern that mends a refused one: 0 dB round 0 degrees, 10 dB
+// round 90 and 270, 20 dB round 180.
+constexpr double kFixedLosses[36] = {0,  0,  0,  0,  0,  10, 10, 10, 10, 10, 10, 10, 10, 10, 20, 20, 20, 20,
+                                     20, 20, 20, 20, 20, 10, 10, 10, 10, 10, 10, 10, 10, 10, 0,  0,  0,  0};
+
 using Edit = std::function<void(cRecordForm&)>;
 // What an edit does to a highlighted record, besides the stamp.
 using Expect = std::function<void(cBCStation&, const cRecordForm&)>;
@@ -403,7 +408,11 @@ void TestBatchForm::copiesOnlyEditedFields_data() {
         s.setTotalERP(10.5);
     }) << 1;
     QTest::newRow("an edited pattern") << Edit([](cRecordForm& f) {
-        f.plotHRPV->setText(QStringLiteral("0 0|90 6|180 12|270 6|350 0"));
+        // A loss at every 10 degrees: the station file keeps no other pattern.
+        QStringList lines;
+        for (int i = 0; i < 36; ++i)
+            lines << QStringLiteral("%1 %2").arg(i * 10).arg((i * 7) % 13);
+        f.plotHRPV->setText(lines.join(u'|'));
     }) << Expect([](cBCStation& s, const cRecordForm& f) {
         for (int i = 0; i < 36; ++i)
             s.setHRPV(i, f.plotHRPV->GetLoss(i * 10));
@@ -611,23 +620,24 @@ void TestBatchForm::refusesWhatItCannotWrite_data() {
         << QString::fromUtf8("Effective height at 50°: the value should be a number")
         << Edit([](cRecordForm& f) { f.txtEffHgt[5]->setText(QString()); })
         << Expect([](cBCStation&, const cRecordForm&) {});
-    // Losses at 90, 180 and 270 degrees only: none from 0 to 80 and from 280
-    // to 350, which the station file cannot keep.
+    // Losses at 90, 180 and 270 degrees only: none at the other bearings,
+    // which the station file cannot keep.
     QTest::newRow("a pattern with gaps")
         << Edit([](cRecordForm& f) {
                Show(f);
                TypeLines(f.plotHRPH, {"90 10", "180 20", "270 10"});
                QCOMPARE(f.plotHRPH->NumberElements(), 3);
            })
-        << "" << QString::fromUtf8("H pattern: no loss at 0°-80°, 280°-350°.")
-        << Edit([](cRecordForm& f) { f.plotHRPH->setText(QStringLiteral("0 0|90 10|180 20|270 10|350 0")); })
-        << Expect([](cBCStation& s, const cRecordForm&) {
-               // Each azimuth takes the loss of the nearest point.
-               const double losses[36] = {0,  0,  0,  0,  0,  10, 10, 10, 10, 10, 10, 10,
-                                          10, 10, 20, 20, 20, 20, 20, 20, 20, 20, 20, 10,
-                                          10, 10, 10, 10, 10, 10, 10, 10, 0,  0,  0,  0};
+        << "" << QString::fromUtf8("H pattern: no loss at 0°-80°, 100°-170°, 190°-260°, 280°-350°.")
+        << Edit([](cRecordForm& f) {
+               QStringList lines;
                for (int i = 0; i < 36; ++i)
-                   s.setHRPH(i, losses[i]);
+                   lines << QStringLiteral("%1 %2").arg(i * 10).arg(kFixedLosses[i]);
+               f.plotHRPH->setText(lines.join(u'|'));
+           })
+        << Expect([](cBCStation& s, const cRecordForm&) {
+               for (int i = 0; i < 36; ++i)
+                   s.setHRPH(i, kFixedLosses[i]);
            });
     // Numbers the boxes cannot hold; the aeronautical boxes show with an FM
     // frequency.

@@ -194,13 +194,20 @@ void TestEveryControl::partialPatternIsRefused_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("message"); // empty: written
     QTest::newRow("90 to 270") << "90 10\n180 20\n270 10"
-                               << "H pattern: no loss at 0°-80°, 280°-350°. A pattern is kept only with a "
-                                  "loss at every 10° from 0° to 350°.";
+                               << "H pattern: no loss at 0°-80°, 100°-170°, 190°-260°, 280°-350°. A "
+                                  "pattern is kept only with a loss at every 10° from 0° to 350°.";
     QTest::newRow("0 to 340") << "0 1\n340 2"
-                              << "H pattern: no loss at 350°. A pattern is kept only with a "
+                              << "H pattern: no loss at 10°-330°, 350°. A pattern is kept only with a "
                                  "loss at every 10° from 0° to 350°.";
+    // A bearing between two points is no loss of its own: the plot would
+    // fill it from a neighbour.
     QTest::newRow("0 to 350") << "0 1\n180 5\n350 2"
-                              << "";
+                              << "H pattern: no loss at 10°-170°, 190°-340°. A pattern is kept only with a "
+                                 "loss at every 10° from 0° to 350°.";
+    QStringList every;
+    for (int angle = 0; angle < 360; angle += 10)
+        every << QStringLiteral("%1 %2").arg(angle).arg(angle == 350 ? 2 : angle == 180 ? 5 : 1);
+    QTest::newRow("every 10° from 0 to 350") << every.join(u'\n') << "";
 }
 
 // OK with a pattern that does not span 0° to 350° says which azimuths it

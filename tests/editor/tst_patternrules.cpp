@@ -22,8 +22,9 @@ int PolarisationOf(QChar letter) {
 
 // "M patterns envelope": the polarisation letter, then "patterns" (both
 // planes stored), "envelope" (an antenna of 6 dBi and 60 degrees turned to
-// 120 degrees at 225.648 MHz, where the envelope applies) or "fm" (the same
-// antenna at 98.5 MHz, where it does not).
+// 120 degrees at 225.648 MHz, where the envelope applies), "fm" (the same
+// antenna at 98.5 MHz, where it does not) or "narrow" (10 dBi and 10 degrees
+// at 225.648 MHz: the gain lies below the envelope's first side lobe).
 void Build(cBCStation& s, const QString& text) {
     const QStringList parts = text.split(u' ', Qt::SkipEmptyParts);
     s.setPolarisation(PolarisationOf(parts.value(0).front()));
@@ -37,6 +38,11 @@ void Build(cBCStation& s, const QString& text) {
         s.setAntennaGain(6);
         s.setAntennaAzimuth(120);
         s.setFrequency(parts.contains(QStringLiteral("fm")) ? 98.5 : 225.648);
+    }
+    if (parts.contains(QStringLiteral("narrow"))) {
+        s.setAntennaBeamWidth(10);
+        s.setAntennaGain(10);
+        s.setFrequency(225.648);
     }
 }
 
@@ -116,6 +122,9 @@ private slots:
         QTest::newRow("no envelope outside its bands") << "M patterns fm"
                                                        << ""
                                                        << "H record 36 HRP H | V record 36 HRP V";
+        QTest::newRow("no envelope below its first side lobe") << "M patterns narrow"
+                                                               << ""
+                                                               << "H record 36 HRP H | V record 36 HRP V";
         // The plot's list.
         QTest::newRow("one line over a stored pattern")
             << "M patterns"
@@ -299,6 +308,109 @@ private slots:
         for (int bearing : {0, 4, 5, 9, 35})
             at << QString::number(std::round(losses[bearing] * 1000) / 1000);
         QCOMPARE(at.join(u' '), expected);
+    }
+
+    // Why OK refuses the user's list over a stored pattern (3 dB at 50
+    // degrees), as the single editor refuses a changed plane: a line it
+    // cannot read, a bearing left without a point of its own, a loss out of
+    // range. A stored loss out of range stays until the list is edited.
+    void problems_data() {
+        QTest::addColumn<double>("held50"); // the record's loss at 50 degrees
+        // "lineNN TEXT": the stored list with its line at NN degrees replaced
+        // ("_" a blank, "/" a line break); "removed50": without its line at 50
+        // degrees; "stored" and more lines; else the list alone.
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("expected");
+        const QString noLoss =
+            QStringLiteral("H pattern: no loss at %1. A pattern is kept only with a loss at "
+                           "every 10° from 0° to 350°.");
+        const QString unread =
+            QStringLiteral("H pattern: line 6 \"%1\" cannot be read as an angle and a loss. "
+                           "Write each line as an angle, a blank and a loss, or remove the "
+                           "line.");
+        const QString range = QStringLiteral("H pattern: %1: enter a loss between 0 and 99 dB (0 dB is the "
+                                             "pattern's maximum; the station file keeps two digits).");
+        QTest::newRow("the stored list") << 3.0 << "stored"
+                                         << "";
+        QTest::newRow("the 50° line removed") << 3.0 << "removed50" << noLoss.arg("50°");
+        QTest::newRow("the 50° line removed, its neighbour's loss equal")
+            << 1.0 << "removed50" << noLoss.arg("50°");
+        QTest::newRow("letters over the 50° line") << 3.0 << "line50 abc" << noLoss.arg("50°");
+        QTest::newRow("an angle alone") << 3.0 << "line50 50" << unread.arg("50") + u'\n' + noLoss.arg("50°");
+        QTest::newRow("a minus alone") << 3.0 << "line50 -" << unread.arg("-") + u'\n' + noLoss.arg("50°");
+        QTest::newRow("a loss that is no number") << 3.0 << "line50 50_-" << unread.arg("50 -");
+        QTest::newRow("two points in a number") << 3.0 << "line50 50_3.2.1" << unread.arg("50 3.2.1");
+        QTest::newRow("a blank before the angle")
+            << 3.0 << "line50 _50_3" << unread.arg("50 3") + u'\n' + noLoss.arg("0°, 50°");
+        QTest::newRow("a number after the loss") << 3.0 << "line50 50_3_4" << unread.arg("50 3 4");
+        QTest::newRow("an angle the plot refuses")
+            << 3.0 << "line50 800_3" << unread.arg("800 3") + u'\n' + noLoss.arg("50°");
+        QTest::newRow("a blank after the loss") << 3.0 << "line50 50_4_"
+                                                << "";
+        QTest::newRow("a blank line at the end") << 3.0 << "stored/"
+                                                 << "";
+        QTest::newRow("a loss of 150 dB") << 3.0 << "line50 50_150" << range.arg("150 dB at 50°");
+        QTest::newRow("a loss of -5 dB") << 3.0 << "line50 50_-5" << range.arg("-5 dB at 50°");
+        QTest::newRow("99 dB") << 3.0 << "line50 50_99"
+                               << "";
+        QTest::newRow("99.5 dB") << 3.0 << "line50 50_99.5" << range.arg("99.5 dB at 50°");
+        QTest::newRow("0 dB") << 3.0 << "line50 50_0"
+                              << "";
+        QTest::newRow("pasted text") << 3.0 << "line50 50_tel._52127206915" << unread.arg("50 . 52127206915");
+        QTest::newRow("pasted digits")
+            << 3.0 << "line50 50_x52127206915" << range.arg("52127206915 dB at 50°");
+        QTest::newRow("a point between the bearings out of range")
+            << 3.0 << "stored/55_100" << range.arg("100 dB at 55°");
+        QTest::newRow("three points span the bearings")
+            << 3.0 << "0_1/180_5/350_2" << noLoss.arg("10°-170°, 190°-340°");
+        QTest::newRow("a stored 150 dB, untouched") << 150.0 << "stored"
+                                                    << "";
+        QTest::newRow("a stored 150 dB, another line edited")
+            << 150.0 << "line60 60_9" << range.arg("150 dB at 50°");
+        QTest::newRow("a stored 150 dB edited to 15") << 150.0 << "line50 50_15"
+                                                      << "";
+    }
+
+    void problems() {
+        QFETCH(double, held50);
+        QFETCH(QString, list);
+        QFETCH(QString, expected);
+        cBCStation s;
+        Build(s, QStringLiteral("M patterns"));
+        s.setHRPH(5, held50);
+        Plane plane = mPatternRules::Loaded(s, 0);
+        QStringList lines = mPatternRules::ListText(plane, 0).split(u'\n');
+        QString text;
+        if (list == u"removed50") {
+            lines.removeAt(5);
+            text = lines.join(u'\n');
+        } else if (list.startsWith(QStringLiteral("line"))) {
+            lines[list.mid(4, 2).toInt() / 10] = ListOf(list.mid(7));
+            text = lines.join(u'\n');
+        } else if (list.startsWith(QStringLiteral("stored"))) {
+            text = lines.join(u'\n') + ListOf(list.mid(6));
+        } else {
+            text = ListOf(list);
+        }
+        mPatternRules::ListEdited(plane, text, false, 0);
+        const QString problem =
+            mPatternRules::Changed(plane, mPatternRules::HeldPattern(s, 0))
+                ? mPatternRules::Problem(plane, QStringLiteral("H"), QStringLiteral("remove the pattern"))
+                : QString();
+        QCOMPARE(problem, expected);
+    }
+
+    // A paste gives the source's losses as it holds them: one out of range
+    // is refused, naming its bearing.
+    void pastedLossOutOfRange() {
+        QList<double> losses(36, 4);
+        losses[9] = 150;
+        Plane plane = mPatternRules::Blank(0);
+        mPatternRules::Pasted(plane, 0, losses, mPatternRules::Blank(0));
+        QVERIFY(mPatternRules::Changed(plane, QList<double>(36, UnsetValue)));
+        QCOMPARE(mPatternRules::Problem(plane, QStringLiteral("H"), QString()),
+                 QStringLiteral("H pattern: 150 dB at 90°: enter a loss between 0 and 99 dB (0 dB is the "
+                                "pattern's maximum; the station file keeps two digits)."));
     }
 
     void pastedPatternIsWrittenAsHeld() {

@@ -8,7 +8,9 @@
 #include "EditorFixture.h"
 #include "TestSupport.h"
 
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -105,6 +107,8 @@ private slots:
     void recordWithoutAPosition();
     void clickThroughARecordWithoutAPosition_data();
     void clickThroughARecordWithoutAPosition();
+    void patternListLineRefused_data();
+    void patternListLineRefused();
 };
 
 void TestSavedChanges::commandsFinishTheFocusedBox_data() {
@@ -1007,6 +1011,119 @@ void TestSavedChanges::clickThroughARecordWithoutAPosition() {
     QTest::mouseClick(f.cmdOK, Qt::LeftButton);
     QVERIFY2(!e.window.isVisible(), qPrintable(e.ui.Messages.join(u'\n')));
     QCOMPARE(Saved(e.stations), before);
+}
+
+void TestSavedChanges::patternListLineRefused_data() {
+    QTest::addColumn<QString>("record"); // "stored": H 3 dB at 50°; "stored 150": 150 dB there; "narrow": a
+                                         // TV antenna whose gain lies below the envelope's first side lobe
+    QTest::addColumn<QString>("edit");   // "type N TEXT", "paste N TEXT" over line N, "remove N", "remarks"
+    QTest::addColumn<QString>("said");   // the refusal's line, empty: OK writes
+    QTest::newRow("a line removed") << "stored"
+                                    << "remove 6"
+                                    << "H pattern: no loss at 50°. A pattern is kept only with a loss at "
+                                       "every 10° from 0° to 350°.";
+    QTest::newRow("a line that holds an angle alone")
+        << "stored"
+        << "type 6 50"
+        << "H pattern: line 6 \"50\" cannot be read as an angle and a loss. Write each line as an angle, a "
+           "blank and a loss, or remove the line.";
+    QTest::newRow("150 dB typed")
+        << "stored"
+        << "type 6 50 150"
+        << "H pattern: 150 dB at 50°: enter a loss between 0 and 99 dB (0 dB is the "
+           "pattern's maximum; the station file keeps two digits).";
+    QTest::newRow("-5 dB typed") << "stored"
+                                 << "type 6 50 -5"
+                                 << "H pattern: -5 dB at 50°: enter a loss between 0 and 99 dB (0 dB is the "
+                                    "pattern's maximum; the station file keeps two digits).";
+    QTest::newRow("a number with commas pasted into a line")
+        << "stored"
+        << "paste 6 50 52,127,206,915"
+        << "H pattern: 52127206915 dB at 50°: enter a loss between 0 and 99 dB (0 dB is the pattern's "
+           "maximum; the station file keeps two digits).";
+    QTest::newRow("a stored 150 dB, the remarks edited") << "stored 150"
+                                                         << "remarks"
+                                                         << "";
+    QTest::newRow("a stored 150 dB, another line edited")
+        << "stored 150"
+        << "type 7 60 9"
+        << "H pattern: 150 dB at 50°: enter a loss between 0 and 99 dB (0 dB is the pattern's maximum; the "
+           "station file keeps two digits).";
+    QTest::newRow("a TV antenna below the envelope's first side lobe") << "narrow"
+                                                                       << "remarks"
+                                                                       << "";
+}
+
+// OK refuses an edit of the H list that leaves a bearing to the line before
+// it, or a loss the pattern cannot hold, naming the line or the bearing, and
+// the record stays as it was. An untouched stored pattern loads and is
+// written as it is shown, whatever it holds.
+void TestSavedChanges::patternListLineRefused() {
+    QFETCH(QString, record);
+    QFETCH(QString, edit);
+    QFETCH(QString, said);
+    EditorFixture e;
+    auto station = e.Add(1, QStringLiteral("Hilltop"), record == u"narrow" ? 225.648 : 98.5);
+    for (int i = 0; i < 36; ++i)
+        station->setHRPH(i, (i * 3) % 11);
+    station->setHRPH(5, record == u"stored 150" ? 150 : 3);
+    if (record == u"narrow") {
+        station->setBandwidth(7000);
+        station->setAntennaBeamWidth(10);
+        station->setAntennaGain(10);
+    }
+    station->setLastModifiedBy(kBefore);
+    const QString before = station->StationToString(false);
+    const QString storedH = station->HRPHToString(QStringLiteral(";"));
+    e.Open(0);
+    cRecordForm& f = e.form();
+    // The load shows the stored pattern.
+    QCOMPARE(f.plotHRPH->Title(), QStringLiteral("HRP H"));
+    QCOMPARE(f.plotHRPH->GetLoss(50), station->HRPH(5));
+    const QStringList parts = edit.split(u' ');
+    if (parts[0] == u"remarks") {
+        TypeInto(e, f.txtComments, QStringLiteral("seen"));
+    } else {
+        QPlainTextEdit* list = f.plotHRPH->EditList();
+        e.Focus(list);
+        e.Key(Qt::Key_Home, Qt::ControlModifier);
+        for (int line = 1; line < parts[1].toInt(); ++line)
+            e.Key(Qt::Key_Down);
+        e.Key(Qt::Key_Home);
+        if (parts[0] == u"remove") {
+            e.Key(Qt::Key_Down, Qt::ShiftModifier);
+            e.Key(Qt::Key_Delete);
+        } else {
+            e.Key(Qt::Key_End, Qt::ShiftModifier);
+            const QString text = parts.mid(2).join(u' ');
+            if (parts[0] == u"paste") {
+                QGuiApplication::clipboard()->setText(text);
+                e.Key(Qt::Key_V, Qt::ControlModifier);
+            } else {
+                QTest::keyClicks(list, text);
+            }
+        }
+    }
+    e.Key(Qt::Key_Tab);
+    QTest::mouseClick(f.cmdOK, Qt::LeftButton);
+    if (said.isEmpty()) {
+        QCOMPARE(e.ui.Messages, QStringList());
+        QVERIFY(!e.window.isVisible());
+        QCOMPARE(station->Comments(), QStringLiteral("seen"));
+        QCOMPARE(station->HRPHToString(QStringLiteral(";")), storedH);
+        // Reopened, the form shows what was written.
+        e.Open(0);
+        QCOMPARE(f.plotHRPH->Title(), QStringLiteral("HRP H"));
+        QCOMPARE(f.plotHRPH->GetLoss(50), station->HRPH(5));
+        QTest::mouseClick(f.cmdCancel, Qt::LeftButton);
+        return;
+    }
+    QVERIFY(e.window.isVisible());
+    QCOMPARE(e.ui.Messages.size(), 1);
+    QVERIFY2(e.ui.Messages[0].split(u'\n').contains(said), qPrintable(e.ui.Messages[0]));
+    QCOMPARE(station->StationToString(false), before);
+    QTest::mouseClick(f.cmdCancel, Qt::LeftButton);
+    QCOMPARE(station->StationToString(false), before);
 }
 
 QTEST_MAIN(TestSavedChanges)
