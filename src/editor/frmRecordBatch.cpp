@@ -8,6 +8,7 @@
 #include "editor/mFormNumbers.h"
 #include "editor/mLinkedFields.h"
 #include "editor/mPickLists.h"
+#include "editor/mPowerRules.h"
 #include "editor/mRecordRules.h"
 #include "model/IAssignmentList.h"
 #include "model/cBCStation.h"
@@ -492,7 +493,14 @@ void PlanWrites(BatchWrites& w) {
 // The rules a record's copy breaks after the writes that it did not break
 // before them.
 std::vector<mRecordRules::Break> NewBreaks(const cBCStation& before, const cBCStation& after) {
-    const std::vector<mRecordRules::Break> breaks = mRecordRules::Breaks(after, after.TotalERP());
+    std::vector<mRecordRules::Break> breaks = mRecordRules::Breaks(after, after.TotalERP());
+    // Planes the batch moved or split for a total typed finer than tenths
+    // are judged by their sum in full, which their tenths may miss.
+    if (const double h = after.ERPH(), v = after.ERPV(), total = after.TotalERP();
+        mPowerRules::Keeps(after.Polarisation(), 0) && mPowerRules::Keeps(after.Polarisation(), 1) &&
+        h > UnsetValue && v > UnsetValue && total > UnsetValue &&
+        std::fabs(mPowerRules::Sum(h, v) - total) <= mRecordRules::PowerTolerance)
+        std::erase(breaks, mRecordRules::Break::PlanesAndTotal);
     if (breaks.empty()) return {};
     std::vector<mRecordRules::Break> fresh;
     const std::vector<mRecordRules::Break> held = mRecordRules::Breaks(before, before.TotalERP());
