@@ -1096,13 +1096,21 @@ void cRecordForm::UpdateGridReference() {
     };
     // Empty boxes are no position: the reference the load shows for one.
     try {
-        // A coordinate whose boxes are empty is none.
-        const double latitude = AllEmpty({txtLatDeg, txtLatMin, txtLatSec, txtLatNS})
-                                    ? double(UnsetValue)
-                                    : read(txtLatDeg, txtLatMin, txtLatSec, txtLatNS, QStringLiteral("S"));
-        const double longitude = AllEmpty({txtLonDeg, txtLonMin, txtLonSec, txtLonEW})
-                                     ? double(UnsetValue)
-                                     : read(txtLonDeg, txtLonMin, txtLonSec, txtLonEW, QStringLiteral("W"));
+        // A coordinate whose boxes are empty is none; one whose box holds a
+        // text that is no number gives none either.
+        const auto unread = [](std::initializer_list<const QLineEdit*> boxes) {
+            for (const QLineEdit* box : boxes)
+                if (!box->text().trimmed().isEmpty() && !IsPlainNumber(box->text())) return true;
+            return false;
+        };
+        const double latitude =
+            AllEmpty({txtLatDeg, txtLatMin, txtLatSec, txtLatNS}) || unread({txtLatDeg, txtLatMin, txtLatSec})
+                ? double(UnsetValue)
+                : read(txtLatDeg, txtLatMin, txtLatSec, txtLatNS, QStringLiteral("S"));
+        const double longitude =
+            AllEmpty({txtLonDeg, txtLonMin, txtLonSec, txtLonEW}) || unread({txtLonDeg, txtLonMin, txtLonSec})
+                ? double(UnsetValue)
+                : read(txtLonDeg, txtLonMin, txtLonSec, txtLonEW, QStringLiteral("W"));
         txtNGR->setText(mEditorGrid::PositionToReference(latitude, longitude));
     } catch (...) {
         // A reference that cannot be computed leaves the box as it was.

@@ -94,6 +94,7 @@ private slots:
     void partOfACoordinatePastedAlone();
     void heightPassedThroughIsNoEdit();
     void focusedHeightCopiedWithNothingTyped();
+    void gridShowsNoReferenceForHalfAPosition();
 };
 
 void TestTypedValues::textThatIsNoNumberIsRefused_data() {
@@ -475,6 +476,28 @@ void TestTypedValues::focusedHeightCopiedWithNothingTyped() {
     PressOK(e);
     QVERIFY(!e.window.isVisible());
     QCOMPARE(onto->EffHgt(13), 213.0);
+}
+
+// A latitude pasted without a longitude, or a coordinate box holding a text
+// that is no number, gives the grid box no reference of a whole position.
+void TestTypedValues::gridShowsNoReferenceForHalfAPosition() {
+    EditorFixture e;
+    auto station = Record(e, 1, QStringLiteral("Hilltop"));
+    station->setLatitude(UnsetValue);
+    station->setLongitude(UnsetValue);
+    e.Open(0);
+    cRecordForm& f = e.form();
+    const QString text = QLatin1String(mFieldSnapshot::TextProperty);
+    f.PasteFields(mFieldSnapshot::Write({{QStringLiteral("txtLatDeg"), -1, text, QStringLiteral("51")},
+                                         {QStringLiteral("txtLatMin"), -1, text, QStringLiteral("30")},
+                                         {QStringLiteral("txtLatSec"), -1, text, QStringLiteral("00")},
+                                         {QStringLiteral("txtLatNS"), -1, text, QStringLiteral("N")}}));
+    QCOMPARE(f.txtNGR->text(), mEditorGrid::PositionToReference(51.5, UnsetValue));
+    station->setLatitude(51.5);
+    station->setLongitude(-1.25);
+    e.window.cmdUndo_Click();
+    TypeInto(e, f.txtLatMin, QStringLiteral("x"));
+    QCOMPARE(f.txtNGR->text(), mEditorGrid::PositionToReference(UnsetValue, -1.25));
 }
 
 QTEST_MAIN(TestTypedValues)
