@@ -838,6 +838,12 @@ QSet<QString> cRecordForm::ChangedFields() const {
                           ? HoldsOwn(row.Control, *m_Record)
                           : HeldNumber(row.Control, *m_Record) !=
                                 (number->Known() ? std::optional(number->Value) : std::nullopt);
+        else if (row.Text && m_Record && !BatchMode)
+            // A number field the draft holds as the record does changes only
+            // where a box holds a text the draft lacks (typed, refused or
+            // emptied), which OK judges.
+            for (const ControlRow* r : NumberRows(row.Field))
+                differs = differs || m_Typed.count(static_cast<const QLineEdit*>(r->Control)) > 0;
         else if (row.Name == QLatin1String("txtCoordination"))
             differs = countriesDiffer();
         else
