@@ -65,6 +65,18 @@ void PressOK(EditorFixture& e) {
     QTest::mouseClick(e.form().cmdOK, Qt::LeftButton);
 }
 
+// Types into a box, leaves it with Tab and presses OK: the form closes, the
+// record holds what `check` asks and is stamped.
+void TypedIsWritten(EditorFixture& e, const cBCStation& station, const QString& box, const QString& typed,
+                    const Check& check) {
+    TypeInto(e, BoxNamed(e.form(), box), typed);
+    e.Key(Qt::Key_Tab);
+    PressOK(e);
+    QVERIFY2(!e.window.isVisible(), qPrintable(e.ui.Messages.join(u'\n')));
+    check(station);
+    QCOMPARE(station.LastModifiedBy(), g_CurrentUser);
+}
+
 } // namespace
 
 class TestTypedValues : public QObject {
@@ -193,12 +205,7 @@ void TestTypedValues::valueIsWrittenAsTyped() {
     station->setEffHgt(9, 150);
     station->ComputeEffHgtMax();
     e.Open(0);
-    TypeInto(e, BoxNamed(e.form(), box), typed);
-    e.Key(Qt::Key_Tab);
-    PressOK(e);
-    QVERIFY2(!e.window.isVisible(), qPrintable(e.ui.Messages.join(u'\n')));
-    check(*station);
-    QCOMPARE(station->LastModifiedBy(), g_CurrentUser);
+    TypedIsWritten(e, *station, box, typed, check);
 }
 
 void TestTypedValues::typedValueIsComparedInFull_data() {
@@ -244,12 +251,7 @@ void TestTypedValues::typedValueIsComparedInFull() {
     auto station = Record(e, 1, QStringLiteral("Hilltop"));
     prepare(*station);
     e.Open(0);
-    TypeInto(e, BoxNamed(e.form(), box), typed);
-    e.Key(Qt::Key_Tab);
-    PressOK(e);
-    QVERIFY2(!e.window.isVisible(), qPrintable(e.ui.Messages.join(u'\n')));
-    check(*station);
-    QCOMPARE(station->LastModifiedBy(), g_CurrentUser);
+    TypedIsWritten(e, *station, box, typed, check);
 }
 
 void TestTypedValues::heightsTypedAreTheUsers_data() {
