@@ -1488,8 +1488,7 @@ QString cRecordForm::RecordLineValue(const ControlRow& row, const cBCStation& sc
         // typed, and the target judges it as the source does.
         const bool aeronautical =
             row.Control == txtApertures || row.Control == txtVRPMax || row.Control == txtA1Suppression;
-        const std::size_t i = RowIndex(row.Control);
-        const bool typed = aeronautical && i < m_Loaded.size() && Values(row) != m_Loaded[i];
+        const bool typed = aeronautical && m_Typed.count(box);
         return IsOwnOrDerived(row.Control) && !typed && (aeronautical || !box->text().trimmed().isEmpty())
                    ? derived
                    : QString();
@@ -1549,13 +1548,9 @@ void cRecordForm::PastedCoordinates(PastedFields& pasted) const {
 }
 
 void cRecordForm::PasteNumbers(const std::map<QString, mDraftValue::Number>& numbers) {
-    for (const auto& [field, number] : numbers) {
+    // A derived one: the boxes show what the rule derives from here on.
+    for (const auto& [field, number] : numbers)
         m_Numbers[field] = number;
-        if (number.From != mDraftValue::Source::Rule) continue;
-        // The boxes show what the rule derives from here on.
-        for (std::size_t i = 0; i < m_Rows.size() && i < m_Loaded.size(); ++i)
-            if (m_Rows[i].Field == field) m_Loaded[i] = Values(m_Rows[i]);
-    }
 }
 
 void cRecordForm::SayBrokenRules(const cBCStation& before) const {

@@ -259,12 +259,16 @@ void cRecordForm::FollowDerivedBoxes() {
         if (const auto number = m_Numbers.find(m_Rows[i].Field);
             number != m_Numbers.end() && number->second.From == mDraftValue::Source::User)
             continue;
-        if (Values(m_Rows[i]) != m_Loaded[i]) continue;
+        // A number box holding a text the draft lacks keeps it; a flag the
+        // user changed keeps its state.
+        auto* box = qobject_cast<QLineEdit*>(control);
+        if (box ? m_Typed.count(box) > 0 : Values(m_Rows[i]) != m_Loaded[i]) continue;
         {
             const QSignalBlocker block(control);
             m_Rows[i].Load(*scratch);
         }
-        m_Loaded[i] = Values(m_Rows[i]);
+        // A followed flag counts as unchanged.
+        if (!box) m_Loaded[i] = Values(m_Rows[i]);
     }
 
     // A plot that shows the reference envelope follows the frequency, which
