@@ -537,7 +537,8 @@ inline bool SameNumber(const QString& a, const QString& b) {
 }
 
 // The controls whose values differ between two views, with both values;
-// the controls named in `ignore` are left out.
+// the controls named in `ignore` are left out, by name (every member) or
+// by id (one member of an array).
 inline QStringList Differences(const View& a, const View& b, const char* aName, const char* bName,
                                const QStringList& ignore = {}) {
     QSet<QString> keys;
@@ -547,7 +548,7 @@ inline QStringList Differences(const View& a, const View& b, const char* aName, 
         keys.insert(key);
     QStringList lines;
     for (const QString& key : keys) {
-        if (ignore.contains(ControlName(key))) continue;
+        if (ignore.contains(ControlName(key)) || ignore.contains(key.section(u' ', 0, 0))) continue;
         const auto first = a.values.find(key);
         const auto second = b.values.find(key);
         const QString one = first == a.values.end() ? QStringLiteral("(none)") : first->second;

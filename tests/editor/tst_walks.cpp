@@ -419,10 +419,6 @@ void ExpectPower(Expectation& x, const QString& tag, std::optional<double> value
     x.planesFollow = true;
 }
 
-// The refusal of a position the form cannot write whole: excused while
-// some of the position boxes show a value and some none.
-const QString kPositionRule = QStringLiteral("a position is whole or none");
-
 // The position boxes in the walk's order: the latitude's degrees, minutes,
 // seconds and hemisphere, then the longitude's; -1 for another control.
 int PositionBox(const QString& name) {
@@ -671,13 +667,25 @@ void ExpectStep(Expectation& x, const Step& step, int before, const QString& box
         x.boxesEdited.insert(step.index);
         return;
     }
-    // A coordination box excuses its own country alone: the one it showed
-    // and the one picked.
+    // An administration or country picked is held as the walk picked it.
+    if (n == QLatin1String("txtAdminCountry") && !boxAfter.isEmpty()) {
+        x.Follow(step.index == 0 ? QStringLiteral("CTY") : QStringLiteral("ADM"));
+        x.Set(step.index == 0 ? QStringLiteral("ADM") : QStringLiteral("CTY"), boxAfter);
+        return;
+    }
+    // A coordination box picked: the country it showed may go, the one the
+    // walk picked is held (in a state of the editor's where the record held
+    // it beyond the boxes).
     if (n == QLatin1String("txtCoordination")) {
-        for (const QString& text : {boxBefore, boxAfter})
-            if (const QString code = text.left(3).trimmed().toUpper(); !code.isEmpty())
-                x.countriesFree.insert(code);
-        x.boxes[std::size_t(step.index)] = boxAfter.left(3).trimmed().toUpper();
+        const QString shown = boxBefore.left(3).trimmed().toUpper();
+        const QString picked = boxAfter.trimmed().toUpper();
+        if (!shown.isEmpty() && shown != picked) x.countriesFree.insert(shown);
+        bool held = false;
+        for (const QString& country : x.base.at(QStringLiteral("CCY")).split(u';', Qt::SkipEmptyParts))
+            held = held || country.section(u'=', 0, 0) == picked;
+        if (!picked.isEmpty()) (held ? x.countriesFree : x.countriesNamed).insert(picked);
+        x.countriesGone.erase(picked);
+        x.boxes[std::size_t(step.index)] = picked;
         x.boxesEdited.insert(step.index);
         return;
     }
@@ -1175,35 +1183,62 @@ QStringList ColoursOnOpening(Fixture& e, int row) {
     return lines;
 }
 
-// The lines of a refusal's message that none of the editor's rules the walk
-// lists explains (each rule names the fields it refuses); the whole message
-// when it has no line of a field.
-QStringList Unexplained(const QString& message, const std::map<QString, QString>& rules) {
-    static const std::map<QString, QStringList> fields{
-        {QStringLiteral("txtLatDeg"), {QStringLiteral("Latitude"), QStringLiteral("Longitude")}},
-        {QStringLiteral("txtPolarisation"), {QStringLiteral("ERP"), QStringLiteral("Polarisation")}}};
+// A line of a refusal that a rule of the editor's gives.
+using Excuse = std::function<bool(const QString& line)>;
+
+// The caption a refusal line gives a control: the form's own name of it.
+QString CaptionOf(const cRecordForm& f, const QString& id) {
+    const QString name = id.section(u'(', 0, 0);
+    if (name == QLatin1String("plotHRPH")) return QStringLiteral("H pattern");
+    if (name == QLatin1String("plotHRPV")) return QStringLiteral("V pattern");
+    const int index = id.contains(u'(') ? id.section(u'(', 1).chopped(1).toInt() : -1;
+    const QWidget* control = Control(f, name, index);
+    return control ? f.FieldCaption(control) : name;
+}
+
+// The lines of a refusal's message that neither a refusal the walk expects
+// (a line of its control, by caption) nor a rule of the editor's it lists
+// explains; the whole message when nothing is expected and it has no line
+// of a field. Every line is judged, however many refusals are expected.
+QStringList Unexplained(const QString& message, const QStringList& captions,
+                        const std::vector<Excuse>& excuses) {
     QStringList lines;
+    bool judged = false;
     for (const QString& line : message.split(u'\n', Qt::SkipEmptyParts)) {
-        if (!line.contains(u':') || line.endsWith(u':')) continue;
-        bool explained = false;
-        for (const auto& [id, why] : rules)
-            if (fields.count(id))
-                for (const QString& field : fields.at(id))
-                    explained = explained || line.startsWith(field) || line.contains(u' ' + field);
-        if (!explained) lines << line;
+        // The message's heading.
+        if (line.endsWith(u':')) continue;
+        judged = true;
+        const bool expected = std::any_of(captions.begin(), captions.end(),
+                                          [&line](const QString& caption) {
+                                              return line.startsWith(caption + QStringLiteral(": "));
+                                          }) ||
+                              std::any_of(excuses.begin(), excuses.end(),
+                                          [&line](const Excuse& excuse) { return excuse(line); });
+        if (!expected) lines << line;
     }
-    if (lines.isEmpty() && rules.empty()) lines << message;
+    if (!judged && captions.isEmpty() && excuses.empty()) lines << message;
     return lines;
 }
 
-// The code a country step picked: its picker holds it until the box shows it.
-QString Picked(const cRecordForm& f, const Step& step, const QLineEdit* box) {
-    if (!box) return QString();
+// A country picker's item the walk chooses for a step without a value, named
+// before the step: what the record should hold comes from the walk's own
+// choice, never from the editor's picker.
+void NamePick(const cRecordForm& f, Step& step) {
     QComboBox* picker = step.name == QLatin1String("txtCoordination")   ? f.cmbCoordination
                         : step.name == QLatin1String("txtAdminCountry") ? f.cmbAdminCountry
                                                                         : nullptr;
-    if (picker && picker->currentIndex() >= 0) return mPickLists::ItemCode(picker->currentText());
-    return box->text();
+    if (!picker || !step.value.isEmpty()) return;
+    const auto* box = qobject_cast<const QLineEdit*>(Control(f, step.name, step.index));
+    if (const int item = box ? OtherItem(f, picker, box->text()) : -1; item >= 0)
+        step.value = picker->itemText(item);
+}
+
+// The code a country step picked, as the walk named it.
+QString Picked(const Step& step, const QLineEdit* box) {
+    if (!box || !TypedCodeOf(step.value).isEmpty()) return QString();
+    if (step.name == QLatin1String("txtCoordination") || step.name == QLatin1String("txtAdminCountry"))
+        return mPickLists::ItemCode(step.value);
+    return step.value.isEmpty() ? box->text() : step.value;
 }
 
 // The control of the form's table that holds a widget (the focus): its
@@ -1244,6 +1279,7 @@ public:
             for (Step& step : m_Walk.copied) {
                 if (!NotShownReason(f, step.name, step.index).isEmpty()) continue;
                 if (step.value == kNudged) step.value = Nudged(m_Source, step);
+                NamePick(f, step);
                 QWidget* control = Control(f, step.name, step.index);
                 if (step.value.isEmpty() && Entries().at(step.name).way == Way::Type)
                     step.value = NewText(step.name, static_cast<QLineEdit*>(control)->text());
@@ -1261,7 +1297,7 @@ public:
                 const bool set = SetNewValue(e, step.name, step.index, why, step.value);
                 if (QApplication::focusWidget() != f.txtFrequency) LeaveFrequency(m_Source);
                 if (set && !ExpectUnedited(m_Source, sourceProgress, step, box, boxBefore))
-                    ExpectStep(m_Source, step, before, boxBefore, Picked(f, step, box));
+                    ExpectStep(m_Source, step, before, boxBefore, Picked(step, box));
                 if (set) sourceProgress.typedIds.insert(Id(step.name, step.index));
                 // A value finer than the file, pasted, is compared in the
                 // record alone; so is an emptied list (see the walk's own).
@@ -1300,6 +1336,7 @@ public:
                 if (!noMatches && !NotShownReason(f, step.name, step.index).isEmpty()) continue;
                 // The value typed, named before it is typed.
                 if (step.value == kNudged) step.value = Nudged(m_Expect, step);
+                NamePick(f, step);
                 if (step.value == kAfterPaste) {
                     static const QStringList items{QStringLiteral("Horizontal"), QStringLiteral("Vertical"),
                                                    QStringLiteral("Mixed")};
@@ -1323,13 +1360,13 @@ public:
                 if (!set) continue;
                 if (noMatches) e.ui.Inputs.clear();
                 if (!ExpectUnedited(m_Expect, m_Progress, step, box, boxBefore))
-                    ExpectStep(m_Expect, step, before, boxBefore, Picked(f, step, box));
+                    ExpectStep(m_Expect, step, before, boxBefore, Picked(step, box));
                 Note(step);
                 // An emptied list shows nothing; the record reopened shows a
                 // plot without a pattern: compared in the record alone.
                 if (FinerThanTheFile(step) ||
                     (Entries().at(step.name).way == Way::Pattern && step.value == kEmptied))
-                    m_Finer << step.name;
+                    m_Finer << Id(step.name, step.index);
                 ran.push_back({Command::Set, step});
                 continue;
             }
@@ -1597,6 +1634,8 @@ private:
     void Opened(Fixture& e) {
         m_Key = e.window.Station()->Key();
         m_Edited.insert(m_Key);
+        // Finer values belong to the record last shown.
+        m_Finer.clear();
         const cBCStation& station = e.stations.Item(m_Key);
         m_Expect.Start(station);
         m_Written = station.StationToString(false);
@@ -1667,6 +1706,8 @@ private:
         }
         const auto shown = [&](const QString& id) { return ShownByWalk(x, id, polarisation); };
         bool powers = m_Walk.copyAll;
+        // The target's planes a pasted total moved, as they were.
+        std::optional<std::pair<double, double>> shifted;
         if (m_Walk.copyAll) {
             QStringList tags = kControlTags();
             tags << QStringLiteral("HHP") << QStringLiteral("VHP");
@@ -1876,6 +1917,7 @@ private:
                     } else if (h && v && x.fromTotal) {
                         x.planes = Expectation::Filled(x.shownPolarisation, value);
                     } else if (h && v && x.planes[0] && x.planes[1]) {
+                        shifted = std::pair{*x.planes[0], *x.planes[1]};
                         const double shift = value - WalkExpectation::PowerSum(*x.planes[0], *x.planes[1]);
                         x.planes = {*x.planes[0] + shift, *x.planes[1] + shift};
                     }
@@ -1884,6 +1926,19 @@ private:
                     x.control = QStringLiteral("txtTotalERP");
                     x.Set(QStringLiteral("ERP"), src.Expected(QStringLiteral("ERP")));
                 }
+                // The planes the paste leaves, as the walk computes them, not
+                // only their sum: a pasted plane as copied, a plane the copy
+                // does not name as the target showed it; planes a pasted
+                // total moved, by the same dB. Planes that show fills of a
+                // total are none of the record's.
+                if (!x.fromTotal && !shifted)
+                    for (std::size_t p = 0; p < 2; ++p) {
+                        const bool keeps = p == 0 ? WalkExpectation::KeepsH(polarisation)
+                                                  : WalkExpectation::KeepsV(polarisation);
+                        if (!keeps || !x.planes[p]) continue;
+                        x.control = p == 0 ? QStringLiteral("txtERPH") : QStringLiteral("txtERPV");
+                        x.SetNumber(p == 0 ? QStringLiteral("RPH") : QStringLiteral("RPV"), *x.planes[p]);
+                    }
                 // A polarisation whose kept plane shows no power is refused
                 // until it has one; with a power in each, no longer.
                 const int pol = x.Expected(QStringLiteral("POL")).toInt();
@@ -1902,13 +1957,13 @@ private:
             x.fromTotal = src.fromTotal;
             x.shiftFrom.reset();
         }
-        if (powers) x.shiftFrom.reset();
+        if (powers) x.shiftFrom = shifted;
         // A value finer than the station file keeps, and an emptied list,
         // that the paste carried: compared in the record alone.
         for (const Step& step : m_SourceFiner)
             if (carries(TagsOf(step.name, step.index).value(0), Id(step.name, step.index)) &&
                 shown(Id(step.name, step.index)))
-                m_Finer << step.name;
+                m_Finer << Id(step.name, step.index);
     }
 
     // Whether the paste carries a total, which then counts as typed.
@@ -1936,6 +1991,53 @@ private:
         for (const auto& [id, why] : m_Expect.refused)
             if (shown(id)) refusals << id + QStringLiteral(" (") + why + u')';
         return refusals;
+    }
+
+    // The captions of the controls whose refusal the walk expects.
+    QStringList RefusedCaptions(const cRecordForm& f) const {
+        QStringList captions;
+        for (const auto& [id, why] : m_Expect.refused)
+            if (ShownByWalk(m_Expect, id, m_Expect.shownPolarisation)) captions << CaptionOf(f, id);
+        return captions;
+    }
+
+    // The editor's rules the walk expects to refuse, each excusing its own
+    // lines alone.
+    std::vector<Excuse> Excuses(const cRecordForm& f) const {
+        std::vector<Excuse> excuses;
+        const Expectation& x = m_Expect;
+        // A polarisation whose kept plane shows no power: that plane's box,
+        // and the rule's line.
+        if (x.rules.count(QStringLiteral("txtPolarisation"))) {
+            QStringList planes;
+            if (WalkExpectation::KeepsH(x.shownPolarisation) && !x.planes[0])
+                planes << CaptionOf(f, QStringLiteral("txtERPH"));
+            if (WalkExpectation::KeepsV(x.shownPolarisation) && !x.planes[1])
+                planes << CaptionOf(f, QStringLiteral("txtERPV"));
+            excuses.push_back([planes](const QString& line) {
+                return line.startsWith(
+                           QStringLiteral("Polarisation: the record would be left without the ")) ||
+                       std::any_of(planes.begin(), planes.end(), [&line](const QString& plane) {
+                           return line.startsWith(plane + QStringLiteral(": "));
+                       });
+            });
+        }
+        // A position is refused while its boxes are partly filled: the one
+        // line that names the boxes left empty.
+        if (x.PositionPartly()) {
+            static const QStringList boxes{QStringLiteral("txtLatDeg"), QStringLiteral("txtLatMin"),
+                                           QStringLiteral("txtLatSec"), QStringLiteral("txtLatNS"),
+                                           QStringLiteral("txtLonDeg"), QStringLiteral("txtLonMin"),
+                                           QStringLiteral("txtLonSec"), QStringLiteral("txtLonEW")};
+            QStringList empty;
+            for (int k = 0; k < 8; ++k)
+                if (!x.positionShown[std::size_t(k)]) empty << CaptionOf(f, boxes[k]);
+            const QString line = QStringLiteral("Position: a position needs every box. Fill ") +
+                                 empty.join(QStringLiteral(", ")) +
+                                 QStringLiteral(", or empty every position box");
+            excuses.push_back([line](const QString& l) { return l.startsWith(line); });
+        }
+        return excuses;
     }
 
     int Row(Fixture& e) const { return e.list->RowOfKey(m_Key); }
@@ -2033,15 +2135,14 @@ private:
                                    const QStringList& refusals) {
         QStringList lines;
         if (e.ui.Messages.size() == messages) lines << QStringLiteral("refused without a message");
-        // A refusal is the walk's to expect: a value it made invalid, or a
-        // rule of the editor's.
-        else if (refusals.isEmpty()) {
-            // A position is refused while its boxes are partly filled.
-            std::map<QString, QString> rules = m_Expect.rules;
-            if (m_Expect.PositionPartly()) rules[QStringLiteral("txtLatDeg")] = kPositionRule;
-            for (const QString& why : Unexplained(e.ui.Messages.last(), rules))
-                lines << QStringLiteral("refused, though every step is valid: ") + why;
-        }
+        // A refusal is the walk's to expect, line by line: a value it made
+        // invalid, or a rule of the editor's.
+        else
+            for (const QString& why :
+                 Unexplained(e.ui.Messages.last(), RefusedCaptions(e.form()), Excuses(e.form())))
+                lines << (refusals.isEmpty() ? QStringLiteral("refused, though every step is valid: ")
+                                             : QStringLiteral("refused beside the refusals expected: ")) +
+                             why;
         for (const QString& line : WalkExpectation::Check(m_Expect, e.stations.Item(m_Key), true))
             lines << QStringLiteral("refused, written all the same: ") + line;
         if (lines.isEmpty()) return std::nullopt;
@@ -2140,6 +2241,8 @@ private:
     std::map<QString, std::pair<WalkExpectation::Image, QString>> m_List;
     std::set<QString> m_Edited;
     std::deque<Action> m_Pending;
+    // The controls (by id: one height box, not all 36) whose values the
+    // views compare in the record alone, since the record shown was opened.
     QStringList m_Finer;
     // The source's steps whose values the views compare in the record alone,
     // once a paste carries them.
@@ -2466,6 +2569,40 @@ void ExpectBatch(Expectation& x, const cBCStation& before, const BatchSteps& ste
         HeightsFollow(x);
 }
 
+// The captions of the batch form's lines for the values the walk made
+// invalid ("id (why)"): a coordinate without its degrees or hemisphere is
+// refused by its name.
+QStringList InvalidCaptions(const cRecordForm& f, const QStringList& invalid) {
+    QStringList captions;
+    for (const QString& entry : invalid) {
+        const QString id = entry.section(QStringLiteral(" ("), 0, 0);
+        if (entry.contains(QLatin1String("(a position without")))
+            captions << (id == QLatin1String("txtLatDeg") ? QStringLiteral("Latitude")
+                                                          : QStringLiteral("Longitude"));
+        else
+            captions << CaptionOf(f, id);
+    }
+    return captions;
+}
+
+// The batch form's lines of the editor's rules the walk expects.
+std::vector<Excuse> BatchExcuses(const QStringList& rules) {
+    std::vector<Excuse> excuses;
+    for (const QString& rule : rules) {
+        if (rule.contains(QLatin1String("half a position")))
+            excuses.push_back([](const QString& line) {
+                return line.startsWith(QStringLiteral("Position: ")) &&
+                       line.contains(QLatin1String("half a position"));
+            });
+        if (rule.contains(QLatin1String("typed planes leave")))
+            excuses.push_back([](const QString& line) {
+                return line.startsWith(QStringLiteral("Polarisation: ")) &&
+                       line.contains(QLatin1String("highlighted records would be left without the"));
+            });
+    }
+    return excuses;
+}
+
 // What a batch step gave its control, recorded right after the step.
 QString Recorded(Fixture& e, const Step& step) {
     cRecordForm& f = e.form();
@@ -2475,8 +2612,11 @@ QString Recorded(Fixture& e, const Step& step) {
         return step.value.isEmpty() ? QStringLiteral(" and more") : step.value;
     case Way::Pick:
         if (step.name == QLatin1String("txtPolarisation") || !step.value.isEmpty())
-            return step.value.endsWith(kNoPower) ? step.value.chopped(1) : step.value;
-        return Picked(f, step, static_cast<QLineEdit*>(control));
+            return step.value.endsWith(kNoPower) ? step.value.chopped(1)
+                   : step.name == QLatin1String("txtPolarisation")
+                       ? step.value
+                       : Picked(step, static_cast<QLineEdit*>(control));
+        return static_cast<QLineEdit*>(control)->text();
     case Way::Choose:
         return step.value.isEmpty() ? mPickLists::GetComboCode(static_cast<QComboBox*>(control)) : step.value;
     case Way::Tick:
@@ -2559,6 +2699,7 @@ public:
                 for (const Action& action : actions) {
                     Step step = action.step;
                     if (!NotShownReason(f, step.name, step.index).isEmpty()) continue;
+                    NamePick(f, step);
                     // The text typed, named before it is typed.
                     if (step.value.isEmpty() && Entries().at(step.name).way == Way::Type)
                         step.value = NewText(
@@ -2631,10 +2772,15 @@ public:
         };
         if (refused) {
             if (e.ui.Messages.size() == messages) lines << QStringLiteral("refused without a message");
-            // A refusal is the walk's to expect: an invalid value, or a rule
-            // of the editor's.
-            if (invalid.isEmpty() && rules.isEmpty())
-                lines << QStringLiteral("refused, though every step is valid: ") + message;
+            // A refusal is the walk's to expect, line by line: an invalid
+            // value, or a rule of the editor's.
+            else
+                for (const QString& why :
+                     Unexplained(message, InvalidCaptions(f, invalid), BatchExcuses(rules)))
+                    lines << (invalid.isEmpty() && rules.isEmpty()
+                                  ? QStringLiteral("refused, though every step is valid: ")
+                                  : QStringLiteral("refused beside the refusals expected: ")) +
+                                 why;
             for (int r : m_Walk.records)
                 for (const QString& line :
                      WalkExpectation::Check(expected[r], *e.stations.ItemPointer(r + 1), true))
@@ -2714,7 +2860,7 @@ public:
 
         QStringList finer;
         for (const Action& a : m_Walk.actions)
-            if (FinerThanTheFile(a.step)) finer << a.step.name;
+            if (FinerThanTheFile(a.step)) finer << Id(a.step.name, a.step.index);
         // A plot left in its blank state (an emptied list) writes nothing:
         // the record shows its own.
         for (const char* plot : {"plotHRPH", "plotHRPV"}) {
@@ -2745,7 +2891,9 @@ public:
                                              .arg(key, Value(before[r], key), value);
                     continue;
                 }
-                if (!itself(key) || finer.contains(ControlName(key)) || halfPosition.count(r)) continue;
+                if (!itself(key) || finer.contains(ControlName(key)) ||
+                    finer.contains(key.section(u' ', 0, 0)) || halfPosition.count(r))
+                    continue;
                 const QString id = key.section(u' ', 0, 0);
                 if (Value(now, id + QStringLiteral(" Enabled")) == QLatin1String("False")) continue;
                 const QString expected = ControlName(key) == kNoMatches
