@@ -250,11 +250,16 @@ void ExpectPolarisation(Expectation& x, int polarisation, bool noPower) {
     x.Set(QStringLiteral("POL"), QString::number(polarisation));
     const std::array<bool, 2> keeps{WalkExpectation::KeepsH(polarisation),
                                     WalkExpectation::KeepsV(polarisation)};
-    const std::array<const char*, 2> tags{"RPH", "RPV"}, lists{"HHP", "VHP"};
+    const std::array<const char*, 2> tags{"RPH", "RPV"}, lists{"HHP", "VHP"}, plots{"plotHRPH", "plotHRPV"};
     for (std::size_t p = 0; p < 2; ++p) {
         const bool shownBefore = p == 0 ? WalkExpectation::KeepsH(x.shownPolarisation)
                                         : WalkExpectation::KeepsV(x.shownPolarisation);
-        if (!keeps[p]) NoPattern(x, lists[p]);
+        // The list edit of a plane left out goes, typed or pasted, and the
+        // refusal it brought with it.
+        if (!keeps[p]) {
+            NoPattern(x, lists[p]);
+            x.refused.erase(QLatin1String(plots[p]));
+        }
         // A plane brought back shows the pattern the record holds for it
         // (the form's rule), whichever way its power goes: no edit.
         else if (!shownBefore)
@@ -1788,7 +1793,9 @@ private:
                 x.Set(tag, src.Expected(tag));
                 x.refused.erase(x.control);
             }
-            // The heights the target shows follow its own maximum.
+            // The heights the target shows follow its own maximum: the
+            // paste's, whichever box the focus rested in at the copy.
+            x.control = QStringLiteral("paste");
             if (src.heightsFollow) HeightsFollow(x);
             // A box the source refuses is refused on the target too.
             for (const auto& [id, why] : src.refused)
