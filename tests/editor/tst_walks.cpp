@@ -40,12 +40,12 @@
 //
 // Seeds 1 to 1000 of each function run by default (CI runs them in ranges,
 // CORVADINE_WALK_RANGE=a-b). CORVADINE_WALK_SEED=n runs that seed alone,
-// CORVADINE_WALKS=n the seeds 1 to n. CORVADINE_WALKS_WIDER=1 adds the
-// steps around Ctrl+J and Ctrl+L of WiderWalks(). A failing walk is shortened to the
-// fewest steps that still fail at the same command with the same
-// differences, and prints its seed and those steps (beyond the first six
-// failing walks of a run, or with CORVADINE_WALKS_UNSHORTENED=1: as
-// generated).
+// CORVADINE_WALKS=n the seeds 1 to n. CORVADINE_WALKS_WIDER=1 (CI sets it)
+// adds the steps of WiderWalks() and of the batch walk's Widen(). A
+// failing walk is shortened to the fewest steps that still fail at the same
+// command with the same differences, and prints its seed and those steps
+// (beyond the first six failing walks of a run, or with
+// CORVADINE_WALKS_UNSHORTENED=1: as generated).
 
 using namespace EveryControl;
 using WalkExpectation::Expectation;
@@ -2029,6 +2029,23 @@ private:
                        });
             });
         }
+        // A height refused for its range makes the maximum the unset
+        // bearings show: their boxes are refused with it (the editor's rule
+        // while a box's text is judged, not the value it commits).
+        const bool heightRefused = std::any_of(x.refused.begin(), x.refused.end(), [](const auto& refusal) {
+            return refusal.first.startsWith(QLatin1String("txtEffHgt("));
+        });
+        if (heightRefused) {
+            QStringList unset;
+            for (int k = 0; k < 36; ++k)
+                if (x.Expected(ListTag("HTA", k)).isEmpty())
+                    unset << CaptionOf(f, Id(QStringLiteral("txtEffHgt"), k)) +
+                                 QStringLiteral(": An effective height is between");
+            excuses.push_back([unset](const QString& line) {
+                return std::any_of(unset.begin(), unset.end(),
+                                   [&line](const QString& start) { return line.startsWith(start); });
+            });
+        }
         // A position is refused while its boxes are partly filled: the one
         // line that names the boxes left empty.
         if (x.PositionPartly()) {
@@ -2700,12 +2717,24 @@ public:
             std::vector<Action> ran;
             const std::vector<Action> planned = m_Walk.actions;
             const int steps = m_Generator ? count : int(planned.size());
+            // The wider walks' choices come from a generator of their own, so
+            // that the walks of the CI seeds keep the other choices they had.
+            m_More.seed(m_Walk.seed * 2654435761u + 54321u);
+            bool focusRests = false;
             for (int i = 0; i < steps; ++i) {
-                const std::vector<Action> actions =
-                    m_Generator ? Choose(f) : std::vector{planned[std::size_t(i)]};
+                std::vector<Action> actions = m_Generator ? Choose(f) : std::vector{planned[std::size_t(i)]};
+                if (m_Generator && WiderWalks()) Widen(f, actions, i + 1 == steps, ran);
                 for (const Action& action : actions) {
                     Step step = action.step;
                     if (!NotShownReason(f, step.name, step.index).isEmpty()) continue;
+                    // The focus put into a box without a change, left there
+                    // for OK.
+                    focusRests = step.value == kFocusOnly;
+                    if (focusRests) {
+                        QTest::mouseClick(Control(f, step.name, step.index), Qt::LeftButton);
+                        ran.push_back(action);
+                        continue;
+                    }
                     NamePick(f, step);
                     // The text typed, named before it is typed.
                     if (step.value.isEmpty() && Entries().at(step.name).way == Way::Type)
@@ -2722,7 +2751,8 @@ public:
                 }
             }
             m_Walk.actions = ran;
-            f.cmdOK->setFocus(Qt::MouseFocusReason);
+            // OK takes a box the focus rests in as it stands.
+            if (!focusRests) f.cmdOK->setFocus(Qt::MouseFocusReason);
             shown = TakeStates(f);
             QTest::mouseClick(f.cmdOK, Qt::LeftButton);
             // A form that cannot write what it shows says so and stays open.
@@ -3020,6 +3050,56 @@ private:
         m_Walk.powerUnit = g() % 3 == 0 ? 1 : 0;
         m_Walk.fresh = g() % 5 == 0;
     }
+
+    // CORVADINE_WALKS_WIDER=1: a pattern list of one line ("0 3"); a
+    // polarisation right after a typed list; the focus resting in a box
+    // the walk did not edit, at OK (after the last step).
+    void Widen(const cRecordForm& f, std::vector<Action>& actions, bool last,
+               const std::vector<Action>& ran) {
+        std::mt19937& g = m_More;
+        const int roll = int(g() % 10);
+        const auto typedList = std::find_if(actions.begin(), actions.end(), [](const Action& a) {
+            return Entries().at(a.step.name).way == Way::Pattern && a.step.value != kEmptied;
+        });
+        if (roll == 0 && typedList == actions.end() && actions.size() == 1) {
+            const QString plot = g() % 2 ? QStringLiteral("plotHRPH") : QStringLiteral("plotHRPV");
+            if (NotShownReason(f, plot, -1).isEmpty())
+                actions.push_back({Command::Set, {plot, -1, QStringLiteral("one")}});
+        }
+        const bool list = std::any_of(actions.begin(), actions.end(), [](const Action& a) {
+            return Entries().at(a.step.name).way == Way::Pattern && a.step.value != kEmptied;
+        });
+        if (list && g() % 2 == 0) {
+            static const QStringList items{QStringLiteral("Horizontal"), QStringLiteral("Vertical"),
+                                           QStringLiteral("Mixed")};
+            actions.push_back(
+                {Command::Set, {QStringLiteral("txtPolarisation"), -1, items[int(g() % 3)] + kNoPower}});
+        }
+        if (last && g() % 4 == 0) {
+            std::vector<Step> boxes;
+            for (const QString& name :
+                 QStringList{QStringLiteral("txtERPH"), QStringLiteral("txtERPV"),
+                             QStringLiteral("txtTotalERP"), QStringLiteral("txtSiteAltitude"),
+                             QStringLiteral("txtAntennaHeight"), QStringLiteral("txtFrequency"),
+                             QStringLiteral("txtSiteName"), QStringLiteral("txtStationName"),
+                             QStringLiteral("txtBandwidth"), QStringLiteral("txtEffHgt")})
+                for (int index : Members(name))
+                    if (NotShownReason(f, name, index).isEmpty()) boxes.push_back({name, index, kFocusOnly});
+            // A box no step of the walk edited.
+            std::erase_if(boxes, [&](const Step& box) {
+                return std::any_of(ran.begin(), ran.end(),
+                                   [&](const Action& a) {
+                                       return a.step.name == box.name && a.step.index == box.index;
+                                   }) ||
+                       std::any_of(actions.begin(), actions.end(), [&](const Action& a) {
+                           return a.step.name == box.name && a.step.index == box.index;
+                       });
+            });
+            if (!boxes.empty()) actions.push_back({Command::Set, boxes[g() % boxes.size()]});
+        }
+    }
+
+    std::mt19937 m_More;
 
     // One control, or the four boxes of a coordinate at once, or Mixed with
     // a total, or a plan reference.
