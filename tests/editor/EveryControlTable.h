@@ -684,6 +684,9 @@ inline void TypeText(QWidget* w, const QString& text) {
 
 // The value a step types to empty a box.
 inline const QString kEmptied = QStringLiteral("(emptied)");
+// A step that presses Home and Delete in a text box and types a Z: the
+// first character replaced, with the Delete key.
+inline const QString kDeleteKey = QStringLiteral("(Delete key)");
 // A polarisation picked with this mark gives no power to the plane it takes in.
 inline const QChar kNoPower = u'*';
 // A code typed into a country picker: "typed code F from 12" moves the
@@ -723,10 +726,15 @@ inline bool SetNewValue(Fixture& e, const QString& name, int index, QString& why
         auto* box = static_cast<QLineEdit*>(control);
         QTest::mouseClick(box, Qt::LeftButton);
         QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-        if (value == kEmptied)
+        if (value == kEmptied) {
             QTest::keyClick(box, Qt::Key_Delete);
-        else
+        } else if (value == kDeleteKey) {
+            QTest::keyClick(box, Qt::Key_Home);
+            QTest::keyClick(box, Qt::Key_Delete);
+            TypeText(box, QStringLiteral("Z"));
+        } else {
             TypeText(box, value.isEmpty() ? NewText(name, box->text()) : value);
+        }
         return true;
     }
     case Way::Memo: {

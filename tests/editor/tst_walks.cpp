@@ -41,10 +41,11 @@
 // Seeds 1 to 1000 of each function run by default (CI runs them in ranges,
 // CORVADINE_WALK_RANGE=a-b). CORVADINE_WALK_SEED=n runs that seed alone,
 // CORVADINE_WALKS=n the seeds 1 to n. CORVADINE_WALKS_WIDER=1 (CI sets it)
-// adds the steps of WiderWalks() and of the batch walk's Widen(). A
-// failing walk is shortened to the fewest steps that still fail at the same
-// command with the same differences, and prints its seed and those steps
-// (beyond the first six failing walks of a run, or with
+// adds the steps of WiderWalks() and of the batch walk's Widen();
+// CORVADINE_WALKS_TYPING=1 the values users type (TypingWalks()). A failing
+// walk is shortened to the fewest steps that still fail at the same command
+// with the same differences, and prints its seed and those steps (beyond
+// the first six failing walks of a run, or with
 // CORVADINE_WALKS_UNSHORTENED=1: as generated).
 
 using namespace EveryControl;
@@ -194,6 +195,27 @@ const QString kAfterPaste = QStringLiteral("(after the paste)");
 bool WiderWalks() {
     return qEnvironmentVariableIntValue("CORVADINE_WALKS_WIDER") == 1;
 }
+
+// CORVADINE_WALKS_TYPING=1: the walks type what users type: texts that are
+// no number ("x", "-", "."), values with more digits than a box shows, the
+// text a box shows over a finer value the record holds (on a record made
+// finer than its boxes), a height typed back into a box just emptied; they
+// press Delete in text boxes, pass through a coordinate's boxes with Tab
+// before Ctrl+J and press Ctrl+L twice. The expectation then keeps a typed
+// value in full (no rounding to the digits a box shows), and a value typed
+// equal to what a box shows is no edit only where it equals the record's
+// value in full.
+bool TypingWalks() {
+    return qEnvironmentVariableIntValue("CORVADINE_WALKS_TYPING") == 1;
+}
+
+// Two values equal in full (within the binary neighbours of a decimal).
+bool EqualInFull(double a, double b) {
+    return std::fabs(a - b) <= 1e-9 * std::max(1.0, std::fabs(a));
+}
+
+// A text box step that passes through the box with a click and Tab.
+const QString kTabThrough = QStringLiteral("(click, Tab)");
 
 QString Losses(const std::function<double(int)>& loss) {
     QStringList lines;
@@ -529,10 +551,12 @@ void ExpectStep(Expectation& x, const Step& step, int before, const QString& box
                 const QString& boxAfter = QString()) {
     const QString& n = step.name;
     const QString id = Id(n, step.index);
-    const QString typed = step.value == kEmptied ? QString() : step.value;
+    const QString typedText = step.value == kEmptied ? QString() : step.value;
     x.control = id;
     x.refused.erase(id);
     const auto refuse = [&](const char* why) { x.refused[id] = QLatin1String(why); };
+    // Home, Delete and a Z: the first character replaced.
+    const QString typed = step.value == kDeleteKey ? QStringLiteral("Z") + boxBefore.mid(1) : typedText;
     if (kTextTags().count(n)) {
         if (!WalkExpectation::FileHolds(typed, false))
             refuse("the station file cannot hold the text");
@@ -578,8 +602,12 @@ void ExpectStep(Expectation& x, const Step& step, int before, const QString& box
     }
     if (n == QLatin1String("txtFrequency")) {
         if (Typed(typed)) {
-            x.SetNumber(QStringLiteral("FRQ"), WalkExpectation::Rounded(typed, 3));
-            x.shownFrequency = WalkExpectation::Rounded(typed, 3);
+            x.SetNumber(QStringLiteral("FRQ"), *Typed(typed));
+            x.shownFrequency = *Typed(typed);
+        } else if (TypingWalks() && !typed.isEmpty()) {
+            // A text that is no number is refused as typed.
+            refuse("a frequency that is no number");
+            return;
         }
         if (x.base.at(QStringLiteral("BAN")).isEmpty()) x.Follow(QStringLiteral("BAN"));
         x.frequencyFocused = true;
@@ -717,6 +745,11 @@ void ExpectStep(Expectation& x, const Step& step, int before, const QString& box
         for (int k = 0; k < 8; ++k)
             x.positionEdited.insert(k);
     } else if (const int k = PositionBox(n); k >= 0) {
+        // A text that is no number is refused as typed: the box keeps it.
+        if (TypingWalks() && k % 4 != 3 && step.value != kEmptied && !Typed(step.value)) {
+            refuse("a position box that holds no number");
+            return;
+        }
         x.positionShown[std::size_t(k)] = step.value != kEmptied;
         x.positionEdited.insert(k);
     }
@@ -777,6 +810,8 @@ struct Walk {
     bool copyAll = false;
     // The batch form of a window just opened.
     bool fresh = false;
+    // The edited record made finer than its boxes show first.
+    bool finer = false;
     std::vector<Action> actions;
 };
 
@@ -828,6 +863,9 @@ QString WayText(Way way) {
 
 QString Describe(const Step& step) {
     if (step.value == kFocusOnly) return QStringLiteral("click into ") + Id(step.name, step.index);
+    if (step.value == kTabThrough) return QStringLiteral("click into %1, Tab").arg(Id(step.name, step.index));
+    if (step.value == kDeleteKey)
+        return QStringLiteral("click into %1, Home, Delete, type Z").arg(Id(step.name, step.index));
     QString text = WayText(Entries().at(step.name).way) + u' ' + Id(step.name, step.index);
     if (const QString code = TypedCodeOf(step.value); !code.isEmpty())
         text = QStringLiteral("click %1, arrow keys to its picker's item %2, type \"%3\", Tab")
@@ -875,6 +913,7 @@ QString Describe(const Walk& walk, bool batch) {
                                      : QStringLiteral("record"),
                                records.join(QStringLiteral(", ")),
                                walk.powerUnit > 0 ? QStringLiteral("dBW") : QStringLiteral("dBkW"))};
+    if (walk.finer) lines << QStringLiteral("  the record made finer than its boxes show (MakeFiner)");
     if (walk.copyFrom >= 0) {
         QStringList steps;
         for (const Step& step : walk.copied)
@@ -938,6 +977,29 @@ QString OperationalShown(int operational) {
 QString Value(const View& v, const QString& key) {
     const auto it = v.values.find(key);
     return it == v.values.end() ? QString() : it->second;
+}
+
+// A record made finer than its boxes show: a frequency of four decimals,
+// a position half a second off, heights, altitude and antenna height in
+// tenths, a lone plane's power in hundredths.
+void MakeFiner(cBCStation& s) {
+    using WalkExpectation::Known;
+    if (s.Frequency() > 0) s.setFrequency(s.Frequency() + 0.0004);
+    if (Known(s.Latitude())) s.setLatitude(s.Latitude() + (s.Latitude() < 0 ? -0.5 : 0.5) / 3600);
+    if (Known(s.Longitude())) s.setLongitude(s.Longitude() + (s.Longitude() < 0 ? -0.5 : 0.5) / 3600);
+    if (Known(s.SiteAltitude())) s.setSiteAltitude(s.SiteAltitude() + 0.4);
+    if (Known(s.AntennaHeight())) s.setAntennaHeight(s.AntennaHeight() + 0.4);
+    for (int k = 0; k < 36; ++k)
+        if (Known(s.EffHgt(k))) s.setEffHgt(k, s.EffHgt(k) + 0.4);
+    if (Known(s.EffHgtMax())) s.setEffHgtMax(s.EffHgtMax() + 0.4);
+    const bool stored = Known(cBCStationTestPeer::StoredTotalERP(s));
+    if (s.Polarisation() == bcpHorizontal && Known(s.ERPH())) {
+        s.setERPH(s.ERPH() + 0.04);
+        if (stored) s.setTotalERP(s.ERPH());
+    } else if (s.Polarisation() == bcpVertical && Known(s.ERPV())) {
+        s.setERPV(s.ERPV() + 0.04);
+        if (stored) s.setTotalERP(s.ERPV());
+    }
 }
 
 // --- the single editor ---
@@ -1273,6 +1335,9 @@ public:
         // The wider walks' choices come from a generator of their own, so
         // that the walks of the CI seeds keep the other choices they had.
         m_More.seed(m_Walk.seed * 2654435761u + 12345u);
+        m_Typing.seed(m_Walk.seed * 2654435761u + 777u);
+        if (m_Generator && TypingWalks()) m_Walk.finer = m_Typing() % 4 == 0;
+        if (m_Walk.finer) MakeFiner(*e.stations.ItemPointer(m_Walk.records.front() + 1));
         const PowerUnit unit(m_Walk.powerUnit);
         if (m_Generator && m_Walk.copyFrom >= 0) ChooseCopied(e);
         if (m_Walk.copyFrom >= 0) {
@@ -1297,6 +1362,14 @@ public:
                 if (step.value == kFocusOnly) {
                     QTest::mouseClick(control, Qt::LeftButton);
                     if (QApplication::focusWidget() != f.txtFrequency) LeaveFrequency(m_Source);
+                    continue;
+                }
+                // A coordinate's box passed through: the copy carries the
+                // coordinate whole.
+                if (step.value == kTabThrough) {
+                    QTest::mouseClick(control, Qt::LeftButton);
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                    m_CopyCoordinates.insert(PositionBox(step.name) / 4);
                     continue;
                 }
                 const bool set = SetNewValue(e, step.name, step.index, why, step.value);
@@ -1385,7 +1458,10 @@ public:
                 break;
             case Command::Paste: {
                 QWidget* focus = QApplication::focusWidget();
+                // Ctrl+L again gives what once gave.
+                const bool again = TypingWalks() && !ran.empty() && ran.back().command == Command::Paste;
                 QTest::keyClick(focus ? focus : &e.window, Qt::Key_L, Qt::ControlModifier);
+                if (again) break;
                 m_Progress.planes = true;
                 // A pasted total counts as typed.
                 m_Progress.total = m_Progress.total || PasteCarriesTotal();
@@ -1516,7 +1592,66 @@ private:
                                       others[int(g() % others.size())] + kNoPower};
             }
         }
+        // A coordinate's box passed through with Tab before Ctrl+J, onto a
+        // record that holds a position.
+        if (TypingWalks() && m_Typing() % 3 == 0 &&
+            KindName(m_Walk.records.front()) != QLatin1String(kNoPosition)) {
+            static const QStringList boxes{QStringLiteral("txtLatDeg"), QStringLiteral("txtLatMin"),
+                                           QStringLiteral("txtLatSec"), QStringLiteral("txtLonDeg"),
+                                           QStringLiteral("txtLonMin"), QStringLiteral("txtLonSec")};
+            const QString box = boxes[int(m_Typing() % boxes.size())];
+            if (NotShownReason(f, box, -1).isEmpty()) m_Walk.copied << Step{box, -1, kTabThrough};
+        }
         e.window.cmdCancel_Click();
+    }
+
+    // The values users type (CORVADINE_WALKS_TYPING=1), from a generator of
+    // the walk's own: a text that is no number, the text the box shows,
+    // more digits than it shows, a height emptied and typed back (now and
+    // then with a higher height after it); in a text box, the Delete key.
+    void Typing(const cRecordForm& f, Step& step) {
+        std::mt19937& g = m_Typing;
+        const QString& n = step.name;
+        const auto* box = qobject_cast<const QLineEdit*>(Control(f, n, step.index));
+        if (!box || Entries().at(n).way != Way::Type) return;
+        const int roll = int(g() % 12);
+        if (kTextTags().count(n)) {
+            if (roll < 3) step.value = kDeleteKey;
+            return;
+        }
+        const int position = PositionBox(n);
+        const bool power = n == QLatin1String("txtERPH") || n == QLatin1String("txtERPV") ||
+                           n == QLatin1String("txtTotalERP");
+        const bool number = n == QLatin1String("txtEffHgt") || kNumberBoxes().count(n) ||
+                            n == QLatin1String("txtFrequency") || power ||
+                            (position >= 0 && position % 4 != 3);
+        if (!number) return;
+        const QString shown = box->text();
+        const double v = Typed(shown).value_or(10);
+        static const QStringList noNumbers{QStringLiteral("x"), QStringLiteral("-"), QStringLiteral(".")};
+        if (roll == 0) {
+            step.value = noNumbers[int(g() % noNumbers.size())];
+        } else if (roll == 1 && !shown.isEmpty()) {
+            step.value = shown;
+        } else if (roll == 2) {
+            if (power)
+                step.value = QString::number(std::round(v) + 0.35 + 0.01 * int(g() % 5), 'f', 2);
+            else if (n == QLatin1String("txtFrequency") && v > 0)
+                step.value = QString::number(v + 0.0004 + 0.0001 * int(g() % 5), 'f', 4);
+            else if (position % 4 == 2)
+                step.value = QStringLiteral("%1.5").arg(int(g() % 59));
+            else if (n == QLatin1String("txtEffHgt") || n == QLatin1String("txtSiteAltitude") ||
+                     n == QLatin1String("txtAntennaHeight"))
+                step.value = QString::number(std::round(v) + 0.6, 'f', 1);
+        } else if (roll == 3 && n == QLatin1String("txtEffHgt") && Typed(shown)) {
+            // Emptied, typed back, and now and then a higher height elsewhere.
+            step.value = kEmptied;
+            if (g() % 2)
+                m_Pending.push_front(
+                    {Command::Set,
+                     {n, (step.index + 1 + int(g() % 35)) % 36, QString::number(std::round(v) + 100)}});
+            m_Pending.push_front({Command::Set, {n, step.index, shown}});
+        }
     }
 
     Action Choose(Fixture& e, int updates) {
@@ -1534,6 +1669,8 @@ private:
             // item chosen then, from what the form shows).
             if (WiderWalks() && m_More() % 3 == 0)
                 m_Pending.push_back({Command::Set, {QStringLiteral("txtPolarisation"), -1, kAfterPaste}});
+            // Now and then Ctrl+L twice.
+            if (TypingWalks() && m_Typing() % 3 == 0) m_Pending.push_front({Command::Paste});
             return {Command::Paste};
         }
         if (roll < 29)
@@ -1597,7 +1734,9 @@ private:
                 return {Command::Update};
             }
         }
-        return {Command::Set, ChooseStep(e.form(), false)};
+        Step step = ChooseStep(e.form(), false);
+        if (TypingWalks()) Typing(e.form(), step);
+        return {Command::Set, step};
     }
 
     // A box that shows what the form gives it is no edit: a box of a value
@@ -1609,6 +1748,21 @@ private:
     bool ExpectUnedited(Expectation& x, const Progress& progress, const Step& step, const QLineEdit* box,
                         const QString& boxBefore) {
         const QString id = Id(step.name, step.index);
+        // Where the walks type as users do, a typed value is no edit only
+        // where it equals the record's own value in full; a value typed
+        // into a box that shows a rule's value is the user's.
+        if (TypingWalks()) {
+            const bool height = step.name == QLatin1String("txtEffHgt");
+            if (!box || !(height || kNumberBoxes().count(step.name))) return false;
+            const QString tag =
+                height ? ListTag("HTA", step.index) : QLatin1String(kNumberBoxes().at(step.name).tag);
+            const std::optional<double> typed = Typed(box->text()), own = Typed(x.base.at(tag));
+            if (!typed || !own || !EqualInFull(*typed, *own)) return false;
+            x.control = id;
+            x.refused.erase(id);
+            x.Set(tag, x.base.at(tag));
+            return true;
+        }
         if (box && kAeronautical.contains(step.name) && !progress.typedIds.count(id) &&
             box->text() == boxBefore)
             return true;
@@ -1803,9 +1957,9 @@ private:
             for (const auto& [id, why] : src.rules)
                 x.rules[id] = why;
             // A coordinate is one field: a box of it that the source's steps
-            // filled, emptied or rested in carries all four, and the
-            // coordinate as the source holds it.
-            std::set<int> coordinates;
+            // filled, emptied, passed through or rested in carries all four,
+            // and the coordinate as the source holds it.
+            std::set<int> coordinates = m_CopyCoordinates;
             for (int k : src.positionEdited)
                 coordinates.insert(k / 4);
             if (const int k = PositionBox(focusId); k >= 0) coordinates.insert(k / 4);
@@ -2273,7 +2427,11 @@ private:
     std::vector<Step> m_SourceFiner;
     // The control the focus rested in at the copy (none: no name).
     Step m_CopyFocus;
+    // The coordinates (0 latitude, 1 longitude) a box of which the source's
+    // steps passed through with Tab.
+    std::set<int> m_CopyCoordinates;
     std::mt19937 m_More;
+    std::mt19937 m_Typing;
 };
 
 // --- the batch form ---
@@ -2432,6 +2590,8 @@ void ExpectBatch(Expectation& x, const cBCStation& before, const BatchSteps& ste
             else
                 x.SetNumber(height ? ListTag("HTA", index) : QLatin1String(box.tag), *v);
         } else if (n == QLatin1String("txtFrequency")) {
+            if (TypingWalks() && !value.trimmed().isEmpty() && !Typed(value) && !steps.channelLast)
+                invalid(id, "a frequency that is no number");
             if (const std::optional<double> v = Typed(value); v && !steps.channelLast)
                 x.SetNumber(QStringLiteral("FRQ"), *v);
             if (x.base.at(QStringLiteral("BAN")).isEmpty()) x.Follow(QStringLiteral("BAN"));
@@ -2508,6 +2668,17 @@ void ExpectBatch(Expectation& x, const cBCStation& before, const BatchSteps& ste
         if (lat.value) x.SetNumber(QStringLiteral("LAM"), *lat.value);
         if (lon.value) x.SetNumber(QStringLiteral("PHI"), *lon.value);
     }
+
+    // A text that is no number, in a position or power box, is refused as
+    // typed.
+    if (TypingWalks() && !steps.gridReference)
+        for (const QString& box :
+             {QStringLiteral("txtLatDeg"), QStringLiteral("txtLatMin"), QStringLiteral("txtLatSec"),
+              QStringLiteral("txtLonDeg"), QStringLiteral("txtLonMin"), QStringLiteral("txtLonSec"),
+              QStringLiteral("txtERPH"), QStringLiteral("txtERPV"), QStringLiteral("txtTotalERP")})
+            if (const QString v = Entered(steps, box);
+                !v.trimmed().isEmpty() && !Typed(v) && !hidden.contains(box))
+                invalid(box, "a text that is no number");
 
     // The powers, by the walk's own rules.
     WalkExpectation::PowerSteps power;
@@ -2720,10 +2891,12 @@ public:
             // The wider walks' choices come from a generator of their own, so
             // that the walks of the CI seeds keep the other choices they had.
             m_More.seed(m_Walk.seed * 2654435761u + 54321u);
+            m_Typing.seed(m_Walk.seed * 2654435761u + 777u);
             bool focusRests = false;
             for (int i = 0; i < steps; ++i) {
                 std::vector<Action> actions = m_Generator ? Choose(f) : std::vector{planned[std::size_t(i)]};
                 if (m_Generator && WiderWalks()) Widen(f, actions, i + 1 == steps, ran);
+                if (m_Generator && TypingWalks()) Typing(actions);
                 for (const Action& action : actions) {
                     Step step = action.step;
                     if (!NotShownReason(f, step.name, step.index).isEmpty()) continue;
@@ -2941,8 +3114,9 @@ public:
                 // The batch form keeps a typed number as typed, which the
                 // record reopened shows in its box's decimals.
                 const qsizetype point = value.indexOf(u'.');
-                const QString decimals = point < 0 ? QStringLiteral("0")
-                                                   : QStringLiteral("0.") + QString(value.size() - point - 1, u'0');
+                const QString decimals = point < 0
+                                             ? QStringLiteral("0")
+                                             : QStringLiteral("0.") + QString(value.size() - point - 1, u'0');
                 const bool sameNumber = (kNumberBoxes().count(ControlName(key)) ||
                                          ControlName(key) == QLatin1String("txtEffHgt") ||
                                          ControlName(key) == QLatin1String("txtERPH") ||
@@ -3099,7 +3273,26 @@ private:
         }
     }
 
+    // CORVADINE_WALKS_TYPING=1: now and then a text that is no number, or a
+    // power with more digits than its box shows, in a number box.
+    void Typing(std::vector<Action>& actions) {
+        static const QStringList noNumbers{QStringLiteral("x"), QStringLiteral("-"), QStringLiteral(".")};
+        for (Action& a : actions) {
+            const QString& n = a.step.name;
+            const bool power = n == QLatin1String("txtERPH") || n == QLatin1String("txtERPV") ||
+                               n == QLatin1String("txtTotalERP");
+            const bool number = power || n == QLatin1String("txtEffHgt") || kNumberBoxes().count(n) ||
+                                n == QLatin1String("txtFrequency") ||
+                                (PositionBox(n) >= 0 && PositionBox(n) % 4 != 3);
+            if (!number) continue;
+            const int roll = int(m_Typing() % 10);
+            if (roll == 0) a.step.value = noNumbers[int(m_Typing() % noNumbers.size())];
+            if (roll == 1 && power) a.step.value = QString::number(10 + int(m_Typing() % 10) + 0.35, 'f', 2);
+        }
+    }
+
     std::mt19937 m_More;
+    std::mt19937 m_Typing;
 
     // One control, or the four boxes of a coordinate at once, or Mixed with
     // a total, or a plan reference.
