@@ -214,7 +214,7 @@ bool EqualInFull(double a, double b) {
     return std::fabs(a - b) <= 1e-9 * std::max(1.0, std::fabs(a));
 }
 
-// A text box step that passes through the box with a click and Tab.
+// A step that passes through a box with a click and Tab.
 const QString kTabThrough = QStringLiteral("(click, Tab)");
 
 QString Losses(const std::function<double(int)>& loss) {
