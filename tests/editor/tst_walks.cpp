@@ -201,10 +201,10 @@ bool WiderWalks() {
 // text a box shows over a finer value the record holds (on a record made
 // finer than its boxes), a height typed back into a box just emptied; they
 // press Delete in text boxes, pass through a coordinate's boxes with Tab
-// before Ctrl+J and press Ctrl+L twice. The expectation then keeps a typed
-// value in full (no rounding to the digits a box shows), and a value typed
-// equal to what a box shows is no edit only where it equals the record's
-// value in full.
+// before Ctrl+J and press Ctrl+L twice. (The expectation keeps a typed
+// value in full, with or without them: no rounding to the digits a box
+// shows, and a value typed equal to what a box shows is no edit only where
+// it equals the record's value in full.)
 bool TypingWalks() {
     return qEnvironmentVariableIntValue("CORVADINE_WALKS_TYPING") == 1;
 }
@@ -741,6 +741,11 @@ void ExpectStep(Expectation& x, const Step& step, int before, const QString& box
     // The position boxes the step filled or emptied; a grid reference fills
     // them all.
     if (n == QLatin1String("txtNGR")) {
+        // A grid reference fills every position box: a refused text goes.
+        for (const QString& box :
+             {QStringLiteral("txtLatDeg"), QStringLiteral("txtLatMin"), QStringLiteral("txtLatSec"),
+              QStringLiteral("txtLonDeg"), QStringLiteral("txtLonMin"), QStringLiteral("txtLonSec")})
+            x.refused.erase(box);
         x.positionShown.fill(true);
         for (int k = 0; k < 8; ++k)
             x.positionEdited.insert(k);
@@ -1011,10 +1016,8 @@ struct Progress {
     bool planes = false;        // a plane power or a polarisation was given
     bool total = false;         // a total was typed
     View loaded;                // the form as loaded
-    std::set<QString> typedIds; // the controls given a value since
     void Loaded(const View& v) {
         loaded = v;
-        typedIds.clear();
         typedHeights.clear();
         planes = false;
         total = false;
@@ -1344,8 +1347,6 @@ public:
             e.Open(e.stations, *e.list, m_Walk.copyFrom);
             // The source's own expectation: what its boxes hold when copied.
             m_Source.Start(*e.stations.ItemPointer(m_Walk.copyFrom + 1));
-            Progress sourceProgress;
-            sourceProgress.Loaded(TakeStates(f));
             for (Step& step : m_Walk.copied) {
                 if (!NotShownReason(f, step.name, step.index).isEmpty()) continue;
                 if (step.value == kNudged) step.value = Nudged(m_Source, step);
@@ -1374,9 +1375,8 @@ public:
                 }
                 const bool set = SetNewValue(e, step.name, step.index, why, step.value);
                 if (QApplication::focusWidget() != f.txtFrequency) LeaveFrequency(m_Source);
-                if (set && !ExpectUnedited(m_Source, sourceProgress, step, box, boxBefore))
+                if (set && !ExpectUnedited(m_Source, step, box))
                     ExpectStep(m_Source, step, before, boxBefore, Picked(step, box));
-                if (set) sourceProgress.typedIds.insert(Id(step.name, step.index));
                 // A value finer than the file, pasted, is compared in the
                 // record alone; so is an emptied list (see the walk's own).
                 if (FinerThanTheFile(step) ||
@@ -1437,7 +1437,7 @@ public:
                 if (QApplication::focusWidget() != f.txtFrequency) LeaveFrequency(m_Expect);
                 if (!set) continue;
                 if (noMatches) e.ui.Inputs.clear();
-                if (!ExpectUnedited(m_Expect, m_Progress, step, box, boxBefore))
+                if (!ExpectUnedited(m_Expect, step, box))
                     ExpectStep(m_Expect, step, before, boxBefore, Picked(step, box));
                 Note(step);
                 // An emptied list shows nothing; the record reopened shows a
@@ -1739,48 +1739,25 @@ private:
         return {Command::Set, step};
     }
 
-    // A box that shows what the form gives it is no edit: a box of a value
-    // of the record's own (no other box moves it) that shows its text as
-    // loaded again (a value typed as the box rounds the record's) leaves
-    // the record's value; a box of a derived value, not typed into since
-    // the load, typed with the text it shows changes nothing.
-    // The source of a copy follows the same rule, by its own progress.
-    bool ExpectUnedited(Expectation& x, const Progress& progress, const Step& step, const QLineEdit* box,
-                        const QString& boxBefore) {
-        const QString id = Id(step.name, step.index);
-        // Where the walks type as users do, a typed value is no edit only
-        // where it equals the record's own value in full; a value typed
-        // into a box that shows a rule's value is the user's.
-        if (TypingWalks()) {
-            const bool height = step.name == QLatin1String("txtEffHgt");
-            if (!box || !(height || kNumberBoxes().count(step.name))) return false;
-            const QString tag =
-                height ? ListTag("HTA", step.index) : QLatin1String(kNumberBoxes().at(step.name).tag);
-            const std::optional<double> typed = Typed(box->text()), own = Typed(x.base.at(tag));
-            if (!typed || !own || !EqualInFull(*typed, *own)) return false;
-            x.control = id;
-            x.refused.erase(id);
-            x.Set(tag, x.base.at(tag));
-            return true;
-        }
-        if (box && kAeronautical.contains(step.name) && !progress.typedIds.count(id) &&
-            box->text() == boxBefore)
-            return true;
+    // A box typed with a value equal in full to the record's own is no
+    // edit; a value that differs from it in full, also one that rounds to
+    // the text the box showed, or one typed into a box that shows a rule's
+    // value (a maximum, a derived aeronautical value), is the user's.
+    // The source of a copy follows the same rule.
+    bool ExpectUnedited(Expectation& x, const Step& step, const QLineEdit* box) {
         const bool height = step.name == QLatin1String("txtEffHgt");
-        if (!box || !(height || step.name == QLatin1String("txtAntennaHeight") ||
-                      step.name == QLatin1String("txtSiteAltitude")))
-            return false;
-        if (box->text() != Value(progress.loaded, id + QStringLiteral(" Text"))) return false;
+        if (!box || !(height || kNumberBoxes().count(step.name))) return false;
         const QString tag =
             height ? ListTag("HTA", step.index) : QLatin1String(kNumberBoxes().at(step.name).tag);
-        x.control = id;
-        x.refused.erase(id);
+        const std::optional<double> typed = Typed(box->text()), own = Typed(x.base.at(tag));
+        if (!typed || !own || !EqualInFull(*typed, *own)) return false;
+        x.control = Id(step.name, step.index);
+        x.refused.erase(x.control);
         x.Set(tag, x.base.at(tag));
         return true;
     }
 
     void Note(const Step& step) {
-        m_Progress.typedIds.insert(Id(step.name, step.index));
         if (step.name == QLatin1String("txtEffHgt")) m_Progress.typedHeights.insert(step.index);
         if (step.name == QLatin1String("txtERPH") || step.name == QLatin1String("txtERPV") ||
             step.name == QLatin1String("txtPolarisation"))
@@ -2007,6 +1984,10 @@ private:
             // The changed power boxes alone come over: the pasted total and
             // planes settle with the target's own under the power rules.
             if (powers) {
+                // The target's planes that followed a rule of the editor's
+                // before the paste (a typed total moved them).
+                const std::array<bool, 2> following{x.free.count(QStringLiteral("RPH")) > 0,
+                                                    x.free.count(QStringLiteral("RPV")) > 0};
                 for (const char* tag : {"RPH", "RPV", "ERP"})
                     x.Follow(QLatin1String(tag));
                 x.planesFollow = true;
@@ -2089,14 +2070,15 @@ private:
                 }
                 // The planes the paste leaves, as the walk computes them, not
                 // only their sum: a pasted plane as copied, a plane the copy
-                // does not name as the target showed it; planes a pasted
-                // total moved, by the same dB. Planes that show fills of a
-                // total are none of the record's.
+                // does not name as the target showed it (but one that follows
+                // a rule already); planes a pasted total moved, by the same
+                // dB. Planes that show fills of a total are none of the
+                // record's.
                 if (!x.fromTotal && !shifted)
                     for (std::size_t p = 0; p < 2; ++p) {
                         const bool keeps = p == 0 ? WalkExpectation::KeepsH(polarisation)
                                                   : WalkExpectation::KeepsV(polarisation);
-                        if (!keeps || !x.planes[p]) continue;
+                        if (!keeps || !x.planes[p] || (following[p] && !plane[p])) continue;
                         x.control = p == 0 ? QStringLiteral("txtERPH") : QStringLiteral("txtERPV");
                         x.SetNumber(p == 0 ? QStringLiteral("RPH") : QStringLiteral("RPV"), *x.planes[p]);
                     }
@@ -3070,7 +3052,8 @@ public:
 
         QStringList finer;
         for (const Action& a : m_Walk.actions)
-            if (FinerThanTheFile(a.step)) finer << Id(a.step.name, a.step.index);
+            if (FinerThanTheFile(a.step) || FinerThanThePowerBox(a.step))
+                finer << Id(a.step.name, a.step.index);
         // A plot left in its blank state (an emptied list) writes nothing:
         // the record shows its own.
         for (const char* plot : {"plotHRPH", "plotHRPV"}) {
