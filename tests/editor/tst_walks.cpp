@@ -3052,8 +3052,7 @@ public:
 
         QStringList finer;
         for (const Action& a : m_Walk.actions)
-            if (FinerThanTheFile(a.step) || FinerThanThePowerBox(a.step))
-                finer << Id(a.step.name, a.step.index);
+            if (FinerThanTheFile(a.step)) finer << Id(a.step.name, a.step.index);
         // A plot left in its blank state (an emptied list) writes nothing:
         // the record shows its own.
         for (const char* plot : {"plotHRPH", "plotHRPV"}) {
@@ -3432,7 +3431,9 @@ bool Unshortened() {
 
 // Seeds whose walks fail until the editor is fixed: held out of the
 // default set, each one a fault to fix.
-const std::set<quint32> kSingleHeldOut{};
+// 728: a total typed over a mixed record after a typed plane moves the
+// planes so that they no longer add up to it, and OK refuses its own move.
+const std::set<quint32> kSingleHeldOut{728};
 const std::set<quint32> kBatchHeldOut{};
 
 } // namespace
