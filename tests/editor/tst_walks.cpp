@@ -2652,15 +2652,22 @@ void ExpectBatch(Expectation& x, const cBCStation& before, const BatchSteps& ste
     }
 
     // A text that is no number, in a position or power box, is refused as
-    // typed.
-    if (TypingWalks() && !steps.gridReference)
+    // typed (a grid reference fills the position boxes anew); a plane box
+    // so filled is a plane power entered beside a total all the same.
+    if (TypingWalks()) {
         for (const QString& box :
              {QStringLiteral("txtLatDeg"), QStringLiteral("txtLatMin"), QStringLiteral("txtLatSec"),
               QStringLiteral("txtLonDeg"), QStringLiteral("txtLonMin"), QStringLiteral("txtLonSec"),
               QStringLiteral("txtERPH"), QStringLiteral("txtERPV"), QStringLiteral("txtTotalERP")})
-            if (const QString v = Entered(steps, box);
-                !v.trimmed().isEmpty() && !Typed(v) && !hidden.contains(box))
+            if (const QString v = Entered(steps, box); !v.trimmed().isEmpty() && !Typed(v) &&
+                                                       !hidden.contains(box) &&
+                                                       !(steps.gridReference && PositionBox(box) >= 0))
                 invalid(box, "a text that is no number");
+        const bool planeText = !Entered(steps, QStringLiteral("txtERPH")).trimmed().isEmpty() ||
+                               !Entered(steps, QStringLiteral("txtERPV")).trimmed().isEmpty();
+        if (planeText && !Entered(steps, QStringLiteral("txtTotalERP")).trimmed().isEmpty())
+            invalid(QStringLiteral("txtTotalERP"), "a total beside plane powers that do not sum to it");
+    }
 
     // The powers, by the walk's own rules.
     WalkExpectation::PowerSteps power;
