@@ -325,9 +325,6 @@ void ExpectPolarisation(Expectation& x, int polarisation, bool noPower) {
     const QString loadedTotal = x.base.at(QStringLiteral("ERP"));
     const int ownPolarisation = x.base.at(QStringLiteral("POL")).toInt();
     if (total && polarisation != x.shownPolarisation && polarisation != bcpNone) {
-        // A total the planes gave shows in tenths.
-        if (!x.typed.count(QStringLiteral("ERP")) && x.planesFollow)
-            total = mFormNumbers::Value(mFormNumbers::Format(*total, u"0.0"));
         const double shownTotal = loadedTotal.toDouble();
         const bool own = polarisation == ownPolarisation && !loadedTotal.isEmpty() &&
                          std::fabs(*total - shownTotal) <= 1e-9;
