@@ -593,11 +593,8 @@ inline QStringList Check(const Expectation& e, const cBCStation& s, bool kept = 
                      .arg(now.at(QStringLiteral("RPH")), now.at(QStringLiteral("RPV")),
                           now.at(QStringLiteral("ERP")));
     if (kept) return lines;
-    // (Each plane may take the tenth that keeps their sum within the
-    // record rule's tolerance of the total: the two moves may differ by a
-    // tenth.)
     if (e.shiftFrom && Known(s.ERPH()) && Known(s.ERPV()) &&
-        std::fabs((s.ERPH() - e.shiftFrom->first) - (s.ERPV() - e.shiftFrom->second)) > 0.101)
+        std::fabs((s.ERPH() - e.shiftFrom->first) - (s.ERPV() - e.shiftFrom->second)) > 0.051)
         lines << QStringLiteral("RPH/RPV: a typed total moved H from %1 to %2 and V from %3 to %4")
                      .arg(Number(e.shiftFrom->first), Number(s.ERPH()), Number(e.shiftFrom->second),
                           Number(s.ERPV()));

@@ -3435,9 +3435,7 @@ bool Unshortened() {
 
 // Seeds whose walks fail until the editor is fixed: held out of the
 // default set, each one a fault to fix.
-// 728: a total typed over a mixed record after a typed plane moves the
-// planes so that they no longer add up to it, and OK refuses its own move.
-const std::set<quint32> kSingleHeldOut{728};
+const std::set<quint32> kSingleHeldOut{};
 const std::set<quint32> kBatchHeldOut{};
 
 } // namespace
