@@ -312,10 +312,13 @@ void ExpectPolarisation(Expectation& x, int polarisation, bool noPower) {
     else if (x.planesFollow) {
         const bool h = WalkExpectation::KeepsH(x.shownPolarisation) && x.planes[0];
         const bool v = WalkExpectation::KeepsV(x.shownPolarisation) && x.planes[1];
-        if (h || v)
-            total = h && v ? WalkExpectation::PowerSum(*x.planes[0], *x.planes[1])
-                    : h    ? *x.planes[0]
-                           : *x.planes[1];
+        // The power sum of two planes shows in tenths; a lone plane's
+        // power, in full.
+        if (h && v)
+            total = mFormNumbers::Value(
+                mFormNumbers::Format(WalkExpectation::PowerSum(*x.planes[0], *x.planes[1]), u"0.0"));
+        else if (h || v)
+            total = h ? *x.planes[0] : *x.planes[1];
     } else if (!x.base.at(QStringLiteral("ERP")).isEmpty())
         total = x.base.at(QStringLiteral("ERP")).toDouble();
     // The planes a polarisation keeps share the total the form shows,
