@@ -1836,6 +1836,8 @@ private:
         // band (its service frames with it).
         if (!m_Walk.copyAll && src.free.count(QStringLiteral("FRQ"))) {
             x.shownFrequency = src.shownFrequency;
+            // The box shows the pasted frequency: a text refused there goes.
+            x.refused.erase(QStringLiteral("txtFrequency"));
             const QString loaded = src.base.at(QStringLiteral("BAN"));
             const double loadedBandwidth = loaded.isEmpty() || loaded.toDouble() <= 0 ? 0 : loaded.toDouble();
             if (src.shownBandwidth != loadedBandwidth) x.shownBandwidth = src.shownBandwidth;
