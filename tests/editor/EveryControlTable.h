@@ -537,7 +537,8 @@ inline bool SameNumber(const QString& a, const QString& b) {
 }
 
 // The controls whose values differ between two views, with both values;
-// the controls named in `ignore` are left out.
+// the controls named in `ignore` are left out, by name (every member) or
+// by id (one member of an array).
 inline QStringList Differences(const View& a, const View& b, const char* aName, const char* bName,
                                const QStringList& ignore = {}) {
     QSet<QString> keys;
@@ -547,7 +548,7 @@ inline QStringList Differences(const View& a, const View& b, const char* aName, 
         keys.insert(key);
     QStringList lines;
     for (const QString& key : keys) {
-        if (ignore.contains(ControlName(key))) continue;
+        if (ignore.contains(ControlName(key)) || ignore.contains(key.section(u' ', 0, 0))) continue;
         const auto first = a.values.find(key);
         const auto second = b.values.find(key);
         const QString one = first == a.values.end() ? QStringLiteral("(none)") : first->second;
@@ -683,6 +684,9 @@ inline void TypeText(QWidget* w, const QString& text) {
 
 // The value a step types to empty a box.
 inline const QString kEmptied = QStringLiteral("(emptied)");
+// A step that presses Home and Delete in a text box and types a Z: the
+// first character replaced, with the Delete key.
+inline const QString kDeleteKey = QStringLiteral("(Delete key)");
 // A polarisation picked with this mark gives no power to the plane it takes in.
 inline const QChar kNoPower = u'*';
 // A code typed into a country picker: "typed code F from 12" moves the
@@ -722,10 +726,15 @@ inline bool SetNewValue(Fixture& e, const QString& name, int index, QString& why
         auto* box = static_cast<QLineEdit*>(control);
         QTest::mouseClick(box, Qt::LeftButton);
         QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-        if (value == kEmptied)
+        if (value == kEmptied) {
             QTest::keyClick(box, Qt::Key_Delete);
-        else
+        } else if (value == kDeleteKey) {
+            QTest::keyClick(box, Qt::Key_Home);
+            QTest::keyClick(box, Qt::Key_Delete);
+            TypeText(box, QStringLiteral("Z"));
+        } else {
             TypeText(box, value.isEmpty() ? NewText(name, box->text()) : value);
+        }
         return true;
     }
     case Way::Memo: {

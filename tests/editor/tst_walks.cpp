@@ -40,12 +40,13 @@
 //
 // Seeds 1 to 1000 of each function run by default (CI runs them in ranges,
 // CORVADINE_WALK_RANGE=a-b). CORVADINE_WALK_SEED=n runs that seed alone,
-// CORVADINE_WALKS=n the seeds 1 to n. CORVADINE_WALKS_WIDER=1 adds the
-// steps around Ctrl+J and Ctrl+L of WiderWalks(). A failing walk is shortened to the
-// fewest steps that still fail at the same command with the same
-// differences, and prints its seed and those steps (beyond the first six
-// failing walks of a run, or with CORVADINE_WALKS_UNSHORTENED=1: as
-// generated).
+// CORVADINE_WALKS=n the seeds 1 to n. CORVADINE_WALKS_WIDER=1 (CI sets it)
+// adds the steps of WiderWalks() and of the batch walk's Widen();
+// CORVADINE_WALKS_TYPING=1 the values users type (TypingWalks()). A failing
+// walk is shortened to the fewest steps that still fail at the same command
+// with the same differences, and prints its seed and those steps (beyond
+// the first six failing walks of a run, or with
+// CORVADINE_WALKS_UNSHORTENED=1: as generated).
 
 using namespace EveryControl;
 using WalkExpectation::Expectation;
@@ -195,6 +196,27 @@ bool WiderWalks() {
     return qEnvironmentVariableIntValue("CORVADINE_WALKS_WIDER") == 1;
 }
 
+// CORVADINE_WALKS_TYPING=1: the walks type what users type: texts that are
+// no number ("x", "-", "."), values with more digits than a box shows, the
+// text a box shows over a finer value the record holds (on a record made
+// finer than its boxes), a height typed back into a box just emptied; they
+// press Delete in text boxes, pass through a coordinate's boxes with Tab
+// before Ctrl+J and press Ctrl+L twice. (The expectation keeps a typed
+// value in full, with or without them: no rounding to the digits a box
+// shows, and a value typed equal to what a box shows is no edit only where
+// it equals the record's value in full.)
+bool TypingWalks() {
+    return qEnvironmentVariableIntValue("CORVADINE_WALKS_TYPING") == 1;
+}
+
+// Two values equal in full (within the binary neighbours of a decimal).
+bool EqualInFull(double a, double b) {
+    return std::fabs(a - b) <= 1e-9 * std::max(1.0, std::fabs(a));
+}
+
+// A step that passes through a box with a click and Tab.
+const QString kTabThrough = QStringLiteral("(click, Tab)");
+
 QString Losses(const std::function<double(int)>& loss) {
     QStringList lines;
     for (int k = 0; k < 36; ++k)
@@ -250,11 +272,16 @@ void ExpectPolarisation(Expectation& x, int polarisation, bool noPower) {
     x.Set(QStringLiteral("POL"), QString::number(polarisation));
     const std::array<bool, 2> keeps{WalkExpectation::KeepsH(polarisation),
                                     WalkExpectation::KeepsV(polarisation)};
-    const std::array<const char*, 2> tags{"RPH", "RPV"}, lists{"HHP", "VHP"};
+    const std::array<const char*, 2> tags{"RPH", "RPV"}, lists{"HHP", "VHP"}, plots{"plotHRPH", "plotHRPV"};
     for (std::size_t p = 0; p < 2; ++p) {
         const bool shownBefore = p == 0 ? WalkExpectation::KeepsH(x.shownPolarisation)
                                         : WalkExpectation::KeepsV(x.shownPolarisation);
-        if (!keeps[p]) NoPattern(x, lists[p]);
+        // The list edit of a plane left out goes, typed or pasted, and the
+        // refusal it brought with it.
+        if (!keeps[p]) {
+            NoPattern(x, lists[p]);
+            x.refused.erase(QLatin1String(plots[p]));
+        }
         // A plane brought back shows the pattern the record holds for it
         // (the form's rule), whichever way its power goes: no edit.
         else if (!shownBefore)
@@ -285,10 +312,13 @@ void ExpectPolarisation(Expectation& x, int polarisation, bool noPower) {
     else if (x.planesFollow) {
         const bool h = WalkExpectation::KeepsH(x.shownPolarisation) && x.planes[0];
         const bool v = WalkExpectation::KeepsV(x.shownPolarisation) && x.planes[1];
-        if (h || v)
-            total = h && v ? WalkExpectation::PowerSum(*x.planes[0], *x.planes[1])
-                    : h    ? *x.planes[0]
-                           : *x.planes[1];
+        // The power sum of two planes shows in tenths; a lone plane's
+        // power, in full.
+        if (h && v)
+            total = mFormNumbers::Value(
+                mFormNumbers::Format(WalkExpectation::PowerSum(*x.planes[0], *x.planes[1]), u"0.0"));
+        else if (h || v)
+            total = h ? *x.planes[0] : *x.planes[1];
     } else if (!x.base.at(QStringLiteral("ERP")).isEmpty())
         total = x.base.at(QStringLiteral("ERP")).toDouble();
     // The planes a polarisation keeps share the total the form shows,
@@ -298,9 +328,6 @@ void ExpectPolarisation(Expectation& x, int polarisation, bool noPower) {
     const QString loadedTotal = x.base.at(QStringLiteral("ERP"));
     const int ownPolarisation = x.base.at(QStringLiteral("POL")).toInt();
     if (total && polarisation != x.shownPolarisation && polarisation != bcpNone) {
-        // A total the planes gave shows in tenths.
-        if (!x.typed.count(QStringLiteral("ERP")) && x.planesFollow)
-            total = mFormNumbers::Value(mFormNumbers::Format(*total, u"0.0"));
         const double shownTotal = loadedTotal.toDouble();
         const bool own = polarisation == ownPolarisation && !loadedTotal.isEmpty() &&
                          std::fabs(*total - shownTotal) <= 1e-9;
@@ -419,10 +446,6 @@ void ExpectPower(Expectation& x, const QString& tag, std::optional<double> value
     x.planesFollow = true;
 }
 
-// The refusal of a position the form cannot write whole: excused while
-// some of the position boxes show a value and some none.
-const QString kPositionRule = QStringLiteral("a position is whole or none");
-
 // The position boxes in the walk's order: the latitude's degrees, minutes,
 // seconds and hemisphere, then the longitude's; -1 for another control.
 int PositionBox(const QString& name) {
@@ -528,10 +551,12 @@ void ExpectStep(Expectation& x, const Step& step, int before, const QString& box
                 const QString& boxAfter = QString()) {
     const QString& n = step.name;
     const QString id = Id(n, step.index);
-    const QString typed = step.value == kEmptied ? QString() : step.value;
+    const QString typedText = step.value == kEmptied ? QString() : step.value;
     x.control = id;
     x.refused.erase(id);
     const auto refuse = [&](const char* why) { x.refused[id] = QLatin1String(why); };
+    // Home, Delete and a Z: the first character replaced.
+    const QString typed = step.value == kDeleteKey ? QStringLiteral("Z") + boxBefore.mid(1) : typedText;
     if (kTextTags().count(n)) {
         if (!WalkExpectation::FileHolds(typed, false))
             refuse("the station file cannot hold the text");
@@ -577,8 +602,12 @@ void ExpectStep(Expectation& x, const Step& step, int before, const QString& box
     }
     if (n == QLatin1String("txtFrequency")) {
         if (Typed(typed)) {
-            x.SetNumber(QStringLiteral("FRQ"), WalkExpectation::Rounded(typed, 3));
-            x.shownFrequency = WalkExpectation::Rounded(typed, 3);
+            x.SetNumber(QStringLiteral("FRQ"), *Typed(typed));
+            x.shownFrequency = *Typed(typed);
+        } else if (TypingWalks() && !typed.isEmpty()) {
+            // A text that is no number is refused as typed.
+            refuse("a frequency that is no number");
+            return;
         }
         if (x.base.at(QStringLiteral("BAN")).isEmpty()) x.Follow(QStringLiteral("BAN"));
         x.frequencyFocused = true;
@@ -671,13 +700,25 @@ void ExpectStep(Expectation& x, const Step& step, int before, const QString& box
         x.boxesEdited.insert(step.index);
         return;
     }
-    // A coordination box excuses its own country alone: the one it showed
-    // and the one picked.
+    // An administration or country picked is held as the walk picked it.
+    if (n == QLatin1String("txtAdminCountry") && !boxAfter.isEmpty()) {
+        x.Follow(step.index == 0 ? QStringLiteral("CTY") : QStringLiteral("ADM"));
+        x.Set(step.index == 0 ? QStringLiteral("ADM") : QStringLiteral("CTY"), boxAfter);
+        return;
+    }
+    // A coordination box picked: the country it showed may go, the one the
+    // walk picked is held (in a state of the editor's where the record held
+    // it beyond the boxes).
     if (n == QLatin1String("txtCoordination")) {
-        for (const QString& text : {boxBefore, boxAfter})
-            if (const QString code = text.left(3).trimmed().toUpper(); !code.isEmpty())
-                x.countriesFree.insert(code);
-        x.boxes[std::size_t(step.index)] = boxAfter.left(3).trimmed().toUpper();
+        const QString shown = boxBefore.left(3).trimmed().toUpper();
+        const QString picked = boxAfter.trimmed().toUpper();
+        if (!shown.isEmpty() && shown != picked) x.countriesFree.insert(shown);
+        bool held = false;
+        for (const QString& country : x.base.at(QStringLiteral("CCY")).split(u';', Qt::SkipEmptyParts))
+            held = held || country.section(u'=', 0, 0) == picked;
+        if (!picked.isEmpty()) (held ? x.countriesFree : x.countriesNamed).insert(picked);
+        x.countriesGone.erase(picked);
+        x.boxes[std::size_t(step.index)] = picked;
         x.boxesEdited.insert(step.index);
         return;
     }
@@ -700,10 +741,20 @@ void ExpectStep(Expectation& x, const Step& step, int before, const QString& box
     // The position boxes the step filled or emptied; a grid reference fills
     // them all.
     if (n == QLatin1String("txtNGR")) {
+        // A grid reference fills every position box: a refused text goes.
+        for (const QString& box :
+             {QStringLiteral("txtLatDeg"), QStringLiteral("txtLatMin"), QStringLiteral("txtLatSec"),
+              QStringLiteral("txtLonDeg"), QStringLiteral("txtLonMin"), QStringLiteral("txtLonSec")})
+            x.refused.erase(box);
         x.positionShown.fill(true);
         for (int k = 0; k < 8; ++k)
             x.positionEdited.insert(k);
     } else if (const int k = PositionBox(n); k >= 0) {
+        // A text that is no number is refused as typed: the box keeps it.
+        if (TypingWalks() && k % 4 != 3 && step.value != kEmptied && !Typed(step.value)) {
+            refuse("a position box that holds no number");
+            return;
+        }
         x.positionShown[std::size_t(k)] = step.value != kEmptied;
         x.positionEdited.insert(k);
     }
@@ -764,6 +815,8 @@ struct Walk {
     bool copyAll = false;
     // The batch form of a window just opened.
     bool fresh = false;
+    // The edited record made finer than its boxes show first.
+    bool finer = false;
     std::vector<Action> actions;
 };
 
@@ -815,6 +868,9 @@ QString WayText(Way way) {
 
 QString Describe(const Step& step) {
     if (step.value == kFocusOnly) return QStringLiteral("click into ") + Id(step.name, step.index);
+    if (step.value == kTabThrough) return QStringLiteral("click into %1, Tab").arg(Id(step.name, step.index));
+    if (step.value == kDeleteKey)
+        return QStringLiteral("click into %1, Home, Delete, type Z").arg(Id(step.name, step.index));
     QString text = WayText(Entries().at(step.name).way) + u' ' + Id(step.name, step.index);
     if (const QString code = TypedCodeOf(step.value); !code.isEmpty())
         text = QStringLiteral("click %1, arrow keys to its picker's item %2, type \"%3\", Tab")
@@ -862,6 +918,7 @@ QString Describe(const Walk& walk, bool batch) {
                                      : QStringLiteral("record"),
                                records.join(QStringLiteral(", ")),
                                walk.powerUnit > 0 ? QStringLiteral("dBW") : QStringLiteral("dBkW"))};
+    if (walk.finer) lines << QStringLiteral("  the record made finer than its boxes show (MakeFiner)");
     if (walk.copyFrom >= 0) {
         QStringList steps;
         for (const Step& step : walk.copied)
@@ -927,6 +984,29 @@ QString Value(const View& v, const QString& key) {
     return it == v.values.end() ? QString() : it->second;
 }
 
+// A record made finer than its boxes show: a frequency of four decimals,
+// a position half a second off, heights, altitude and antenna height in
+// tenths, a lone plane's power in hundredths.
+void MakeFiner(cBCStation& s) {
+    using WalkExpectation::Known;
+    if (s.Frequency() > 0) s.setFrequency(s.Frequency() + 0.0004);
+    if (Known(s.Latitude())) s.setLatitude(s.Latitude() + (s.Latitude() < 0 ? -0.5 : 0.5) / 3600);
+    if (Known(s.Longitude())) s.setLongitude(s.Longitude() + (s.Longitude() < 0 ? -0.5 : 0.5) / 3600);
+    if (Known(s.SiteAltitude())) s.setSiteAltitude(s.SiteAltitude() + 0.4);
+    if (Known(s.AntennaHeight())) s.setAntennaHeight(s.AntennaHeight() + 0.4);
+    for (int k = 0; k < 36; ++k)
+        if (Known(s.EffHgt(k))) s.setEffHgt(k, s.EffHgt(k) + 0.4);
+    if (Known(s.EffHgtMax())) s.setEffHgtMax(s.EffHgtMax() + 0.4);
+    const bool stored = Known(cBCStationTestPeer::StoredTotalERP(s));
+    if (s.Polarisation() == bcpHorizontal && Known(s.ERPH())) {
+        s.setERPH(s.ERPH() + 0.04);
+        if (stored) s.setTotalERP(s.ERPH());
+    } else if (s.Polarisation() == bcpVertical && Known(s.ERPV())) {
+        s.setERPV(s.ERPV() + 0.04);
+        if (stored) s.setTotalERP(s.ERPV());
+    }
+}
+
 // --- the single editor ---
 
 // What the walk has done since the form was last loaded.
@@ -936,10 +1016,8 @@ struct Progress {
     bool planes = false;        // a plane power or a polarisation was given
     bool total = false;         // a total was typed
     View loaded;                // the form as loaded
-    std::set<QString> typedIds; // the controls given a value since
     void Loaded(const View& v) {
         loaded = v;
-        typedIds.clear();
         typedHeights.clear();
         planes = false;
         total = false;
@@ -1175,35 +1253,62 @@ QStringList ColoursOnOpening(Fixture& e, int row) {
     return lines;
 }
 
-// The lines of a refusal's message that none of the editor's rules the walk
-// lists explains (each rule names the fields it refuses); the whole message
-// when it has no line of a field.
-QStringList Unexplained(const QString& message, const std::map<QString, QString>& rules) {
-    static const std::map<QString, QStringList> fields{
-        {QStringLiteral("txtLatDeg"), {QStringLiteral("Latitude"), QStringLiteral("Longitude")}},
-        {QStringLiteral("txtPolarisation"), {QStringLiteral("ERP"), QStringLiteral("Polarisation")}}};
+// A line of a refusal that a rule of the editor's gives.
+using Excuse = std::function<bool(const QString& line)>;
+
+// The caption a refusal line gives a control: the form's own name of it.
+QString CaptionOf(const cRecordForm& f, const QString& id) {
+    const QString name = id.section(u'(', 0, 0);
+    if (name == QLatin1String("plotHRPH")) return QStringLiteral("H pattern");
+    if (name == QLatin1String("plotHRPV")) return QStringLiteral("V pattern");
+    const int index = id.contains(u'(') ? id.section(u'(', 1).chopped(1).toInt() : -1;
+    const QWidget* control = Control(f, name, index);
+    return control ? f.FieldCaption(control) : name;
+}
+
+// The lines of a refusal's message that neither a refusal the walk expects
+// (a line of its control, by caption) nor a rule of the editor's it lists
+// explains; the whole message when nothing is expected and it has no line
+// of a field. Every line is judged, however many refusals are expected.
+QStringList Unexplained(const QString& message, const QStringList& captions,
+                        const std::vector<Excuse>& excuses) {
     QStringList lines;
+    bool judged = false;
     for (const QString& line : message.split(u'\n', Qt::SkipEmptyParts)) {
-        if (!line.contains(u':') || line.endsWith(u':')) continue;
-        bool explained = false;
-        for (const auto& [id, why] : rules)
-            if (fields.count(id))
-                for (const QString& field : fields.at(id))
-                    explained = explained || line.startsWith(field) || line.contains(u' ' + field);
-        if (!explained) lines << line;
+        // The message's heading.
+        if (line.endsWith(u':')) continue;
+        judged = true;
+        const bool expected = std::any_of(captions.begin(), captions.end(),
+                                          [&line](const QString& caption) {
+                                              return line.startsWith(caption + QStringLiteral(": "));
+                                          }) ||
+                              std::any_of(excuses.begin(), excuses.end(),
+                                          [&line](const Excuse& excuse) { return excuse(line); });
+        if (!expected) lines << line;
     }
-    if (lines.isEmpty() && rules.empty()) lines << message;
+    if (!judged && captions.isEmpty() && excuses.empty()) lines << message;
     return lines;
 }
 
-// The code a country step picked: its picker holds it until the box shows it.
-QString Picked(const cRecordForm& f, const Step& step, const QLineEdit* box) {
-    if (!box) return QString();
+// A country picker's item the walk chooses for a step without a value, named
+// before the step: what the record should hold comes from the walk's own
+// choice, never from the editor's picker.
+void NamePick(const cRecordForm& f, Step& step) {
     QComboBox* picker = step.name == QLatin1String("txtCoordination")   ? f.cmbCoordination
                         : step.name == QLatin1String("txtAdminCountry") ? f.cmbAdminCountry
                                                                         : nullptr;
-    if (picker && picker->currentIndex() >= 0) return mPickLists::ItemCode(picker->currentText());
-    return box->text();
+    if (!picker || !step.value.isEmpty()) return;
+    const auto* box = qobject_cast<const QLineEdit*>(Control(f, step.name, step.index));
+    if (const int item = box ? OtherItem(f, picker, box->text()) : -1; item >= 0)
+        step.value = picker->itemText(item);
+}
+
+// The code a country step picked, as the walk named it.
+QString Picked(const Step& step, const QLineEdit* box) {
+    if (!box || !TypedCodeOf(step.value).isEmpty()) return QString();
+    if (step.name == QLatin1String("txtCoordination") || step.name == QLatin1String("txtAdminCountry"))
+        return mPickLists::ItemCode(step.value);
+    return step.value.isEmpty() ? box->text() : step.value;
 }
 
 // The control of the form's table that holds a widget (the focus): its
@@ -1233,17 +1338,19 @@ public:
         // The wider walks' choices come from a generator of their own, so
         // that the walks of the CI seeds keep the other choices they had.
         m_More.seed(m_Walk.seed * 2654435761u + 12345u);
+        m_Typing.seed(m_Walk.seed * 2654435761u + 777u);
+        if (m_Generator && TypingWalks()) m_Walk.finer = m_Typing() % 4 == 0;
+        if (m_Walk.finer) MakeFiner(*e.stations.ItemPointer(m_Walk.records.front() + 1));
         const PowerUnit unit(m_Walk.powerUnit);
         if (m_Generator && m_Walk.copyFrom >= 0) ChooseCopied(e);
         if (m_Walk.copyFrom >= 0) {
             e.Open(e.stations, *e.list, m_Walk.copyFrom);
             // The source's own expectation: what its boxes hold when copied.
             m_Source.Start(*e.stations.ItemPointer(m_Walk.copyFrom + 1));
-            Progress sourceProgress;
-            sourceProgress.Loaded(TakeStates(f));
             for (Step& step : m_Walk.copied) {
                 if (!NotShownReason(f, step.name, step.index).isEmpty()) continue;
                 if (step.value == kNudged) step.value = Nudged(m_Source, step);
+                NamePick(f, step);
                 QWidget* control = Control(f, step.name, step.index);
                 if (step.value.isEmpty() && Entries().at(step.name).way == Way::Type)
                     step.value = NewText(step.name, static_cast<QLineEdit*>(control)->text());
@@ -1258,11 +1365,18 @@ public:
                     if (QApplication::focusWidget() != f.txtFrequency) LeaveFrequency(m_Source);
                     continue;
                 }
+                // A coordinate's box passed through: the copy carries the
+                // coordinate whole.
+                if (step.value == kTabThrough) {
+                    QTest::mouseClick(control, Qt::LeftButton);
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                    m_CopyCoordinates.insert(PositionBox(step.name) / 4);
+                    continue;
+                }
                 const bool set = SetNewValue(e, step.name, step.index, why, step.value);
                 if (QApplication::focusWidget() != f.txtFrequency) LeaveFrequency(m_Source);
-                if (set && !ExpectUnedited(m_Source, sourceProgress, step, box, boxBefore))
-                    ExpectStep(m_Source, step, before, boxBefore, Picked(f, step, box));
-                if (set) sourceProgress.typedIds.insert(Id(step.name, step.index));
+                if (set && !ExpectUnedited(m_Source, step, box))
+                    ExpectStep(m_Source, step, before, boxBefore, Picked(step, box));
                 // A value finer than the file, pasted, is compared in the
                 // record alone; so is an emptied list (see the walk's own).
                 if (FinerThanTheFile(step) ||
@@ -1300,6 +1414,7 @@ public:
                 if (!noMatches && !NotShownReason(f, step.name, step.index).isEmpty()) continue;
                 // The value typed, named before it is typed.
                 if (step.value == kNudged) step.value = Nudged(m_Expect, step);
+                NamePick(f, step);
                 if (step.value == kAfterPaste) {
                     static const QStringList items{QStringLiteral("Horizontal"), QStringLiteral("Vertical"),
                                                    QStringLiteral("Mixed")};
@@ -1322,14 +1437,14 @@ public:
                 if (QApplication::focusWidget() != f.txtFrequency) LeaveFrequency(m_Expect);
                 if (!set) continue;
                 if (noMatches) e.ui.Inputs.clear();
-                if (!ExpectUnedited(m_Expect, m_Progress, step, box, boxBefore))
-                    ExpectStep(m_Expect, step, before, boxBefore, Picked(f, step, box));
+                if (!ExpectUnedited(m_Expect, step, box))
+                    ExpectStep(m_Expect, step, before, boxBefore, Picked(step, box));
                 Note(step);
                 // An emptied list shows nothing; the record reopened shows a
                 // plot without a pattern: compared in the record alone.
                 if (FinerThanTheFile(step) ||
                     (Entries().at(step.name).way == Way::Pattern && step.value == kEmptied))
-                    m_Finer << step.name;
+                    m_Finer << Id(step.name, step.index);
                 ran.push_back({Command::Set, step});
                 continue;
             }
@@ -1343,7 +1458,10 @@ public:
                 break;
             case Command::Paste: {
                 QWidget* focus = QApplication::focusWidget();
+                // Ctrl+L again gives what once gave.
+                const bool again = TypingWalks() && !ran.empty() && ran.back().command == Command::Paste;
                 QTest::keyClick(focus ? focus : &e.window, Qt::Key_L, Qt::ControlModifier);
+                if (again) break;
                 m_Progress.planes = true;
                 // A pasted total counts as typed.
                 m_Progress.total = m_Progress.total || PasteCarriesTotal();
@@ -1474,7 +1592,66 @@ private:
                                       others[int(g() % others.size())] + kNoPower};
             }
         }
+        // A coordinate's box passed through with Tab before Ctrl+J, onto a
+        // record that holds a position.
+        if (TypingWalks() && m_Typing() % 3 == 0 &&
+            KindName(m_Walk.records.front()) != QLatin1String(kNoPosition)) {
+            static const QStringList boxes{QStringLiteral("txtLatDeg"), QStringLiteral("txtLatMin"),
+                                           QStringLiteral("txtLatSec"), QStringLiteral("txtLonDeg"),
+                                           QStringLiteral("txtLonMin"), QStringLiteral("txtLonSec")};
+            const QString box = boxes[int(m_Typing() % boxes.size())];
+            if (NotShownReason(f, box, -1).isEmpty()) m_Walk.copied << Step{box, -1, kTabThrough};
+        }
         e.window.cmdCancel_Click();
+    }
+
+    // The values users type (CORVADINE_WALKS_TYPING=1), from a generator of
+    // the walk's own: a text that is no number, the text the box shows,
+    // more digits than it shows, a height emptied and typed back (now and
+    // then with a higher height after it); in a text box, the Delete key.
+    void Typing(const cRecordForm& f, Step& step) {
+        std::mt19937& g = m_Typing;
+        const QString& n = step.name;
+        const auto* box = qobject_cast<const QLineEdit*>(Control(f, n, step.index));
+        if (!box || Entries().at(n).way != Way::Type) return;
+        const int roll = int(g() % 12);
+        if (kTextTags().count(n)) {
+            if (roll < 3) step.value = kDeleteKey;
+            return;
+        }
+        const int position = PositionBox(n);
+        const bool power = n == QLatin1String("txtERPH") || n == QLatin1String("txtERPV") ||
+                           n == QLatin1String("txtTotalERP");
+        const bool number = n == QLatin1String("txtEffHgt") || kNumberBoxes().count(n) ||
+                            n == QLatin1String("txtFrequency") || power ||
+                            (position >= 0 && position % 4 != 3);
+        if (!number) return;
+        const QString shown = box->text();
+        const double v = Typed(shown).value_or(10);
+        static const QStringList noNumbers{QStringLiteral("x"), QStringLiteral("-"), QStringLiteral(".")};
+        if (roll == 0) {
+            step.value = noNumbers[int(g() % noNumbers.size())];
+        } else if (roll == 1 && !shown.isEmpty()) {
+            step.value = shown;
+        } else if (roll == 2) {
+            if (power)
+                step.value = QString::number(std::round(v) + 0.35 + 0.01 * int(g() % 5), 'f', 2);
+            else if (n == QLatin1String("txtFrequency") && v > 0)
+                step.value = QString::number(v + 0.0004 + 0.0001 * int(g() % 5), 'f', 4);
+            else if (position % 4 == 2)
+                step.value = QStringLiteral("%1.5").arg(int(g() % 59));
+            else if (n == QLatin1String("txtEffHgt") || n == QLatin1String("txtSiteAltitude") ||
+                     n == QLatin1String("txtAntennaHeight"))
+                step.value = QString::number(std::round(v) + 0.6, 'f', 1);
+        } else if (roll == 3 && n == QLatin1String("txtEffHgt") && Typed(shown)) {
+            // Emptied, typed back, and now and then a higher height elsewhere.
+            step.value = kEmptied;
+            if (g() % 2)
+                m_Pending.push_front(
+                    {Command::Set,
+                     {n, (step.index + 1 + int(g() % 35)) % 36, QString::number(std::round(v) + 100)}});
+            m_Pending.push_front({Command::Set, {n, step.index, shown}});
+        }
     }
 
     Action Choose(Fixture& e, int updates) {
@@ -1492,6 +1669,8 @@ private:
             // item chosen then, from what the form shows).
             if (WiderWalks() && m_More() % 3 == 0)
                 m_Pending.push_back({Command::Set, {QStringLiteral("txtPolarisation"), -1, kAfterPaste}});
+            // Now and then Ctrl+L twice.
+            if (TypingWalks() && m_Typing() % 3 == 0) m_Pending.push_front({Command::Paste});
             return {Command::Paste};
         }
         if (roll < 29)
@@ -1555,36 +1734,30 @@ private:
                 return {Command::Update};
             }
         }
-        return {Command::Set, ChooseStep(e.form(), false)};
+        Step step = ChooseStep(e.form(), false);
+        if (TypingWalks()) Typing(e.form(), step);
+        return {Command::Set, step};
     }
 
-    // A box that shows what the form gives it is no edit: a box of a value
-    // of the record's own (no other box moves it) that shows its text as
-    // loaded again (a value typed as the box rounds the record's) leaves
-    // the record's value; a box of a derived value, not typed into since
-    // the load, typed with the text it shows changes nothing.
-    // The source of a copy follows the same rule, by its own progress.
-    bool ExpectUnedited(Expectation& x, const Progress& progress, const Step& step, const QLineEdit* box,
-                        const QString& boxBefore) {
-        const QString id = Id(step.name, step.index);
-        if (box && kAeronautical.contains(step.name) && !progress.typedIds.count(id) &&
-            box->text() == boxBefore)
-            return true;
+    // A box typed with a value equal in full to the record's own is no
+    // edit; a value that differs from it in full, also one that rounds to
+    // the text the box showed, or one typed into a box that shows a rule's
+    // value (a maximum, a derived aeronautical value), is the user's.
+    // The source of a copy follows the same rule.
+    bool ExpectUnedited(Expectation& x, const Step& step, const QLineEdit* box) {
         const bool height = step.name == QLatin1String("txtEffHgt");
-        if (!box || !(height || step.name == QLatin1String("txtAntennaHeight") ||
-                      step.name == QLatin1String("txtSiteAltitude")))
-            return false;
-        if (box->text() != Value(progress.loaded, id + QStringLiteral(" Text"))) return false;
+        if (!box || !(height || kNumberBoxes().count(step.name))) return false;
         const QString tag =
             height ? ListTag("HTA", step.index) : QLatin1String(kNumberBoxes().at(step.name).tag);
-        x.control = id;
-        x.refused.erase(id);
+        const std::optional<double> typed = Typed(box->text()), own = Typed(x.base.at(tag));
+        if (!typed || !own || !EqualInFull(*typed, *own)) return false;
+        x.control = Id(step.name, step.index);
+        x.refused.erase(x.control);
         x.Set(tag, x.base.at(tag));
         return true;
     }
 
     void Note(const Step& step) {
-        m_Progress.typedIds.insert(Id(step.name, step.index));
         if (step.name == QLatin1String("txtEffHgt")) m_Progress.typedHeights.insert(step.index);
         if (step.name == QLatin1String("txtERPH") || step.name == QLatin1String("txtERPV") ||
             step.name == QLatin1String("txtPolarisation"))
@@ -1597,6 +1770,8 @@ private:
     void Opened(Fixture& e) {
         m_Key = e.window.Station()->Key();
         m_Edited.insert(m_Key);
+        // Finer values belong to the record last shown.
+        m_Finer.clear();
         const cBCStation& station = e.stations.Item(m_Key);
         m_Expect.Start(station);
         m_Written = station.StationToString(false);
@@ -1661,12 +1836,16 @@ private:
         // band (its service frames with it).
         if (!m_Walk.copyAll && src.free.count(QStringLiteral("FRQ"))) {
             x.shownFrequency = src.shownFrequency;
+            // The box shows the pasted frequency: a text refused there goes.
+            x.refused.erase(QStringLiteral("txtFrequency"));
             const QString loaded = src.base.at(QStringLiteral("BAN"));
             const double loadedBandwidth = loaded.isEmpty() || loaded.toDouble() <= 0 ? 0 : loaded.toDouble();
             if (src.shownBandwidth != loadedBandwidth) x.shownBandwidth = src.shownBandwidth;
         }
         const auto shown = [&](const QString& id) { return ShownByWalk(x, id, polarisation); };
         bool powers = m_Walk.copyAll;
+        // The target's planes a pasted total moved, as they were.
+        std::optional<std::pair<double, double>> shifted;
         if (m_Walk.copyAll) {
             QStringList tags = kControlTags();
             tags << QStringLiteral("HHP") << QStringLiteral("VHP");
@@ -1747,7 +1926,9 @@ private:
                 x.Set(tag, src.Expected(tag));
                 x.refused.erase(x.control);
             }
-            // The heights the target shows follow its own maximum.
+            // The heights the target shows follow its own maximum: the
+            // paste's, whichever box the focus rested in at the copy.
+            x.control = QStringLiteral("paste");
             if (src.heightsFollow) HeightsFollow(x);
             // A box the source refuses is refused on the target too.
             for (const auto& [id, why] : src.refused)
@@ -1755,9 +1936,9 @@ private:
             for (const auto& [id, why] : src.rules)
                 x.rules[id] = why;
             // A coordinate is one field: a box of it that the source's steps
-            // filled, emptied or rested in carries all four, and the
-            // coordinate as the source holds it.
-            std::set<int> coordinates;
+            // filled, emptied, passed through or rested in carries all four,
+            // and the coordinate as the source holds it.
+            std::set<int> coordinates = m_CopyCoordinates;
             for (int k : src.positionEdited)
                 coordinates.insert(k / 4);
             if (const int k = PositionBox(focusId); k >= 0) coordinates.insert(k / 4);
@@ -1805,6 +1986,10 @@ private:
             // The changed power boxes alone come over: the pasted total and
             // planes settle with the target's own under the power rules.
             if (powers) {
+                // The target's planes that followed a rule of the editor's
+                // before the paste (a typed total moved them).
+                const std::array<bool, 2> following{x.free.count(QStringLiteral("RPH")) > 0,
+                                                    x.free.count(QStringLiteral("RPV")) > 0};
                 for (const char* tag : {"RPH", "RPV", "ERP"})
                     x.Follow(QLatin1String(tag));
                 x.planesFollow = true;
@@ -1876,6 +2061,7 @@ private:
                     } else if (h && v && x.fromTotal) {
                         x.planes = Expectation::Filled(x.shownPolarisation, value);
                     } else if (h && v && x.planes[0] && x.planes[1]) {
+                        shifted = std::pair{*x.planes[0], *x.planes[1]};
                         const double shift = value - WalkExpectation::PowerSum(*x.planes[0], *x.planes[1]);
                         x.planes = {*x.planes[0] + shift, *x.planes[1] + shift};
                     }
@@ -1884,6 +2070,20 @@ private:
                     x.control = QStringLiteral("txtTotalERP");
                     x.Set(QStringLiteral("ERP"), src.Expected(QStringLiteral("ERP")));
                 }
+                // The planes the paste leaves, as the walk computes them, not
+                // only their sum: a pasted plane as copied, a plane the copy
+                // does not name as the target showed it (but one that follows
+                // a rule already); planes a pasted total moved, by the same
+                // dB. Planes that show fills of a total are none of the
+                // record's.
+                if (!x.fromTotal && !shifted)
+                    for (std::size_t p = 0; p < 2; ++p) {
+                        const bool keeps = p == 0 ? WalkExpectation::KeepsH(polarisation)
+                                                  : WalkExpectation::KeepsV(polarisation);
+                        if (!keeps || !x.planes[p] || (following[p] && !plane[p])) continue;
+                        x.control = p == 0 ? QStringLiteral("txtERPH") : QStringLiteral("txtERPV");
+                        x.SetNumber(p == 0 ? QStringLiteral("RPH") : QStringLiteral("RPV"), *x.planes[p]);
+                    }
                 // A polarisation whose kept plane shows no power is refused
                 // until it has one; with a power in each, no longer.
                 const int pol = x.Expected(QStringLiteral("POL")).toInt();
@@ -1902,13 +2102,13 @@ private:
             x.fromTotal = src.fromTotal;
             x.shiftFrom.reset();
         }
-        if (powers) x.shiftFrom.reset();
+        if (powers) x.shiftFrom = shifted;
         // A value finer than the station file keeps, and an emptied list,
         // that the paste carried: compared in the record alone.
         for (const Step& step : m_SourceFiner)
             if (carries(TagsOf(step.name, step.index).value(0), Id(step.name, step.index)) &&
                 shown(Id(step.name, step.index)))
-                m_Finer << step.name;
+                m_Finer << Id(step.name, step.index);
     }
 
     // Whether the paste carries a total, which then counts as typed.
@@ -1936,6 +2136,70 @@ private:
         for (const auto& [id, why] : m_Expect.refused)
             if (shown(id)) refusals << id + QStringLiteral(" (") + why + u')';
         return refusals;
+    }
+
+    // The captions of the controls whose refusal the walk expects.
+    QStringList RefusedCaptions(const cRecordForm& f) const {
+        QStringList captions;
+        for (const auto& [id, why] : m_Expect.refused)
+            if (ShownByWalk(m_Expect, id, m_Expect.shownPolarisation)) captions << CaptionOf(f, id);
+        return captions;
+    }
+
+    // The editor's rules the walk expects to refuse, each excusing its own
+    // lines alone.
+    std::vector<Excuse> Excuses(const cRecordForm& f) const {
+        std::vector<Excuse> excuses;
+        const Expectation& x = m_Expect;
+        // A polarisation whose kept plane shows no power: that plane's box,
+        // and the rule's line.
+        if (x.rules.count(QStringLiteral("txtPolarisation"))) {
+            QStringList planes;
+            if (WalkExpectation::KeepsH(x.shownPolarisation) && !x.planes[0])
+                planes << CaptionOf(f, QStringLiteral("txtERPH"));
+            if (WalkExpectation::KeepsV(x.shownPolarisation) && !x.planes[1])
+                planes << CaptionOf(f, QStringLiteral("txtERPV"));
+            excuses.push_back([planes](const QString& line) {
+                return line.startsWith(
+                           QStringLiteral("Polarisation: the record would be left without the ")) ||
+                       std::any_of(planes.begin(), planes.end(), [&line](const QString& plane) {
+                           return line.startsWith(plane + QStringLiteral(": "));
+                       });
+            });
+        }
+        // A height refused for its range makes the maximum the unset
+        // bearings show: their boxes are refused with it (the editor's rule
+        // while a box's text is judged, not the value it commits).
+        const bool heightRefused = std::any_of(x.refused.begin(), x.refused.end(), [](const auto& refusal) {
+            return refusal.first.startsWith(QLatin1String("txtEffHgt("));
+        });
+        if (heightRefused) {
+            QStringList unset;
+            for (int k = 0; k < 36; ++k)
+                if (x.Expected(ListTag("HTA", k)).isEmpty())
+                    unset << CaptionOf(f, Id(QStringLiteral("txtEffHgt"), k)) +
+                                 QStringLiteral(": An effective height is between");
+            excuses.push_back([unset](const QString& line) {
+                return std::any_of(unset.begin(), unset.end(),
+                                   [&line](const QString& start) { return line.startsWith(start); });
+            });
+        }
+        // A position is refused while its boxes are partly filled: the one
+        // line that names the boxes left empty.
+        if (x.PositionPartly()) {
+            static const QStringList boxes{QStringLiteral("txtLatDeg"), QStringLiteral("txtLatMin"),
+                                           QStringLiteral("txtLatSec"), QStringLiteral("txtLatNS"),
+                                           QStringLiteral("txtLonDeg"), QStringLiteral("txtLonMin"),
+                                           QStringLiteral("txtLonSec"), QStringLiteral("txtLonEW")};
+            QStringList empty;
+            for (int k = 0; k < 8; ++k)
+                if (!x.positionShown[std::size_t(k)]) empty << CaptionOf(f, boxes[k]);
+            const QString line = QStringLiteral("Position: a position needs every box. Fill ") +
+                                 empty.join(QStringLiteral(", ")) +
+                                 QStringLiteral(", or empty every position box");
+            excuses.push_back([line](const QString& l) { return l.startsWith(line); });
+        }
+        return excuses;
     }
 
     int Row(Fixture& e) const { return e.list->RowOfKey(m_Key); }
@@ -2033,15 +2297,14 @@ private:
                                    const QStringList& refusals) {
         QStringList lines;
         if (e.ui.Messages.size() == messages) lines << QStringLiteral("refused without a message");
-        // A refusal is the walk's to expect: a value it made invalid, or a
-        // rule of the editor's.
-        else if (refusals.isEmpty()) {
-            // A position is refused while its boxes are partly filled.
-            std::map<QString, QString> rules = m_Expect.rules;
-            if (m_Expect.PositionPartly()) rules[QStringLiteral("txtLatDeg")] = kPositionRule;
-            for (const QString& why : Unexplained(e.ui.Messages.last(), rules))
-                lines << QStringLiteral("refused, though every step is valid: ") + why;
-        }
+        // A refusal is the walk's to expect, line by line: a value it made
+        // invalid, or a rule of the editor's.
+        else
+            for (const QString& why :
+                 Unexplained(e.ui.Messages.last(), RefusedCaptions(e.form()), Excuses(e.form())))
+                lines << (refusals.isEmpty() ? QStringLiteral("refused, though every step is valid: ")
+                                             : QStringLiteral("refused beside the refusals expected: ")) +
+                             why;
         for (const QString& line : WalkExpectation::Check(m_Expect, e.stations.Item(m_Key), true))
             lines << QStringLiteral("refused, written all the same: ") + line;
         if (lines.isEmpty()) return std::nullopt;
@@ -2140,13 +2403,19 @@ private:
     std::map<QString, std::pair<WalkExpectation::Image, QString>> m_List;
     std::set<QString> m_Edited;
     std::deque<Action> m_Pending;
+    // The controls (by id: one height box, not all 36) whose values the
+    // views compare in the record alone, since the record shown was opened.
     QStringList m_Finer;
     // The source's steps whose values the views compare in the record alone,
     // once a paste carries them.
     std::vector<Step> m_SourceFiner;
     // The control the focus rested in at the copy (none: no name).
     Step m_CopyFocus;
+    // The coordinates (0 latitude, 1 longitude) a box of which the source's
+    // steps passed through with Tab.
+    std::set<int> m_CopyCoordinates;
     std::mt19937 m_More;
+    std::mt19937 m_Typing;
 };
 
 // --- the batch form ---
@@ -2305,6 +2574,8 @@ void ExpectBatch(Expectation& x, const cBCStation& before, const BatchSteps& ste
             else
                 x.SetNumber(height ? ListTag("HTA", index) : QLatin1String(box.tag), *v);
         } else if (n == QLatin1String("txtFrequency")) {
+            if (TypingWalks() && !value.trimmed().isEmpty() && !Typed(value) && !steps.channelLast)
+                invalid(id, "a frequency that is no number");
             if (const std::optional<double> v = Typed(value); v && !steps.channelLast)
                 x.SetNumber(QStringLiteral("FRQ"), *v);
             if (x.base.at(QStringLiteral("BAN")).isEmpty()) x.Follow(QStringLiteral("BAN"));
@@ -2380,6 +2651,24 @@ void ExpectBatch(Expectation& x, const cBCStation& before, const BatchSteps& ste
     else {
         if (lat.value) x.SetNumber(QStringLiteral("LAM"), *lat.value);
         if (lon.value) x.SetNumber(QStringLiteral("PHI"), *lon.value);
+    }
+
+    // A text that is no number, in a position or power box, is refused as
+    // typed (a grid reference fills the position boxes anew); a plane box
+    // so filled is a plane power entered beside a total all the same.
+    if (TypingWalks()) {
+        for (const QString& box :
+             {QStringLiteral("txtLatDeg"), QStringLiteral("txtLatMin"), QStringLiteral("txtLatSec"),
+              QStringLiteral("txtLonDeg"), QStringLiteral("txtLonMin"), QStringLiteral("txtLonSec"),
+              QStringLiteral("txtERPH"), QStringLiteral("txtERPV"), QStringLiteral("txtTotalERP")})
+            if (const QString v = Entered(steps, box); !v.trimmed().isEmpty() && !Typed(v) &&
+                                                       !hidden.contains(box) &&
+                                                       !(steps.gridReference && PositionBox(box) >= 0))
+                invalid(box, "a text that is no number");
+        const bool planeText = !Entered(steps, QStringLiteral("txtERPH")).trimmed().isEmpty() ||
+                               !Entered(steps, QStringLiteral("txtERPV")).trimmed().isEmpty();
+        if (planeText && !Entered(steps, QStringLiteral("txtTotalERP")).trimmed().isEmpty())
+            invalid(QStringLiteral("txtTotalERP"), "a total beside plane powers that do not sum to it");
     }
 
     // The powers, by the walk's own rules.
@@ -2466,6 +2755,40 @@ void ExpectBatch(Expectation& x, const cBCStation& before, const BatchSteps& ste
         HeightsFollow(x);
 }
 
+// The captions of the batch form's lines for the values the walk made
+// invalid ("id (why)"): a coordinate without its degrees or hemisphere is
+// refused by its name.
+QStringList InvalidCaptions(const cRecordForm& f, const QStringList& invalid) {
+    QStringList captions;
+    for (const QString& entry : invalid) {
+        const QString id = entry.section(QStringLiteral(" ("), 0, 0);
+        if (entry.contains(QLatin1String("(a position without")))
+            captions << (id == QLatin1String("txtLatDeg") ? QStringLiteral("Latitude")
+                                                          : QStringLiteral("Longitude"));
+        else
+            captions << CaptionOf(f, id);
+    }
+    return captions;
+}
+
+// The batch form's lines of the editor's rules the walk expects.
+std::vector<Excuse> BatchExcuses(const QStringList& rules) {
+    std::vector<Excuse> excuses;
+    for (const QString& rule : rules) {
+        if (rule.contains(QLatin1String("half a position")))
+            excuses.push_back([](const QString& line) {
+                return line.startsWith(QStringLiteral("Position: ")) &&
+                       line.contains(QLatin1String("half a position"));
+            });
+        if (rule.contains(QLatin1String("typed planes leave")))
+            excuses.push_back([](const QString& line) {
+                return line.startsWith(QStringLiteral("Polarisation: ")) &&
+                       line.contains(QLatin1String("highlighted records would be left without the"));
+            });
+    }
+    return excuses;
+}
+
 // What a batch step gave its control, recorded right after the step.
 QString Recorded(Fixture& e, const Step& step) {
     cRecordForm& f = e.form();
@@ -2475,8 +2798,11 @@ QString Recorded(Fixture& e, const Step& step) {
         return step.value.isEmpty() ? QStringLiteral(" and more") : step.value;
     case Way::Pick:
         if (step.name == QLatin1String("txtPolarisation") || !step.value.isEmpty())
-            return step.value.endsWith(kNoPower) ? step.value.chopped(1) : step.value;
-        return Picked(f, step, static_cast<QLineEdit*>(control));
+            return step.value.endsWith(kNoPower) ? step.value.chopped(1)
+                   : step.name == QLatin1String("txtPolarisation")
+                       ? step.value
+                       : Picked(step, static_cast<QLineEdit*>(control));
+        return static_cast<QLineEdit*>(control)->text();
     case Way::Choose:
         return step.value.isEmpty() ? mPickLists::GetComboCode(static_cast<QComboBox*>(control)) : step.value;
     case Way::Tick:
@@ -2553,12 +2879,27 @@ public:
             std::vector<Action> ran;
             const std::vector<Action> planned = m_Walk.actions;
             const int steps = m_Generator ? count : int(planned.size());
+            // The wider walks' choices come from a generator of their own, so
+            // that the walks of the CI seeds keep the other choices they had.
+            m_More.seed(m_Walk.seed * 2654435761u + 54321u);
+            m_Typing.seed(m_Walk.seed * 2654435761u + 777u);
+            bool focusRests = false;
             for (int i = 0; i < steps; ++i) {
-                const std::vector<Action> actions =
-                    m_Generator ? Choose(f) : std::vector{planned[std::size_t(i)]};
+                std::vector<Action> actions = m_Generator ? Choose(f) : std::vector{planned[std::size_t(i)]};
+                if (m_Generator && WiderWalks()) Widen(f, actions, i + 1 == steps, ran);
+                if (m_Generator && TypingWalks()) Typing(actions);
                 for (const Action& action : actions) {
                     Step step = action.step;
                     if (!NotShownReason(f, step.name, step.index).isEmpty()) continue;
+                    // The focus put into a box without a change, left there
+                    // for OK.
+                    focusRests = step.value == kFocusOnly;
+                    if (focusRests) {
+                        QTest::mouseClick(Control(f, step.name, step.index), Qt::LeftButton);
+                        ran.push_back(action);
+                        continue;
+                    }
+                    NamePick(f, step);
                     // The text typed, named before it is typed.
                     if (step.value.isEmpty() && Entries().at(step.name).way == Way::Type)
                         step.value = NewText(
@@ -2574,7 +2915,8 @@ public:
                 }
             }
             m_Walk.actions = ran;
-            f.cmdOK->setFocus(Qt::MouseFocusReason);
+            // OK takes a box the focus rests in as it stands.
+            if (!focusRests) f.cmdOK->setFocus(Qt::MouseFocusReason);
             shown = TakeStates(f);
             QTest::mouseClick(f.cmdOK, Qt::LeftButton);
             // A form that cannot write what it shows says so and stays open.
@@ -2631,10 +2973,15 @@ public:
         };
         if (refused) {
             if (e.ui.Messages.size() == messages) lines << QStringLiteral("refused without a message");
-            // A refusal is the walk's to expect: an invalid value, or a rule
-            // of the editor's.
-            if (invalid.isEmpty() && rules.isEmpty())
-                lines << QStringLiteral("refused, though every step is valid: ") + message;
+            // A refusal is the walk's to expect, line by line: an invalid
+            // value, or a rule of the editor's.
+            else
+                for (const QString& why :
+                     Unexplained(message, InvalidCaptions(f, invalid), BatchExcuses(rules)))
+                    lines << (invalid.isEmpty() && rules.isEmpty()
+                                  ? QStringLiteral("refused, though every step is valid: ")
+                                  : QStringLiteral("refused beside the refusals expected: ")) +
+                                 why;
             for (int r : m_Walk.records)
                 for (const QString& line :
                      WalkExpectation::Check(expected[r], *e.stations.ItemPointer(r + 1), true))
@@ -2714,7 +3061,7 @@ public:
 
         QStringList finer;
         for (const Action& a : m_Walk.actions)
-            if (FinerThanTheFile(a.step)) finer << a.step.name;
+            if (FinerThanTheFile(a.step)) finer << Id(a.step.name, a.step.index);
         // A plot left in its blank state (an emptied list) writes nothing:
         // the record shows its own.
         for (const char* plot : {"plotHRPH", "plotHRPV"}) {
@@ -2745,7 +3092,9 @@ public:
                                              .arg(key, Value(before[r], key), value);
                     continue;
                 }
-                if (!itself(key) || finer.contains(ControlName(key)) || halfPosition.count(r)) continue;
+                if (!itself(key) || finer.contains(ControlName(key)) ||
+                    finer.contains(key.section(u' ', 0, 0)) || halfPosition.count(r))
+                    continue;
                 const QString id = key.section(u' ', 0, 0);
                 if (Value(now, id + QStringLiteral(" Enabled")) == QLatin1String("False")) continue;
                 const QString expected = ControlName(key) == kNoMatches
@@ -2756,8 +3105,9 @@ public:
                 // The batch form keeps a typed number as typed, which the
                 // record reopened shows in its box's decimals.
                 const qsizetype point = value.indexOf(u'.');
-                const QString decimals = point < 0 ? QStringLiteral("0")
-                                                   : QStringLiteral("0.") + QString(value.size() - point - 1, u'0');
+                const QString decimals = point < 0
+                                             ? QStringLiteral("0")
+                                             : QStringLiteral("0.") + QString(value.size() - point - 1, u'0');
                 const bool sameNumber = (kNumberBoxes().count(ControlName(key)) ||
                                          ControlName(key) == QLatin1String("txtEffHgt") ||
                                          ControlName(key) == QLatin1String("txtERPH") ||
@@ -2865,6 +3215,75 @@ private:
         m_Walk.powerUnit = g() % 3 == 0 ? 1 : 0;
         m_Walk.fresh = g() % 5 == 0;
     }
+
+    // CORVADINE_WALKS_WIDER=1: a pattern list of one line ("0 3"); a
+    // polarisation right after a typed list; the focus resting in a box
+    // the walk did not edit, at OK (after the last step).
+    void Widen(const cRecordForm& f, std::vector<Action>& actions, bool last,
+               const std::vector<Action>& ran) {
+        std::mt19937& g = m_More;
+        const int roll = int(g() % 10);
+        const auto typedList = std::find_if(actions.begin(), actions.end(), [](const Action& a) {
+            return Entries().at(a.step.name).way == Way::Pattern && a.step.value != kEmptied;
+        });
+        if (roll == 0 && typedList == actions.end() && actions.size() == 1) {
+            const QString plot = g() % 2 ? QStringLiteral("plotHRPH") : QStringLiteral("plotHRPV");
+            if (NotShownReason(f, plot, -1).isEmpty())
+                actions.push_back({Command::Set, {plot, -1, QStringLiteral("one")}});
+        }
+        const bool list = std::any_of(actions.begin(), actions.end(), [](const Action& a) {
+            return Entries().at(a.step.name).way == Way::Pattern && a.step.value != kEmptied;
+        });
+        if (list && g() % 2 == 0) {
+            static const QStringList items{QStringLiteral("Horizontal"), QStringLiteral("Vertical"),
+                                           QStringLiteral("Mixed")};
+            actions.push_back(
+                {Command::Set, {QStringLiteral("txtPolarisation"), -1, items[int(g() % 3)] + kNoPower}});
+        }
+        if (last && g() % 4 == 0) {
+            std::vector<Step> boxes;
+            for (const QString& name :
+                 QStringList{QStringLiteral("txtERPH"), QStringLiteral("txtERPV"),
+                             QStringLiteral("txtTotalERP"), QStringLiteral("txtSiteAltitude"),
+                             QStringLiteral("txtAntennaHeight"), QStringLiteral("txtFrequency"),
+                             QStringLiteral("txtSiteName"), QStringLiteral("txtStationName"),
+                             QStringLiteral("txtBandwidth"), QStringLiteral("txtEffHgt")})
+                for (int index : Members(name))
+                    if (NotShownReason(f, name, index).isEmpty()) boxes.push_back({name, index, kFocusOnly});
+            // A box no step of the walk edited.
+            std::erase_if(boxes, [&](const Step& box) {
+                return std::any_of(ran.begin(), ran.end(),
+                                   [&](const Action& a) {
+                                       return a.step.name == box.name && a.step.index == box.index;
+                                   }) ||
+                       std::any_of(actions.begin(), actions.end(), [&](const Action& a) {
+                           return a.step.name == box.name && a.step.index == box.index;
+                       });
+            });
+            if (!boxes.empty()) actions.push_back({Command::Set, boxes[g() % boxes.size()]});
+        }
+    }
+
+    // CORVADINE_WALKS_TYPING=1: now and then a text that is no number, or a
+    // power with more digits than its box shows, in a number box.
+    void Typing(std::vector<Action>& actions) {
+        static const QStringList noNumbers{QStringLiteral("x"), QStringLiteral("-"), QStringLiteral(".")};
+        for (Action& a : actions) {
+            const QString& n = a.step.name;
+            const bool power = n == QLatin1String("txtERPH") || n == QLatin1String("txtERPV") ||
+                               n == QLatin1String("txtTotalERP");
+            const bool number = power || n == QLatin1String("txtEffHgt") || kNumberBoxes().count(n) ||
+                                n == QLatin1String("txtFrequency") ||
+                                (PositionBox(n) >= 0 && PositionBox(n) % 4 != 3);
+            if (!number) continue;
+            const int roll = int(m_Typing() % 10);
+            if (roll == 0) a.step.value = noNumbers[int(m_Typing() % noNumbers.size())];
+            if (roll == 1 && power) a.step.value = QString::number(10 + int(m_Typing() % 10) + 0.35, 'f', 2);
+        }
+    }
+
+    std::mt19937 m_More;
+    std::mt19937 m_Typing;
 
     // One control, or the four boxes of a coordinate at once, or Mixed with
     // a total, or a plan reference.
