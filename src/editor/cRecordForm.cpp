@@ -681,6 +681,7 @@ bool cRecordForm::CommitBox(QLineEdit* box) {
     QString format;
     if (coordinate) {
         ShowNumber(row.Field);
+        UpdateGridReference();
     } else if (value && RangeOf(box, minimum, maximum, format)) {
         const bool showing = m_ShowingDraft;
         m_ShowingDraft = true;
@@ -1109,14 +1110,27 @@ void cRecordForm::UpdateGridReference() {
                 if (!box->text().trimmed().isEmpty() && !IsPlainNumber(box->text())) return true;
             return false;
         };
-        const double latitude =
+        double latitude =
             AllEmpty({txtLatDeg, txtLatMin, txtLatSec, txtLatNS}) || unread({txtLatDeg, txtLatMin, txtLatSec})
                 ? double(UnsetValue)
                 : read(txtLatDeg, txtLatMin, txtLatSec, txtLatNS, QStringLiteral("S"));
-        const double longitude =
+        double longitude =
             AllEmpty({txtLonDeg, txtLonMin, txtLonSec, txtLonEW}) || unread({txtLonDeg, txtLonMin, txtLonSec})
                 ? double(UnsetValue)
                 : read(txtLonDeg, txtLonMin, txtLonSec, txtLonEW, QStringLiteral("W"));
+        // A coordinate whose boxes show the draft is the draft's, in full.
+        if (m_Record && !Blank && !BatchMode) {
+            if (ShownNumber(QStringLiteral("Latitude")) ||
+                !std::any_of(m_Typed.begin(), m_Typed.end(), [this](const QLineEdit* b) {
+                    return b == txtLatDeg || b == txtLatMin || b == txtLatSec || b == txtLatNS;
+                }))
+                latitude = DraftNumber(QStringLiteral("Latitude")).value_or(latitude);
+            if (ShownNumber(QStringLiteral("Longitude")) ||
+                !std::any_of(m_Typed.begin(), m_Typed.end(), [this](const QLineEdit* b) {
+                    return b == txtLonDeg || b == txtLonMin || b == txtLonSec || b == txtLonEW;
+                }))
+                longitude = DraftNumber(QStringLiteral("Longitude")).value_or(longitude);
+        }
         txtNGR->setText(mEditorGrid::PositionToReference(latitude, longitude));
     } catch (...) {
         // A reference that cannot be computed leaves the box as it was.
@@ -1534,9 +1548,15 @@ void cRecordForm::PastedCoordinates(PastedFields& pasted) const {
         if (pasted.Numbers.count(field)) continue;
         const ControlRow* first = nullptr;
         bool every = true;
+        // Each box given a value: an empty box, or one holding a text that
+        // is no number, leaves the coordinate to its boxes (OK judges them).
         for (std::size_t i = 0; i < m_Rows.size(); ++i)
             if (m_Rows[i].Field == field && m_Rows[i].Text) {
-                every = every && pasted.NumberTexts.count(i);
+                const QString text = static_cast<const QLineEdit*>(m_Rows[i].Control)->text().trimmed();
+                const bool hemisphere = m_Rows[i].Control == txtLatNS || m_Rows[i].Control == txtLonEW;
+                const bool value = hemisphere ? (text == u"N" || text == u"S" || text == u"E" || text == u"W")
+                                              : IsPlainNumber(text);
+                every = every && pasted.NumberTexts.count(i) && value;
                 if (!first) first = &m_Rows[i];
             }
         if (!first || !every) continue;

@@ -181,7 +181,13 @@ void PolarisationChosen(Powers& powers, int polarisation, const Powers& loaded) 
         FillFromTotal(powers);
         return;
     }
-    const double share = powers.Total.Value - (Both(polarisation) ? kHalf : 0.0);
+    // Two planes share a total 3 dB below it each; a total finer than tenths
+    // that those shares would miss, as the record's rule judges their sum,
+    // is shared in exact halves.
+    double share = powers.Total.Value - (Both(polarisation) ? kHalf : 0.0);
+    if (Both(polarisation) &&
+        !(std::fabs(Tenths(Sum(share, share)) - powers.Total.Value) <= kPowerTolerance + 1e-9))
+        share = powers.Total.Value - 10 * std::log10(2.0);
     for (int p = 0; p < 2; ++p)
         if (Keeps(polarisation, p)) Plane(powers, p) = {share, Source::User};
 }

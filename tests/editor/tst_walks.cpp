@@ -331,7 +331,12 @@ void ExpectPolarisation(Expectation& x, int polarisation, bool noPower) {
         const double shownTotal = loadedTotal.toDouble();
         const bool own = polarisation == ownPolarisation && !loadedTotal.isEmpty() &&
                          std::fabs(*total - shownTotal) <= 1e-9;
-        const double share = *total - (keeps[0] && keeps[1] ? WalkExpectation::kHalf : 0.0);
+        double share = *total - (keeps[0] && keeps[1] ? WalkExpectation::kHalf : 0.0);
+        // A total finer than tenths whose 3 dB shares the record's rule
+        // would refuse (their sum's tenths off the total) goes in exact halves.
+        if (keeps[0] && keeps[1] &&
+            std::fabs(std::round(WalkExpectation::PowerSum(share, share) * 10) / 10 - *total) > 0.05 + 1e-9)
+            share = *total - 10 * std::log10(2.0);
         for (std::size_t p = 0; p < 2; ++p) {
             const QString tag = QLatin1String(tags[p]);
             if (!keeps[p]) {
