@@ -586,6 +586,9 @@ bool cRecordForm::JudgeTypedBox(QWidget* widget) {
     const bool height = std::find(txtEffHgt.begin(), txtEffHgt.end(), control) != txtEffHgt.end();
     const bool aero = control == txtApertures || control == txtVRPMax || control == txtA1Suppression;
     if (height || aero || control == txtSiteAltitude) {
+        // A number box of its own is judged on a text the draft lacks; what
+        // the draft holds, or a rule shows, passes.
+        if (!height && !m_Typed.count(static_cast<const QLineEdit*>(control))) return paint(QString(), true);
         const QString text = static_cast<QLineEdit*>(control)->text();
         // An emptied box writes the field's unset value; the aeronautical
         // values have none in the FM band (the record derives them).

@@ -1644,7 +1644,8 @@ private:
             else if (n == QLatin1String("txtFrequency") && v > 0)
                 step.value = QString::number(v + 0.0004 + 0.0001 * int(g() % 5), 'f', 4);
             else if (position % 4 == 2)
-                step.value = QStringLiteral("%1.5").arg(int(g() % 59));
+                // The seconds take whole numbers: more digits are leading zeros.
+                step.value = QStringLiteral("0") + QString::number(int(g() % 60)).rightJustified(2, u'0');
             else if (n == QLatin1String("txtEffHgt") || n == QLatin1String("txtSiteAltitude") ||
                      n == QLatin1String("txtAntennaHeight"))
                 step.value = QString::number(std::round(v) + 0.6, 'f', 1);
