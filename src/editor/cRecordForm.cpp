@@ -604,11 +604,12 @@ std::optional<double> cRecordForm::CoordinateWith(const ControlRow& row, double 
         const std::array<double, 3> shown{degrees, minutes, (whole - degrees - minutes / 60) * 3600};
         // The hemisphere turns the value whole; a part typed back to what
         // its box shows keeps it.
-        if (part == 3) return typed * whole;
+        if (part == 3) return std::copysign(whole, typed);
         if (typed == shown[part]) return draft;
         std::array<double, 3> parts = shown;
         parts[part] = typed;
-        return (*draft < 0 ? -1 : 1) * (parts[0] + parts[1] / 60 + parts[2] / 3600);
+        // A coordinate of 0 keeps its hemisphere in its sign (-0).
+        return std::copysign(parts[0] + parts[1] / 60 + parts[2] / 3600, *draft);
     }
     // No coordinate in the draft: the four boxes give one once each holds a value.
     std::array<double, 3> parts{};
@@ -693,12 +694,15 @@ bool cRecordForm::CommitBox(QLineEdit* box) {
 
 void cRecordForm::CommitEdits() {
     if (Blank || BatchMode || !m_Record) return;
-    const std::vector<const QLineEdit*> typed(m_Typed.begin(), m_Typed.end());
-    for (const QLineEdit* box : typed)
+    // In table order: a coordinate's degrees, minutes and seconds before its hemisphere.
+    for (const ControlRow& row : m_Rows) {
+        auto* box = qobject_cast<QLineEdit*>(row.Control);
+        if (!box || !m_Typed.count(box)) continue;
         if (const int bearing = HeightIndex(box); bearing >= 0)
             HeightLostFocus(bearing);
         else
-            CommitBox(const_cast<QLineEdit*>(box));
+            CommitBox(box);
+    }
 }
 
 int cRecordForm::HeightIndex(const QWidget* control) const {
@@ -1840,10 +1844,22 @@ void cRecordForm::PasteFields(const QString& text) {
     if (loaded)
         for (const std::size_t i : pasted.NumberTexts) {
             auto* box = static_cast<QLineEdit*>(m_Rows[i].Control);
-            if (pasted.Numbers.count(m_Rows[i].Field))
+            const auto number = pasted.Numbers.find(m_Rows[i].Field);
+            if (number == pasted.Numbers.end()) {
+                if (m_Rows[i].Text) CommitBox(box);
+                continue;
+            }
+            // A pasted text is judged as a typed one: refused, the box keeps
+            // it and the field the draft's value.
+            double minimum = 0, maximum = 0;
+            QString format;
+            const bool coordinate = m_Rows[i].Field == u"Latitude" || m_Rows[i].Field == u"Longitude";
+            const bool valid = number->second.From == mDraftValue::Source::Rule || coordinate ||
+                               (RangeOf(box, minimum, maximum, format) ? CheckBox(box) : JudgeTypedBox(box));
+            if (valid)
                 m_Typed.erase(box);
-            else if (m_Rows[i].Text)
-                CommitBox(box);
+            else
+                m_Numbers.erase(m_Rows[i].Field);
         }
     // A plot the paste gave a pattern is the user's drawing: a polarisation
     // pasted with it does not draw the envelope over it.
