@@ -1635,7 +1635,10 @@ private:
         const double v = Typed(shown).value_or(10);
         static const QStringList noNumbers{QStringLiteral("x"), QStringLiteral("-"), QStringLiteral(".")};
         if (roll == 0) {
+            // A power box drops a character no number holds as it is typed:
+            // "x" never stands there.
             step.value = noNumbers[int(g() % noNumbers.size())];
+            if (power && step.value == QLatin1String("x")) step.value = QStringLiteral("-");
         } else if (roll == 1 && !shown.isEmpty()) {
             step.value = shown;
         } else if (roll == 2) {
@@ -3284,6 +3287,8 @@ private:
             if (!number) continue;
             const int roll = int(m_Typing() % 10);
             if (roll == 0) a.step.value = noNumbers[int(m_Typing() % noNumbers.size())];
+            // A power box drops a character no number holds as it is typed.
+            if (roll == 0 && power && a.step.value == QLatin1String("x")) a.step.value = QStringLiteral("-");
             if (roll == 1 && power) a.step.value = QString::number(10 + int(m_Typing() % 10) + 0.35, 'f', 2);
         }
     }
