@@ -569,9 +569,13 @@ bool cRecordForm::JudgeTypedBox(QWidget* widget) {
     if (i >= m_Rows.size()) return true;
     auto* code = qobject_cast<QComboBox*>(control);
     if (code && code->isEditable()) TakeNamedItem(code);
-    // Only a value written and changed since the load is judged; any other
-    // loses the red of an earlier refusal.
-    if (!IsShown(control) || Values(m_Rows[i]) == m_Loaded[i]) {
+    // A number box of its own is judged on a text the draft lacks (the
+    // draft's value, or a rule's, passes); any other on a value written and
+    // changed since the load. One not judged loses the red of an earlier refusal.
+    const bool ownNumber = control == txtApertures || control == txtVRPMax || control == txtA1Suppression ||
+                           control == txtSiteAltitude;
+    if (!IsShown(control) || (ownNumber ? !m_Typed.count(static_cast<const QLineEdit*>(control))
+                                        : Values(m_Rows[i]) == m_Loaded[i])) {
         ClearRefusal(control);
         return true;
     }
@@ -586,9 +590,6 @@ bool cRecordForm::JudgeTypedBox(QWidget* widget) {
     const bool height = std::find(txtEffHgt.begin(), txtEffHgt.end(), control) != txtEffHgt.end();
     const bool aero = control == txtApertures || control == txtVRPMax || control == txtA1Suppression;
     if (height || aero || control == txtSiteAltitude) {
-        // A number box of its own is judged on a text the draft lacks; what
-        // the draft holds, or a rule shows, passes.
-        if (!height && !m_Typed.count(static_cast<const QLineEdit*>(control))) return paint(QString(), true);
         const QString text = static_cast<QLineEdit*>(control)->text();
         // An emptied box writes the field's unset value; the aeronautical
         // values have none in the FM band (the record derives them).

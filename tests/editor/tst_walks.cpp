@@ -583,6 +583,8 @@ void ExpectStep(Expectation& x, const Step& step, int before, const QString& box
         const NumberBox& box = kNumberBoxes().at(n);
         const std::optional<double> v = Typed(typed);
         if (n == QLatin1String("txtBandwidth")) x.shownBandwidth = v.value_or(0);
+        // An empty box emptied again is no edit.
+        if (typed.isEmpty() && boxBefore.isEmpty()) return;
         if (typed.isEmpty() && box.emptiedUnsets)
             x.Set(QLatin1String(box.tag), QString());
         else if (!v || *v < box.minimum || *v > box.maximum)
@@ -1449,7 +1451,7 @@ public:
                 // plot without a pattern: compared in the record alone.
                 if (FinerThanTheFile(step) ||
                     (Entries().at(step.name).way == Way::Pattern && step.value == kEmptied))
-                    m_Finer << Id(step.name, step.index);
+                    Finer() << Id(step.name, step.index);
                 ran.push_back({Command::Set, step});
                 continue;
             }
@@ -1779,8 +1781,7 @@ private:
     void Opened(Fixture& e) {
         m_Key = e.window.Station()->Key();
         m_Edited.insert(m_Key);
-        // Finer values belong to the record last shown.
-        m_Finer.clear();
+        // Finer values belong to the record that holds them (Finer()).
         const cBCStation& station = e.stations.Item(m_Key);
         m_Expect.Start(station);
         m_Written = station.StationToString(false);
@@ -2117,7 +2118,7 @@ private:
         for (const Step& step : m_SourceFiner)
             if (carries(TagsOf(step.name, step.index).value(0), Id(step.name, step.index)) &&
                 shown(Id(step.name, step.index)))
-                m_Finer << Id(step.name, step.index);
+                Finer() << Id(step.name, step.index);
     }
 
     // Whether the paste carries a total, which then counts as typed.
@@ -2239,12 +2240,12 @@ private:
         // A value finer than the station file keeps is the record's, not
         // the file's: those controls are compared in the record alone.
         lines << Differences(form, WithoutValues(Comparable(reopened, m_Progress), greyed), "form",
-                             "reopened", m_Finer) +
+                             "reopened", Finer()) +
                      Differences(AsTheFileKeeps(form),
                                  WithoutValues(Comparable(fromFile, m_Progress), greyed), "form",
-                                 "from the file", m_Finer) +
-                     Differences(AsTheFileKeeps(reopened), fromFile, "reopened", "from the file", m_Finer);
-        if (after) lines << Differences(*after, reopened, "form after Update", "reopened", m_Finer);
+                                 "from the file", Finer()) +
+                     Differences(AsTheFileKeeps(reopened), fromFile, "reopened", "from the file", Finer());
+        if (after) lines << Differences(*after, reopened, "form after Update", "reopened", Finer());
         for (const QString& id : reopened.red - before.red)
             lines << id + QStringLiteral(": red on reopening");
         const QString operational = OperationalShown(station.Operational());
@@ -2414,7 +2415,9 @@ private:
     std::deque<Action> m_Pending;
     // The controls (by id: one height box, not all 36) whose values the
     // views compare in the record alone, since the record shown was opened.
-    QStringList m_Finer;
+    // Per record, the controls that show a value finer than the station file keeps.
+    std::map<QString, QStringList> m_FinerOf;
+    QStringList& Finer() { return m_FinerOf[m_Key]; }
     // The source's steps whose values the views compare in the record alone,
     // once a paste carries them.
     std::vector<Step> m_SourceFiner;
