@@ -33,6 +33,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QSet>
 #include <QSignalBlocker>
 #include <QTabBar>
@@ -549,6 +550,12 @@ std::vector<const cRecordForm::ControlRow*> cRecordForm::NumberRows(const QStrin
     return rows;
 }
 
+bool cRecordForm::HoldsTypedText(const QString& field) const {
+    for (const ControlRow* row : NumberRows(field))
+        if (m_Typed.count(static_cast<const QLineEdit*>(row->Control))) return true;
+    return false;
+}
+
 std::optional<double> cRecordForm::DraftNumber(const QString& field, bool* derived) const {
     if (derived) *derived = false;
     const std::vector<const ControlRow*> rows = NumberRows(field);
@@ -567,14 +574,12 @@ void cRecordForm::ShowNumber(const QString& field) {
     bool derived = false;
     const std::optional<double> value = DraftNumber(field, &derived);
     if (derived) return;
-    const bool showing = m_ShowingDraft;
-    m_ShowingDraft = true;
+    const QScopedValueRollback showing(m_ShowingDraft, true);
     for (const ControlRow* row : NumberRows(field)) {
         auto* box = static_cast<QLineEdit*>(row->Control);
         if (m_Typed.count(box)) continue;
         if (const QString text = NumberText(*row, value); box->text() != text) box->setText(text);
     }
-    m_ShowingDraft = showing;
 }
 
 namespace {
@@ -684,10 +689,8 @@ bool cRecordForm::CommitBox(QLineEdit* box) {
         ShowNumber(row.Field);
         UpdateGridReference();
     } else if (value && RangeOf(box, minimum, maximum, format)) {
-        const bool showing = m_ShowingDraft;
-        m_ShowingDraft = true;
+        const QScopedValueRollback showing(m_ShowingDraft, true);
         box->setText(mFormNumbers::Format(*value, format));
-        m_ShowingDraft = showing;
     }
     return true;
 }
@@ -847,8 +850,7 @@ QSet<QString> cRecordForm::ChangedFields() const {
             // A number field the draft holds as the record does changes only
             // where a box holds a text the draft lacks (typed, refused or
             // emptied), which OK judges.
-            for (const ControlRow* r : NumberRows(row.Field))
-                differs = differs || m_Typed.count(static_cast<const QLineEdit*>(r->Control)) > 0;
+            differs = HoldsTypedText(row.Field);
         else if (row.Name == QLatin1String("txtCoordination"))
             differs = countriesDiffer();
         else
@@ -1124,15 +1126,9 @@ void cRecordForm::UpdateGridReference() {
                 : read(txtLonDeg, txtLonMin, txtLonSec, txtLonEW, QStringLiteral("W"));
         // A coordinate whose boxes show the draft is the draft's, in full.
         if (m_Record && !Blank && !BatchMode) {
-            if (ShownNumber(QStringLiteral("Latitude")) ||
-                !std::any_of(m_Typed.begin(), m_Typed.end(), [this](const QLineEdit* b) {
-                    return b == txtLatDeg || b == txtLatMin || b == txtLatSec || b == txtLatNS;
-                }))
+            if (!HoldsTypedText(QStringLiteral("Latitude")))
                 latitude = DraftNumber(QStringLiteral("Latitude")).value_or(latitude);
-            if (ShownNumber(QStringLiteral("Longitude")) ||
-                !std::any_of(m_Typed.begin(), m_Typed.end(), [this](const QLineEdit* b) {
-                    return b == txtLonDeg || b == txtLonMin || b == txtLonSec || b == txtLonEW;
-                }))
+            if (!HoldsTypedText(QStringLiteral("Longitude")))
                 longitude = DraftNumber(QStringLiteral("Longitude")).value_or(longitude);
         }
         txtNGR->setText(mEditorGrid::PositionToReference(latitude, longitude));
@@ -1531,9 +1527,7 @@ const mDraftValue::Number* cRecordForm::ShownNumber(const QString& field) const 
     const auto number = m_Numbers.find(field);
     if (number == m_Numbers.end() || !m_Record) return nullptr;
     // A box holding a text the draft lacks (typed, not yet taken, or refused) writes that text.
-    for (const ControlRow* row : NumberRows(field))
-        if (m_Typed.count(static_cast<const QLineEdit*>(row->Control))) return nullptr;
-    return &number->second;
+    return HoldsTypedText(field) ? nullptr : &number->second;
 }
 
 QString cRecordForm::NumberText(const ControlRow& row, std::optional<double> value) const {

@@ -511,6 +511,8 @@ private:
     // The boxes of a number field show the draft's value (a box holding a
     // refused text keeps it).
     void ShowNumber(const QString& field);
+    // A box of a number field holds a text the draft lacks.
+    bool HoldsTypedText(const QString& field) const;
     // The rows of a number field's boxes.
     std::vector<const ControlRow*> NumberRows(const QString& field) const;
     // A coordinate's value with one of its boxes' parts as typed; the other
