@@ -1785,7 +1785,15 @@ void cRecordForm::ReadPastedLine(PastedFields& pasted, const mFieldSnapshot::Lin
     // A paste edits only what the form shows, as typing does, and only
     // the record's own fields: a display box (the matches, the stamp,
     // the import source) is no input.
-    if (!row || !IsShown(row->Control) || IsDisplayBox(row->Control)) return;
+    if (!row || IsDisplayBox(row->Control)) return;
+    if (!IsShown(row->Control)) {
+        // A value the record keeps in a control it does not show is said.
+        if (loaded && !mFieldSnapshot::IsRecordLine(line))
+            for (const ControlValue& v : Values(*row))
+                if (v.Property.compare(line.property, Qt::CaseInsensitive) == 0 && v.Value != line.value)
+                    pasted.LeftOut.insert(RowIndex(row->Control));
+        return;
+    }
     // What the source holds where its control showed something else.
     if (mFieldSnapshot::IsRecordLine(line)) {
         if (loaded) ReadRecordLine(pasted, *row, line);
@@ -1885,6 +1893,16 @@ void cRecordForm::PasteFields(const QString& text) {
     }
     FollowDerivedBoxes();
     if (before) SayBrokenRules(*before);
+    if (!pasted.LeftOut.empty()) {
+        QStringList captions;
+        for (const std::size_t i : pasted.LeftOut) {
+            const QString caption = FieldCaption(m_Rows[i].Control);
+            if (!captions.contains(caption)) captions << caption;
+        }
+        UserInterface().MessageBox(QString::fromLatin1(PasteLeavesOutMessage) + u'\n' + captions.join(u'\n'),
+                                   IUserInterface::Buttons::Ok, IUserInterface::Icon::Information,
+                                   m_Owner->window()->windowTitle());
+    }
     // A pasted deletion mark that changes the record's is said, and the
     // form takes its colour.
     if (chkDelete->checkState() != deleteMark) {

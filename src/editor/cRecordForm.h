@@ -281,6 +281,11 @@ public:
     void CoordinationPicked(int box, const QString& text);
     // A message that names the countries a paste of some coordination
     // boxes took off the record's list, one a line.
+    // What a paste says of the fields it leaves out because this record
+    // does not show them (another service's codes, the aeronautical values
+    // of a TV record), one a line.
+    static constexpr const char* PasteLeavesOutMessage =
+        "The pasted fields leave out what this record does not show; it keeps its own:";
     static constexpr const char* PasteDropsCountriesMessage =
         "The pasted coordination boxes take these countries off the record's list:";
 
@@ -409,6 +414,8 @@ private:
         std::array<std::optional<QList<double>>, 2> Patterns;
         std::array<bool, 2> Plots{};
         bool Type = false; // a type was pasted
+        // Rows the record does not show that the paste would have changed.
+        std::set<std::size_t> LeftOut;
     };
     // Takes one pasted line: into `pasted` where the form takes it with the
     // others, else into its control at once.

@@ -169,6 +169,8 @@ QString cRecordForm::FieldCaption(const QWidget* box) const {
         if (control == box) return caption;
     for (std::size_t i = 0; i < txtEffHgt.size(); ++i)
         if (txtEffHgt[i] == box) return QStringLiteral("Effective height at %1°").arg(i * 10);
+    if (const auto* button = qobject_cast<const QAbstractButton*>(box); button && !button->text().isEmpty())
+        return QString(button->text()).remove(u'&');
     return box->objectName();
 }
 

@@ -394,6 +394,9 @@ struct Expectation {
     std::array<std::optional<double>, 2> planes, loadedPlanes;
     std::array<bool, 2> planeTyped{}; // a plane box the walk typed into
     bool totalTyped = false;          // the total box the walk typed into
+    // The total a polarisation shared into the planes, while they hold the
+    // shares: the form keeps that total, not the tenths of their sum.
+    std::optional<std::pair<double, std::array<std::optional<double>, 2>>> sharedTotal;
     int shownPolarisation = 0;
     bool fromTotal = false;
     // The planes as loaded were filled from the total (the record holds no
@@ -449,6 +452,7 @@ struct Expectation {
         shiftFrom.reset();
         planeTyped = {};
         totalTyped = false;
+        sharedTotal.reset();
         // The load shows the planes the polarisation keeps; a record holding
         // no plane power shows its total in them (mixed: 3 dB less in each).
         const OwnPowers own = Own(s);

@@ -72,6 +72,8 @@ private slots:
     void contentGoesByItsCode();
     void longSiteNameIsKeptWhole();
     void planePowerCopies_data();
+    void pasteSaysWhatTheRecordDoesNotShow_data();
+    void pasteSaysWhatTheRecordDoesNotShow();
     void planePowerCopies();
 };
 
@@ -1742,6 +1744,64 @@ void TestSpecialCopy::planePowerCopies() {
     QTest::mouseClick(f.cmdOK, Qt::LeftButton);
     QVERIFY2(!e.window.isVisible(), qPrintable(e.ui.Messages.join(u'\n')));
     QCOMPARE(StoredPowers(*pasted), written);
+}
+
+void TestSpecialCopy::pasteSaysWhatTheRecordDoesNotShow_data() {
+    QTest::addColumn<QString>("copy"); // "K", or the box focused for Ctrl+J
+    QTest::addColumn<QStringList>("said");
+    QTest::newRow("Ctrl+K of an FM record onto a TV record: the plan codes")
+        << QStringLiteral("K")
+        << QStringList{QStringLiteral("RN"), QStringLiteral("RPC"), QStringLiteral("Plan entry code"),
+                       QStringLiteral("Assignment code")};
+    QTest::newRow("Ctrl+J of an aeronautical value onto a TV record")
+        << QStringLiteral("txtApertures") << QStringList{QStringLiteral("Apertures (#)")};
+}
+
+// A pasted value that the target does not show is left out, and the paste
+// says which: the target keeps its own there.
+void TestSpecialCopy::pasteSaysWhatTheRecordDoesNotShow() {
+    QFETCH(QString, copy);
+    QFETCH(QStringList, said);
+    EditorFixture e;
+    auto source = e.Add(1, QStringLiteral("Source"));
+    source->setFrequency(93.5);
+    source->setApertures(3);
+    auto target = e.Add(2, QStringLiteral("Target"));
+    target->setFrequency(602);
+    target->setBandwidth(8000);
+    target->setReferenceNetwork(QStringLiteral("RN1"));
+    target->setReferenceConfiguration(QStringLiteral("RPC1"));
+    target->setPlanEntry(QStringLiteral("1"));
+    target->setAssignmentCode(QStringLiteral("L"));
+    e.Open(0);
+    cRecordForm& f = e.form();
+    if (copy == QLatin1String("K")) {
+        e.Key(Qt::Key_K, Qt::ControlModifier);
+    } else {
+        e.Focus(e.window.findChild<QWidget*>(copy));
+        e.Key(Qt::Key_J, Qt::ControlModifier);
+    }
+    e.window.cmdNext_Click(0);
+    QCOMPARE(e.Shown(), QStringLiteral("ID:2"));
+    e.Key(Qt::Key_L, Qt::ControlModifier);
+    QCOMPARE(e.ui.Messages.size(), 1);
+    QStringList lines = e.ui.Messages.last().split(u'\n');
+    QCOMPARE(lines.takeFirst(), QString::fromLatin1(cRecordForm::PasteLeavesOutMessage));
+    QCOMPARE(lines, said);
+    const QString held = target->StationToString(false);
+    QTest::mouseClick(f.cmdOK, Qt::LeftButton);
+    QVERIFY2(!e.window.isVisible(), qPrintable(e.ui.Messages.join(u'\n')));
+    if (copy != QLatin1String("K")) {
+        QCOMPARE(target->StationToString(false), held);
+        return;
+    }
+    // Now an FM record with the source's values; the plan codes stay.
+    QCOMPARE(target->Frequency(), 93.5);
+    QCOMPARE(target->Apertures().toInt(), 3);
+    QCOMPARE(target->ReferenceNetwork(), QStringLiteral("RN1"));
+    QCOMPARE(target->ReferenceConfiguration(), QStringLiteral("RPC1"));
+    QCOMPARE(target->PlanEntry(), QStringLiteral("1"));
+    QCOMPARE(target->AssignmentCode(), QStringLiteral("L"));
 }
 
 QTEST_MAIN(TestSpecialCopy)

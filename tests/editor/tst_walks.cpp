@@ -41,8 +41,8 @@
 // Seeds 1 to 1000 of each function run by default (CI runs them in ranges,
 // CORVADINE_WALK_RANGE=a-b). CORVADINE_WALK_SEED=n runs that seed alone,
 // CORVADINE_WALKS=n the seeds 1 to n. CORVADINE_WALKS_WIDER=1 (CI sets it)
-// adds the steps of WiderWalks() and of the batch walk's Widen();
-// CORVADINE_WALKS_TYPING=1 the values users type (TypingWalks()). A failing
+// adds the steps of WiderWalks() and of the batch walk's Widen(), and the
+// values users type (TypingWalks(), alone: CORVADINE_WALKS_TYPING=1). A failing
 // walk is shortened to the fewest steps that still fail at the same command
 // with the same differences, and prints its seed and those steps (beyond
 // the first six failing walks of a run, or with
@@ -196,7 +196,8 @@ bool WiderWalks() {
     return qEnvironmentVariableIntValue("CORVADINE_WALKS_WIDER") == 1;
 }
 
-// CORVADINE_WALKS_TYPING=1: the walks type what users type: texts that are
+// The wider steps (or CORVADINE_WALKS_TYPING=1 alone): the walks type what
+// users type: texts that are
 // no number ("x", "-", "."), values with more digits than a box shows, the
 // text a box shows over a finer value the record holds (on a record made
 // finer than its boxes), a height typed back into a box just emptied; they
@@ -206,7 +207,7 @@ bool WiderWalks() {
 // shows, and a value typed equal to what a box shows is no edit only where
 // it equals the record's value in full.)
 bool TypingWalks() {
-    return qEnvironmentVariableIntValue("CORVADINE_WALKS_TYPING") == 1;
+    return WiderWalks() || qEnvironmentVariableIntValue("CORVADINE_WALKS_TYPING") == 1;
 }
 
 // Two values equal in full (within the binary neighbours of a decimal).
@@ -309,6 +310,8 @@ void ExpectPolarisation(Expectation& x, int polarisation, bool noPower) {
     std::optional<double> total;
     if (x.typed.count(QStringLiteral("ERP")) && !x.Expected(QStringLiteral("ERP")).isEmpty())
         total = x.Expected(QStringLiteral("ERP")).toDouble();
+    else if (x.sharedTotal && x.sharedTotal->second == x.planes)
+        total = x.sharedTotal->first;
     else if (x.planesFollow) {
         const bool h = WalkExpectation::KeepsH(x.shownPolarisation) && x.planes[0];
         const bool v = WalkExpectation::KeepsV(x.shownPolarisation) && x.planes[1];
@@ -352,6 +355,7 @@ void ExpectPolarisation(Expectation& x, int polarisation, bool noPower) {
             x.Set(tag, own ? x.base.at(tag) : WalkExpectation::Number(share));
         }
         x.Set(QStringLiteral("ERP"), own ? loadedTotal : WalkExpectation::Number(*total));
+        if (!own) x.sharedTotal = std::pair{*total, x.planes};
         x.shownPolarisation = polarisation;
         // Back on the record's own powers, planes the load filled are fills again.
         x.fromTotal =
@@ -2477,7 +2481,13 @@ BatchSteps Collect(const std::vector<BatchEntry>& entries) {
         const QString id = Id(e.step.name, e.step.index);
         if (e.step.name == QLatin1String("txtFrequency")) steps.channelLast = false;
         if (e.step.name == QLatin1String("txtChannel")) steps.channelLast = true;
-        if (e.step.name == QLatin1String("txtNGR")) steps.gridReference = true;
+        // A grid reference fills every position box anew: only a box typed
+        // after it holds what was typed.
+        if (e.step.name == QLatin1String("txtNGR")) {
+            steps.gridReference = true;
+            for (auto it = steps.last.begin(); it != steps.last.end();)
+                it = PositionBox(it->second.step.name) >= 0 ? steps.last.erase(it) : std::next(it);
+        }
         // A polarisation chosen greys and empties the plane it leaves out:
         // its power and the pattern entered for it go, and a polarisation
         // that brings the plane back brings no pattern (the one rule of both
@@ -2666,7 +2676,7 @@ void ExpectBatch(Expectation& x, const cBCStation& before, const BatchSteps& ste
     }
 
     // A text that is no number, in a position or power box, is refused as
-    // typed (a grid reference fills the position boxes anew); a plane box
+    // typed (a box typed before a grid reference holds the reference's); a plane box
     // so filled is a plane power entered beside a total all the same.
     if (TypingWalks()) {
         for (const QString& box :
@@ -2674,8 +2684,7 @@ void ExpectBatch(Expectation& x, const cBCStation& before, const BatchSteps& ste
               QStringLiteral("txtLonDeg"), QStringLiteral("txtLonMin"), QStringLiteral("txtLonSec"),
               QStringLiteral("txtERPH"), QStringLiteral("txtERPV"), QStringLiteral("txtTotalERP")})
             if (const QString v = Entered(steps, box); !v.trimmed().isEmpty() && !Typed(v) &&
-                                                       !hidden.contains(box) &&
-                                                       !(steps.gridReference && PositionBox(box) >= 0))
+                                                       !hidden.contains(box))
                 invalid(box, "a text that is no number");
         const bool planeText = !Entered(steps, QStringLiteral("txtERPH")).trimmed().isEmpty() ||
                                !Entered(steps, QStringLiteral("txtERPV")).trimmed().isEmpty();
