@@ -1694,8 +1694,13 @@ void cRecordForm::PastePowers(int polarisation, bool polarisationChanged,
     if (!any && !polarisationChanged) return;
     mPowerRules::Pasted(m_Powers, powers);
     ShowPowers();
-    // A pasted text that is no number stays in its box as typed, and OK judges it.
+    // A box the paste names shows the draft, not a text refused there
+    // before; a pasted text that is no number stays in its box as typed,
+    // and OK judges it.
     QLineEdit* const boxes[3] = {txtERPH, txtERPV, txtTotalERP};
+    for (std::size_t b = 0; b < 3; ++b)
+        if (powers[b].Named && boxes[b]->isEnabled() && HoldsNoNumber(boxes[b]))
+            boxes[b]->setText(PowerText(int(b)));
     for (std::size_t b = 0; b < 3; ++b)
         if (const PastedNumber& p = pasted[b]; p.Text && !p.Held && !p.Derived && boxes[b]->isEnabled() &&
                                                !p.Text->trimmed().isEmpty() && !IsPlainNumber(*p.Text))

@@ -365,6 +365,8 @@ private:
     // A box holding a text that is no number keeps it (unless not
     // `keepRefused`, as at a load).
     void ShowPowers(bool keepRefused = true);
+    // A box holding a text that is no number, refused as typed.
+    static bool HoldsNoNumber(const QLineEdit* box);
     QString PowerText(int box) const;
     // The draft's powers with the polarisation the box shows and the edit of
     // a power box not yet taken in.

@@ -431,8 +431,9 @@ mPowerRules::Powers cRecordForm::CurrentPowers() const {
     // text's value, in full.
     QLineEdit* const boxes[3] = {txtERPH, txtERPV, txtTotalERP};
     mDraftValue::Number* const values[3] = {&powers.H, &powers.V, &powers.Total};
+    // A text that is no number is refused as typed: the draft keeps its value.
     for (int i = 0; i < 3; ++i)
-        if (PowerEdited(boxes[i], i))
+        if (PowerEdited(boxes[i], i) && !HoldsNoNumber(boxes[i]))
             *values[i] = {TypedPower(boxes[i]).value_or(UnsetValue), mDraftValue::Source::User};
     return powers;
 }
@@ -446,6 +447,10 @@ void cRecordForm::ShowPowers(bool keepRefused) {
             continue;
         boxes[i]->setText(PowerText(i));
     }
+}
+
+bool cRecordForm::HoldsNoNumber(const QLineEdit* box) {
+    return !box->text().trimmed().isEmpty() && !IsPlainNumber(box->text());
 }
 
 std::optional<double> cRecordForm::TypedPower(const QString& text) const {
@@ -481,7 +486,7 @@ void cRecordForm::PlaneLostFocus(bool horizontal) {
     if (Blank || !plane->isEnabled()) return;
     const int p = horizontal ? 0 : 1;
     const bool valid = JudgePower(plane);
-    if (!PowerEdited(plane, p)) return;
+    if (!PowerEdited(plane, p) || HoldsNoNumber(plane)) return;
     // The value as typed, in full; a text that is no number, or out of
     // range, stays in the box as typed, and OK refuses it.
     const std::optional<double> typed = TypedPower(plane);
@@ -504,6 +509,7 @@ void cRecordForm::PlaneLostFocus(bool horizontal) {
 void cRecordForm::TotalLostFocus() {
     if (Blank) return;
     const bool valid = JudgePower(txtTotalERP);
+    if (HoldsNoNumber(txtTotalERP)) return;
     if (PowerEdited(txtTotalERP, 2)) {
         const std::optional<double> typed = TypedPower(txtTotalERP);
         const mDraftValue::Number& draft = m_Powers.Total;

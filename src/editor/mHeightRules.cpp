@@ -30,6 +30,8 @@ double Highest(const Heights& heights) {
 }
 
 void Typed(Heights& heights, int bearing, double value) {
+    // The bearing's own height typed again changes nothing.
+    if (const Number& own = heights.Own[std::size_t(bearing)]; own.Known() && own.Value == value) return;
     // Bearings that still show the record's maximum keep it as their own.
     if (heights.Maximum.From != Source::User && heights.Maximum.Known())
         for (Number& own : heights.Own)

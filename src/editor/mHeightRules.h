@@ -28,7 +28,7 @@ double Highest(const Heights& heights);
 
 // A height typed at a bearing. The bearings that showed the maximum keep
 // what they showed, as heights of their own, and the maximum follows the
-// heights from then on.
+// heights from then on. The bearing's own height typed again is no edit.
 void Typed(Heights& heights, int bearing, double value);
 // A bearing's height emptied: the bearing shows the maximum. Once every box
 // is emptied the record keeps neither heights nor a maximum.

@@ -65,6 +65,9 @@ private slots:
                "13=118u 14=118u 15=118u 16=118u 17=118u 18=118 19=118u 20=118u 21=118u 22=118u 23=118u "
                "24=118u 25=118u 26=118u 27=118u 28=118u 29=118u 30=118u 31=118u 32=118u 33=118u 34=118u "
                "35=118u max=118u";
+        QTest::newRow("a bearing's own height typed again is no edit") << "0=100 9=109 18=118 max=118"
+                                                                       << "type 18 118"
+                                                                       << "0=100 9=109 18=118 max=118";
         QTest::newRow("emptied: the bearing shows the record's maximum") << "0=100 9=109 18=118 max=118"
                                                                          << "empty 18"
                                                                          << "0=100 9=109 18=-u max=118";

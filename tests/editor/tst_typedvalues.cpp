@@ -283,6 +283,8 @@ void TestTypedValues::heightsTypedAreTheUsers_data() {
     emptied[18] = -1;
     emptied[3] = 90;
     emptied[4] = 200;
+    QTest::newRow("a bearing's own height typed again is no edit")
+        << three << QStringList{QStringLiteral("18 118"), QStringLiteral("9 109.0")} << three;
     QTest::newRow("an emptied bearing stays without a height")
         << three << QStringList{QStringLiteral("18 "), QStringLiteral("3 90"), QStringLiteral("4 200")}
         << emptied;

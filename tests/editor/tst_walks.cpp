@@ -632,6 +632,13 @@ void ExpectStep(Expectation& x, const Step& step, int before, const QString& box
         // even where it equals the fill.
         const std::optional<double> v =
             Typed(typed) ? std::optional(typed.trimmed().toDouble() - PowerOffset()) : std::nullopt;
+        // A text that is no number is refused as typed: the planes and the
+        // total stay as they were, and a polarisation that greys the box
+        // drops the text.
+        if (!v && !typed.trimmed().isEmpty()) {
+            refuse("a power that is no number");
+            return;
+        }
         ExpectPower(x, tag, v);
         if (!v)
             refuse("a power is needed");
@@ -761,9 +768,13 @@ void ExpectStep(Expectation& x, const Step& step, int before, const QString& box
         for (int k = 0; k < 8; ++k)
             x.positionEdited.insert(k);
     } else if (const int k = PositionBox(n); k >= 0) {
-        // A text that is no number is refused as typed: the box keeps it.
+        // A text that is no number is refused as typed: the box keeps it,
+        // and shows something (a position with empty boxes beside it is
+        // refused as well).
         if (TypingWalks() && k % 4 != 3 && step.value != kEmptied && !Typed(step.value)) {
             refuse("a position box that holds no number");
+            x.positionShown[std::size_t(k)] = true;
+            x.positionEdited.insert(k);
             return;
         }
         x.positionShown[std::size_t(k)] = step.value != kEmptied;
@@ -782,6 +793,8 @@ void ExpectStep(Expectation& x, const Step& step, int before, const QString& box
             x.shownBandwidth = *band;
         }
         x.shownFrequency = frequency;
+        // The frequency box holds the channel's: a refused text goes.
+        x.refused.erase(QStringLiteral("txtFrequency"));
     }
     if (kLatitude.contains(n) && n != QLatin1String("txtNGR")) x.Follow(QStringLiteral("LAM"));
     if (kLongitude.contains(n) && n != QLatin1String("txtNGR")) x.Follow(QStringLiteral("PHI"));
@@ -1956,10 +1969,17 @@ private:
             for (int k : src.positionEdited)
                 coordinates.insert(k / 4);
             if (const int k = PositionBox(focusId); k >= 0) coordinates.insert(k / 4);
+            static const QStringList positionBoxes{
+                QStringLiteral("txtLatDeg"), QStringLiteral("txtLatMin"), QStringLiteral("txtLatSec"),
+                QStringLiteral("txtLatNS"),  QStringLiteral("txtLonDeg"), QStringLiteral("txtLonMin"),
+                QStringLiteral("txtLonSec"), QStringLiteral("txtLonEW")};
             for (int c : coordinates) {
                 for (int k = c * 4; k < c * 4 + 4; ++k) {
                     x.positionShown[std::size_t(k)] = src.positionShown[std::size_t(k)];
                     x.positionEdited.insert(k);
+                    // The box shows the pasted coordinate: a text the target
+                    // refused there goes.
+                    if (!src.refused.count(positionBoxes[k])) x.refused.erase(positionBoxes[k]);
                 }
                 const QString tag = c == 0 ? QStringLiteral("LAM") : QStringLiteral("PHI");
                 x.control = QStringLiteral("paste");
@@ -2480,7 +2500,11 @@ BatchSteps Collect(const std::vector<BatchEntry>& entries) {
     for (const BatchEntry& e : entries) {
         const QString id = Id(e.step.name, e.step.index);
         if (e.step.name == QLatin1String("txtFrequency")) steps.channelLast = false;
-        if (e.step.name == QLatin1String("txtChannel")) steps.channelLast = true;
+        // A channel fills the frequency and the bandwidth anew.
+        if (e.step.name == QLatin1String("txtChannel")) {
+            steps.channelLast = true;
+            steps.last.erase(QStringLiteral("txtBandwidth"));
+        }
         // A grid reference fills every position box anew: only a box typed
         // after it holds what was typed.
         if (e.step.name == QLatin1String("txtNGR")) {
