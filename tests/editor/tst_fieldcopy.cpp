@@ -161,6 +161,19 @@ QString StoredPowers(const cBCStation& s) {
     return letter + u' ' + value(s.ERPH()) + u' ' + value(s.ERPV()) + u' ' + value(s.Clone()->TotalERP());
 }
 
+// On the first record, Ctrl+K ("K") or Ctrl+J with the focus in the named
+// control; Next, and Ctrl+L on the record it shows.
+void CopyOntoTheNext(EditorFixture& e, const QString& copy) {
+    if (copy == QLatin1String("K")) {
+        e.Key(Qt::Key_K, Qt::ControlModifier);
+    } else {
+        e.Focus(e.window.findChild<QWidget*>(copy));
+        e.Key(Qt::Key_J, Qt::ControlModifier);
+    }
+    e.window.cmdNext_Click(0);
+    e.Key(Qt::Key_L, Qt::ControlModifier);
+}
+
 } // namespace
 
 void TestSpecialCopy::snapshotOfAKnownForm() {
@@ -977,15 +990,8 @@ void TestSpecialCopy::copyCarriesWhatTheRecordHolds() {
     target(*pasted);
     e.Open(0);
     cRecordForm& f = e.form();
-    if (copy == QLatin1String("K")) {
-        e.Key(Qt::Key_K, Qt::ControlModifier);
-    } else {
-        e.Focus(e.window.findChild<QWidget*>(copy));
-        e.Key(Qt::Key_J, Qt::ControlModifier);
-    }
-    e.window.cmdNext_Click(0);
+    CopyOntoTheNext(e, copy);
     QCOMPARE(e.Shown(), QStringLiteral("ID:2"));
-    e.Key(Qt::Key_L, Qt::ControlModifier);
     after(e, f);
     if (QTest::currentTestFailed()) return;
     QTest::mouseClick(f.cmdOK, Qt::LeftButton);
@@ -1775,15 +1781,8 @@ void TestSpecialCopy::pasteSaysWhatTheRecordDoesNotShow() {
     target->setAssignmentCode(QStringLiteral("L"));
     e.Open(0);
     cRecordForm& f = e.form();
-    if (copy == QLatin1String("K")) {
-        e.Key(Qt::Key_K, Qt::ControlModifier);
-    } else {
-        e.Focus(e.window.findChild<QWidget*>(copy));
-        e.Key(Qt::Key_J, Qt::ControlModifier);
-    }
-    e.window.cmdNext_Click(0);
+    CopyOntoTheNext(e, copy);
     QCOMPARE(e.Shown(), QStringLiteral("ID:2"));
-    e.Key(Qt::Key_L, Qt::ControlModifier);
     QCOMPARE(e.ui.Messages.size(), 1);
     QStringList lines = e.ui.Messages.last().split(u'\n');
     QCOMPARE(lines.takeFirst(), QString::fromLatin1(cRecordForm::PasteLeavesOutMessage));
