@@ -1,6 +1,7 @@
 #include "editor/mPowerRules.h"
 
 #include "editor/mFormNumbers.h"
+#include "model/mMaths.h"
 #include "model/cBCStation.h"
 
 #include <algorithm>
@@ -46,6 +47,14 @@ bool KeptAreFills(const Powers& powers) {
     return any;
 }
 
+// The record's rule: the planes' power sum, in tenths, lies within the
+// tolerance of the total (a binary fraction must not push a total at half
+// a tenth past it).
+bool SumHolds(double h, double v, double total) {
+    const std::optional<double> sum = mMaths::PowerSum(h, v);
+    return sum && std::fabs(*sum - total) <= kPowerTolerance + 1e-9;
+}
+
 // Both planes move by the same number of dB so that their sum shows as the
 // total, within the tolerance of the record's rule: by the tenths nearest
 // the exact move where one holds, else by the exact move.
@@ -59,7 +68,8 @@ void MovePlanes(Powers& powers) {
         pairs.emplace_back(h + tenths(step) + d / 10.0, v + tenths(step) + d / 10.0);
     const auto holds = [&](const std::pair<double, double>& p) {
         const double sum = Sum(p.first, p.second);
-        return std::fabs(sum - total) <= kPowerTolerance && mFormNumbers::Format(sum, u"0.0") == shown;
+        return std::fabs(sum - total) <= kPowerTolerance && mFormNumbers::Format(sum, u"0.0") == shown &&
+               SumHolds(p.first, p.second, total);
     };
     // Where no move by whole tenths holds, both move by the exact step: the
     // planes keep their ratio and sum to the total in full.
@@ -161,7 +171,7 @@ void TotalTyped(Powers& powers, std::optional<double> value, bool valid) {
         FillFromTotal(powers);
         return;
     }
-    if (std::fabs(Sum(powers.H.Value, powers.V.Value) - *value) > kPowerTolerance) MovePlanes(powers);
+    if (!SumHolds(powers.H.Value, powers.V.Value, *value)) MovePlanes(powers);
 }
 
 void PolarisationChosen(Powers& powers, int polarisation, const Powers& loaded) {
@@ -185,8 +195,7 @@ void PolarisationChosen(Powers& powers, int polarisation, const Powers& loaded) 
     // that those shares would miss, as the record's rule judges their sum,
     // is shared in exact halves.
     double share = powers.Total.Value - (Both(polarisation) ? kHalf : 0.0);
-    if (Both(polarisation) &&
-        !(std::fabs(Tenths(Sum(share, share)) - powers.Total.Value) <= kPowerTolerance + 1e-9))
+    if (Both(polarisation) && !SumHolds(share, share, powers.Total.Value))
         share = powers.Total.Value - 10 * std::log10(2.0);
     for (int p = 0; p < 2; ++p)
         if (Keeps(polarisation, p)) Plane(powers, p) = {share, Source::User};

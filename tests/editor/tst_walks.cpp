@@ -3,6 +3,7 @@
 #include "WalkRecords.h"
 #include "editor/mLinkedFields.h"
 #include "model/mChannels.h"
+#include "model/mMaths.h"
 
 #include <QtTest>
 
@@ -437,6 +438,13 @@ void ExpectPower(Expectation& x, const QString& tag, std::optional<double> value
             // Planes filled from the total are filled from the new one.
             if (x.fromTotal && value) x.planes = Expectation::Filled(x.shownPolarisation, *value);
         } else if (h && v && x.planes[0] && x.planes[1]) {
+            // Planes whose sum, in tenths, lies within the record's
+            // tolerance of the total stay as they are.
+            if (const std::optional<double> sum = mMaths::PowerSum(*x.planes[0], *x.planes[1]);
+                sum && std::fabs(*sum - *value) <= 0.05 + 1e-9) {
+                x.planesFollow = false;
+                return;
+            }
             x.Follow(QStringLiteral("RPH"));
             x.Follow(QStringLiteral("RPV"));
             x.shiftFrom = std::pair{*x.planes[0], *x.planes[1]};
@@ -639,6 +647,10 @@ void ExpectStep(Expectation& x, const Step& step, int before, const QString& box
             refuse("a power that is no number");
             return;
         }
+        // A total typed equal in full to the one the form holds is no edit.
+        if (const QString now = x.Expected(tag); v && tag == QLatin1String("ERP") && !x.free.count(tag) &&
+                                                 !now.isEmpty() && EqualInFull(now.toDouble(), *v))
+            return;
         ExpectPower(x, tag, v);
         if (!v)
             refuse("a power is needed");
@@ -1246,6 +1258,12 @@ bool FinerThanTheFile(const Step& step) {
     return whole && v && *v != std::floor(*v);
 }
 
+// A coordinate whose seconds are not whole.
+bool FinerSeconds(double coordinate) {
+    const double seconds = std::fabs(coordinate) * 3600;
+    return WalkExpectation::Known(coordinate) && std::fabs(seconds - std::round(seconds)) > 1e-6;
+}
+
 // The colours of a form's boxes against those of a form that never refused
 // a value, over the same record.
 QStringList Colours(const cRecordForm& f, const cBCStation& station, int listIndex) {
@@ -1469,6 +1487,12 @@ public:
                 if (FinerThanTheFile(step) ||
                     (Entries().at(step.name).way == Way::Pattern && step.value == kEmptied))
                     Finer() << Id(step.name, step.index);
+                // A part of a coordinate typed keeps the record's seconds in
+                // full, which the station file may round.
+                if (const int k = PositionBox(step.name); k >= 0 && k % 4 < 2)
+                    if (const cBCStation& s = e.stations.Item(m_Key); FinerSeconds(k < 4 ? s.Latitude()
+                                                                                      : s.Longitude()))
+                        Finer() << (k < 4 ? QStringLiteral("txtLatSec") : QStringLiteral("txtLonSec"));
                 ran.push_back({Command::Set, step});
                 continue;
             }
@@ -1867,7 +1891,10 @@ private:
             x.refused.erase(QStringLiteral("txtFrequency"));
             const QString loaded = src.base.at(QStringLiteral("BAN"));
             const double loadedBandwidth = loaded.isEmpty() || loaded.toDouble() <= 0 ? 0 : loaded.toDouble();
-            if (src.shownBandwidth != loadedBandwidth) x.shownBandwidth = src.shownBandwidth;
+            if (src.shownBandwidth != loadedBandwidth) {
+                x.shownBandwidth = src.shownBandwidth;
+                x.refused.erase(QStringLiteral("txtBandwidth"));
+            }
         }
         const auto shown = [&](const QString& id) { return ShownByWalk(x, id, polarisation); };
         bool powers = m_Walk.copyAll;
