@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr double kEarthRadius = 6371000.0;
+using mCoordinates::kEarthRadius;
 constexpr const char* kDateTimeFormat = "dd/MM/yyyy HH:mm:ss";
 
 constexpr std::array<const char*, 16> kTags = {"KEY", "UID", "NME", "FRQ", "LAM", "PHI", "ALT", "AZI",

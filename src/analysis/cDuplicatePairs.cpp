@@ -3,6 +3,7 @@
 #include "analysis/cFrequencyGrid.h"
 #include "model/cBCStation.h"
 #include "model/cBCStations.h"
+#include "model/mCoordinates.h"
 
 #include <algorithm>
 #include <array>
@@ -14,7 +15,7 @@
 
 namespace {
 
-constexpr double kEarthRadius = 6371000;
+using mCoordinates::kEarthRadius;
 
 // FNV-1a of the text in ASCII lower case; 0 (no hash) when it holds any
 // other character, whose case folding the hash cannot follow.

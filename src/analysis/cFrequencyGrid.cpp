@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr double kEarthRadius = 6371000;
+using mCoordinates::kEarthRadius;
 
 } // namespace
 

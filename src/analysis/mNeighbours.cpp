@@ -6,6 +6,7 @@
 #include "model/cBCStations.h"
 #include "model/mBulkCommand.h"
 #include "model/mConvert.h"
+#include "model/mCoordinates.h"
 #include "platform/IUserInterface.h"
 
 #include <QElapsedTimer>
@@ -19,7 +20,7 @@ namespace mNeighbours {
 
 namespace {
 
-constexpr double kEarthRadius = 6371000;
+using mCoordinates::kEarthRadius;
 constexpr int kMostNeighbours = 10;
 
 // Whole kilometres as the reports compare them.

@@ -5,6 +5,7 @@
 #include "model/cBCStation.h"
 #include "model/cBCStations.h"
 #include "model/mBulkCommand.h"
+#include "model/mCoordinates.h"
 #include "model/mFile.h"
 
 #include <QLocale>
@@ -16,7 +17,7 @@ namespace mSeparation {
 
 namespace {
 
-constexpr double kEarthRadius = 6371000;
+using mCoordinates::kEarthRadius;
 
 cPointIndex::Point PointOf(cBCStation& station) {
     station.ComputeCartesianCoordinates(kEarthRadius);

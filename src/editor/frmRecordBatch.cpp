@@ -14,6 +14,7 @@
 #include "model/cBCStation.h"
 #include "model/cBCStations.h"
 #include "model/mConvert.h"
+#include "model/mCoordinates.h"
 #include "model/mGlobals.h"
 #include "platform/IUserInterface.h"
 
@@ -39,7 +40,7 @@
 
 namespace {
 
-constexpr double kEarthRadius = 6371000; // m, the sphere of the Cartesian position
+using mCoordinates::kEarthRadius;
 
 const QString kCaption = QStringLiteral("Edit fields to be updated");
 

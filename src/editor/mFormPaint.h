@@ -3,6 +3,7 @@
 #include "editor/mFormNumbers.h"
 #include "model/cBCStation.h"
 #include "model/mConvert.h"
+#include "model/mCoordinates.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -16,7 +17,7 @@
 // The colours, marks and small texts that the record form's files share.
 namespace mFormPaint {
 
-inline constexpr double kEarthRadius = 6371000; // m, the sphere of the Cartesian position
+using mCoordinates::kEarthRadius;
 
 inline const QColor kRed(255, 0, 0);
 inline const QColor kBlue(0, 0, 255);

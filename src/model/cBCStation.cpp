@@ -158,7 +158,7 @@ void cBCStation::CreateUUID() {
 
 namespace {
 
-constexpr double kEarthRadius = 6371000; // m
+using mCoordinates::kEarthRadius;
 
 bool Known(double value) {
     return value > UnsetValue;

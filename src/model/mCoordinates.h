@@ -15,6 +15,9 @@
 // selector (1 easting or latitude, 2 northing or longitude).
 namespace mCoordinates {
 
+// The radius (m) of the sphere of the Cartesian positions.
+inline constexpr double kEarthRadius = 6371000;
+
 // Failure value of the grid reference readers, the forward projection and the
 // datum shift.
 inline constexpr double GridFailure = -999999999;
