@@ -279,13 +279,13 @@ public:
     // into the draft, which the box then shows; a country from beyond the
     // boxes moves into it.
     void CoordinationPicked(int box, const QString& text);
-    // A message that names the countries a paste of some coordination
-    // boxes took off the record's list, one a line.
     // What a paste says of the fields it leaves out because this record
     // does not show them (another service's codes, the aeronautical values
     // of a TV record), one a line.
     static constexpr const char* PasteLeavesOutMessage =
         "The pasted fields leave out what this record does not show; it keeps its own:";
+    // A message that names the countries a paste of some coordination
+    // boxes took off the record's list, one a line.
     static constexpr const char* PasteDropsCountriesMessage =
         "The pasted coordination boxes take these countries off the record's list:";
 
