@@ -737,9 +737,7 @@ void cRecordForm::ShowHeights(int except) {
     for (int i = 0; i < int(txtEffHgt.size()); ++i) {
         // A text that is no number stays as typed until the user mends it.
         const QString text = txtEffHgt[std::size_t(i)]->text();
-        if (i == except || m_Typed.count(txtEffHgt[std::size_t(i)]) ||
-            (!text.trimmed().isEmpty() && !IsPlainNumber(text)))
-            continue;
+        if (i == except || m_Typed.count(txtEffHgt[std::size_t(i)]) || IsNoNumber(text)) continue;
         const QSignalBlocker block(txtEffHgt[std::size_t(i)]);
         txtEffHgt[std::size_t(i)]->setText(HeightText(i));
     }
@@ -751,7 +749,7 @@ void cRecordForm::HeightLostFocus(int bearing) {
     // Passing through a box without changing it leaves the draft alone.
     if (!m_Typed.count(box)) return;
     // A text that is no number is refused where it stands; the draft waits for a value.
-    if (!box->text().trimmed().isEmpty() && !IsPlainNumber(box->text())) return;
+    if (HoldsNoNumber(box)) return;
     m_Typed.erase(box);
     // A height typed is the user's, also where it equals what the box showed.
     if (box->text().trimmed().isEmpty())
@@ -1113,7 +1111,7 @@ void cRecordForm::UpdateGridReference() {
         // text that is no number gives none either.
         const auto unread = [](std::initializer_list<const QLineEdit*> boxes) {
             for (const QLineEdit* box : boxes)
-                if (!box->text().trimmed().isEmpty() && !IsPlainNumber(box->text())) return true;
+                if (HoldsNoNumber(box)) return true;
             return false;
         };
         double latitude =
@@ -1491,9 +1489,7 @@ QString cRecordForm::RecordLineValue(const ControlRow& row, const cBCStation& sc
     if (row.ControlKind != Kind::Text || !row.Write || !IsNumberBox(row.Control)) return {};
     const auto* box = static_cast<const QLineEdit*>(row.Control);
     // A text that is no number goes as typed, for the target to judge.
-    if ((IsPowerField(row.Field) || HeightIndex(box) >= 0) && !box->text().trimmed().isEmpty() &&
-        !IsPlainNumber(box->text()))
-        return {};
+    if ((IsPowerField(row.Field) || HeightIndex(box) >= 0) && HoldsNoNumber(box)) return {};
     const std::optional<double> held = HeldNumber(row.Control, scratch);
     if (!held) {
         // An empty box shows none, as the record holds none; an empty
@@ -1623,8 +1619,7 @@ void cRecordForm::PasteHeights(const std::map<int, PastedNumber>& pasted, std::o
     // A text that is no number stays in its box as typed, and OK judges it.
     std::map<int, QString> typedAsIs;
     for (const auto& [bearing, p] : pasted)
-        if (!p.Derived && !p.Held && p.Text && !p.Text->trimmed().isEmpty() && !IsPlainNumber(*p.Text))
-            typedAsIs[bearing] = *p.Text;
+        if (!p.Derived && !p.Held && p.Text && IsNoNumber(*p.Text)) typedAsIs[bearing] = *p.Text;
     if (int(pasted.size()) >= int(txtEffHgt.size())) {
         // Every box: the source's heights and maximum, as it holds them.
         std::array<std::optional<double>, 36> own{};
@@ -1702,8 +1697,8 @@ void cRecordForm::PastePowers(int polarisation, bool polarisationChanged,
         if (powers[b].Named && boxes[b]->isEnabled() && HoldsNoNumber(boxes[b]))
             boxes[b]->setText(PowerText(int(b)));
     for (std::size_t b = 0; b < 3; ++b)
-        if (const PastedNumber& p = pasted[b]; p.Text && !p.Held && !p.Derived && boxes[b]->isEnabled() &&
-                                               !p.Text->trimmed().isEmpty() && !IsPlainNumber(*p.Text))
+        if (const PastedNumber& p = pasted[b];
+            p.Text && !p.Held && !p.Derived && boxes[b]->isEnabled() && IsNoNumber(*p.Text))
             boxes[b]->setText(*p.Text);
     ValidateERP();
 }

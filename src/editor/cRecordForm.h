@@ -365,7 +365,9 @@ private:
     // A box holding a text that is no number keeps it (unless not
     // `keepRefused`, as at a load).
     void ShowPowers(bool keepRefused = true);
-    // A box holding a text that is no number, refused as typed.
+    // A text that is no number (an empty one is none), refused as typed,
+    // and a box holding one.
+    static bool IsNoNumber(const QString& text);
     static bool HoldsNoNumber(const QLineEdit* box);
     QString PowerText(int box) const;
     // The draft's powers with the polarisation the box shows and the edit of

@@ -443,14 +443,17 @@ void cRecordForm::ShowPowers(bool keepRefused) {
     for (int i = 0; i < 3; ++i) {
         // A text that is no number stays as typed until the user mends it.
         const QString text = boxes[i]->text();
-        if (keepRefused && boxes[i]->isEnabled() && !text.trimmed().isEmpty() && !IsPlainNumber(text))
-            continue;
+        if (keepRefused && boxes[i]->isEnabled() && IsNoNumber(text)) continue;
         boxes[i]->setText(PowerText(i));
     }
 }
 
+bool cRecordForm::IsNoNumber(const QString& text) {
+    return !text.trimmed().isEmpty() && !IsPlainNumber(text);
+}
+
 bool cRecordForm::HoldsNoNumber(const QLineEdit* box) {
-    return !box->text().trimmed().isEmpty() && !IsPlainNumber(box->text());
+    return IsNoNumber(box->text());
 }
 
 std::optional<double> cRecordForm::TypedPower(const QString& text) const {

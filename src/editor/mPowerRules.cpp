@@ -1,8 +1,8 @@
 #include "editor/mPowerRules.h"
 
 #include "editor/mFormNumbers.h"
-#include "model/mMaths.h"
 #include "model/cBCStation.h"
+#include "model/mMaths.h"
 
 #include <algorithm>
 #include <cmath>

@@ -135,8 +135,8 @@ private slots:
         // The record's rule judges the sum in tenths: planes that sum to
         // 5.35 in full lie 0.042 from 5.308, but their tenths 5.4 do not.
         QTest::newRow("a total near their sum that its tenths miss moves both") << "M 2 2 5"
-                                                                               << "T 5.35; T 5.308"
-                                                                               << "M 2.298u 2.298u 5.308u";
+                                                                                << "T 5.35; T 5.308"
+                                                                                << "M 2.298u 2.298u 5.308u";
         QTest::newRow("a total that is their sum moves nothing") << "M 10.75 10.25 13.5"
                                                                  << "T 13.5"
                                                                  << "M 10.75 10.25 13.5u";

@@ -464,13 +464,18 @@ void ExpectPower(Expectation& x, const QString& tag, std::optional<double> value
 }
 
 // The position boxes in the walk's order: the latitude's degrees, minutes,
-// seconds and hemisphere, then the longitude's; -1 for another control.
-int PositionBox(const QString& name) {
+// seconds and hemisphere, then the longitude's.
+const QStringList& PositionBoxes() {
     static const QStringList boxes{QStringLiteral("txtLatDeg"), QStringLiteral("txtLatMin"),
                                    QStringLiteral("txtLatSec"), QStringLiteral("txtLatNS"),
                                    QStringLiteral("txtLonDeg"), QStringLiteral("txtLonMin"),
                                    QStringLiteral("txtLonSec"), QStringLiteral("txtLonEW")};
-    return int(boxes.indexOf(name));
+    return boxes;
+}
+
+// A control's place among the position boxes; -1 for another control.
+int PositionBox(const QString& name) {
+    return int(PositionBoxes().indexOf(name));
 }
 
 // The bandwidth (kHz) the band of a frequency gives a record without one.
@@ -1490,8 +1495,8 @@ public:
                 // A part of a coordinate typed keeps the record's seconds in
                 // full, which the station file may round.
                 if (const int k = PositionBox(step.name); k >= 0 && k % 4 < 2)
-                    if (const cBCStation& s = e.stations.Item(m_Key); FinerSeconds(k < 4 ? s.Latitude()
-                                                                                      : s.Longitude()))
+                    if (const cBCStation& s = e.stations.Item(m_Key);
+                        FinerSeconds(k < 4 ? s.Latitude() : s.Longitude()))
                         Finer() << (k < 4 ? QStringLiteral("txtLatSec") : QStringLiteral("txtLonSec"));
                 ran.push_back({Command::Set, step});
                 continue;
@@ -1996,17 +2001,13 @@ private:
             for (int k : src.positionEdited)
                 coordinates.insert(k / 4);
             if (const int k = PositionBox(focusId); k >= 0) coordinates.insert(k / 4);
-            static const QStringList positionBoxes{
-                QStringLiteral("txtLatDeg"), QStringLiteral("txtLatMin"), QStringLiteral("txtLatSec"),
-                QStringLiteral("txtLatNS"),  QStringLiteral("txtLonDeg"), QStringLiteral("txtLonMin"),
-                QStringLiteral("txtLonSec"), QStringLiteral("txtLonEW")};
             for (int c : coordinates) {
                 for (int k = c * 4; k < c * 4 + 4; ++k) {
                     x.positionShown[std::size_t(k)] = src.positionShown[std::size_t(k)];
                     x.positionEdited.insert(k);
                     // The box shows the pasted coordinate: a text the target
                     // refused there goes.
-                    if (!src.refused.count(positionBoxes[k])) x.refused.erase(positionBoxes[k]);
+                    if (!src.refused.count(PositionBoxes()[k])) x.refused.erase(PositionBoxes()[k]);
                 }
                 const QString tag = c == 0 ? QStringLiteral("LAM") : QStringLiteral("PHI");
                 x.control = QStringLiteral("paste");
@@ -2248,13 +2249,9 @@ private:
         // A position is refused while its boxes are partly filled: the one
         // line that names the boxes left empty.
         if (x.PositionPartly()) {
-            static const QStringList boxes{QStringLiteral("txtLatDeg"), QStringLiteral("txtLatMin"),
-                                           QStringLiteral("txtLatSec"), QStringLiteral("txtLatNS"),
-                                           QStringLiteral("txtLonDeg"), QStringLiteral("txtLonMin"),
-                                           QStringLiteral("txtLonSec"), QStringLiteral("txtLonEW")};
             QStringList empty;
             for (int k = 0; k < 8; ++k)
-                if (!x.positionShown[std::size_t(k)]) empty << CaptionOf(f, boxes[k]);
+                if (!x.positionShown[std::size_t(k)]) empty << CaptionOf(f, PositionBoxes()[k]);
             const QString line = QStringLiteral("Position: a position needs every box. Fill ") +
                                  empty.join(QStringLiteral(", ")) +
                                  QStringLiteral(", or empty every position box");
@@ -2734,8 +2731,8 @@ void ExpectBatch(Expectation& x, const cBCStation& before, const BatchSteps& ste
              {QStringLiteral("txtLatDeg"), QStringLiteral("txtLatMin"), QStringLiteral("txtLatSec"),
               QStringLiteral("txtLonDeg"), QStringLiteral("txtLonMin"), QStringLiteral("txtLonSec"),
               QStringLiteral("txtERPH"), QStringLiteral("txtERPV"), QStringLiteral("txtTotalERP")})
-            if (const QString v = Entered(steps, box); !v.trimmed().isEmpty() && !Typed(v) &&
-                                                       !hidden.contains(box))
+            if (const QString v = Entered(steps, box);
+                !v.trimmed().isEmpty() && !Typed(v) && !hidden.contains(box))
                 invalid(box, "a text that is no number");
         const bool planeText = !Entered(steps, QStringLiteral("txtERPH")).trimmed().isEmpty() ||
                                !Entered(steps, QStringLiteral("txtERPV")).trimmed().isEmpty();
