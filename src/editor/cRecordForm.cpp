@@ -537,10 +537,26 @@ void cRecordForm::WatchTypedBoxes() {
                                   txtFrequency, txtBandwidth, txtSiteAltitude, txtAntennaHeight,
                                   txtApertures, txtVRPMax,    txtA1Suppression};
     boxes.insert(boxes.end(), txtEffHgt.begin(), txtEffHgt.end());
+    // A text the user's keys bring back to what the form put in the box
+    // (every edit undone) is none the draft lacks.
     for (QLineEdit* box : boxes)
         QObject::connect(box, &QLineEdit::textChanged, m_PatternEdits.get(), [this, box] {
-            if (!m_ShowingDraft) m_Typed.insert(box);
+            if (m_ShowingDraft) return;
+            if (!box->isUndoAvailable() && box->isRedoAvailable())
+                m_Typed.erase(box);
+            else
+                m_Typed.insert(box);
         });
+}
+
+void cRecordForm::Settle(QLineEdit* box) {
+    m_Typed.erase(box);
+    // Undo in the box goes back no further than the value the draft took.
+    if (!box->isUndoAvailable() && !box->isRedoAvailable()) return;
+    const int cursor = box->cursorPosition();
+    const QScopedValueRollback showing(m_ShowingDraft, true);
+    box->setText(box->text());
+    box->setCursorPosition(cursor);
 }
 
 std::vector<const cRecordForm::ControlRow*> cRecordForm::NumberRows(const QString& field) const {
@@ -613,8 +629,11 @@ std::optional<double> cRecordForm::CoordinateWith(const ControlRow& row, double 
         if (typed == shown[part]) return draft;
         std::array<double, 3> parts = shown;
         parts[part] = typed;
-        // A coordinate of 0 keeps its hemisphere in its sign (-0).
-        return std::copysign(parts[0] + parts[1] / 60 + parts[2] / 3600, *draft);
+        // The part typed keeps the hemisphere the boxes show (S and W for a
+        // coordinate of 0); a coordinate of 0 keeps it in its sign (-0).
+        const int sign = HemisphereSign(NumberText(*rows[3], draft), north, negative);
+        return std::copysign(parts[0] + parts[1] / 60 + parts[2] / 3600,
+                             sign == 0 ? *draft : double(sign));
     }
     // No coordinate in the draft: the four boxes give one once each holds a value.
     std::array<double, 3> parts{};
@@ -679,7 +698,7 @@ bool cRecordForm::CommitBox(QLineEdit* box) {
     // over a rule's value too, even where it equals it.
     if (value != draft || derived)
         m_Numbers[row.Field] = {value.value_or(UnsetValue), mDraftValue::Source::User};
-    m_Typed.erase(box);
+    Settle(box);
     // The position boxes show the coordinate as the draft holds it; the
     // other ranged boxes the value typed in their format (the draft keeps
     // it in full); the others keep the text typed.
@@ -750,7 +769,7 @@ void cRecordForm::HeightLostFocus(int bearing) {
     if (!m_Typed.count(box)) return;
     // A text that is no number is refused where it stands; the draft waits for a value.
     if (HoldsNoNumber(box)) return;
-    m_Typed.erase(box);
+    Settle(box);
     // A height typed is the user's, also where it equals what the box showed.
     if (box->text().trimmed().isEmpty())
         mHeightRules::Emptied(m_Heights, bearing);
@@ -852,7 +871,9 @@ QSet<QString> cRecordForm::ChangedFields() const {
         else if (row.Name == QLatin1String("txtCoordination"))
             differs = countriesDiffer();
         else
-            differs = i >= m_Loaded.size() || Values(row) != m_Loaded[i];
+            differs = i >= m_Loaded.size() || Values(row) != m_Loaded[i] ||
+                      (row.Control == chkOperational && m_PartialOperational && m_Record &&
+                       TriState(chkOperational) == 2 && *m_PartialOperational != m_Record->Operational());
         if (differs) fields.insert(row.Field);
     }
     return fields;
@@ -1184,7 +1205,16 @@ QWidget* cRecordForm::ControlOf(QWidget* widget) const {
     return nullptr;
 }
 
-QString cRecordForm::CopyFields(bool all) {
+bool cRecordForm::RowChanged(std::size_t i, const QSet<QString>& changed) const {
+    const ControlRow& row = m_Rows[i];
+    if (const auto* box = qobject_cast<const QLineEdit*>(row.Control); box && m_Typed.count(box)) return true;
+    // A field the form writes where its control is shown; any other control
+    // by what it shows.
+    if (row.Write && !row.Field.isEmpty() && IsShown(row.Control)) return changed.contains(row.Field);
+    return i >= m_Loaded.size() || Values(row) != m_Loaded[i];
+}
+
+QString cRecordForm::CopyFields(bool all, const QWidget* focus) {
     CommitEdits();
     QList<mFieldSnapshot::Line> lines;
     const QLatin1String coordination("txtCoordination");
@@ -1203,19 +1233,33 @@ QString cRecordForm::CopyFields(bool all) {
     const std::unique_ptr<cBCStation> scratch =
         countries && m_Loaded.size() == m_Rows.size() ? ScratchRecord() : nullptr;
     const mHeightRules::Heights heights = CurrentHeights();
-    // A coordinate is one field: any of its boxes marked carries all four,
-    // and a grid reference entered carries the whole position.
+    // A control goes where the user changed its value and it differs from
+    // the load, or where the user's focus rests in it.
+    const QSet<QString> changed = all ? QSet<QString>() : ChangedFields();
+    std::vector<bool> carried(m_Rows.size(), all);
+    for (std::size_t i = 0; !all && i < m_Rows.size(); ++i) {
+        const ControlRow& row = m_Rows[i];
+        if (row.Control == txtNGR) continue;
+        carried[i] = row.Control == focus ||
+                     (IsEdited(row.Control) && RowChanged(i, changed) &&
+                      (row.Control != chkDelete || DeleteMarkChanged()));
+    }
+    // A coordinate is one field: any of its boxes carried carries all four.
+    // A grid reference entered marks the whole position: where it changed
+    // either coordinate, both go.
     QSet<QString> wholeFields;
-    for (const ControlRow& row : m_Rows)
-        if ((row.Field == u"Latitude" || row.Field == u"Longitude") && IsEdited(row.Control))
-            wholeFields.insert(row.Field);
-    if (IsEdited(txtNGR)) wholeFields << QStringLiteral("Latitude") << QStringLiteral("Longitude");
-    for (const ControlRow& row : m_Rows) {
-        // The deletion mark goes with Ctrl+J only where it differs from the
-        // load: the Delete key marks its box without changing it.
-        const bool edited = all ||
-                            (IsEdited(row.Control) && (row.Control != chkDelete || DeleteMarkChanged())) ||
-                            (row.Text && wholeFields.contains(row.Field));
+    const auto isCoordinate = [](const ControlRow& row) {
+        return row.Field == u"Latitude" || row.Field == u"Longitude";
+    };
+    for (std::size_t i = 0; !all && i < m_Rows.size(); ++i)
+        if (carried[i] && isCoordinate(m_Rows[i])) wholeFields.insert(m_Rows[i].Field);
+    if (!all && IsEdited(txtNGR))
+        for (std::size_t i = 0; i < m_Rows.size(); ++i)
+            if (isCoordinate(m_Rows[i]) && RowChanged(i, changed))
+                wholeFields << QStringLiteral("Latitude") << QStringLiteral("Longitude");
+    for (std::size_t i = 0; i < m_Rows.size(); ++i) {
+        const ControlRow& row = m_Rows[i];
+        const bool edited = carried[i] || (row.Text && wholeFields.contains(row.Field));
         // A height box the user emptied carries no height, whatever maximum it shows.
         if (const int bearing = HeightIndex(row.Control); edited && scratch && bearing >= 0) {
             const mDraftValue::Number& own = heights.Own[std::size_t(bearing)];
@@ -1486,6 +1530,12 @@ QString cRecordForm::RecordLineValue(const ControlRow& row, const cBCStation& sc
             shown = losses[i] == held[i];
         return shown ? QString() : mFieldSnapshot::HeldValue(held);
     }
+    // The partial state of the operational box stands for any value but 0 and 1.
+    if (row.Control == chkOperational) {
+        const int held = scratch.Operational();
+        return TriState(chkOperational) == 2 && held != 0 && held != 1 ? mFieldSnapshot::HeldValue({double(held)})
+                                                                        : QString();
+    }
     if (row.ControlKind != Kind::Text || !row.Write || !IsNumberBox(row.Control)) return {};
     const auto* box = static_cast<const QLineEdit*>(row.Control);
     // A text that is no number goes as typed, for the target to judge.
@@ -1739,6 +1789,8 @@ void cRecordForm::ReadRecordLine(PastedFields& pasted, const ControlRow& row,
         else
             return;
         pasted.Plots[p] = true;
+    } else if (row.Control == chkOperational && values && values->size() == 1) {
+        m_PartialOperational = int(values->front());
     } else if (derived && IsOwnOrDerived(row.Control)) {
         pasted.Numbers[row.Field] = {UnsetValue, mDraftValue::Source::Rule};
     } else if (values && values->size() == 1 && IsNumberBox(row.Control)) {

@@ -211,12 +211,15 @@ public:
     // The table's control that holds a widget (itself or an ancestor); null
     // for a widget of no row (buttons, labels, frames).
     QWidget* ControlOf(QWidget* widget) const;
-    // The snapshot text of every control, or of the controls marked edited,
-    // in the snapshot's control order. Each control's value is followed by
-    // what the record holds where the control shows something else (a
-    // derived value, a number rounded by its box, an envelope drawn over a
-    // stored pattern): the record as OK would write it.
-    QString CopyFields(bool all);
+    // The snapshot text of every control, or of the controls marked edited
+    // whose field differs from the record as loaded (or that hold a text
+    // refused as typed) together with `focus`, the control the user's focus
+    // rests in, in the snapshot's control order. A coordinate goes whole;
+    // the grid box carries nothing of its own. Each control's value is
+    // followed by what the record holds where the control shows something
+    // else (a derived value, a number rounded by its box, an envelope drawn
+    // over a stored pattern): the record as OK would write it.
+    QString CopyFields(bool all, const QWidget* focus = nullptr);
     // Applies a snapshot as program changes of the controls, so their change
     // and click handling runs; every control given a value is marked edited.
     // A field the snapshot says the record does not hold is left unset, and
@@ -438,6 +441,9 @@ private:
     void CoordinationRule(const cBCStation& station);
     void DuplicatesRule(const cBCStation& station);
     void WriteCoordinatedCountries(cBCStation& station) const;
+    // A marked row changed its field's value since the load (`changed` is
+    // ChangedFields()), or its box holds a text refused as typed.
+    bool RowChanged(std::size_t i, const QSet<QString>& changed) const;
     // Writes the changed fields as OK does, without the stamp.
     void WriteChanged(cBCStation& station, QSet<QString> changed, bool keepGoing) const;
     void SetOptionSelected(QRadioButton* const* options, int count, int index);
@@ -511,8 +517,14 @@ private:
     // adds none.
     std::set<const QLineEdit*> m_Typed;
     bool m_ShowingDraft = false;
+    // The value the partial state of the operational box writes, where a
+    // paste gave one (the source's own beside 0 and 1).
+    std::optional<int> m_PartialOperational;
     // Watches the number, position and height boxes for texts the form did not show.
     void WatchTypedBoxes();
+    // The draft took the box's text: it holds none the draft lacks, and
+    // undo in it starts from here.
+    void Settle(QLineEdit* box);
     // The draft's number of a field while its boxes show it; null where
     // the field is the record's or a box holds a text the draft lacks.
     const mDraftValue::Number* ShownNumber(const QString& field) const;

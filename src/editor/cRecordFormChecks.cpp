@@ -319,6 +319,16 @@ bool cRecordForm::ValidateRanges(QStringList* problems) {
         double minimum = 0, maximum = 0;
         QString format;
         RangeOf(box, minimum, maximum, format);
+        // A box the user did not type shows the draft's value rounded: OK
+        // judges that value, never the rounding.
+        if (const std::size_t i = RowIndex(box); judgePosition && m_Record && !m_Typed.count(box) && i < m_Rows.size())
+            if (const std::optional<double> value = DraftNumber(m_Rows[i].Field)) {
+                const double limit = m_Rows[i].Field == u"Latitude" ? 90 : 180;
+                if (position ? std::fabs(*value) <= limit : *value >= minimum && *value <= maximum) {
+                    PaintNormal(box);
+                    continue;
+                }
+            }
         if (CheckRange(box, minimum, maximum, format)) continue;
         result = false;
         AddProblem(problems, box, box->toolTip());

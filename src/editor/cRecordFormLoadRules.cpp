@@ -83,6 +83,7 @@ void cRecordForm::LoadSteps(const cBCStation& station, int listIndex) {
     // and nothing typed there is taken into this one.
     m_Loaded.clear();
     m_Typed.clear();
+    m_PartialOperational.reset();
     if (listIndex >= 0) m_Caption = QStringLiteral("Editing list record with index ") + station.Key().mid(3);
     m_Record = station.Clone();
 

@@ -110,8 +110,11 @@ void cRecordForm::BuildRows() {
             SetTriState(chkOperational, s.Operational() == 0 ? 0 : s.Operational() == 1 ? 1 : 2);
         },
         [this](W s) {
+            // The partial state writes what the record or the paste holds
+            // beside 0 and 1, else -1.
             const int state = cRecordForm::TriState(chkOperational);
-            s.setOperational(state == 2 ? -1 : state);
+            const int own = s.Operational() == 0 || s.Operational() == 1 ? -1 : s.Operational();
+            s.setOperational(state == 2 ? m_PartialOperational.value_or(own) : state);
         });
     numberRow(
         txtFrequency, QStringLiteral("Frequency"),

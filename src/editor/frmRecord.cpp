@@ -36,6 +36,7 @@
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 namespace {
@@ -475,8 +476,6 @@ bool frmRecord::eventFilter(QObject* watched, QEvent* event) {
         }
         break;
     case QEvent::KeyPress: {
-        // The key is the user's, in the focused control.
-        m_GivenControl = nullptr;
         bool consumed = false;
         Guarded([&] { consumed = KeyPressed(widget, *static_cast<QKeyEvent*>(event)); });
         if (consumed) return true;
@@ -544,24 +543,13 @@ bool frmRecord::eventFilter(QObject* watched, QEvent* event) {
         break;
     case QEvent::ContextMenu:
     case QEvent::Drop:
-        // The context menu's paste and a drop edit the control as typing does.
+        // The context menu and a drop act in the control the user chose.
         TouchedControl(widget);
-        cRecordForm::SetEdited(f.ControlOf(widget));
         break;
     default:
         break;
     }
     return QDialog::eventFilter(watched, event);
-}
-
-void frmRecord::mouseReleaseEvent(QMouseEvent* event) {
-    // A click on the window's own surface marks the focused control, unless
-    // the form gave it the focus.
-    Guarded([this] {
-        QWidget* control = m_Form->ControlOf(QApplication::focusWidget());
-        if (control != m_GivenControl) cRecordForm::SetEdited(control);
-    });
-    QDialog::mouseReleaseEvent(event);
 }
 
 void frmRecord::LostFocus(QLineEdit* box) {
@@ -783,29 +771,45 @@ void frmRecord::WireLinkedFields() {
         connect(f.cmdPrevious[i], &QPushButton::clicked, this, guard([this, i] { cmdPrevious_Click(i); }));
     }
     for (AntennaPlot* plot : {f.plotHRPH, f.plotHRPV})
-        connect(plot, &AntennaPlot::LossChanged, this, guard([plot] {
+        connect(plot, &AntennaPlot::LossChanged, this, guard([this, plot] {
                     // The user's change of the edit list; redrawing by the program marks nothing.
-                    if (plot->isAncestorOf(QApplication::focusWidget())) cRecordForm::SetEdited(plot);
+                    if (plot->isAncestorOf(QApplication::focusWidget())) UserChanged(plot);
                 }));
-    connect(f.dtEntry, &ctlDatePicker::ValueChanged, this,
-            guard([this] { cRecordForm::SetEdited(m_Form->dtEntry); }));
+    connect(f.dtEntry, &ctlDatePicker::ValueChanged, this, guard([this] { UserChanged(m_Form->dtEntry); }));
     connect(f.dtInUse, &ctlDatePicker::ValueChanged, this, guard([this] { dtInUse_Click(); }));
     for (QComboBox* picker :
          {f.cmbPolarisation, f.cmbLatNS, f.cmbLonEW, f.cmbAdminCountry, f.cmbCoordination})
         connect(picker, &QComboBox::activated, this, [this, picker] { NoteChoice(picker); });
-    // A choice in a list is the user's.
+    // A choice in a list is the user's; a code box of the table is marked by it.
     for (QComboBox* box : findChildren<QComboBox*>())
-        connect(box, &QComboBox::activated, this, [this, box] { TouchedControl(box); });
+        connect(box, &QComboBox::activated, this, [this, box] {
+            if (m_Form->ControlOf(box) == box)
+                UserChanged(box);
+            else
+                TouchedControl(box);
+        });
     // A country code the program or the user puts into its box is painted
     // as the country table names it or not.
     for (QLineEdit* box : f.txtAdminCountry)
         connect(box, &QLineEdit::textChanged, this, [this, box] { PaintCountryBox(*m_Form, box); });
     for (QLineEdit* box : f.txtCoordination)
         connect(box, &QLineEdit::textChanged, this, [this, box] { PaintCountryBox(*m_Form, box); });
-    // Typing, the context menu's paste and a drop mark a text box.
-    for (const cRecordForm::ControlRow& row : f.Rows())
-        if (auto* box = qobject_cast<QLineEdit*>(row.Control))
-            connect(box, &QLineEdit::textEdited, this, [box] { cRecordForm::SetEdited(box); });
+    // The user's own changes of a control's value mark it: typing, the
+    // context menu's paste and a drop in a text box or a code box, a toggle,
+    // a typed remark. Keys, clicks and focus moves alone mark nothing.
+    for (const cRecordForm::ControlRow& row : f.Rows()) {
+        QWidget* control = row.Control;
+        if (auto* box = qobject_cast<QLineEdit*>(control))
+            connect(box, &QLineEdit::textEdited, this, [this, control] { UserChanged(control); });
+        else if (auto* code = qobject_cast<QComboBox*>(control); code && code->lineEdit())
+            connect(code->lineEdit(), &QLineEdit::textEdited, this, [this, control] { UserChanged(control); });
+        else if (auto* check = qobject_cast<QCheckBox*>(control))
+            connect(check, &QCheckBox::clicked, this, [this, control] { UserChanged(control); });
+        else if (auto* memo = qobject_cast<QPlainTextEdit*>(control))
+            connect(memo, &QPlainTextEdit::textChanged, this, [this, memo] {
+                if (memo->document()->isModified()) UserChanged(memo);
+            });
+    }
     // Every drop-down list exists from here on, so that the filter below
     // sees its keys too.
     for (QComboBox* box : findChildren<QComboBox*>())
@@ -822,7 +826,6 @@ bool frmRecord::KeyPressed(QWidget* watched, const QKeyEvent& event) {
     if (focus && focus->window() == this && focus != watched) return false;
     if (!focus || focus->window() != this) focus = watched;
     cRecordForm& f = *m_Form;
-    cRecordForm::SetEdited(f.ControlOf(focus));
     if (watched->window() != this) {
         // A dropped list keeps its own keys; a command first takes the
         // highlighted item, as Enter would, and then acts on its box.
@@ -882,7 +885,6 @@ bool frmRecord::KeyPressed(QWidget* watched, const QKeyEvent& event) {
     case Command::MarkForDeletion:
         // The mark's colours without changing the mark.
         f.UpdateDeleteColour();
-        cRecordForm::SetEdited(f.chkDelete);
         break;
     case Command::Help:
         UserInterface().MessageBox(mRecordNavigation::HelpText(), IUserInterface::Buttons::Ok,
@@ -890,10 +892,15 @@ bool frmRecord::KeyPressed(QWidget* watched, const QKeyEvent& event) {
                                    QString::fromLatin1(mRecordNavigation::HelpTitle));
         break;
     case Command::CopyChangedFields:
-    case Command::CopyAllFields:
+    case Command::CopyAllFields: {
+        // The control the user's focus rests in goes with the changed
+        // fields; one the form moved the focus into does not.
+        QWidget* held = openPicker ? m_PickerBox : f.ControlOf(focus);
+        if (held && held == m_GivenControl) held = nullptr;
         takeInFocusedEdit();
-        m_CopiedFields = f.CopyFields(command == Command::CopyAllFields);
+        m_CopiedFields = f.CopyFields(command == Command::CopyAllFields, held);
         break;
+    }
     case Command::PasteFields:
         takeInFocusedEdit();
         f.PasteFields(m_CopiedFields);
@@ -943,21 +950,6 @@ void frmRecord::LeavingControl(QWidget* control) {
         DefaultBandwidth();
         return;
     }
-    const QWidget* const marked[] = {f.chkClearedBroadcaster,
-                                     f.chkClearedAeronautical,
-                                     f.chkOperational,
-                                     f.cmbContent,
-                                     f.cmbSystem,
-                                     f.cmbSpectrumMask,
-                                     f.cmbRN,
-                                     f.cmbRPC,
-                                     f.cmbPlanEntry,
-                                     f.cmbAssignmentCode,
-                                     f.dtEntry,
-                                     f.dtInUse};
-    if (control != m_GivenControl &&
-        std::find(std::begin(marked), std::end(marked), control) != std::end(marked))
-        cRecordForm::SetEdited(control);
     // An editable code box ends on an item, a code typed alone, or red.
     if (auto* code = qobject_cast<QComboBox*>(control); code && code->isEditable()) f.JudgeTypedBox(code);
 }
@@ -968,6 +960,11 @@ void frmRecord::NoteFocusIn(QWidget* widget) {
     // A move between the parts of one control keeps the note.
     if (control && control == m_GivenControl) return;
     m_GivenControl = given ? control : nullptr;
+}
+
+void frmRecord::UserChanged(QWidget* control) {
+    cRecordForm::SetEdited(control);
+    TouchedControl(control);
 }
 
 void frmRecord::TouchedControl(QWidget* widget) {

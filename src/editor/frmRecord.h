@@ -87,7 +87,6 @@ protected:
     void done(int r) override;
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     void BuildLayout();
@@ -204,10 +203,13 @@ private:
     // The box a picker closed by Esc returned the focus to: it opens no picker then.
     QLineEdit* m_ClosedPickerBox = nullptr;
     // A control the form gave the focus (the widget that had it was hidden
-    // or disabled) and the user has not touched since: leaving it marks
-    // nothing. A key, a click or a choice in it ends the note.
+    // or disabled) and the user has not touched since: Ctrl+J does not take
+    // it as the user's. A click, a choice or a change of its value ends the
+    // note.
     void NoteFocusIn(QWidget* widget);
     void TouchedControl(QWidget* widget);
+    // The user changed a control's value: it is marked, and touched.
+    void UserChanged(QWidget* control);
     QPointer<QWidget> m_GivenControl;
     bool m_FocusLeftGone = false;
 };

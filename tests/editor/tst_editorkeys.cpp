@@ -250,7 +250,8 @@ void TestEditorKeys::deleteKeyPaintsAndStillDeletes() {
     f.txtSiteName->setCursorPosition(0);
     e.Key(Qt::Key_Delete);
     QCOMPARE(f.txtSiteName->text(), QStringLiteral("ite 0"));
-    QVERIFY(EditorFixture::Marked(f.chkDelete));
+    // The key changes no mark: Ctrl+J does not carry it.
+    QVERIFY(!EditorFixture::Marked(f.chkDelete));
     QCOMPARE(f.chkDelete->checkState(), Qt::Checked);
     QCOMPARE(e.window.palette().color(QPalette::Window), QColor(255, 0, 0));
 }

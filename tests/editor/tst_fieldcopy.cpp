@@ -241,9 +241,8 @@ void TestSpecialCopy::pasteKeepsSeparatorsInsideValues() {
 // The type's click selects "Unknown"; the pasted status comes after it.
 void TestSpecialCopy::pasteSetsTheTypeBeforeTheStatus() {
     EditorFixture e;
-    auto source = e.Add(1, QStringLiteral("Source"));
-    source->setRecordType(srtLicensed);
-    source->setAssignmentStatus(3);
+    // The source's own type and status are others: the clicks change them.
+    e.Add(1, QStringLiteral("Source"));
     auto target = e.Add(2, QStringLiteral("Target"));
     e.Open(0);
     cRecordForm& f = e.form();
@@ -1533,19 +1532,21 @@ void TestSpecialCopy::deletionMarkGoesWhenTheUserChangedIt() {
 }
 
 void TestSpecialCopy::boxTheFormGaveTheFocusIsNotCopied_data() {
-    QTest::addColumn<bool>("keyInIt");
-    QTest::addColumn<QString>("system"); // the target's after the paste
-    QTest::newRow("left untouched") << false << "";
-    QTest::newRow("a key pressed in it") << true << "DAB";
+    QTest::addColumn<int>("key"); // pressed in System variant; 0 for none
+    QTest::addColumn<bool>("chosen"); // the key chose another system
+    QTest::newRow("left untouched") << 0 << false;
+    QTest::newRow("a key that changes nothing") << int(Qt::Key_End) << false;
+    QTest::newRow("a key that chooses") << int(Qt::Key_Up) << true;
 }
 
 // On a T-DAB record, a height typed and then the patterns tab picked: the
 // hidden height box passes the focus on to System variant. Left with a
 // click elsewhere, that box was not the user's: Ctrl+J does not carry it.
-// A key in it makes it the user's, as in any box.
+// A key that changes its value makes it the user's, as in any box.
 void TestSpecialCopy::boxTheFormGaveTheFocusIsNotCopied() {
-    QFETCH(bool, keyInIt);
-    QFETCH(QString, system);
+    QFETCH(int, key);
+    QFETCH(bool, chosen);
+    const bool keyInIt = chosen;
     EditorFixture e;
     auto source = e.Add(1, QStringLiteral("Source"), 225.648);
     source->setBandwidth(1536);
@@ -1558,7 +1559,10 @@ void TestSpecialCopy::boxTheFormGaveTheFocusIsNotCopied() {
     QTest::keyClicks(f.txtEffHgt[5], QStringLiteral("300"));
     f.TabStrip->setCurrentIndex(0);
     QCOMPARE(f.ControlOf(QApplication::focusWidget()), static_cast<QWidget*>(f.cmbSystem));
-    if (keyInIt) e.Key(Qt::Key_End);
+    if (key) e.Key(key);
+    // The code of the item chosen: its text up to " - ".
+    const QString system = chosen ? f.cmbSystem->currentText().section(QStringLiteral(" - "), 0, 0) : QString();
+    QCOMPARE(system == QLatin1String("DAB"), false);
     QTest::mouseClick(f.txtSiteName, Qt::LeftButton);
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f.txtSiteName));
     QCOMPARE(EditorFixture::Marked(f.cmbSystem), keyInIt);

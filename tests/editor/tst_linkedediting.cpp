@@ -471,7 +471,8 @@ void TestLinkedEditing::pickers() {
     if (box == QLatin1String("coordination") && marked) QCOMPARE(target->toolTip(), text);
 }
 
-// Tabbing through a check box or a coded list without changing it marks it.
+// Tabbing through a check box, a coded list or a date without changing it
+// marks nothing; a toggle, a choice or a date set does.
 void TestLinkedEditing::leavingMarksChecksAndCombos() {
     EditorFixture e;
     e.Add(1, QStringLiteral("Hilltop"));
@@ -482,11 +483,19 @@ void TestLinkedEditing::leavingMarksChecksAndCombos() {
         e.Focus(control);
         e.Focus(f.txtSiteName);
     }
-    QVERIFY(EditorFixture::Marked(f.chkOperational));
-    QVERIFY(EditorFixture::Marked(f.cmbSystem));
-    QVERIFY(EditorFixture::Marked(f.dtEntry));
+    QVERIFY(!EditorFixture::Marked(f.chkOperational));
+    QVERIFY(!EditorFixture::Marked(f.cmbSystem));
+    QVERIFY(!EditorFixture::Marked(f.dtEntry));
     QVERIFY(!EditorFixture::Marked(f.cmbSpectrumMask));
     QVERIFY(!e.form().Changed());
+    e.Focus(f.chkOperational);
+    e.Key(Qt::Key_Space);
+    QVERIFY(EditorFixture::Marked(f.chkOperational));
+    e.Focus(f.cmbSystem);
+    e.Key(Qt::Key_Down);
+    QVERIFY(EditorFixture::Marked(f.cmbSystem));
+    QVERIFY(!EditorFixture::Marked(f.cmbSpectrumMask));
+    QVERIFY(e.form().Changed());
 }
 
 void TestLinkedEditing::gridReferenceCountsAsAnEdit() {
@@ -500,7 +509,12 @@ void TestLinkedEditing::gridReferenceCountsAsAnEdit() {
     QVERIFY(EditorFixture::Marked(f.txtLatDeg) || EditorFixture::Marked(f.txtLatMin));
     QVERIFY(EditorFixture::Marked(f.txtLonMin) || EditorFixture::Marked(f.txtLonSec));
     QVERIFY(!EditorFixture::Marked(f.txtSiteName));
-    QVERIFY(f.CopyFields(false).contains(QStringLiteral("txtNGR,,Text,SU000000\r\n")));
+    // The grid box carries nothing of its own: the position it gave goes whole.
+    const QString copied = f.CopyFields(false);
+    QVERIFY(!copied.contains(QStringLiteral("txtNGR")));
+    for (const char* box : {"txtLatDeg", "txtLatMin", "txtLatSec", "txtLatNS", "txtLonDeg", "txtLonMin", "txtLonSec",
+                            "txtLonEW"})
+        QVERIFY2(copied.contains(QLatin1String(box) + QStringLiteral(",,Text,")), box);
 }
 
 void TestLinkedEditing::deletionColour() {
