@@ -632,8 +632,7 @@ std::optional<double> cRecordForm::CoordinateWith(const ControlRow& row, double 
         // The part typed keeps the hemisphere the boxes show (S and W for a
         // coordinate of 0); a coordinate of 0 keeps it in its sign (-0).
         const int sign = HemisphereSign(NumberText(*rows[3], draft), north, negative);
-        return std::copysign(parts[0] + parts[1] / 60 + parts[2] / 3600,
-                             sign == 0 ? *draft : double(sign));
+        return std::copysign(parts[0] + parts[1] / 60 + parts[2] / 3600, sign == 0 ? *draft : double(sign));
     }
     // No coordinate in the draft: the four boxes give one once each holds a value.
     std::array<double, 3> parts{};
@@ -1240,9 +1239,8 @@ QString cRecordForm::CopyFields(bool all, const QWidget* focus) {
     for (std::size_t i = 0; !all && i < m_Rows.size(); ++i) {
         const ControlRow& row = m_Rows[i];
         if (row.Control == txtNGR) continue;
-        carried[i] = row.Control == focus ||
-                     (IsEdited(row.Control) && RowChanged(i, changed) &&
-                      (row.Control != chkDelete || DeleteMarkChanged()));
+        carried[i] = row.Control == focus || (IsEdited(row.Control) && RowChanged(i, changed) &&
+                                              (row.Control != chkDelete || DeleteMarkChanged()));
     }
     // A coordinate is one field: any of its boxes carried carries all four.
     // A grid reference entered marks the whole position: where it changed
@@ -1533,8 +1531,9 @@ QString cRecordForm::RecordLineValue(const ControlRow& row, const cBCStation& sc
     // The partial state of the operational box stands for any value but 0 and 1.
     if (row.Control == chkOperational) {
         const int held = scratch.Operational();
-        return TriState(chkOperational) == 2 && held != 0 && held != 1 ? mFieldSnapshot::HeldValue({double(held)})
-                                                                        : QString();
+        return TriState(chkOperational) == 2 && held != 0 && held != 1
+                   ? mFieldSnapshot::HeldValue({double(held)})
+                   : QString();
     }
     if (row.ControlKind != Kind::Text || !row.Write || !IsNumberBox(row.Control)) return {};
     const auto* box = static_cast<const QLineEdit*>(row.Control);

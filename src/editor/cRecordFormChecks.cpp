@@ -321,7 +321,8 @@ bool cRecordForm::ValidateRanges(QStringList* problems) {
         RangeOf(box, minimum, maximum, format);
         // A box the user did not type shows the draft's value rounded: OK
         // judges that value, never the rounding.
-        if (const std::size_t i = RowIndex(box); judgePosition && m_Record && !m_Typed.count(box) && i < m_Rows.size())
+        if (const std::size_t i = RowIndex(box);
+            judgePosition && m_Record && !m_Typed.count(box) && i < m_Rows.size())
             if (const std::optional<double> value = DraftNumber(m_Rows[i].Field)) {
                 const double limit = m_Rows[i].Field == u"Latitude" ? 90 : 180;
                 if (position ? std::fabs(*value) <= limit : *value >= minimum && *value <= maximum) {

@@ -802,7 +802,8 @@ void frmRecord::WireLinkedFields() {
         if (auto* box = qobject_cast<QLineEdit*>(control))
             connect(box, &QLineEdit::textEdited, this, [this, control] { UserChanged(control); });
         else if (auto* code = qobject_cast<QComboBox*>(control); code && code->lineEdit())
-            connect(code->lineEdit(), &QLineEdit::textEdited, this, [this, control] { UserChanged(control); });
+            connect(code->lineEdit(), &QLineEdit::textEdited, this,
+                    [this, control] { UserChanged(control); });
         else if (auto* check = qobject_cast<QCheckBox*>(control))
             connect(check, &QCheckBox::clicked, this, [this, control] { UserChanged(control); });
         else if (auto* memo = qobject_cast<QPlainTextEdit*>(control))

@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -75,6 +76,8 @@ private slots:
     void pasteSaysWhatTheRecordDoesNotShow_data();
     void pasteSaysWhatTheRecordDoesNotShow();
     void planePowerCopies();
+    void passingThroughCarriesNothing_data();
+    void passingThroughCarriesNothing();
 };
 
 using Build = std::function<void(cBCStation&)>;
@@ -1532,7 +1535,7 @@ void TestSpecialCopy::deletionMarkGoesWhenTheUserChangedIt() {
 }
 
 void TestSpecialCopy::boxTheFormGaveTheFocusIsNotCopied_data() {
-    QTest::addColumn<int>("key"); // pressed in System variant; 0 for none
+    QTest::addColumn<int>("key");     // pressed in System variant; 0 for none
     QTest::addColumn<bool>("chosen"); // the key chose another system
     QTest::newRow("left untouched") << 0 << false;
     QTest::newRow("a key that changes nothing") << int(Qt::Key_End) << false;
@@ -1561,7 +1564,8 @@ void TestSpecialCopy::boxTheFormGaveTheFocusIsNotCopied() {
     QCOMPARE(f.ControlOf(QApplication::focusWidget()), static_cast<QWidget*>(f.cmbSystem));
     if (key) e.Key(key);
     // The code of the item chosen: its text up to " - ".
-    const QString system = chosen ? f.cmbSystem->currentText().section(QStringLiteral(" - "), 0, 0) : QString();
+    const QString system =
+        chosen ? f.cmbSystem->currentText().section(QStringLiteral(" - "), 0, 0) : QString();
     QCOMPARE(system == QLatin1String("DAB"), false);
     QTest::mouseClick(f.txtSiteName, Qt::LeftButton);
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f.txtSiteName));
@@ -1805,6 +1809,252 @@ void TestSpecialCopy::pasteSaysWhatTheRecordDoesNotShow() {
     QCOMPARE(target->ReferenceConfiguration(), QStringLiteral("RPC1"));
     QCOMPARE(target->PlanEntry(), QStringLiteral("1"));
     QCOMPARE(target->AssignmentCode(), QStringLiteral("L"));
+}
+
+namespace {
+
+// The fields the pass-through compares, by the form's field names; the
+// heights go as one.
+const std::vector<std::pair<QString, std::function<QString(const cBCStation&)>>>& ComparedFields() {
+    static const std::vector<std::pair<QString, std::function<QString(const cBCStation&)>>> fields{
+        {"SiteName", [](const cBCStation& s) { return s.SiteName(); }},
+        {"StationName", [](const cBCStation& s) { return s.StationName(); }},
+        {"Latitude", [](const cBCStation& s) { return QString::number(s.Latitude(), 'g', 17); }},
+        {"Longitude", [](const cBCStation& s) { return QString::number(s.Longitude(), 'g', 17); }},
+        {"Frequency", [](const cBCStation& s) { return QString::number(s.Frequency(), 'g', 17); }},
+        {"Bandwidth", [](const cBCStation& s) { return QString::number(s.Bandwidth(), 'g', 17); }},
+        {"SiteAltitude", [](const cBCStation& s) { return QString::number(s.SiteAltitude(), 'g', 17); }},
+        {"AntennaHeight", [](const cBCStation& s) { return QString::number(s.AntennaHeight(), 'g', 17); }},
+        {"Polarisation", [](const cBCStation& s) { return QString::number(s.Polarisation()); }},
+        {"ERPH", [](const cBCStation& s) { return QString::number(s.ERPH(), 'g', 17); }},
+        {"ERPV", [](const cBCStation& s) { return QString::number(s.ERPV(), 'g', 17); }},
+        {"TotalERP", [](const cBCStation& s) { return QString::number(s.TotalERP(), 'g', 17); }},
+        {"EffHgt",
+         [](const cBCStation& s) {
+             QStringList heights;
+             for (int i = 0; i < 36; ++i)
+                 heights << QString::number(s.EffHgt(i), 'g', 17);
+             return heights.join(u' ') + u'/' + QString::number(s.EffHgtMax(), 'g', 17);
+         }},
+        {"EntryDate", [](const cBCStation& s) { return s.EntryDate(); }},
+        {"Comments", [](const cBCStation& s) { return s.Comments(); }},
+        {"Operational", [](const cBCStation& s) { return QString::number(s.Operational()); }},
+        {"ClearedBroadcaster", [](const cBCStation& s) { return QString::number(s.ClearedBroadcaster()); }},
+        {"ModulationSystem", [](const cBCStation& s) { return s.ModulationSystem(); }},
+        {"Delete", [](const cBCStation& s) { return QString::number(s.Delete()); }},
+    };
+    return fields;
+}
+
+// The compared field a form field falls in ("EffHgt(3)" and "EffHgtMax" are the heights).
+QString ComparedField(const QString& field) {
+    return field.startsWith(QLatin1String("EffHgt")) ? QStringLiteral("EffHgt") : field;
+}
+
+// A source from Santiago and a target in England that differ in every compared field.
+void PassSource(cBCStation& s) {
+    s.setSiteName(QStringLiteral("Cerro San Cristobal"));
+    s.setStationName(QStringLiteral("Radio Santiago"));
+    s.setLatitude(-(33 + 26 / 60.0 + 56 / 3600.0));
+    s.setLongitude(-(70 + 37 / 60.0 + 30 / 3600.0));
+    s.setFrequency(93.5);
+    s.setBandwidth(300);
+    s.setSiteAltitude(860);
+    s.setAntennaHeight(40);
+    FinerPlanes(s);
+    for (int i = 0; i < 36; ++i)
+        s.setEffHgt(i, 100 + 5 * i);
+    s.setEffHgtMax(275);
+    s.setEntryDate(QStringLiteral("01/02/2020"));
+    s.setComments(QStringLiteral("source remark"));
+    s.setOperational(1);
+    s.setClearedBroadcaster(1);
+    s.setModulationSystem(QStringLiteral("FM"));
+}
+void PassTarget(cBCStation& s) {
+    s.setStationName(QStringLiteral("Radio Kent"));
+    s.setLatitude(51 + 19 / 60.0 + 5 / 3600.0);
+    s.setLongitude(0.5);
+    s.setFrequency(98.5);
+    s.setBandwidth(200);
+    s.setSiteAltitude(120);
+    s.setAntennaHeight(50);
+    SetPowers(s, QStringLiteral("M 2 2 5"));
+    s.setEntryDate(QStringLiteral("15/06/2021"));
+    s.setComments(QStringLiteral("target remark"));
+    s.setOperational(0);
+    s.setClearedBroadcaster(0);
+    s.setModulationSystem(QString());
+    s.setDelete(false);
+}
+
+void Click(QWidget* w) {
+    QTest::mouseClick(w, Qt::LeftButton);
+}
+void Tabs(EditorFixture& e, int count) {
+    for (int i = 0; i < count; ++i)
+        e.Key(Qt::Key_Tab);
+}
+void ClickRemarks(cRecordForm& f) {
+    Click(f.txtComments->viewport());
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f.txtComments));
+}
+// On a T-DAB source, a height typed and the first tab picked: the form
+// moves the focus into System variant.
+void FocusGivenToTheSystem(EditorFixture& e, cRecordForm& f) {
+    f.TabStrip->setCurrentIndex(1);
+    e.Focus(f.txtEffHgt[5]);
+    QTest::keyClicks(f.txtEffHgt[5], QStringLiteral("300"));
+    f.TabStrip->setCurrentIndex(0);
+    QCOMPARE(f.ControlOf(QApplication::focusWidget()), static_cast<QWidget*>(f.cmbSystem));
+}
+
+} // namespace
+
+void TestSpecialCopy::passingThroughCarriesNothing_data() {
+    QTest::addColumn<Build>("source");        // after PassSource
+    QTest::addColumn<Steps>("steps");         // on the source; Ctrl+J follows
+    QTest::addColumn<QStringList>("changed"); // the fields the steps change
+    QTest::addColumn<bool>("focusCarried");   // the control the focus rests in is the user's
+    const Build same = [](cBCStation&) {};
+    const Build tdab = [](cBCStation& s) {
+        s.setFrequency(225.648);
+        s.setBandwidth(1536);
+        s.setModulationSystem(QStringLiteral("DAB"));
+    };
+    QTest::newRow("latitude degrees clicked, four Tabs, Remarks clicked")
+        << same << Steps([](EditorFixture& e, cRecordForm& f) {
+               Click(f.txtLatDeg);
+               Tabs(e, 4);
+               ClickRemarks(f);
+           })
+        << QStringList() << true;
+    QTest::newRow("latitude degrees clicked, four Tabs, a remark typed")
+        << same << Steps([](EditorFixture& e, cRecordForm& f) {
+               Click(f.txtLatDeg);
+               Tabs(e, 4);
+               ClickRemarks(f);
+               QTest::keyClicks(f.txtComments, QStringLiteral(" and more"));
+           })
+        << QStringList{"Comments"} << true;
+    QTest::newRow("site name clicked, one Tab") << same << Steps([](EditorFixture& e, cRecordForm& f) {
+        Click(f.txtSiteName);
+        Tabs(e, 1);
+    }) << QStringList() << true;
+    QTest::newRow("0 degree height clicked, three Tabs")
+        << same << Steps([](EditorFixture& e, cRecordForm& f) {
+               f.TabStrip->setCurrentIndex(1);
+               Click(f.txtEffHgt[0]);
+               Tabs(e, 3);
+               f.TabStrip->setCurrentIndex(0);
+               ClickRemarks(f);
+           })
+        << QStringList() << true;
+    QTest::newRow("H power clicked, two Tabs, Remarks clicked")
+        << same << Steps([](EditorFixture& e, cRecordForm& f) {
+               Click(f.txtERPH);
+               Tabs(e, 2);
+               ClickRemarks(f);
+           })
+        << QStringList() << true;
+    QTest::newRow("H power of H 10 V 7 clicked, one Tab, Remarks clicked") << Build([](cBCStation& s) {
+        SetPowers(s, QStringLiteral("M 10 7 11.76"));
+    }) << Steps([](EditorFixture& e, cRecordForm& f) {
+        Click(f.txtERPH);
+        Tabs(e, 1);
+        ClickRemarks(f);
+    }) << QStringList() << true;
+    QTest::newRow("entry date clicked, Remarks clicked") << same << Steps([](EditorFixture&, cRecordForm& f) {
+        Click(f.dtEntry->DateEdit());
+        ClickRemarks(f);
+    }) << QStringList() << true;
+    QTest::newRow("grid box of a record without a position clicked, one Tab") << Build([](cBCStation& s) {
+        s.setLatitude(UnsetValue);
+        s.setLongitude(UnsetValue);
+    }) << Steps([](EditorFixture& e, cRecordForm& f) {
+        Click(f.txtNGR);
+        Tabs(e, 1);
+        ClickRemarks(f);
+    }) << QStringList() << true;
+    QTest::newRow("Tab 80 times round the record, Remarks clicked")
+        << same << Steps([](EditorFixture& e, cRecordForm& f) {
+               Tabs(e, 80);
+               ClickRemarks(f);
+           })
+        << QStringList() << true;
+    QTest::newRow("a check ticked and unticked") << same << Steps([](EditorFixture& e, cRecordForm& f) {
+        e.Focus(f.chkClearedBroadcaster);
+        const Qt::CheckState before = f.chkClearedBroadcaster->checkState();
+        do
+            e.Key(Qt::Key_Space);
+        while (f.chkClearedBroadcaster->checkState() != before);
+        ClickRemarks(f);
+    }) << QStringList() << true;
+    QTest::newRow("a code chosen and chosen back") << same << Steps([](EditorFixture& e, cRecordForm& f) {
+        e.Focus(f.cmbSystem);
+        const QString before = f.cmbSystem->currentText();
+        e.Key(Qt::Key_Down);
+        QVERIFY(f.cmbSystem->currentText() != before);
+        e.Key(Qt::Key_Up);
+        QCOMPARE(f.cmbSystem->currentText(), before);
+        ClickRemarks(f);
+    }) << QStringList() << true;
+    QTest::newRow("the form gave System variant the focus, Ctrl+J at once")
+        << tdab << Steps(FocusGivenToTheSystem) << QStringList{"EffHgt"} << false;
+    QTest::newRow("the form gave System variant the focus, Tab, Ctrl+J")
+        << tdab << Steps([](EditorFixture& e, cRecordForm& f) {
+               FocusGivenToTheSystem(e, f);
+               Tabs(e, 1);
+           })
+        << QStringList{"EffHgt"} << true;
+}
+
+// Nothing typed in a field: passing through it with clicks and Tabs
+// leaves it out of Ctrl+J. The target, unlike the source in every field,
+// takes only the fields the steps changed and the one the focus rests in.
+void TestSpecialCopy::passingThroughCarriesNothing() {
+    QFETCH(Build, source);
+    QFETCH(Steps, steps);
+    QFETCH(QStringList, changed);
+    QFETCH(bool, focusCarried);
+    EditorFixture e;
+    auto from = e.Add(1, QStringLiteral("Source"));
+    PassSource(*from);
+    source(*from);
+    auto to = e.Add(2, QStringLiteral("Target"));
+    PassTarget(*to);
+    e.Open(0);
+    cRecordForm& f = e.form();
+    steps(e, f);
+    if (QTest::currentTestFailed()) return;
+    QSet<QString> carried(changed.begin(), changed.end());
+    if (focusCarried) {
+        QWidget* focus = f.ControlOf(QApplication::focusWidget());
+        QVERIFY(focus);
+        for (const cRecordForm::ControlRow& row : f.Rows())
+            if (row.Control == focus) carried.insert(ComparedField(row.Field));
+    }
+    e.Key(Qt::Key_J, Qt::ControlModifier);
+    QTest::mouseClick(f.cmdCancel, Qt::LeftButton);
+    const std::unique_ptr<cBCStation> sourceAsCopied = from->Clone();
+    e.Open(1);
+    QCOMPARE(e.Shown(), QStringLiteral("ID:2"));
+    const std::unique_ptr<cBCStation> before = to->Clone();
+    e.Key(Qt::Key_L, Qt::ControlModifier);
+    QTest::mouseClick(f.cmdOK, Qt::LeftButton);
+    QVERIFY2(!e.window.isVisible(), qPrintable(e.ui.Messages.join(u'\n')));
+    for (const auto& [name, value] : ComparedFields()) {
+        if (carried.contains(name)) {
+            // The fields typed carry the source's edit; the focused one the source's value.
+            if (!changed.contains(name)) QCOMPARE(value(*to), value(*sourceAsCopied));
+            continue;
+        }
+        QVERIFY2(value(*to) == value(*before), qPrintable(name + QStringLiteral(": ") + value(*before) +
+                                                          QStringLiteral(" became ") + value(*to)));
+    }
+    if (changed.contains(QLatin1String("Comments")))
+        QCOMPARE(to->Comments(), QStringLiteral("source remark and more"));
+    if (changed.contains(QLatin1String("EffHgt"))) QCOMPARE(to->EffHgt(5), 300.0);
 }
 
 QTEST_MAIN(TestSpecialCopy)

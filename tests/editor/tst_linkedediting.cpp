@@ -512,8 +512,8 @@ void TestLinkedEditing::gridReferenceCountsAsAnEdit() {
     // The grid box carries nothing of its own: the position it gave goes whole.
     const QString copied = f.CopyFields(false);
     QVERIFY(!copied.contains(QStringLiteral("txtNGR")));
-    for (const char* box : {"txtLatDeg", "txtLatMin", "txtLatSec", "txtLatNS", "txtLonDeg", "txtLonMin", "txtLonSec",
-                            "txtLonEW"})
+    for (const char* box : {"txtLatDeg", "txtLatMin", "txtLatSec", "txtLatNS", "txtLonDeg", "txtLonMin",
+                            "txtLonSec", "txtLonEW"})
         QVERIFY2(copied.contains(QLatin1String(box) + QStringLiteral(",,Text,")), box);
 }
 
