@@ -76,6 +76,8 @@ private slots:
     void pasteSaysWhatTheRecordDoesNotShow_data();
     void pasteSaysWhatTheRecordDoesNotShow();
     void planePowerCopies();
+    void partialOperationalGoesAsHeld_data();
+    void partialOperationalGoesAsHeld();
     void passingThroughCarriesNothing_data();
     void passingThroughCarriesNothing();
 };
@@ -2055,6 +2057,34 @@ void TestSpecialCopy::passingThroughCarriesNothing() {
     if (changed.contains(QLatin1String("Comments")))
         QCOMPARE(to->Comments(), QStringLiteral("source remark and more"));
     if (changed.contains(QLatin1String("EffHgt"))) QCOMPARE(to->EffHgt(5), 300.0);
+}
+
+void TestSpecialCopy::partialOperationalGoesAsHeld_data() {
+    QTest::addColumn<int>("source");
+    QTest::addColumn<int>("target");
+    QTest::newRow("2 onto 1") << 2 << 1;
+    QTest::newRow("-1 onto 1") << -1 << 1;
+    QTest::newRow("2 onto -1") << 2 << -1;
+}
+
+// The partly ticked operational box stands for any value but 0 and 1: a
+// copy carries the source's own, and the target holds it.
+void TestSpecialCopy::partialOperationalGoesAsHeld() {
+    QFETCH(int, source);
+    QFETCH(int, target);
+    EditorFixture e;
+    e.Add(1, QStringLiteral("Source"))->setOperational(source);
+    auto pasted = e.Add(2, QStringLiteral("Target"));
+    pasted->setOperational(target);
+    e.Open(0);
+    QCOMPARE(e.form().chkOperational->checkState(), Qt::PartiallyChecked);
+    e.Key(Qt::Key_K, Qt::ControlModifier);
+    e.window.cmdNext_Click(0);
+    QCOMPARE(e.Shown(), QStringLiteral("ID:2"));
+    e.Key(Qt::Key_L, Qt::ControlModifier);
+    QTest::mouseClick(e.form().cmdOK, Qt::LeftButton);
+    QVERIFY2(!e.window.isVisible(), qPrintable(e.ui.Messages.join(u'\n')));
+    QCOMPARE(pasted->Operational(), source);
 }
 
 QTEST_MAIN(TestSpecialCopy)

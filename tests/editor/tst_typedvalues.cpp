@@ -102,8 +102,13 @@ private slots:
     void partTypedKeepsTheOtherParts();
     void coordinateIsCopiedWhole_data();
     void coordinateIsCopiedWhole();
+    void gridReferenceCarriesThePosition_data();
     void gridReferenceCarriesThePosition();
     void partOfACoordinatePastedAlone();
+    void keyUndoneLeavesTheValue_data();
+    void keyUndoneLeavesTheValue();
+    void roundedPastTheRangeIsSaved_data();
+    void roundedPastTheRangeIsSaved();
     void heightPassedThroughIsNoEdit();
     void focusedHeightCopiedWithNothingTyped();
     void gridShowsNoReferenceForHalfAPosition();
@@ -327,6 +332,11 @@ void TestTypedValues::partTypedKeepsTheOtherParts_data() {
                              << "40" << Dms(51, 30, 40);
     QTest::newRow("minutes, south") << -Dms(33, 26, 5.25) << "txtLatMin"
                                     << "27" << -Dms(33, 27, 5.25);
+    // A latitude of 0 shows S: a part typed there keeps it.
+    QTest::newRow("degrees of 0") << 0.0 << "txtLatDeg"
+                                  << "10" << -10.0;
+    QTest::newRow("seconds of 0") << 0.0 << "txtLatSec"
+                                  << "30" << -Dms(0, 0, 30);
 }
 
 // A part typed into a coordinate changes that part alone: the seconds the
@@ -397,15 +407,24 @@ void TestTypedValues::coordinateIsCopiedWhole() {
     QCOMPARE(latitude ? onto->Longitude() : onto->Latitude(), otherOwn);
 }
 
-// A grid reference entered carries the whole position it gives, in full.
+void TestTypedValues::gridReferenceCarriesThePosition_data() {
+    QTest::addColumn<bool>("sameLongitude"); // the source at the reference's longitude
+    QTest::newRow("both coordinates changed") << false;
+    QTest::newRow("the longitude kept") << true;
+}
+
+// A grid reference entered carries the whole position it gives, in full,
+// also where one coordinate keeps the source's value.
 void TestTypedValues::gridReferenceCarriesThePosition() {
+    QFETCH(bool, sameLongitude);
     EditorFixture e;
-    Record(e, 1, QStringLiteral("Source"));
+    auto source = Record(e, 1, QStringLiteral("Source"));
     auto onto = Record(e, 2, QStringLiteral("Target"));
     onto->setLatitude(-Dms(33, 27, 27));
     onto->setLongitude(-Dms(70, 38, 54));
     const auto position = mEditorGrid::ReferenceToPosition(QStringLiteral("HKEG3036"));
     QVERIFY(position);
+    if (sameLongitude) source->setLongitude(position->Longitude);
     e.Open(0);
     cRecordForm& f = e.form();
     e.ui.Inputs << QStringLiteral("HKEG3036");
@@ -502,6 +521,71 @@ void TestTypedValues::gridShowsNoReferenceForHalfAPosition() {
     e.window.cmdUndo_Click();
     TypeInto(e, f.txtLatMin, QStringLiteral("x"));
     QCOMPARE(f.txtNGR->text(), mEditorGrid::PositionToReference(UnsetValue, -1.25));
+}
+
+void TestTypedValues::keyUndoneLeavesTheValue_data() {
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<Check>("kept");
+    QTest::newRow("frequency") << "txtFrequency"
+                               << Check([](const cBCStation& s) { QCOMPARE(s.Frequency(), 98.1234); });
+    QTest::newRow("latitude seconds")
+        << "txtLatSec" << Check([](const cBCStation& s) { QCOMPARE(s.Latitude(), Dms(51, 30, 30.5)); });
+    QTest::newRow("site altitude") << "txtSiteAltitude"
+                                   << Check([](const cBCStation& s) { QCOMPARE(s.SiteAltitude(), 100.4); });
+}
+
+// A key typed and undone leaves the box as it showed the value: nothing
+// changes, the record's finer value stays and it is not stamped.
+void TestTypedValues::keyUndoneLeavesTheValue() {
+    QFETCH(QString, box);
+    QFETCH(Check, kept);
+    EditorFixture e;
+    auto station = Record(e, 1, QStringLiteral("Hilltop"));
+    station->setFrequency(98.1234);
+    station->setLatitude(Dms(51, 30, 30.5));
+    station->setSiteAltitude(100.4);
+    e.Open(0);
+    QLineEdit* edited = BoxNamed(e.form(), box);
+    QTest::mouseClick(edited, Qt::LeftButton);
+    const QString shown = edited->text();
+    edited->end(false);
+    QTest::keyClicks(edited, QStringLiteral("5"));
+    e.Key(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(edited->text(), shown);
+    e.Key(Qt::Key_Tab);
+    QVERIFY(!e.form().Changed());
+    PressOK(e);
+    QVERIFY2(!e.window.isVisible(), qPrintable(e.ui.Messages.join(u'\n')));
+    kept(*station);
+    QCOMPARE(station->LastModifiedBy(), kBefore);
+}
+
+void TestTypedValues::roundedPastTheRangeIsSaved_data() {
+    QTest::addColumn<double>("latitude");
+    QTest::addColumn<double>("longitude");
+    QTest::newRow("179 59 59.7 E") << 51.5 << Dms(179, 59, 59.7);
+    QTest::newRow("89 59 59.7 N") << Dms(89, 59, 59.7) << -1.25;
+    QTest::newRow("179 59 59.7 W, 89 59 59.7 S") << -Dms(89, 59, 59.7) << -Dms(179, 59, 59.7);
+}
+
+// A position whose boxes round it to 180 or 90 degrees is the record's:
+// OK judges the value the draft holds, not the rounding of a box the user
+// did not type.
+void TestTypedValues::roundedPastTheRangeIsSaved() {
+    QFETCH(double, latitude);
+    QFETCH(double, longitude);
+    EditorFixture e;
+    auto station = Record(e, 1, QStringLiteral("Hilltop"));
+    station->setLatitude(latitude);
+    station->setLongitude(longitude);
+    e.Open(0);
+    TypeInto(e, e.form().txtSiteName, QStringLiteral("Summit"));
+    e.Key(Qt::Key_Tab);
+    PressOK(e);
+    QVERIFY2(!e.window.isVisible(), qPrintable(e.ui.Messages.join(u'\n')));
+    QCOMPARE(station->SiteName(), QStringLiteral("Summit"));
+    QCOMPARE(station->Latitude(), latitude);
+    QCOMPARE(station->Longitude(), longitude);
 }
 
 QTEST_MAIN(TestTypedValues)
