@@ -624,8 +624,9 @@ std::optional<double> cRecordForm::CoordinateWith(const ControlRow& row, double 
             parts[k] = typed;
             continue;
         }
-        if (!IsPlainNumber(box->text())) return std::nullopt;
-        parts[k] = mFormNumbers::Value(box->text());
+        const std::optional<double> value = mFormNumbers::Number(box->text());
+        if (!value) return std::nullopt;
+        parts[k] = *value;
     }
     int sign = part == 3
                    ? int(typed)
@@ -669,8 +670,8 @@ bool cRecordForm::CommitBox(QLineEdit* box) {
             // An emptied box writes its field's unset value (site altitude).
             if (box != txtSiteAltitude) return true;
         } else {
-            if (!IsPlainNumber(text)) return false;
-            value = mFormNumbers::Value(text);
+            value = mFormNumbers::Number(text);
+            if (!value) return false;
         }
     }
     bool derived = false;
@@ -1660,8 +1661,7 @@ void cRecordForm::PasteHeights(const std::map<int, PastedNumber>& pasted, std::o
 }
 
 bool cRecordForm::IsPlainNumber(const QString& text) {
-    const mFormNumbers::Reading r = mFormNumbers::Read(text);
-    return r.HasNumber && !r.Trailing && std::isfinite(r.Value);
+    return mFormNumbers::Number(text).has_value();
 }
 
 void cRecordForm::PastePowers(int polarisation, bool polarisationChanged,

@@ -153,8 +153,6 @@ public:
     void PlaneLostFocus(bool horizontal);
     void TotalLostFocus();
     void SiteNameLostFocus();
-    // The characters of a typed power that cannot belong to a number go.
-    void PowerTextChanged(QLineEdit* box);
     // The range and format of a box of the range table; false for another box.
     bool RangeOf(const QLineEdit* box, double& minimum, double& maximum, QString& format) const;
     // CheckRange of a box of the range table with its own range and format.

@@ -440,8 +440,6 @@ void frmRecord::Wire() {
     for (QLineEdit* box : {f.txtLatDeg, f.txtLatMin, f.txtLatSec, f.txtLatNS, f.txtLonDeg, f.txtLonMin,
                            f.txtLonSec, f.txtLonEW})
         connect(box, &QLineEdit::textChanged, this, guard([this] { m_Form->UpdateGridReference(); }));
-    for (QLineEdit* box : {f.txtERPH, f.txtERPV, f.txtTotalERP})
-        connect(box, &QLineEdit::textChanged, this, guard([this, box] { m_Form->PowerTextChanged(box); }));
     connect(f.cmbPolarisation, &QComboBox::currentIndexChanged, this,
             guard([this] { m_Form->PolarisationBehaviour(); }));
     WireLinkedFields();
