@@ -1136,9 +1136,9 @@ void cRecordForm::UpdateGridReference() {
     }
 }
 
-void cRecordForm::GridReferenceToPosition() {
-    const auto position = mEditorGrid::ReferenceToPosition(txtNGR->text());
-    if (!position) return;
+bool cRecordForm::GridReferenceToPosition(const QString& reference) {
+    const auto position = mEditorGrid::ReferenceToPosition(reference);
+    if (!position) return false;
     // The reference gives the whole position, in full.
     if (m_Record && !Blank && !BatchMode) {
         m_Numbers[QStringLiteral("Latitude")] = {position->Latitude, mDraftValue::Source::User};
@@ -1148,7 +1148,7 @@ void cRecordForm::GridReferenceToPosition() {
             m_Typed.erase(box);
         ShowNumber(QStringLiteral("Latitude"));
         ShowNumber(QStringLiteral("Longitude"));
-        return;
+        return true;
     }
     const mEditorGrid::DmsTexts lat = mEditorGrid::ToDmsTexts(position->Latitude, 2);
     const mEditorGrid::DmsTexts lon = mEditorGrid::ToDmsTexts(position->Longitude, 3);
@@ -1160,6 +1160,7 @@ void cRecordForm::GridReferenceToPosition() {
     txtLonMin->setText(lon.Minutes);
     txtLonSec->setText(lon.Seconds);
     txtLonEW->setText(position->Longitude >= 0 ? QStringLiteral("E") : QStringLiteral("W"));
+    return true;
 }
 
 // --- edit marks and the field snapshot ---

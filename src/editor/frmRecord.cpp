@@ -596,8 +596,17 @@ void frmRecord::txtNGR_DblClick() {
     QStringList before;
     for (QLineEdit* box : position)
         before << box->text();
-    f.txtNGR->setText(*answer);
-    f.GridReferenceToPosition();
+    // A text that is not read whole moves nothing: the grid box keeps the
+    // reference of the position, and the user learns what was not read.
+    if (!f.GridReferenceToPosition(*answer)) {
+        UserInterface().MessageBox(QStringLiteral("\"") + *answer +
+                                       QStringLiteral("\" is no grid reference. Enter a GB National Grid "
+                                                      "reference (TQ 301 796), an Irish Grid reference "
+                                                      "(IO 159 347) or a GEOREF reference (MKQG 52 30); the "
+                                                      "position stays as it is."),
+                                   IUserInterface::Buttons::Ok, IUserInterface::Icon::Warning, windowTitle());
+        return;
+    }
     // The box shows the reference as typed, not as recomputed.
     f.txtNGR->setText(*answer);
     cRecordForm::SetEdited(f.txtNGR);
