@@ -642,8 +642,9 @@ std::optional<double> cRecordForm::CoordinateWith(const ControlRow& row, double 
             parts[k] = typed;
             continue;
         }
-        if (!IsPlainNumber(box->text())) return std::nullopt;
-        parts[k] = mFormNumbers::Value(box->text());
+        const std::optional<double> value = mFormNumbers::Number(box->text());
+        if (!value) return std::nullopt;
+        parts[k] = *value;
     }
     int sign = part == 3
                    ? int(typed)
@@ -687,8 +688,8 @@ bool cRecordForm::CommitBox(QLineEdit* box) {
             // An emptied box writes its field's unset value (site altitude).
             if (box != txtSiteAltitude) return true;
         } else {
-            if (!IsPlainNumber(text)) return false;
-            value = mFormNumbers::Value(text);
+            value = mFormNumbers::Number(text);
+            if (!value) return false;
         }
     }
     bool derived = false;
@@ -1155,9 +1156,9 @@ void cRecordForm::UpdateGridReference() {
     }
 }
 
-void cRecordForm::GridReferenceToPosition() {
-    const auto position = mEditorGrid::ReferenceToPosition(txtNGR->text());
-    if (!position) return;
+bool cRecordForm::GridReferenceToPosition(const QString& reference) {
+    const auto position = mEditorGrid::ReferenceToPosition(reference);
+    if (!position) return false;
     // The reference gives the whole position, in full.
     if (m_Record && !Blank && !BatchMode) {
         m_Numbers[QStringLiteral("Latitude")] = {position->Latitude, mDraftValue::Source::User};
@@ -1167,7 +1168,7 @@ void cRecordForm::GridReferenceToPosition() {
             m_Typed.erase(box);
         ShowNumber(QStringLiteral("Latitude"));
         ShowNumber(QStringLiteral("Longitude"));
-        return;
+        return true;
     }
     const mEditorGrid::DmsTexts lat = mEditorGrid::ToDmsTexts(position->Latitude, 2);
     const mEditorGrid::DmsTexts lon = mEditorGrid::ToDmsTexts(position->Longitude, 3);
@@ -1179,6 +1180,7 @@ void cRecordForm::GridReferenceToPosition() {
     txtLonMin->setText(lon.Minutes);
     txtLonSec->setText(lon.Seconds);
     txtLonEW->setText(position->Longitude >= 0 ? QStringLiteral("E") : QStringLiteral("W"));
+    return true;
 }
 
 // --- edit marks and the field snapshot ---
@@ -1709,8 +1711,7 @@ void cRecordForm::PasteHeights(const std::map<int, PastedNumber>& pasted, std::o
 }
 
 bool cRecordForm::IsPlainNumber(const QString& text) {
-    const mFormNumbers::Reading r = mFormNumbers::Read(text);
-    return r.HasNumber && !r.Trailing && std::isfinite(r.Value);
+    return mFormNumbers::Number(text).has_value();
 }
 
 void cRecordForm::PastePowers(int polarisation, bool polarisationChanged,

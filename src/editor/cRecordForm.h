@@ -153,8 +153,6 @@ public:
     void PlaneLostFocus(bool horizontal);
     void TotalLostFocus();
     void SiteNameLostFocus();
-    // The characters of a typed power that cannot belong to a number go.
-    void PowerTextChanged(QLineEdit* box);
     // The range and format of a box of the range table; false for another box.
     bool RangeOf(const QLineEdit* box, double& minimum, double& maximum, QString& format) const;
     // CheckRange of a box of the range table with its own range and format.
@@ -177,9 +175,9 @@ public:
     // custom flags, which the record keeps only in the FM band. A box the
     // user changed keeps what was typed; a followed box counts as unchanged.
     void FollowDerivedBoxes();
-    // Reads the grid reference box into the position boxes; nothing for a
-    // text that is no reference.
-    void GridReferenceToPosition();
+    // Reads a grid reference into the position boxes; false, with nothing
+    // changed, for a text that does not read whole as a reference.
+    bool GridReferenceToPosition(const QString& reference);
     // What the plan reference box shows for a record's plan reference: the
     // target's index, or "N/A" without one or without matches.
     static QString PlanReferenceText(const cBCStation& station, const QString& reference);

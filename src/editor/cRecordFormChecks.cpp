@@ -99,26 +99,23 @@ bool cRecordForm::CheckRange(QLineEdit* box, double minimum, double maximum, con
         return false;
     }
     const mFormNumbers::Reading r = mFormNumbers::Read(box->text());
+    const std::optional<double> value = mFormNumbers::Number(box->text());
     // Degrees, minutes and seconds are whole numbers, as the boxes show them
     // and the load fills them; a fraction there is kept as typed and fails,
     // as does text after the number.
     const bool wholeOnly = box == txtLatDeg || box == txtLatMin || box == txtLatSec || box == txtLonDeg ||
                            box == txtLonMin || box == txtLonSec;
-    if (r.HasNumber && !r.Trailing && wholeOnly && !r.Whole) {
+    if (value && wholeOnly && !r.Whole) {
         PaintError(box, QStringLiteral("Enter a whole number between ") + range);
         return false;
     }
-    if (r.HasNumber && r.Trailing) {
-        PaintError(box, tooltip);
-        return false;
-    }
     // A refused text stays as typed.
-    if (!r.HasNumber || !std::isfinite(r.Value) || r.Value < minimum || r.Value > maximum) {
+    if (!value || *value < minimum || *value > maximum) {
         PaintError(box, tooltip);
         return false;
     }
     if (rewrite) {
-        box->setText(mFormNumbers::Format(r.Value, format));
+        box->setText(mFormNumbers::Format(*value, format));
         box->setCursorPosition(int(box->text().size()));
     }
     PaintNormal(box);
@@ -181,9 +178,9 @@ QString cRecordForm::PowerProblem(const QString& text) const {
     const QString range =
         mConvert::GeneralNumber(minimum) + QStringLiteral(" and ") + mConvert::GeneralNumber(maximum);
     if (text.trimmed().isEmpty()) return QStringLiteral("Enter a value between ") + range;
-    if (!IsPlainNumber(text)) return QStringLiteral("Enter a number between ") + range;
-    if (const double value = mFormNumbers::Value(text); value < minimum || value > maximum)
-        return QStringLiteral("Enter a value between ") + range;
+    const std::optional<double> value = mFormNumbers::Number(text);
+    if (!value) return QStringLiteral("Enter a number between ") + range;
+    if (*value < minimum || *value > maximum) return QStringLiteral("Enter a value between ") + range;
     return {};
 }
 
@@ -469,8 +466,9 @@ bool cRecordForm::HoldsNoNumber(const QLineEdit* box) {
 
 std::optional<double> cRecordForm::TypedPower(const QString& text) const {
     // A text that is no number ("-", "1.2.3") gives no power.
-    if (!IsPlainNumber(text)) return std::nullopt;
-    return mFormNumbers::Value(text) - PowerOffset();
+    const std::optional<double> value = mFormNumbers::Number(text);
+    if (!value) return std::nullopt;
+    return *value - PowerOffset();
 }
 
 std::optional<double> cRecordForm::TypedPower(const QLineEdit* box) const {
@@ -555,15 +553,6 @@ void cRecordForm::SiteNameLostFocus() {
     if (!txtSiteName->text().isEmpty()) JudgeTypedBox(txtSiteName);
 }
 
-void cRecordForm::PowerTextChanged(QLineEdit* box) {
-    const QString filtered = mFormNumbers::FilterNumberChars(box->text());
-    if (filtered == box->text()) return;
-    // What is left of a typed text stays typed.
-    const bool typed = box->isModified();
-    box->setText(filtered);
-    box->setModified(typed);
-}
-
 namespace {
 
 // An editable code box takes the item its text names: the item's whole text
@@ -621,16 +610,16 @@ bool cRecordForm::JudgeTypedBox(QWidget* widget) {
                                               "has none, so an empty box cannot be kept")
                              : QString(),
                          true);
-        const mFormNumbers::Reading r = mFormNumbers::Read(text);
-        if (!r.HasNumber || r.Trailing) return paint(QStringLiteral("Enter a finite number"), true);
+        const std::optional<double> value = mFormNumbers::Number(text);
+        if (!value) return paint(QStringLiteral("Enter a finite number"), true);
         // Heights and the site's altitude lie between the lowest and the
         // highest ground (the Dead Sea shore at -430 m, Everest at 8849 m).
-        const bool outside = r.Value < cBCStation::ItuMinimumHeight || r.Value > cBCStation::ItuMaximumHeight;
+        const bool outside = *value < cBCStation::ItuMinimumHeight || *value > cBCStation::ItuMaximumHeight;
         if (height && outside)
             return paint(QStringLiteral("An effective height is between -450 and 10000 m"), true);
         if (control == txtSiteAltitude && outside)
             return paint(QStringLiteral("A site altitude is between -450 and 10000 m"), true);
-        if (aero && !(r.Value > 0)) return paint(QStringLiteral("Enter a number above 0"), true);
+        if (aero && !(*value > 0)) return paint(QStringLiteral("Enter a number above 0"), true);
         return paint(QString(), true);
     }
     // A code box writes its code: an item's, or a code typed alone.

@@ -441,8 +441,6 @@ void frmRecord::Wire() {
     for (QLineEdit* box : {f.txtLatDeg, f.txtLatMin, f.txtLatSec, f.txtLatNS, f.txtLonDeg, f.txtLonMin,
                            f.txtLonSec, f.txtLonEW})
         connect(box, &QLineEdit::textChanged, this, guard([this] { m_Form->UpdateGridReference(); }));
-    for (QLineEdit* box : {f.txtERPH, f.txtERPV, f.txtTotalERP})
-        connect(box, &QLineEdit::textChanged, this, guard([this, box] { m_Form->PowerTextChanged(box); }));
     connect(f.cmbPolarisation, &QComboBox::currentIndexChanged, this,
             guard([this] { m_Form->PolarisationBehaviour(); }));
     WireLinkedFields();
@@ -586,8 +584,17 @@ void frmRecord::txtNGR_DblClick() {
     QStringList before;
     for (QLineEdit* box : position)
         before << box->text();
-    f.txtNGR->setText(*answer);
-    f.GridReferenceToPosition();
+    // A text that is not read whole moves nothing: the grid box keeps the
+    // reference of the position, and the user learns what was not read.
+    if (!f.GridReferenceToPosition(*answer)) {
+        UserInterface().MessageBox(QStringLiteral("\"") + *answer +
+                                       QStringLiteral("\" is no grid reference. Enter a GB National Grid "
+                                                      "reference (TQ 301 796), an Irish Grid reference "
+                                                      "(IO 159 347) or a GEOREF reference (MKQG 52 30); the "
+                                                      "position stays as it is."),
+                                   IUserInterface::Buttons::Ok, IUserInterface::Icon::Warning, windowTitle());
+        return;
+    }
     // The box shows the reference as typed, not as recomputed.
     f.txtNGR->setText(*answer);
     cRecordForm::SetEdited(f.txtNGR);

@@ -237,11 +237,13 @@ QStringList TotalProblems(const cRecordForm& f, const QSet<const QWidget*>& edit
     if (!Filled(edited, f.txtTotalERP) || !(Filled(edited, f.txtERPH) || Filled(edited, f.txtERPV)))
         return {};
     bool sum = false;
-    if (Filled(edited, f.txtERPH) && Filled(edited, f.txtERPV)) {
+    const std::optional<double> total = mFormNumbers::Number(f.txtTotalERP->text());
+    if (Filled(edited, f.txtERPH) && Filled(edited, f.txtERPV) && total) {
         const double h = mFormNumbers::Value(f.txtERPH->text());
         const double v = mFormNumbers::Value(f.txtERPV->text());
+        // The total as read, shown to the tenth the sum is shown to.
         sum = mFormNumbers::Format(10 * std::log10(std::pow(10, h / 10) + std::pow(10, v / 10)), u"0.0") ==
-              f.txtTotalERP->text();
+              mFormNumbers::Format(*total, u"0.0");
     }
     if (sum) return {};
     PaintRed(f.txtTotalERP);

@@ -17,8 +17,9 @@ namespace mBatchUpdate {
 std::optional<double> BatchPosition(const QString& degrees, const QString& minutes, const QString& seconds,
                                     const QString& hemisphere) {
     if (degrees.trimmed().isEmpty()) return std::nullopt;
-    const double value = mConvert::LeadingNumber(degrees) + mConvert::LeadingNumber(minutes) / 60 +
-                         mConvert::LeadingNumber(seconds) / 3600;
+    // The boxes read as every number box of the forms reads.
+    const double value = mFormNumbers::Value(degrees) + mFormNumbers::Value(minutes) / 60 +
+                         mFormNumbers::Value(seconds) / 3600;
     const bool negative = hemisphere == QLatin1String("S") || hemisphere == QLatin1String("W");
     return negative ? -value : value;
 }
@@ -308,12 +309,12 @@ QStringList DifferingCopies(cBCStation& a, cBCStation& b) {
 }
 
 QString JudgeNumberBox(QLineEdit* box, double minimum, double maximum) {
-    const mFormNumbers::Reading r = mFormNumbers::Read(box->text());
+    const std::optional<double> value = mFormNumbers::Number(box->text());
     QString problem;
     // A number too large to hold (1e999) is no number.
-    if (!r.HasNumber || r.Trailing || !std::isfinite(r.Value))
+    if (!value)
         problem = QStringLiteral("the value should be a number");
-    else if (r.Value < minimum || r.Value > maximum)
+    else if (*value < minimum || *value > maximum)
         problem = QStringLiteral("enter a value between ") + mConvert::GeneralNumber(minimum) +
                   QStringLiteral(" and ") + mConvert::GeneralNumber(maximum);
     QPalette p = box->palette();

@@ -52,6 +52,99 @@ double AsFileKeepsIt(double degrees) {
     return mConvert::LeadingNumber(mConvert::GeneralNumber(degrees));
 }
 
+// The letters of the references. The grids' letters are A to Z without I;
+// a GB reference begins with one of the 500 km squares the grid covers, an
+// Irish one with I and a square of the four western columns. GEOREF's
+// letters are A to Z without I and O: 24 zones of longitude, 12 bands of
+// latitude (A to M), then 15 degrees of each.
+const QString kGridLetters = QStringLiteral("ABCDEFGHJKLMNOPQRSTUVWXYZ");
+const QString kGBSquares = QStringLiteral("HJNOST");
+const QString kIrishLetters = QStringLiteral("ABCDFGHJLMNOQRSTVWXY");
+const QString kGeorefZones = QStringLiteral("ABCDEFGHJKLMNPQRSTUVWXYZ");
+const QString kGeorefBands = QStringLiteral("ABCDEFGHJKLM");
+const QString kGeorefDegrees = QStringLiteral("ABCDEFGHJKLMNPQ");
+
+bool IsDigits(const QString& text) {
+    for (QChar c : text)
+        if (c < u'0' || c > u'9') return false;
+    return true;
+}
+
+// A GEOREF half: whole minutes and their decimals, as "32", "325" (32.5) or
+// "32.5"; the minutes as the GEOREF reader takes them ("32.5"), or nothing.
+std::optional<QString> GeorefMinutes(const QString& half) {
+    const qsizetype point = half.indexOf(u'.');
+    if (point < 0) {
+        if (half.size() < 2 || !IsDigits(half)) return std::nullopt;
+        return half.size() == 2 ? half : half.left(2) + u'.' + half.mid(2);
+    }
+    if (point != 2 || half.size() < 4 || !IsDigits(half.left(2)) || !IsDigits(half.mid(3)))
+        return std::nullopt;
+    return half;
+}
+
+// Two minutes texts of one length, so that the GEOREF reader cuts them apart
+// where they meet ("32.5" and "30.25" become "32.50" and "30.25").
+void SameLength(QString& a, QString& b) {
+    for (QString* m : {&a, &b})
+        if (!m->contains(u'.') && (a.contains(u'.') || b.contains(u'.'))) *m += u'.';
+    while (a.size() < b.size())
+        a += u'0';
+    while (b.size() < a.size())
+        b += u'0';
+}
+
+struct Reference {
+    QString Letters; // upper case
+    QString East;    // figures (GEOREF: minutes of longitude)
+    QString North;   // figures (GEOREF: minutes of latitude)
+};
+
+// A text read whole as a reference: its letters, then its figures as one run
+// cut into two halves of one length, or as two runs apart; blanks only around
+// and between these. Nothing when any character is left over or the letters
+// name no square.
+std::optional<Reference> ReadReference(const QString& text) {
+    const QString upper = text.trimmed().toUpper();
+    qsizetype i = 0;
+    while (i < upper.size() && upper[i] >= u'A' && upper[i] <= u'Z')
+        ++i;
+    Reference r;
+    r.Letters = upper.left(i);
+    const QStringList runs = upper.mid(i).split(u' ', Qt::SkipEmptyParts);
+    if (runs.size() > 2) return std::nullopt;
+    if (runs.size() == 1) {
+        if (runs[0].size() % 2 != 0) return std::nullopt;
+        r.East = runs[0].left(runs[0].size() / 2);
+        r.North = runs[0].mid(runs[0].size() / 2);
+    } else if (runs.size() == 2) {
+        r.East = runs[0];
+        r.North = runs[1];
+    }
+    const QString& l = r.Letters;
+    if (l.size() == 2) {
+        const bool irish = l[0] == u'I' && kIrishLetters.contains(l[1]);
+        const bool gb =
+            l == QLatin1String("CI") || (kGBSquares.contains(l[0]) && kGridLetters.contains(l[1]));
+        // Up to 5 figures each way (1 m), of one count.
+        if (!(irish || gb) || r.East.size() != r.North.size() || r.East.size() > 5 || !IsDigits(r.East) ||
+            !IsDigits(r.North))
+            return std::nullopt;
+        return r;
+    }
+    if (l.size() != 4 || !kGeorefZones.contains(l[0]) || !kGeorefBands.contains(l[1]) ||
+        !kGeorefDegrees.contains(l[2]) || !kGeorefDegrees.contains(l[3]))
+        return std::nullopt;
+    if (runs.isEmpty()) return r;
+    const std::optional<QString> east = GeorefMinutes(r.East);
+    const std::optional<QString> north = GeorefMinutes(r.North);
+    if (!east || !north) return std::nullopt;
+    r.East = *east;
+    r.North = *north;
+    SameLength(r.East, r.North);
+    return r;
+}
+
 } // namespace
 
 bool InIrishBox(double latitude, double longitude) {
@@ -98,28 +191,33 @@ QString PositionToReference(double latitude, double longitude) {
 }
 
 std::optional<Position> ReferenceToPosition(const QString& text) {
-    std::optional<Position> result;
-    const double irishE = AlphanumericToIrishGrid(text, 1, true);
-    const double irishN = AlphanumericToIrishGrid(text, 2, true);
-    if (irishE > GridFailure && irishN > GridFailure)
-        result = GridToWgs84(IrishGrid, IrishToWgs84, irishE, irishN);
-    QString gbText = text;
-    gbText.replace(QStringLiteral("CI"), QStringLiteral("XD"));
-    const double gbE = AlphanumericToNationalGrid(gbText, 1);
-    const double gbN = AlphanumericToNationalGrid(gbText, 2);
-    if (gbE > GridFailure && gbN > GridFailure) {
-        if (auto gb = GridToWgs84(NationalGrid, GBToWgs84, gbE, gbN)) result = gb;
+    const std::optional<Reference> reference = ReadReference(text);
+    if (!reference) return std::nullopt;
+    // The readers of the grids and of GEOREF take the reference without blanks.
+    const QString joined = reference->Letters + reference->East + reference->North;
+    if (reference->Letters.startsWith(u'I')) {
+        const double e = AlphanumericToIrishGrid(joined, 1, true);
+        const double n = AlphanumericToIrishGrid(joined, 2, true);
+        if (e <= GridFailure || n <= GridFailure) return std::nullopt;
+        return GridToWgs84(IrishGrid, IrishToWgs84, e, n);
     }
-    if (!result) {
-        try {
-            const double lat = GeorefToLatLon(gbText, 1);
-            const double lon = GeorefToLatLon(gbText, 2);
-            if (lat > AngleFailure && lon > AngleFailure) result = Position{lat, lon};
-        } catch (...) {
-            // A GEOREF text with unreadable minutes is no reference.
-        }
+    if (reference->Letters.size() == 2) {
+        QString gb = joined;
+        // The Channel Islands' square, shown as CI, is the grid's XD.
+        if (gb.startsWith(QStringLiteral("CI"))) gb.replace(0, 2, QStringLiteral("XD"));
+        const double e = AlphanumericToNationalGrid(gb, 1);
+        const double n = AlphanumericToNationalGrid(gb, 2);
+        if (e <= GridFailure || n <= GridFailure) return std::nullopt;
+        return GridToWgs84(NationalGrid, GBToWgs84, e, n);
     }
-    return result;
+    try {
+        const double lat = GeorefToLatLon(joined, 1);
+        const double lon = GeorefToLatLon(joined, 2);
+        if (lat > AngleFailure && lon > AngleFailure) return Position{lat, lon};
+    } catch (...) {
+        // Minutes the reader cannot take are no reference.
+    }
+    return std::nullopt;
 }
 
 DmsTexts ToDmsTexts(double degrees, int degreeDigits) {

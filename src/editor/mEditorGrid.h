@@ -25,8 +25,9 @@ struct Position {
     double Latitude;  // degrees, north positive
     double Longitude; // degrees, east positive
 };
-// The WGS84 position of an Irish ("I" first), GB ("CI" for the Channel
-// Islands) or GEOREF reference; nothing when the text is none of them.
+// The WGS84 position of an Irish ("IO 159 347"), GB ("TQ 301 796", "CI" for
+// the Channel Islands) or GEOREF ("MKQG 52 30") reference, in upper or lower
+// case, with or without the blanks; nothing unless the whole text reads as one.
 std::optional<Position> ReferenceToPosition(const QString& text);
 
 // Degrees, minutes and seconds boxes of a position: the absolute value plus

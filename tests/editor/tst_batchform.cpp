@@ -32,6 +32,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <vector>
 
 // The batch form of the record editor over a small list: five records, the
 // first three rows highlighted, the fourth not, the fifth hidden (no row).
@@ -207,6 +208,69 @@ struct Batch {
     QString shownCaption;
 };
 
+// The number boxes of the batch form: the caption OK names, the largest
+// value the box takes, what a write of the box needs beside it (the rest of
+// its coordinate, an FM frequency for the aeronautical boxes), and the value
+// a record holds for what was typed there, in the box's own terms.
+struct NumberBox {
+    const char* name;
+    const char* caption;
+    double maximum;
+    Edit beside;
+    std::function<double(const cBCStation&)> held;
+};
+
+double Dms(double degrees, double minutes, double seconds) {
+    return degrees + minutes / 60 + seconds / 3600;
+}
+
+const std::vector<NumberBox>& NumberBoxes() {
+    // The coordinate's other boxes: 51 30 12 N, 1 15 20 W.
+    const auto position = [](const char* typed) {
+        return Edit([typed = QLatin1String(typed)](cRecordForm& f) {
+            const std::pair<QLineEdit*, const char*> boxes[] = {
+                {f.txtLatDeg, "51"}, {f.txtLatMin, "30"}, {f.txtLatSec, "12"}, {f.txtLatNS, "N"},
+                {f.txtLonDeg, "1"},  {f.txtLonMin, "15"}, {f.txtLonSec, "20"}, {f.txtLonEW, "W"}};
+            const bool latitude = typed.startsWith(QLatin1String("txtLat"));
+            for (const auto& [box, text] : boxes)
+                if (box->objectName() != typed && box->objectName().startsWith(u"txtLat") == latitude)
+                    box->setText(QLatin1String(text));
+        });
+    };
+    const auto none = Edit([](cRecordForm&) {});
+    const auto fm = Edit([](cRecordForm& f) { f.txtFrequency->setText(QStringLiteral("95")); });
+    const auto aero = [](QVariant (cBCStation::*get)() const) {
+        return [get](const cBCStation& s) { return (s.*get)().toDouble(); };
+    };
+    static const std::vector<NumberBox> boxes{
+        {"txtFrequency", "Frequency (MHz)", 99999, none, &cBCStation::Frequency},
+        {"txtBandwidth", "Bandwidth (kHz)", 99999, none, &cBCStation::Bandwidth},
+        {"txtSiteAltitude", "Site altitude (m)", 10000, none, &cBCStation::SiteAltitude},
+        {"txtAntennaHeight", "Antenna height (m)", 999, none, &cBCStation::AntennaHeight},
+        {"txtLatDeg", "Latitude degrees", 89, position("txtLatDeg"),
+         [](const cBCStation& s) { return s.Latitude() - Dms(0, 30, 12); }},
+        {"txtLatMin", "Latitude minutes", 59, position("txtLatMin"),
+         [](const cBCStation& s) { return (s.Latitude() - Dms(51, 0, 12)) * 60; }},
+        {"txtLatSec", "Latitude seconds", 59, position("txtLatSec"),
+         [](const cBCStation& s) { return (s.Latitude() - Dms(51, 30, 0)) * 3600; }},
+        {"txtLonDeg", "Longitude degrees", 179, position("txtLonDeg"),
+         [](const cBCStation& s) { return -s.Longitude() - Dms(0, 15, 20); }},
+        {"txtLonMin", "Longitude minutes", 59, position("txtLonMin"),
+         [](const cBCStation& s) { return (-s.Longitude() - Dms(1, 0, 20)) * 60; }},
+        {"txtLonSec", "Longitude seconds", 59, position("txtLonSec"),
+         [](const cBCStation& s) { return (-s.Longitude() - Dms(1, 15, 0)) * 3600; }},
+        {"txtERPH", "H ERP (dBkW)", 40, none, &cBCStation::ERPH},
+        {"txtERPV", "V ERP (dBkW)", 40, none, &cBCStation::ERPV},
+        {"txtTotalERP", "Total ERP (dBkW)", 40, none,
+         [](const cBCStation& s) { return s.Clone()->TotalERP(); }},
+        {"txtEffHgt 5", "Effective height at 50°", 10000, none,
+         [](const cBCStation& s) { return s.EffHgt(5); }},
+        {"txtVRPMax", "VRP loss (dB)", qInf(), fm, aero(&cBCStation::VrpMax)},
+        {"txtApertures", "Apertures (#)", qInf(), fm, aero(&cBCStation::Apertures)},
+        {"txtA1Suppression", "A1 suppression (dB)", qInf(), fm, aero(&cBCStation::A1Suppression)}};
+    return boxes;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Edit)
@@ -274,6 +338,8 @@ private slots:
     void planeOverAMixedTotalKeepsTheOther();
     void planReferenceOnlyWhereMatches_data();
     void planReferenceOnlyWhereMatches();
+    void everyNumberBoxReadsATextAlike_data();
+    void everyNumberBoxReadsATextAlike();
 };
 
 void TestBatchForm::blankForm() {
@@ -2147,6 +2213,68 @@ void TestBatchForm::planReferenceOnlyWhereMatches() {
             s.setFrequencyPlanMasterRecord(QStringLiteral("3"));
             s.setFrequencyPlanMasterCompatibility(QStringLiteral("User defined"));
         }));
+    QVERIFY(b.Untouched(3));
+}
+
+void TestBatchForm::everyNumberBoxReadsATextAlike_data() {
+    QTest::addColumn<int>("box"); // in NumberBoxes()
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<double>("value"); // NaN: no number
+    // As in the record's form: each text is one number, the same in every
+    // box; 100 lies beyond the latitude's degrees, the minutes and seconds
+    // and the powers, and "5e" is no number anywhere.
+    const std::pair<const char*, double> texts[] = {{"2.5e1", 25}, {"1e1", 10},  {" 5 ", 5},     {"+5", 5},
+                                                    {"5.", 5},     {"1e2", 100}, {"5e", qQNaN()}};
+    for (int b = 0; b < int(NumberBoxes().size()); ++b)
+        for (const auto& [typed, value] : texts)
+            QTest::addRow("%s in %s", typed, NumberBoxes()[std::size_t(b)].name)
+                << b << QString::fromLatin1(typed) << value;
+}
+
+// A text typed into any number box of the batch form is read as the
+// record's form reads it: its number goes to every highlighted record, and
+// a text that is no number, or a value beyond the box's range, stays in the
+// box as typed while OK names the box and writes nothing.
+void TestBatchForm::everyNumberBoxReadsATextAlike() {
+    QFETCH(int, box);
+    QFETCH(QString, typed);
+    QFETCH(double, value);
+    const NumberBox& number = NumberBoxes()[std::size_t(box)];
+    Batch b;
+    QString kept;
+    b.user = [&](frmRecord& w) {
+        cRecordForm& f = w.Form();
+        Show(f);
+        number.beside(f);
+        QLineEdit* edit = BoxNamed(f, QString::fromLatin1(number.name));
+        QVERIFY(edit);
+        if (QString::fromLatin1(number.name).startsWith(u"txtEffHgt")) f.TabStrip->setCurrentIndex(1);
+        Type(edit, typed);
+        Tab();
+        w.cmdOK_Click();
+        // What the box holds once OK has judged it; a refused form is left by Cancel.
+        kept = edit->text();
+        if (!(value <= number.maximum)) w.cmdCancel_Click();
+    };
+    const int written = b.window.BatchUpdate(b.stations, b.list.get());
+    QCOMPARE(kept, typed);
+    if (!(value <= number.maximum)) {
+        QCOMPARE(written, 0);
+        QCOMPARE(b.ui.Messages.size(), 1);
+        QVERIFY2(b.ui.Messages[0].contains(u'\n' + QString::fromUtf8(number.caption) + QStringLiteral(": ")),
+                 qPrintable(b.ui.Messages[0]));
+        for (int i = 0; i < 5; ++i)
+            QVERIFY2(b.Untouched(i), qPrintable(QString::number(i)));
+        return;
+    }
+    // A record that holds the value already is not written again.
+    int changed = 0;
+    for (int i = 0; i < 3; ++i)
+        changed += std::fabs(number.held(*b.before[std::size_t(i)]) - value) < 1e-6 ? 0 : 1;
+    QVERIFY2(written == changed, qPrintable(b.ui.Messages.join(u'\n')));
+    for (int i = 0; i < 3; ++i)
+        QVERIFY2(std::fabs(number.held(b.At(i)) - value) < 1e-6,
+                 qPrintable(QString::number(number.held(b.At(i)))));
     QVERIFY(b.Untouched(3));
 }
 

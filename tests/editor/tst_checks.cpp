@@ -40,8 +40,8 @@ private slots:
     void checkRange_data();
     void checkRange();
     void planesAndTotal();
-    void typedPowerKeepsNumberCharacters_data();
-    void typedPowerKeepsNumberCharacters();
+    void typedPowerKeepsEveryCharacter_data();
+    void typedPowerKeepsEveryCharacter();
     void requiredPowersFollowThePolarisation_data();
     void requiredPowersFollowThePolarisation();
     void siteNameAndPolarisationRequired();
@@ -115,6 +115,13 @@ void TestChecks::checkRange_data() {
     QTest::newRow("whole degrees written as decimals") << 0 << "txtLatDeg"
                                                        << "51.0"
                                                        << "51" << true << "";
+    // An exponent moves the point: 2.5e1 is whole, 5e-1 is not.
+    QTest::newRow("whole degrees with an exponent") << 0 << "txtLatDeg"
+                                                    << "2.5e1"
+                                                    << "25" << true << "";
+    QTest::newRow("a fraction by its exponent") << 0 << "txtLatSec"
+                                                << "5e-1"
+                                                << "5e-1" << false << "Enter a whole number between 0 and 59";
     QTest::newRow("longitude 179") << 0 << "txtLonDeg"
                                    << "179"
                                    << "179" << true << "";
@@ -199,23 +206,27 @@ void TestChecks::planesAndTotal() {
     QCOMPARE(form.txtERPH->text(), QStringLiteral("7.0"));
 }
 
-void TestChecks::typedPowerKeepsNumberCharacters_data() {
+void TestChecks::typedPowerKeepsEveryCharacter_data() {
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("kept");
-    QTest::newRow("letter O and unit") << "1O.5 dBW"
-                                       << "1.5";
-    QTest::newRow("comma decimal") << "1,5"
-                                   << "1.5";
-    QTest::newRow("signs") << "-+3"
-                           << "-+3";
+    QTest::addColumn<bool>("passes");
+    QTest::newRow("letter O and unit") << "1O.5 dBW" << false;
+    QTest::newRow("comma decimal") << "1,5" << true;
+    QTest::newRow("signs") << "-+3" << false;
+    QTest::newRow("exponent") << "2.5e1" << true;
 }
 
-void TestChecks::typedPowerKeepsNumberCharacters() {
+// A power box keeps what is set into it, as every number box does; its
+// check reads the text as it stands.
+void TestChecks::typedPowerKeepsEveryCharacter() {
     QFETCH(QString, typed);
-    QFETCH(QString, kept);
+    QFETCH(bool, passes);
     frmRecord window;
-    window.Form().txtERPH->setText(typed);
-    QCOMPARE(window.Form().txtERPH->text(), kept);
+    cRecordForm& f = window.Form();
+    f.Blank = false;
+    f.txtERPH->setText(typed);
+    QCOMPARE(f.txtERPH->text(), typed);
+    QCOMPARE(f.CheckBox(f.txtERPH), passes);
+    QCOMPARE(f.txtERPH->text(), typed);
 }
 
 void TestChecks::requiredPowersFollowThePolarisation_data() {

@@ -5,10 +5,12 @@
 #include "model/mConvert.h"
 #include "model/mCountries.h"
 
+#include "EditorFixture.h"
 #include "ScriptedUserInterface.h"
 #include "TestSupport.h"
 
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QtTest>
 
@@ -42,6 +44,10 @@ private slots:
     void enteredReferenceMovesThePosition();
     void halfMinuteReadsTheSameAfterASave_data();
     void halfMinuteReadsTheSameAfterASave();
+    void referenceIsReadWhole_data();
+    void referenceIsReadWhole();
+    void enteredTextIsReadWhole_data();
+    void enteredTextIsReadWhole();
 };
 
 void TestGridReference::referenceOfAPosition_data() {
@@ -202,7 +208,10 @@ void TestGridReference::enteredReferenceMovesThePosition() {
     } else {
         QCOMPARE(shown, position);
     }
-    QCOMPARE(f.txtNGR->text(), answer.isEmpty() ? before : answer);
+    // A text that is no reference leaves the box with the position's reference.
+    const bool refused = QTest::currentDataTag() == QLatin1String("no reference");
+    QCOMPARE(f.txtNGR->text(), answer.isEmpty() || refused ? before : answer);
+    QCOMPARE(ui.Messages.size(), refused ? 1 : 0);
     const bool moved = f.txtLatDeg->text() != QLatin1String("50");
     QCOMPARE(f.txtLatDeg->palette().color(QPalette::Base), moved ? QColor(Qt::white) : red);
 }
@@ -246,6 +255,111 @@ void TestGridReference::halfMinuteReadsTheSameAfterASave() {
     f.LoadRecord(back, 1);
     QCOMPARE(f.txtNGR->text(), reference);
     QCOMPARE(mEditorGrid::PositionToReference(back.Latitude(), back.Longitude()), reference);
+}
+
+void TestGridReference::referenceIsReadWhole_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("read");
+    QTest::addColumn<double>("latitude"); // of the square's south-west corner
+    QTest::addColumn<double>("longitude");
+    QTest::addColumn<double>("within"); // degrees
+    // A grid's figures name a cell to 100 m, or 1 km with four figures: the
+    // corners 168 m west and 40 m south of Big Ben (TQ 30268 79640, 51.50073 N
+    // 0.12462 W), and 268 m west and 640 m south of it.
+    QTest::newRow("GB") << "TQ 301 796" << true << 51.50037 << -0.12704 << 0.0002;
+    QTest::newRow("GB without blanks, lower case") << "tq301796" << true << 51.50037 << -0.12704 << 0.0002;
+    QTest::newRow("GB, four figures") << "TQ3079" << true << 51.49497 << -0.12872 << 0.0002;
+    QTest::newRow("Channel Islands, by St Peter Port") << "CI 602 501" << true << 49.456 << -2.536 << 0.02;
+    QTest::newRow("Irish, in Dublin") << "IO 159 347" << true << 53.35 << -6.26 << 0.02;
+    // Zone M (15 W - 0), band K (45 - 60 N), degrees Q and G: 1 W, 51 N;
+    // then the minutes of longitude and of latitude.
+    QTest::newRow("GEOREF") << "MKQG 52 30" << true << 51.5 << -1 + 52.0 / 60 << 1e-9;
+    QTest::newRow("GEOREF, tenths of a minute")
+        << "MKQG525305" << true << 51 + 30.5 / 60 << -1 + 52.5 / 60 << 1e-9;
+    QTest::newRow("GEOREF, decimal minutes")
+        << "MKQG 52.5 30.25" << true << 51 + 30.25 / 60 << -1 + 52.5 / 60 << 1e-9;
+    QTest::newRow("GEOREF, a whole degree") << "MKQG" << true << 51.0 << -1.0 << 1e-9;
+    // Nothing left over, nothing passed over.
+    QTest::newRow("odd count of figures") << "SU01036" << false << 0.0 << 0.0 << 0.0;
+    QTest::newRow("figures alone") << "12345" << false << 0.0 << 0.0 << 0.0;
+    QTest::newRow("a word") << "hello" << false << 0.0 << 0.0 << 0.0;
+    QTest::newRow("X is no band of latitude, XX no GB square") << "XX12" << false << 0.0 << 0.0 << 0.0;
+    QTest::newRow("text after a reference") << "TQ 301 796 here" << false << 0.0 << 0.0 << 0.0;
+    QTest::newRow("a letter after the figures") << "TQ301796x" << false << 0.0 << 0.0 << 0.0;
+    QTest::newRow("halves of two lengths") << "TQ 301 7960" << false << 0.0 << 0.0 << 0.0;
+    QTest::newRow("three runs of figures") << "TQ 301 796 1" << false << 0.0 << 0.0 << 0.0;
+    QTest::newRow("E is no square of the Irish Grid") << "IE 159 347" << false << 0.0 << 0.0 << 0.0;
+    QTest::newRow("O is no GEOREF band") << "MOQG 52 30" << false << 0.0 << 0.0 << 0.0;
+    QTest::newRow("R is no GEOREF degree") << "MKRG 52 30" << false << 0.0 << 0.0 << 0.0;
+    QTest::newRow("60 minutes") << "MKQG 60 30" << false << 0.0 << 0.0 << 0.0;
+    QTest::newRow("a GEOREF minute of one figure") << "MKQG 5 3" << false << 0.0 << 0.0 << 0.0;
+    QTest::newRow("what the box shows for no position") << "Error" << false << 0.0 << 0.0 << 0.0;
+}
+
+// The whole text reads as a GB, Irish or GEOREF reference, or it is none.
+void TestGridReference::referenceIsReadWhole() {
+    QFETCH(QString, text);
+    QFETCH(bool, read);
+    QFETCH(double, latitude);
+    QFETCH(double, longitude);
+    QFETCH(double, within);
+    const auto position = mEditorGrid::ReferenceToPosition(text);
+    QCOMPARE(position.has_value(), read);
+    if (!read) return;
+    QVERIFY2(std::fabs(position->Latitude - latitude) <= within,
+             qPrintable(QString::number(position->Latitude)));
+    QVERIFY2(std::fabs(position->Longitude - longitude) <= within,
+             qPrintable(QString::number(position->Longitude)));
+}
+
+void TestGridReference::enteredTextIsReadWhole_data() {
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("GB") << "TQ 301 796" << true;
+    QTest::newRow("Irish") << "IO 159 347" << true;
+    QTest::newRow("GEOREF") << "MKQG 52 30" << true;
+    QTest::newRow("odd count of figures") << "SU01036" << false;
+    QTest::newRow("figures alone") << "12345" << false;
+    QTest::newRow("a word") << "hello" << false;
+    QTest::newRow("text after a reference") << "TQ 301 796 here" << false;
+}
+
+// A reference entered on the grid box moves the record to its position,
+// which OK writes. Any other text is refused with a message that names
+// it: the position stays, the grid box shows the position's reference, and
+// OK writes nothing.
+void TestGridReference::enteredTextIsReadWhole() {
+    QFETCH(QString, answer);
+    QFETCH(bool, taken);
+    EditorFixture e;
+    auto station = e.Add(1, QStringLiteral("Hilltop"));
+    station->setLastModifiedBy(QStringLiteral("HOST\\before"));
+    const QString before = station->StationToString(false);
+    e.Open(0);
+    cRecordForm& f = e.form();
+    const QString reference = mEditorGrid::PositionToReference(51.5, -1.25);
+    QCOMPARE(f.txtNGR->text(), reference);
+    e.ui.Inputs << answer;
+    e.window.txtNGR_DblClick();
+    const QStringList shown{f.txtLatDeg->text(), f.txtLatMin->text(), f.txtLatSec->text(),
+                            f.txtLatNS->text(),  f.txtLonDeg->text(), f.txtLonMin->text(),
+                            f.txtLonSec->text(), f.txtLonEW->text()};
+    QTest::mouseClick(f.cmdOK, Qt::LeftButton);
+    if (!taken) {
+        QCOMPARE(e.ui.Messages.size(), 1);
+        QVERIFY2(e.ui.Messages[0].contains(u'"' + answer + u'"'), qPrintable(e.ui.Messages[0]));
+        QCOMPARE(shown, (QStringList{"51", "30", "00", "N", "001", "15", "00", "W"}));
+        QCOMPARE(f.txtNGR->text(), reference);
+        QVERIFY(!e.window.isVisible());
+        QCOMPARE(station->StationToString(false), before);
+        return;
+    }
+    const auto position = mEditorGrid::ReferenceToPosition(answer);
+    QVERIFY(position);
+    QVERIFY2(e.ui.Messages.isEmpty(), qPrintable(e.ui.Messages.join(u'\n')));
+    QVERIFY(!e.window.isVisible());
+    QCOMPARE(station->Latitude(), position->Latitude);
+    QCOMPARE(station->Longitude(), position->Longitude);
 }
 
 QTEST_MAIN(TestGridReference)

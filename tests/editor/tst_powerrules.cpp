@@ -1,7 +1,6 @@
 #include "DraftText.h"
 #include "EditorFixture.h"
 #include "TestSupport.h"
-#include "editor/mFormNumbers.h"
 #include "editor/mPowerRules.h"
 #include "model/cBCStation.h"
 
@@ -182,9 +181,8 @@ private slots:
         const QString mixed = QStringLiteral("M 10.75 10.25 13.5");
         // A text that is no number, or out of range, stays in its box; OK
         // names the box, and the record is unchanged.
-        QTest::newRow("x in H (no character of a number)")
-            << mixed << "H x"
-            << "H ERP (dBkW): Enter a value between -40 and 40" << mixed;
+        QTest::newRow("x in H") << mixed << "H x"
+                                << "H ERP (dBkW): Enter a number between -40 and 40" << mixed;
         QTest::newRow("- in H") << mixed << "H -"
                                 << "H ERP (dBkW): Enter a number between -40 and 40" << mixed;
         QTest::newRow(". in V") << mixed << "V ."
@@ -272,8 +270,8 @@ private slots:
         QVERIFY(e.window.isVisible());
         QCOMPARE(e.ui.Messages.size(), 1);
         QVERIFY2(e.ui.Messages[0].split(u'\n').contains(refusal), qPrintable(e.ui.Messages[0]));
-        // The box keeps what was typed.
-        QCOMPARE(typedBox->text(), mFormNumbers::FilterNumberChars(typed));
+        // The box keeps what was typed, every character of it.
+        QCOMPARE(typedBox->text(), typed);
         QTest::mouseClick(f.cmdCancel, Qt::LeftButton);
         QCOMPARE(station->StationToString(false), before);
     }

@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <functional>
+#include <vector>
 
 // What the user types into a number box goes into the record as typed, in
 // full: a text that is no number is refused where it stands and names its
@@ -65,6 +66,48 @@ void PressOK(EditorFixture& e) {
     QTest::mouseClick(e.form().cmdOK, Qt::LeftButton);
 }
 
+// The number boxes of the record form: the caption OK names, the largest
+// value the box takes, and the value the record holds for what was typed
+// there, in the box's own terms (a part of a coordinate, a power in dBkW).
+// The record lies at 51 30 12 N, 1 15 20 W.
+struct NumberBox {
+    const char* name;
+    const char* caption;
+    double maximum;
+    std::function<double(const cBCStation&)> held;
+};
+
+const std::vector<NumberBox>& NumberBoxes() {
+    const auto aero = [](QVariant (cBCStation::*get)() const) {
+        return [get](const cBCStation& s) { return (s.*get)().toDouble(); };
+    };
+    static const std::vector<NumberBox> boxes{
+        {"txtFrequency", "Frequency (MHz)", 99999, &cBCStation::Frequency},
+        {"txtBandwidth", "Bandwidth (kHz)", 99999, &cBCStation::Bandwidth},
+        {"txtSiteAltitude", "Site altitude (m)", 10000, &cBCStation::SiteAltitude},
+        {"txtAntennaHeight", "Antenna height (m)", 999, &cBCStation::AntennaHeight},
+        {"txtLatDeg", "Latitude degrees", 89,
+         [](const cBCStation& s) { return s.Latitude() - Dms(0, 30, 12); }},
+        {"txtLatMin", "Latitude minutes", 59,
+         [](const cBCStation& s) { return (s.Latitude() - Dms(51, 0, 12)) * 60; }},
+        {"txtLatSec", "Latitude seconds", 59,
+         [](const cBCStation& s) { return (s.Latitude() - Dms(51, 30, 0)) * 3600; }},
+        {"txtLonDeg", "Longitude degrees", 179,
+         [](const cBCStation& s) { return -s.Longitude() - Dms(0, 15, 20); }},
+        {"txtLonMin", "Longitude minutes", 59,
+         [](const cBCStation& s) { return (-s.Longitude() - Dms(1, 0, 20)) * 60; }},
+        {"txtLonSec", "Longitude seconds", 59,
+         [](const cBCStation& s) { return (-s.Longitude() - Dms(1, 15, 0)) * 3600; }},
+        {"txtERPH", "H ERP (dBkW)", 40, &cBCStation::ERPH},
+        {"txtERPV", "V ERP (dBkW)", 40, &cBCStation::ERPV},
+        {"txtTotalERP", "Total ERP (dBkW)", 40, [](const cBCStation& s) { return s.Clone()->TotalERP(); }},
+        {"txtEffHgt 9", "Effective height at 90°", 10000, [](const cBCStation& s) { return s.EffHgt(9); }},
+        {"txtVRPMax", "VRP loss (dB)", qInf(), aero(&cBCStation::VrpMax)},
+        {"txtApertures", "Apertures (#)", qInf(), aero(&cBCStation::Apertures)},
+        {"txtA1Suppression", "A1 suppression (dB)", qInf(), aero(&cBCStation::A1Suppression)}};
+    return boxes;
+}
+
 // Types into a box, leaves it with Tab and presses OK: the form closes, the
 // record holds what `check` asks and is stamped.
 void TypedIsWritten(EditorFixture& e, const cBCStation& station, const QString& box, const QString& typed,
@@ -112,6 +155,8 @@ private slots:
     void heightPassedThroughIsNoEdit();
     void focusedHeightCopiedWithNothingTyped();
     void gridShowsNoReferenceForHalfAPosition();
+    void everyNumberBoxReadsATextAlike_data();
+    void everyNumberBoxReadsATextAlike();
 };
 
 void TestTypedValues::textThatIsNoNumberIsRefused_data() {
@@ -586,6 +631,65 @@ void TestTypedValues::roundedPastTheRangeIsSaved() {
     QCOMPARE(station->SiteName(), QStringLiteral("Summit"));
     QCOMPARE(station->Latitude(), latitude);
     QCOMPARE(station->Longitude(), longitude);
+}
+
+void TestTypedValues::everyNumberBoxReadsATextAlike_data() {
+    QTest::addColumn<int>("box"); // in NumberBoxes()
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<double>("value"); // NaN: no number
+    // Each text is one number, the same in every box; 100 lies beyond the
+    // position's degrees (latitude), minutes and seconds and the powers, and
+    // "5e" is no number anywhere.
+    const std::pair<const char*, double> texts[] = {{"2.5e1", 25}, {"1e1", 10},  {" 5 ", 5},     {"+5", 5},
+                                                    {"5.", 5},     {"1e2", 100}, {"5e", qQNaN()}};
+    for (int b = 0; b < int(NumberBoxes().size()); ++b)
+        for (const auto& [typed, value] : texts)
+            QTest::addRow("%s in %s", typed, NumberBoxes()[std::size_t(b)].name)
+                << b << QString::fromLatin1(typed) << value;
+}
+
+// A text typed into any number box is read one way: its number is written
+// as typed, and a text that is no number, or a value beyond the box's
+// range, stays in the box as typed while OK names the box.
+void TestTypedValues::everyNumberBoxReadsATextAlike() {
+    QFETCH(int, box);
+    QFETCH(QString, typed);
+    QFETCH(double, value);
+    const NumberBox& number = NumberBoxes()[std::size_t(box)];
+    EditorFixture e;
+    auto station = Record(e, 1, QStringLiteral("Hilltop"));
+    station->setLatitude(Dms(51, 30, 12));
+    station->setLongitude(-Dms(1, 15, 20));
+    station->setEffHgt(9, 150);
+    station->ComputeEffHgtMax();
+    // No text of the table gives a value the record holds already.
+    station->setSiteAltitude(120);
+    station->setPolarisation(bcpMixed);
+    station->setERPV(3);
+    station->setTotalERP(UnsetValue);
+    station->TotalERP();
+    const std::unique_ptr<cBCStation> before = station->Clone();
+    e.Open(0);
+    QLineEdit* edit = BoxNamed(e.form(), QString::fromLatin1(number.name));
+    QVERIFY(edit && edit->isEnabled());
+    TypeInto(e, edit, typed);
+    e.Key(Qt::Key_Tab);
+    PressOK(e);
+    if (!(value <= number.maximum)) {
+        QVERIFY(e.window.isVisible());
+        QVERIFY(!e.ui.Messages.isEmpty());
+        QVERIFY2(
+            e.ui.Messages.last().contains(u'\n' + QString::fromUtf8(number.caption) + QStringLiteral(": ")),
+            qPrintable(e.ui.Messages.last()));
+        QCOMPARE(edit->text(), typed);
+        QCOMPARE(station->LastModifiedBy(), kBefore);
+        QCOMPARE(station->StationToString(false), before->StationToString(false));
+        return;
+    }
+    QVERIFY2(!e.window.isVisible(), qPrintable(e.ui.Messages.join(u'\n')));
+    QVERIFY2(std::fabs(number.held(*station) - value) < 1e-6,
+             qPrintable(QString::number(number.held(*station))));
+    QCOMPARE(station->LastModifiedBy(), g_CurrentUser);
 }
 
 QTEST_MAIN(TestTypedValues)
