@@ -790,7 +790,7 @@ void frmRecord::WireLinkedFields() {
     // A choice in a list is the user's; a code box of the table is marked by it.
     for (QComboBox* box : findChildren<QComboBox*>())
         connect(box, &QComboBox::activated, this, [this, box] {
-            if (m_Form->ControlOf(box) == box)
+            if (m_Form->ControlOf(box) == box && !IsPicker(box))
                 UserChanged(box);
             else
                 TouchedControl(box);

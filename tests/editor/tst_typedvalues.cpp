@@ -111,10 +111,15 @@ const std::vector<NumberBox>& NumberBoxes() {
 // Types into a box, leaves it with Tab and presses OK: the form closes, the
 // record holds what `check` asks and is stamped.
 void TypedIsWritten(EditorFixture& e, const cBCStation& station, const QString& box, const QString& typed,
-                    const Check& check) {
+                    const Check& check, bool enter = false) {
     TypeInto(e, BoxNamed(e.form(), box), typed);
-    e.Key(Qt::Key_Tab);
-    PressOK(e);
+    // Enter in the box presses OK at once.
+    if (enter) {
+        e.Key(Qt::Key_Return);
+    } else {
+        e.Key(Qt::Key_Tab);
+        PressOK(e);
+    }
     QVERIFY2(!e.window.isVisible(), qPrintable(e.ui.Messages.join(u'\n')));
     check(station);
     QCOMPARE(station.LastModifiedBy(), g_CurrentUser);
@@ -288,6 +293,20 @@ void TestTypedValues::typedValueIsComparedInFull_data() {
                                                                 QVERIFY(s.HasOwnA1Suppression());
                                                                 QCOMPARE(s.A1Suppression().toDouble(), 77.5);
                                                             });
+    // Enter ends the box and presses OK.
+    QTest::newRow("height as shown over a finer one, Enter")
+        << set([](cBCStation& s) {
+               s.setEffHgt(9, 123.6);
+               s.ComputeEffHgtMax();
+           })
+        << "txtEffHgt 9 Enter"
+        << "124" << Check([](const cBCStation& s) { QCOMPARE(s.EffHgt(9), 124.0); });
+    QTest::newRow("A1 suppression as the rule gives it, Enter")
+        << set([](cBCStation&) {}) << "txtA1Suppression Enter"
+        << "77.5" << Check([](const cBCStation& s) {
+               QVERIFY(s.HasOwnA1Suppression());
+               QCOMPARE(s.A1Suppression().toDouble(), 77.5);
+           });
 }
 
 // A typed value that rounds to the text its box showed for a finer value
@@ -301,7 +320,8 @@ void TestTypedValues::typedValueIsComparedInFull() {
     auto station = Record(e, 1, QStringLiteral("Hilltop"));
     prepare(*station);
     e.Open(0);
-    TypedIsWritten(e, *station, box, typed, check);
+    const bool enter = box.endsWith(QLatin1String(" Enter"));
+    TypedIsWritten(e, *station, enter ? box.chopped(6) : box, typed, check, enter);
 }
 
 void TestTypedValues::heightsTypedAreTheUsers_data() {
