@@ -340,6 +340,7 @@ private slots:
     void planReferenceOnlyWhereMatches();
     void everyNumberBoxReadsATextAlike_data();
     void everyNumberBoxReadsATextAlike();
+    void passingThroughWritesNothing();
 };
 
 void TestBatchForm::blankForm() {
@@ -2276,6 +2277,33 @@ void TestBatchForm::everyNumberBoxReadsATextAlike() {
         QVERIFY2(std::fabs(number.held(b.At(i)) - value) < 1e-6,
                  qPrintable(QString::number(number.held(b.At(i)))));
     QVERIFY(b.Untouched(3));
+}
+
+// Clicks and Tabs through every control of the blank form, a date clicked
+// into and out of: OK finds nothing to write.
+void TestBatchForm::passingThroughWritesNothing() {
+    Batch b;
+    b.user = [](frmRecord& w) {
+        cRecordForm& f = w.Form();
+        Show(f);
+        f.txtSiteName->setFocus(Qt::MouseFocusReason);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f.txtSiteName));
+        for (int i = 0; i < 80; ++i)
+            Tab();
+        QVERIFY(QApplication::focusWidget() != f.txtSiteName);
+        for (QWidget* control :
+             {static_cast<QWidget*>(f.dtEntry->DateEdit()), static_cast<QWidget*>(f.txtComments->viewport()),
+              static_cast<QWidget*>(f.txtNGR), static_cast<QWidget*>(f.txtERPH),
+              static_cast<QWidget*>(f.txtLatDeg), static_cast<QWidget*>(f.dtInUse->DateEdit()),
+              static_cast<QWidget*>(f.txtSiteName)})
+            QTest::mouseClick(control, Qt::LeftButton);
+        w.cmdOK_Click();
+    };
+    QCOMPARE(b.window.BatchUpdate(b.stations, b.list.get()), 0);
+    QCOMPARE(b.openings, 1);
+    for (int i = 0; i < 5; ++i)
+        QVERIFY(b.Untouched(i));
+    QVERIFY2(b.ui.Messages.isEmpty(), qPrintable(b.ui.Messages.join(u'\n')));
 }
 
 QTEST_MAIN(TestBatchForm)
