@@ -448,8 +448,8 @@ void ExpectPower(Expectation& x, const QString& tag, std::optional<double> value
             x.Follow(QStringLiteral("RPH"));
             x.Follow(QStringLiteral("RPV"));
             x.shiftFrom = std::pair{*x.planes[0], *x.planes[1]};
-            const double shift = *value - WalkExpectation::PowerSum(*x.planes[0], *x.planes[1]);
-            x.planes = {*x.planes[0] + shift, *x.planes[1] + shift};
+            const auto [h2, v2] = WalkExpectation::MovedPlanes(*x.planes[0], *x.planes[1], *value);
+            x.planes = {h2, v2};
         }
         x.planesFollow = false;
         return;
@@ -461,6 +461,18 @@ void ExpectPower(Expectation& x, const QString& tag, std::optional<double> value
     x.planeTyped[p] = true;
     x.Follow(QStringLiteral("ERP"));
     x.planesFollow = true;
+}
+
+// The total the box shows: typed or held, or, where it follows typed
+// planes, their sum (two planes in tenths, a lone plane's power in full).
+QString ShownTotal(const Expectation& x) {
+    if (x.free.count(QStringLiteral("ERP")) && x.planesFollow && !x.typed.count(QStringLiteral("ERP"))) {
+        const bool h = WalkExpectation::KeepsH(x.shownPolarisation) && x.planes[0];
+        const bool v = WalkExpectation::KeepsV(x.shownPolarisation) && x.planes[1];
+        if (h && v) return WalkExpectation::Number(WalkExpectation::SumTenths(*x.planes[0], *x.planes[1]));
+        if (h || v) return WalkExpectation::Number(h ? *x.planes[0] : *x.planes[1]);
+    }
+    return x.Expected(QStringLiteral("ERP"));
 }
 
 // The position boxes in the walk's order: the latitude's degrees, minutes,
@@ -2073,9 +2085,11 @@ private:
                 // polarisation picked after it set the total last (a total
                 // that follows the source's planes since is not the walk's
                 // to tell: it follows here too).
+                // A total box the focus rested in carries what it showed.
+                const QString srcTotal = ShownTotal(src);
                 const bool total = (carries(QStringLiteral("ERP"), QStringLiteral("txtTotalERP")) ||
                                     (src.totalTyped && src.typed.count(QStringLiteral("ERP")))) &&
-                                   !src.Expected(QStringLiteral("ERP")).isEmpty();
+                                   !srcTotal.isEmpty();
                 if (pastedPolarisation) x.shownPolarisation = polarisation;
                 for (std::size_t p = 0; p < 2; ++p)
                     if (!(p == 0 ? WalkExpectation::KeepsH(polarisation)
@@ -2100,7 +2114,7 @@ private:
                         !plane[p])
                         allPlanes = false;
                 if (plane[0] || plane[1]) x.fromTotal = false;
-                const double value = total ? src.Expected(QStringLiteral("ERP")).toDouble() : 0;
+                const double value = total ? srcTotal.toDouble() : 0;
                 // Beside a plane the paste does not name, which keeps the
                 // target's power, the pasted planes go in as typed ones and
                 // the total follows them.
@@ -2124,13 +2138,13 @@ private:
                         x.planes = Expectation::Filled(x.shownPolarisation, value);
                     } else if (h && v && x.planes[0] && x.planes[1]) {
                         shifted = std::pair{*x.planes[0], *x.planes[1]};
-                        const double shift = value - WalkExpectation::PowerSum(*x.planes[0], *x.planes[1]);
-                        x.planes = {*x.planes[0] + shift, *x.planes[1] + shift};
+                        const auto [h2, v2] = WalkExpectation::MovedPlanes(*x.planes[0], *x.planes[1], value);
+                        x.planes = {h2, v2};
                     }
                 }
                 if (total && !totalFollows) {
                     x.control = QStringLiteral("txtTotalERP");
-                    x.Set(QStringLiteral("ERP"), src.Expected(QStringLiteral("ERP")));
+                    x.Set(QStringLiteral("ERP"), srcTotal);
                 }
                 // The planes the paste leaves, as the walk computes them, not
                 // only their sum: a pasted plane as copied, a plane the copy
@@ -2725,7 +2739,8 @@ void ExpectBatch(Expectation& x, const cBCStation& before, const BatchSteps& ste
 
     // A text that is no number, in a position or power box, is refused as
     // typed (a box typed before a grid reference holds the reference's); a plane box
-    // so filled is a plane power entered beside a total all the same.
+    // so filled makes a total beside it refused as well (plane powers that
+    // are numbers are judged by their sum, below).
     if (TypingWalks()) {
         for (const QString& box :
              {QStringLiteral("txtLatDeg"), QStringLiteral("txtLatMin"), QStringLiteral("txtLatSec"),
@@ -2734,8 +2749,11 @@ void ExpectBatch(Expectation& x, const cBCStation& before, const BatchSteps& ste
             if (const QString v = Entered(steps, box);
                 !v.trimmed().isEmpty() && !Typed(v) && !hidden.contains(box))
                 invalid(box, "a text that is no number");
-        const bool planeText = !Entered(steps, QStringLiteral("txtERPH")).trimmed().isEmpty() ||
-                               !Entered(steps, QStringLiteral("txtERPV")).trimmed().isEmpty();
+        const auto noNumber = [&](const QString& box) {
+            const QString v = Entered(steps, box);
+            return !v.trimmed().isEmpty() && !Typed(v) && !hidden.contains(box);
+        };
+        const bool planeText = noNumber(QStringLiteral("txtERPH")) || noNumber(QStringLiteral("txtERPV"));
         if (planeText && !Entered(steps, QStringLiteral("txtTotalERP")).trimmed().isEmpty())
             invalid(QStringLiteral("txtTotalERP"), "a total beside plane powers that do not sum to it");
     }
@@ -2758,11 +2776,9 @@ void ExpectBatch(Expectation& x, const cBCStation& before, const BatchSteps& ste
     if (power.polarisation && !WalkExpectation::KeepsH(*power.polarisation)) power.h.reset();
     if (power.polarisation && !WalkExpectation::KeepsV(*power.polarisation)) power.v.reset();
     if (power.total && (power.h || power.v)) {
-        // A total goes with plane powers only as their sum, in the box's decimal.
-        const bool sum =
-            power.h && power.v &&
-            mFormNumbers::Format(WalkExpectation::PowerSum(*power.h, *power.v) + PowerOffset(), u"0.0") ==
-                mFormNumbers::Format(*power.total + PowerOffset(), u"0.0");
+        // A total goes with plane powers only as their sum, by the record's
+        // rule (the sum in tenths within half a tenth of it).
+        const bool sum = power.h && power.v && WalkExpectation::SumHolds(*power.h, *power.v, *power.total);
         if (!sum) invalid(QStringLiteral("txtTotalERP"), "a total beside plane powers that do not sum to it");
         power.total.reset();
     }
@@ -2789,6 +2805,7 @@ void ExpectBatch(Expectation& x, const cBCStation& before, const BatchSteps& ste
             if (keeps && value.isEmpty() && !p.keptMayHold.isEmpty())
                 x.OneOf(tag, QStringLiteral("|") + p.keptMayHold);
         x.Set(QStringLiteral("ERP"), p.total);
+        x.totalSummed = p.summed;
         if (power.polarisation) x.Set(QStringLiteral("POL"), QString::number(to));
     }
     // Patterns go to the records whose polarisation keeps their plane; a
