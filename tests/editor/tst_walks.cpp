@@ -490,6 +490,49 @@ int PositionBox(const QString& name) {
     return int(PositionBoxes().indexOf(name));
 }
 
+// A coordinate as its boxes take it apart: whole degrees, whole minutes,
+// and the seconds beyond them in full.
+std::array<double, 3> CoordinateParts(double coordinate) {
+    const double seconds = std::fabs(coordinate) * 3600;
+    const double degrees = std::floor(seconds / 3600 + 1e-9);
+    const double minutes = std::floor((seconds - degrees * 3600) / 60 + 1e-9);
+    return {degrees, minutes, std::max(0.0, seconds - degrees * 3600 - minutes * 60)};
+}
+
+// A part typed into a coordinate (the box's place among the position boxes,
+// the value typed), or the other hemisphere picked: the other
+// parts keep the value the record holds, its seconds in full, and the
+// hemisphere the boxes show (a coordinate of exactly 0 shows S or W); a
+// hemisphere chosen turns the whole value. Where the coordinate is none,
+// follows a grid reference, or has a box refused or emptied, it follows
+// the boxes; so too where the seconds show as 60 (the boxes carry them
+// into the minutes, and a part typed there may keep either reading).
+void ExpectCoordinatePart(Expectation& x, int k, const QString& typed) {
+    const int first = k / 4 * 4;
+    const QString tag = k < 4 ? QStringLiteral("LAM") : QStringLiteral("PHI");
+    bool whole = !x.free.count(tag) && !x.oneOf.count(tag) && !x.Expected(tag).isEmpty();
+    for (int b = first; b < first + 4; ++b)
+        whole = whole && x.positionShown[std::size_t(b)] && !x.refused.count(PositionBoxes()[b]);
+    const std::optional<double> value = Typed(typed);
+    if (!whole || (k % 4 != 3 && !value)) {
+        x.Follow(tag);
+        return;
+    }
+    const double held = x.Expected(tag).toDouble();
+    std::array<double, 3> parts = CoordinateParts(held);
+    if (std::round(parts[2]) >= 60 && k % 4 != 3) {
+        x.Follow(tag);
+        return;
+    }
+    // The hemisphere picked is the other one.
+    double sign = held > 0 ? 1 : -1;
+    if (k % 4 == 3)
+        sign = -sign;
+    else
+        parts[std::size_t(k % 4)] = *value;
+    x.SetNumber(tag, sign * (parts[0] + parts[1] / 60 + parts[2] / 3600));
+}
+
 // The bandwidth (kHz) the band of a frequency gives a record without one.
 std::optional<double> BandDefault(double frequency) {
     if (WalkExpectation::InFmBand(frequency)) return 300;
@@ -825,8 +868,7 @@ void ExpectStep(Expectation& x, const Step& step, int before, const QString& box
         // The frequency box holds the channel's: a refused text goes.
         x.refused.erase(QStringLiteral("txtFrequency"));
     }
-    if (kLatitude.contains(n) && n != QLatin1String("txtNGR")) x.Follow(QStringLiteral("LAM"));
-    if (kLongitude.contains(n) && n != QLatin1String("txtNGR")) x.Follow(QStringLiteral("PHI"));
+    if (const int k = PositionBox(n); k >= 0) ExpectCoordinatePart(x, k, step.value);
     if (followers.count(n))
         for (const QString& tag : followers.at(n))
             x.Follow(tag);
