@@ -218,12 +218,53 @@ bool EqualInFull(double a, double b) {
 
 // A step that passes through a box with a click and Tab.
 const QString kTabThrough = QStringLiteral("(click, Tab)");
+// A step that clicks into a height box and then on the first tab, which
+// hides it: the form moves the focus on (and, with Tab, the user after it).
+const QString kFormFocus = QStringLiteral("(click, first tab)");
+const QString kFormFocusTab = QStringLiteral("(click, first tab, Tab)");
+// A step that types a key at the end of a box and undoes it with Ctrl+Z.
+const QString kKeyUndone = QStringLiteral("(End, a key, Ctrl+Z)");
+// A step that presses Home and Delete in a box: its first character goes.
+const QString kHomeDelete = QStringLiteral("(Home, Delete)");
+// A value typed and ended with Enter (the mark ends the value).
+const QChar kThenEnter = u'\u21B5';
+// A value typed, then Home and Delete: in the batch form (the mark
+// starts the value).
+const QChar kThenDelete = u'\u2326';
+
+// Grid references that are none: an odd count of digits, digits alone, a
+// word, and a reference with a text after it.
+bool NoGridReference(const Step& step) {
+    return step.name == QLatin1String("txtNGR") && !step.value.isEmpty() && step.value != kFocusOnly &&
+           step.value != kTabThrough;
+}
 
 QString Losses(const std::function<double(int)>& loss) {
     QStringList lines;
     for (int k = 0; k < 36; ++k)
         lines << QStringLiteral("%1\t%2").arg(k * 10).arg(loss(k), 0, 'f', 1);
     return lines.join(u'\n');
+}
+
+// The pattern lines of a step with a line that cannot be read, or a loss
+// outside 0 to 99 dB, at one bearing.
+QString BadLines(bool unread, int k) {
+    QStringList lines = Losses([](int b) { return double((b * 7) % 9); }).split(u'\n');
+    lines[k] = QStringLiteral("%1\t%2").arg(k * 10).arg(unread ? QStringLiteral("abc") : QStringLiteral("120"));
+    return lines.join(u'\n');
+}
+
+// Whether pasted pattern lines hold a line that cannot be read as a
+// bearing and a loss, or a loss outside 0 to 99 dB.
+bool BadPatternLines(const QString& kind) {
+    if (!kind.contains(u'\t')) return false;
+    for (const QString& line : kind.split(u'\n', Qt::SkipEmptyParts)) {
+        bool angle = false, loss = false;
+        line.section(u'\t', 0, 0).trimmed().toDouble(&angle);
+        const double v = line.section(u'\t', 1).trimmed().toDouble(&loss);
+        if (!angle || !loss || v < 0 || v > 99) return true;
+    }
+    return false;
 }
 
 // The nudged value of a step, from what the walk expects the record to hold.
@@ -707,6 +748,15 @@ void ExpectStep(Expectation& x, const Step& step, int before, const QString& box
             refuse("a power that is no number");
             return;
         }
+        // A plane typed equal in full to the power it shows, the record's own
+        // or one the user typed, is no edit (in dBW too: the box's text
+        // less 30 dB is that power in full).
+        if (const std::size_t p = tag == QLatin1String("RPH") ? 0 : 1; v && tag != QLatin1String("ERP")) {
+            const bool own = !x.typed.count(tag) && !x.free.count(tag) && !x.oneOf.count(tag) && !x.fromTotal &&
+                             x.shownPolarisation == x.base.at(QStringLiteral("POL")).toInt();
+            const bool users = x.planeTyped[p] && x.typed.count(tag);
+            if ((own || users) && x.planes[p] && EqualInFull(*x.planes[p], *v)) return;
+        }
         // A total typed equal in full to the one the form holds is no edit.
         if (const QString now = x.Expected(tag); v && tag == QLatin1String("ERP") && !x.free.count(tag) &&
                                                  !now.isEmpty() && EqualInFull(now.toDouble(), *v))
@@ -746,6 +796,10 @@ void ExpectStep(Expectation& x, const Step& step, int before, const QString& box
         const char* list = n == QLatin1String("plotHRPH") ? "HHP" : "VHP";
         if (typed == QLatin1String("partial") || typed == QLatin1String("one")) {
             refuse("a pattern needs all 36 bearings");
+            return;
+        }
+        if (BadPatternLines(typed)) {
+            refuse("a pattern line that cannot be read, or a loss outside 0 to 99 dB");
             return;
         }
         // An emptied list removes the pattern.
@@ -912,8 +966,37 @@ struct Walk {
     bool fresh = false;
     // The edited record made finer than its boxes show first.
     bool finer = false;
+    // The edited record moved to an edge of the position first (Edge).
+    int edge = 0;
     std::vector<Action> actions;
 };
+
+// The edges of the position a record is moved to: latitude or longitude
+// exactly 0 (the boxes show S and W), and 0.3" short of 180 degrees E or of
+// 90 degrees N (the boxes show 180 00 00 E and 90 00 00 N).
+constexpr int kEdges = 4;
+const double kNearLimit = 59 / 60.0 + 59.7 / 3600;
+
+QString EdgeName(int edge) {
+    switch (edge) {
+    case 1:
+        return QStringLiteral("latitude 0");
+    case 2:
+        return QStringLiteral("longitude 0");
+    case 3:
+        return QStringLiteral("longitude 179 59 59.7 E");
+    default:
+        return QStringLiteral("latitude 89 59 59.7 N");
+    }
+}
+
+void MoveToEdge(cBCStation& s, int edge) {
+    if (!WalkExpectation::Known(s.Latitude()) || !WalkExpectation::Known(s.Longitude())) return;
+    if (edge == 1) s.setLatitude(0);
+    if (edge == 2) s.setLongitude(0);
+    if (edge == 3) s.setLongitude(179 + kNearLimit);
+    if (edge == 4) s.setLatitude(89 + kNearLimit);
+}
 
 struct Failure {
     QString where; // the command after which the views disagree
@@ -964,6 +1047,24 @@ QString WayText(Way way) {
 QString Describe(const Step& step) {
     if (step.value == kFocusOnly) return QStringLiteral("click into ") + Id(step.name, step.index);
     if (step.value == kTabThrough) return QStringLiteral("click into %1, Tab").arg(Id(step.name, step.index));
+    if (step.value == kFormFocus)
+        return QStringLiteral("click into %1, click the first tab").arg(Id(step.name, step.index));
+    if (step.value == kFormFocusTab)
+        return QStringLiteral("click into %1, click the first tab, Tab").arg(Id(step.name, step.index));
+    if (step.value == kKeyUndone)
+        return QStringLiteral("click into %1, End, type 7, Ctrl+Z").arg(Id(step.name, step.index));
+    if (step.value == kHomeDelete)
+        return QStringLiteral("click into %1, Home, Delete").arg(Id(step.name, step.index));
+    if (step.value.endsWith(kThenEnter)) {
+        Step typed = step;
+        typed.value.chop(1);
+        return Describe(typed) + QStringLiteral(", Enter (OK)");
+    }
+    if (step.value.startsWith(kThenDelete)) {
+        Step typed = step;
+        typed.value.remove(0, 1);
+        return Describe(typed) + QStringLiteral(", Home, Delete");
+    }
     if (step.value == kDeleteKey)
         return QStringLiteral("click into %1, Home, Delete, type Z").arg(Id(step.name, step.index));
     QString text = WayText(Entries().at(step.name).way) + u' ' + Id(step.name, step.index);
@@ -974,7 +1075,11 @@ QString Describe(const Step& step) {
         text = QStringLiteral("empty ") + Id(step.name, step.index);
     else if (step.value.endsWith(kNoPower))
         text += QStringLiteral(" \"%1\" and give no power").arg(step.value.chopped(1));
-    else if (step.value.contains(u'\n'))
+    else if (BadPatternLines(step.value)) {
+        for (const QString& line : step.value.split(u'\n'))
+            if (BadPatternLines(line + QStringLiteral("\n0\t0")))
+                text += QStringLiteral(" (36 lines, one of them \"%1\")").arg(QString(line).replace(u'\t', u' '));
+    } else if (step.value.contains(u'\n'))
         text += QStringLiteral(" \"%1 ...\"").arg(step.value.section(u'\n', 0, 2).replace(u'\n', u' '));
     else if (!step.value.isEmpty())
         text += QStringLiteral(" \"%1\"").arg(step.value);
@@ -1014,6 +1119,7 @@ QString Describe(const Walk& walk, bool batch) {
                                records.join(QStringLiteral(", ")),
                                walk.powerUnit > 0 ? QStringLiteral("dBW") : QStringLiteral("dBkW"))};
     if (walk.finer) lines << QStringLiteral("  the record made finer than its boxes show (MakeFiner)");
+    if (walk.edge) lines << QStringLiteral("  the record moved to %1").arg(EdgeName(walk.edge));
     if (walk.copyFrom >= 0) {
         QStringList steps;
         for (const Step& step : walk.copied)
@@ -1307,10 +1413,11 @@ View AsTheFileKeeps(View v) {
 
 // A value with decimals the station file and the box round away (heights,
 // losses and the aeronautical values show and go to the file as whole
-// numbers): the record holds it, the views compare it no further.
+// numbers; the bandwidth shows whole kHz): the record holds it, the views
+// compare it no further.
 bool FinerThanTheFile(const Step& step) {
     if (step.value == QLatin1String("fine") || step.value.contains(u'\t')) return true;
-    const bool whole = step.name == QLatin1String("txtEffHgt") ||
+    const bool whole = step.name == QLatin1String("txtEffHgt") || step.name == QLatin1String("txtBandwidth") ||
                        step.name == QLatin1String("txtAntennaHeight") ||
                        step.name == QLatin1String("txtSiteAltitude") || kAeronautical.contains(step.name);
     const std::optional<double> v = Typed(step.value);
@@ -1421,6 +1528,47 @@ Step FocusedControl(const cRecordForm& f, const QWidget* widget) {
     return {};
 }
 
+// Puts the focus into a control as the user does, changing nothing: a
+// click into a box or a date, the keyboard into a check box or a list (a
+// click would tick it or open it); then Tab where the step says. False for
+// a step of another kind.
+bool PassThrough(cRecordForm& f, const Step& step) {
+    if (step.value != kFocusOnly && step.value != kTabThrough) return false;
+    if (step.name == QLatin1String("txtEffHgt")) f.TabStrip->setCurrentIndex(1);
+    QWidget* control = Control(f, step.name, step.index);
+    if (qobject_cast<QCheckBox*>(control) || qobject_cast<QComboBox*>(control))
+        control->setFocus(Qt::TabFocusReason);
+    else if (auto* date = qobject_cast<ctlDatePicker*>(control))
+        QTest::mouseClick(date->DateEdit(), Qt::LeftButton);
+    else
+        QTest::mouseClick(control, Qt::LeftButton);
+    if (step.value == kTabThrough && QApplication::focusWidget())
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    return true;
+}
+
+// A height box clicked into, then the first tab clicked, which hides it:
+// the form moves the focus on; Tab after it where the step says.
+bool FocusMovedByForm(cRecordForm& f, const Step& step) {
+    if (step.value != kFormFocus && step.value != kFormFocusTab) return false;
+    f.TabStrip->setCurrentIndex(1);
+    QTest::mouseClick(Control(f, step.name, step.index), Qt::LeftButton);
+    QTest::mouseClick(f.TabStrip, Qt::LeftButton, {}, f.TabStrip->tabRect(0).center());
+    if (step.value == kFormFocusTab && QApplication::focusWidget())
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    return true;
+}
+
+// A key typed at the end of a box and undone with Ctrl+Z.
+void KeyUndone(cRecordForm& f, const Step& step) {
+    if (step.name == QLatin1String("txtEffHgt")) f.TabStrip->setCurrentIndex(1);
+    QWidget* box = Control(f, step.name, step.index);
+    QTest::mouseClick(box, Qt::LeftButton);
+    QTest::keyClick(box, Qt::Key_End);
+    QTest::keyClick(box, Qt::Key_7);
+    QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+}
+
 class SingleWalk : Walker {
 public:
     SingleWalk(Walk& walk, std::mt19937* generator) : Walker(walk, generator) {}
@@ -1440,8 +1588,11 @@ public:
         // that the walks of the CI seeds keep the other choices they had.
         m_More.seed(m_Walk.seed * 2654435761u + 12345u);
         m_Typing.seed(m_Walk.seed * 2654435761u + 777u);
+        m_Sound.seed(m_Walk.seed * 2654435761u + 4242u);
         if (m_Generator && TypingWalks()) m_Walk.finer = m_Typing() % 4 == 0;
         if (m_Walk.finer) MakeFiner(*e.stations.ItemPointer(m_Walk.records.front() + 1));
+        if (m_Generator && WiderWalks() && m_Sound() % 6 == 0) m_Walk.edge = 1 + int(m_Sound() % kEdges);
+        if (m_Walk.edge) MoveToEdge(*e.stations.ItemPointer(m_Walk.records.front() + 1), m_Walk.edge);
         const PowerUnit unit(m_Walk.powerUnit);
         if (m_Generator && m_Walk.copyFrom >= 0) ChooseCopied(e);
         if (m_Walk.copyFrom >= 0) {
@@ -1460,18 +1611,25 @@ public:
                 const auto* box = qobject_cast<const QLineEdit*>(control);
                 const QString boxBefore = box ? box->text() : QString();
                 QString why;
-                // The focus put into a box without a change.
-                if (step.value == kFocusOnly) {
-                    QTest::mouseClick(control, Qt::LeftButton);
+                // The focus put into a control, or passed through it,
+                // without a change: no mark; the copy carries the control
+                // the focus rests in.
+                if (PassThrough(f, step)) {
+                    m_FormFocus = false;
                     if (QApplication::focusWidget() != f.txtFrequency) LeaveFrequency(m_Source);
                     continue;
                 }
-                // A coordinate's box passed through: the copy carries the
-                // coordinate whole.
-                if (step.value == kTabThrough) {
-                    QTest::mouseClick(control, Qt::LeftButton);
-                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-                    m_CopyCoordinates.insert(PositionBox(step.name) / 4);
+                // The focus the form moved on carries nothing; where the
+                // user tabs on from it, the control tabbed into is the user's.
+                if (FocusMovedByForm(f, step)) {
+                    m_FormFocus = step.value == kFormFocus;
+                    if (QApplication::focusWidget() != f.txtFrequency) LeaveFrequency(m_Source);
+                    continue;
+                }
+                m_FormFocus = false;
+                // A key typed and undone changes nothing.
+                if (step.value == kKeyUndone) {
+                    KeyUndone(f, step);
                     continue;
                 }
                 const bool set = SetNewValue(e, step.name, step.index, why, step.value);
@@ -1485,7 +1643,7 @@ public:
                     m_SourceFiner.push_back(step);
             }
             QWidget* focus = QApplication::focusWidget();
-            m_CopyFocus = FocusedControl(f, focus);
+            m_CopyFocus = m_FormFocus ? Step{} : FocusedControl(f, focus);
             QTest::keyClick(focus ? focus : &e.window, m_Walk.copyAll ? Qt::Key_K : Qt::Key_J,
                             Qt::ControlModifier);
             e.window.cmdCancel_Click();
@@ -1504,6 +1662,7 @@ public:
         bool cancelled = false;
         std::optional<Failure> failure;
         for (int i = 0; i < steps && !failure && !cancelled; ++i) {
+            m_Last = i + 1 == steps;
             const Action action = m_Generator ? Choose(e, updates) : planned[std::size_t(i)];
             switch (action.command) {
             case Command::Set: {
@@ -1533,18 +1692,53 @@ public:
                 const auto* box = qobject_cast<const QLineEdit*>(control);
                 const QString boxBefore = box ? box->text() : QString();
                 QString why;
-                const bool set = SetNewValue(e, step.name, step.index, why, step.value);
+                // A key typed and undone leaves the box as it showed: no edit.
+                if (step.value == kKeyUndone) {
+                    KeyUndone(f, step);
+                    ran.push_back({Command::Set, step});
+                    continue;
+                }
+                // A grid reference that is none is refused with a message;
+                // the position stays.
+                if (NoGridReference(step)) {
+                    const qsizetype messages = e.ui.Messages.size();
+                    SetNewValue(e, step.name, step.index, why, step.value);
+                    e.ui.Inputs.clear();
+                    ran.push_back({Command::Set, step});
+                    if (e.ui.Messages.size() == messages)
+                        failure = Failure{QStringLiteral("grid reference"),
+                                          {QStringLiteral("txtNGR: \"%1\" is no grid reference, taken without "
+                                                          "a message")
+                                               .arg(step.value)}};
+                    continue;
+                }
+                // What the box holds once the keys are pressed: the first
+                // character deleted, or the value ended with Enter.
+                Step typed = step;
+                bool set = true;
+                if (step.value == kHomeDelete) {
+                    QTest::mouseClick(control, Qt::LeftButton);
+                    QTest::keyClick(control, Qt::Key_Home);
+                    QTest::keyClick(control, Qt::Key_Delete);
+                    typed.value = boxBefore.size() > 1 ? boxBefore.mid(1) : kEmptied;
+                } else if (step.value.endsWith(kThenEnter)) {
+                    // Enter, OK's key, goes at the end (Ok).
+                    typed.value.chop(1);
+                    set = SetNewValue(e, step.name, step.index, why, typed.value);
+                } else {
+                    set = SetNewValue(e, step.name, step.index, why, step.value);
+                }
                 // The focus gone from a frequency typed leaves its box.
                 if (QApplication::focusWidget() != f.txtFrequency) LeaveFrequency(m_Expect);
                 if (!set) continue;
                 if (noMatches) e.ui.Inputs.clear();
-                if (!ExpectUnedited(m_Expect, step, box))
-                    ExpectStep(m_Expect, step, before, boxBefore, Picked(step, box));
-                Note(step);
+                if (!ExpectUnedited(m_Expect, typed, box))
+                    ExpectStep(m_Expect, typed, before, boxBefore, Picked(typed, box));
+                Note(typed);
                 // An emptied list shows nothing; the record reopened shows a
                 // plot without a pattern: compared in the record alone.
-                if (FinerThanTheFile(step) ||
-                    (Entries().at(step.name).way == Way::Pattern && step.value == kEmptied))
+                if (FinerThanTheFile(typed) ||
+                    (Entries().at(step.name).way == Way::Pattern && typed.value == kEmptied))
                     Finer() << Id(step.name, step.index);
                 // A part of a coordinate typed keeps the record's seconds in
                 // full, which the station file may round.
@@ -1587,7 +1781,11 @@ public:
             ran.push_back(action);
         }
         m_Walk.actions = ran;
-        if (!failure && !cancelled) failure = Ok(e);
+        // A value ended with Enter, the last step, ends the walk: Enter is
+        // the key of OK.
+        const bool enter = !ran.empty() && ran.back().command == Command::Set &&
+                           ran.back().step.value.endsWith(kThenEnter);
+        if (!failure && !cancelled) failure = Ok(e, enter);
         if (!failure) failure = Closing(e);
         return failure;
     }
@@ -1709,7 +1907,146 @@ private:
             const QString box = boxes[int(m_Typing() % boxes.size())];
             if (NotShownReason(f, box, -1).isEmpty()) m_Walk.copied << Step{box, -1, kTabThrough};
         }
+        if (WiderWalks()) SoundCopied(f);
         e.window.cmdCancel_Click();
+    }
+
+    // The wider steps on the record copied from (a generator of their own):
+    // a text that is no number typed into the total; then clicks into, and
+    // Tab through, controls the form shows (boxes, heights, dates, check
+    // and code boxes, the grid box), a date clicked into and out again;
+    // or a height box the first tab hides, the form moving the focus on,
+    // and now and then Tab after it.
+    void SoundCopied(const cRecordForm& f) {
+        std::mt19937& g = m_Sound;
+        const auto shown = [&f](const QString& name, int index = -1) {
+            return NotShownReason(f, name, index).isEmpty();
+        };
+        if (g() % 6 == 0 && shown(QStringLiteral("txtTotalERP")))
+            m_Walk.copied << Step{QStringLiteral("txtTotalERP"), -1,
+                                  g() % 2 ? QStringLiteral("x") : QStringLiteral("-")};
+        std::vector<Step> controls;
+        QStringList names{QStringLiteral("txtFrequency"), QStringLiteral("txtERPH"), QStringLiteral("txtERPV"),
+                          QStringLiteral("txtTotalERP"),  QStringLiteral("txtEffHgt"), QStringLiteral("txtNGR"),
+                          QStringLiteral("dtInUse"),      QStringLiteral("dtEntry")};
+        for (const auto& [name, tag] : kTextTags())
+            names << name;
+        for (const auto& [name, box] : kNumberBoxes())
+            names << name;
+        for (const auto& [name, tag] : kTriStates())
+            names << name;
+        for (const auto& [name, tag] : kCodeBoxes())
+            names << name;
+        for (int k = 0; k < 8; ++k)
+            if (k % 4 != 3) names << PositionBoxes()[k];
+        for (const QString& name : names)
+            for (int index : Members(name)) {
+                if (!shown(name, index)) continue;
+                // A date without a value shows no date to click into.
+                if (const auto* date = qobject_cast<const ctlDatePicker*>(Control(f, name, index));
+                    date && !date->Value())
+                    continue;
+                controls.push_back({name, index});
+            }
+        const int roll = int(g() % 8);
+        if (roll < 4 && !controls.empty()) {
+            for (int i = 0; i <= roll; ++i) {
+                Step step = controls[g() % controls.size()];
+                const bool date = step.name.startsWith(QLatin1String("dt"));
+                step.value = g() % 2 && !date ? kTabThrough : kFocusOnly;
+                m_Walk.copied << step;
+                // Out of a date again, into another box.
+                if (date) m_Walk.copied << Step{QStringLiteral("txtSiteName"), -1, kFocusOnly};
+            }
+        } else if (roll == 4) {
+            std::vector<int> heights;
+            for (int index : Members(QStringLiteral("txtEffHgt")))
+                if (shown(QStringLiteral("txtEffHgt"), index)) heights.push_back(index);
+            if (!heights.empty())
+                m_Walk.copied << Step{QStringLiteral("txtEffHgt"), heights[g() % heights.size()],
+                                      g() % 2 ? kFormFocus : kFormFocusTab};
+        }
+    }
+
+    // The wider steps on the edited record, in place of a step chosen (a
+    // generator of their own): a grid reference that is none; a key typed
+    // and undone in a box that holds a finer value; in dBW, a power typed as
+    // its box shows it; a value ended with Enter; Home and Delete in a
+    // number box; pattern lines that cannot be read or hold a loss outside
+    // 0 to 99 dB; more digits in the degrees, minutes, bandwidth and the
+    // aeronautical values.
+    void Sound(const cRecordForm& f, Step& step) {
+        std::mt19937& g = m_Sound;
+        const auto shown = [&f](const QString& name, int index = -1) {
+            return NotShownReason(f, name, index).isEmpty();
+        };
+        const auto text = [&f](const QString& name, int index = -1) {
+            const auto* box = qobject_cast<const QLineEdit*>(Control(f, name, index));
+            return box ? box->text() : QString();
+        };
+        const auto any = [&g](const std::vector<Step>& steps, Step& chosen) {
+            if (steps.empty()) return;
+            chosen = steps[g() % steps.size()];
+        };
+        const int roll = int(g() % 40);
+        if (roll == 0 && shown(QStringLiteral("txtNGR"))) {
+            static const QStringList none{QStringLiteral("SU01036"), QStringLiteral("12345"),
+                                          QStringLiteral("hello")};
+            const int k = int(g() % 4);
+            const QString reference =
+                text(QStringLiteral("txtNGR")).isEmpty() ? QStringLiteral("TQ 3000 8000") : text(QStringLiteral("txtNGR"));
+            step = {QStringLiteral("txtNGR"), -1, k < 3 ? none[k] : reference + QStringLiteral(" north")};
+        } else if (roll == 1 && m_Walk.finer) {
+            std::vector<Step> boxes;
+            for (const QString& name :
+                 {QStringLiteral("txtFrequency"), QStringLiteral("txtSiteAltitude"), QStringLiteral("txtAntennaHeight"),
+                  QStringLiteral("txtLatSec"), QStringLiteral("txtLonSec"), QStringLiteral("txtERPH"),
+                  QStringLiteral("txtERPV"), QStringLiteral("txtEffHgt")})
+                for (int index : Members(name))
+                    if (shown(name, index) && !text(name, index).isEmpty()) boxes.push_back({name, index, kKeyUndone});
+            any(boxes, step);
+        } else if (roll == 2 && m_Walk.powerUnit > 0) {
+            std::vector<Step> boxes;
+            for (const QString& name : {QStringLiteral("txtERPH"), QStringLiteral("txtERPV"), QStringLiteral("txtTotalERP")})
+                if (shown(name) && !text(name).isEmpty()) boxes.push_back({name, -1, text(name)});
+            any(boxes, step);
+        } else if (roll == 3 && m_Last && Entries().at(step.name).way == Way::Type &&
+                   step.name != QLatin1String("txtFrequency") && step.value != kNudged &&
+                   step.value != kEmptied && step.value != kDeleteKey && !step.value.startsWith(u'(')) {
+            if (step.value.isEmpty()) step.value = NewText(step.name, text(step.name, step.index));
+            step.value += kThenEnter;
+        } else if (roll == 4) {
+            std::vector<Step> boxes;
+            QStringList names{QStringLiteral("txtFrequency"), QStringLiteral("txtERPH"), QStringLiteral("txtERPV"),
+                              QStringLiteral("txtTotalERP"), QStringLiteral("txtEffHgt")};
+            for (const auto& [name, box] : kNumberBoxes())
+                names << name;
+            for (int k = 0; k < 8; ++k)
+                if (k % 4 != 3) names << PositionBoxes()[k];
+            for (const QString& name : names)
+                for (int index : Members(name))
+                    if (shown(name, index) && !text(name, index).isEmpty()) boxes.push_back({name, index, kHomeDelete});
+            any(boxes, step);
+        } else if (roll == 5) {
+            std::vector<Step> plots;
+            for (const QString& name : {QStringLiteral("plotHRPH"), QStringLiteral("plotHRPV")})
+                if (shown(name)) plots.push_back({name, -1, BadLines(g() % 2, int(g() % 36))});
+            any(plots, step);
+        } else if (roll == 6) {
+            std::vector<Step> boxes;
+            for (const QString& name : QStringList{QStringLiteral("txtLatDeg"), QStringLiteral("txtLonDeg"),
+                                                   QStringLiteral("txtLatMin"), QStringLiteral("txtLonMin"),
+                                                   QStringLiteral("txtBandwidth")} +
+                                           kAeronautical) {
+                if (!shown(name)) continue;
+                const QString next = NewNumber(name, text(name));
+                // Leading zeros in the degrees and minutes, decimals beyond
+                // what the other boxes show.
+                boxes.push_back({name, -1,
+                                 PositionBox(name) >= 0 ? QStringLiteral("0") + next : next + QStringLiteral(".25")});
+            }
+            any(boxes, step);
+        }
     }
 
     // The values users type (CORVADINE_WALKS_TYPING=1), from a generator of
@@ -1847,6 +2184,7 @@ private:
         }
         Step step = ChooseStep(e.form(), false);
         if (TypingWalks()) Typing(e.form(), step);
+        if (WiderWalks()) Sound(e.form(), step);
         return {Command::Set, step};
     }
 
@@ -2039,6 +2377,15 @@ private:
                 x.Set(tag, src.Expected(tag));
                 x.refused.erase(x.control);
             }
+            // A date or the colour the focus rested in comes over as the
+            // source holds it, which the walk follows.
+            static const std::map<QString, QStringList> restFields{
+                {QStringLiteral("dtInUse"), {QStringLiteral("IUD"), QStringLiteral("OPR")}},
+                {QStringLiteral("dtEntry"), {QStringLiteral("DAT")}},
+                {QStringLiteral("picColour"), {QStringLiteral("COL")}}};
+            if (const auto rest = restFields.find(m_CopyFocus.name); rest != restFields.end())
+                for (const QString& tag : rest->second)
+                    x.Follow(tag);
             // The heights the target shows follow its own maximum: the
             // paste's, whichever box the focus rested in at the copy.
             x.control = QStringLiteral("paste");
@@ -2051,7 +2398,7 @@ private:
             // A coordinate is one field: a box of it that the source's steps
             // filled, emptied, passed through or rested in carries all four,
             // and the coordinate as the source holds it.
-            std::set<int> coordinates = m_CopyCoordinates;
+            std::set<int> coordinates;
             for (int k : src.positionEdited)
                 coordinates.insert(k / 4);
             if (const int k = PositionBox(focusId); k >= 0) coordinates.insert(k / 4);
@@ -2480,20 +2827,25 @@ private:
         return std::nullopt;
     }
 
-    std::optional<Failure> Ok(Fixture& e) {
+    std::optional<Failure> Ok(Fixture& e, bool enter) {
         cRecordForm& f = e.form();
-        f.cmdOK->setFocus(Qt::MouseFocusReason);
+        QWidget* box = QApplication::focusWidget();
+        if (!enter || !box) f.cmdOK->setFocus(Qt::MouseFocusReason);
         LeaveFrequency(m_Expect);
         const View before = TakeStates(f);
         const QStringList refusals = ExpectedRefusals();
         const qsizetype messages = e.ui.Messages.size();
-        QTest::mouseClick(f.cmdOK, Qt::LeftButton);
+        if (enter && box)
+            QTest::keyClick(box, Qt::Key_Return);
+        else
+            QTest::mouseClick(f.cmdOK, Qt::LeftButton);
         if (e.window.isVisible()) {
             std::optional<Failure> failure = Refused(e, QStringLiteral("OK"), messages, refusals);
             e.window.cmdCancel_Click();
             return failure;
         }
-        const QStringList lines = Written(e, before, nullptr, refusals);
+        // Enter commits the box as OK runs: the form as it then showed.
+        const QStringList lines = Written(e, enter && box ? TakeStates(f) : before, nullptr, refusals);
         if (!lines.isEmpty()) return Failure{QStringLiteral("OK"), lines};
         return std::nullopt;
     }
@@ -2527,11 +2879,15 @@ private:
     std::vector<Step> m_SourceFiner;
     // The control the focus rested in at the copy (none: no name).
     Step m_CopyFocus;
-    // The coordinates (0 latitude, 1 longitude) a box of which the source's
-    // steps passed through with Tab.
-    std::set<int> m_CopyCoordinates;
+    // The form moved the focus last, at the copy.
+    bool m_FormFocus = false;
+    // The step chosen is the walk's last.
+    bool m_Last = false;
     std::mt19937 m_More;
     std::mt19937 m_Typing;
+    // The choices of the steps after the rules of the marks and the typed
+    // values (a generator of their own, so that the walks keep the others).
+    std::mt19937 m_Sound;
 };
 
 // --- the batch form ---
