@@ -2362,8 +2362,11 @@ private:
             };
             // A box the paste fills no longer holds what the target's own
             // steps typed there: a refusal of it goes.
+            // A field changed back to the value the source loaded carries
+            // nothing.
             for (const auto& [tag, value] : src.typed)
-                if ((tag != QLatin1String("DEL") || deleteMarkChanged) && from(tag)) {
+                if ((tag != QLatin1String("DEL") || deleteMarkChanged) &&
+                    !WalkExpectation::SameInFull(tag, src.base.at(tag), value) && from(tag)) {
                     x.Set(tag, value);
                     x.refused.erase(x.control);
                 }
@@ -3213,7 +3216,9 @@ void ExpectBatch(Expectation& x, const cBCStation& before, const BatchSteps& ste
     for (const auto& [name, list, keeps] : {std::tuple{"plotHRPH", "HHP", WalkExpectation::KeepsH(to)},
                                             std::tuple{"plotHRPV", "VHP", WalkExpectation::KeepsV(to)}}) {
         const QString kind = Entered(steps, QLatin1String(name));
-        if (kind == QLatin1String("partial"))
+        if (BadPatternLines(kind))
+            invalid(QLatin1String(name), "a pattern line that cannot be read, or a loss outside 0 to 99 dB");
+        else if (kind == QLatin1String("partial"))
             invalid(QLatin1String(name), "a pattern with gaps");
         else if (kind == QLatin1String("one"))
             invalid(QLatin1String(name), "a single point, which is no pattern");
@@ -3367,11 +3372,13 @@ public:
             // that the walks of the CI seeds keep the other choices they had.
             m_More.seed(m_Walk.seed * 2654435761u + 54321u);
             m_Typing.seed(m_Walk.seed * 2654435761u + 777u);
+            m_Sound.seed(m_Walk.seed * 2654435761u + 4242u);
             bool focusRests = false;
             for (int i = 0; i < steps; ++i) {
                 std::vector<Action> actions = m_Generator ? Choose(f) : std::vector{planned[std::size_t(i)]};
                 if (m_Generator && WiderWalks()) Widen(f, actions, i + 1 == steps, ran);
                 if (m_Generator && TypingWalks()) Typing(actions);
+                if (m_Generator && WiderWalks()) Sound(f, actions);
                 for (const Action& action : actions) {
                     Step step = action.step;
                     if (!NotShownReason(f, step.name, step.index).isEmpty()) continue;
@@ -3389,9 +3396,19 @@ public:
                         step.value = NewText(
                             step.name, static_cast<QLineEdit*>(Control(f, step.name, step.index))->text());
                     QString why;
-                    if (SetNewValue(e, step.name, step.index, why, step.value)) {
+                    // A value typed, then Home and Delete: the box holds it
+                    // without its first character.
+                    Step typed = step;
+                    if (step.value.startsWith(kThenDelete)) typed.value.remove(0, 1);
+                    if (SetNewValue(e, step.name, step.index, why, typed.value)) {
+                        if (typed.value != step.value) {
+                            QWidget* box = Control(f, step.name, step.index);
+                            QTest::keyClick(box, Qt::Key_Home);
+                            QTest::keyClick(box, Qt::Key_Delete);
+                            typed.value = typed.value.size() > 1 ? typed.value.mid(1) : kEmptied;
+                        }
                         ran.push_back({action.command, step});
-                        entries.push_back({step, Recorded(e, step)});
+                        entries.push_back({typed, Recorded(e, typed)});
                     }
                     // An answer no box asked for (a plan reference refused
                     // with a message) is not left for the next step.
@@ -3768,8 +3785,47 @@ private:
         }
     }
 
+    // The wider steps after the rules of the typed values (a generator of
+    // their own, so that the walks keep the others): a value typed, then
+    // Home and Delete; pattern lines that cannot be read or hold a loss
+    // outside 0 to 99 dB; more digits in the degrees and minutes (leading
+    // zeros), the bandwidth and the aeronautical values (decimals).
+    void Sound(const cRecordForm& f, std::vector<Action>& actions) {
+        std::mt19937& g = m_Sound;
+        const int roll = int(g() % 16);
+        if (roll == 0) {
+            for (Action& a : actions)
+                if (Entries().at(a.step.name).way == Way::Type && !a.step.value.isEmpty() &&
+                    !a.step.value.startsWith(u'(') && a.step.value != kNudged) {
+                    a.step.value.prepend(kThenDelete);
+                    break;
+                }
+        } else if (roll == 1) {
+            const QString plot = g() % 2 ? QStringLiteral("plotHRPH") : QStringLiteral("plotHRPV");
+            const bool unread = g() % 2;
+            if (NotShownReason(f, plot, -1).isEmpty())
+                actions.push_back({Command::Set, {plot, -1, BadLines(unread, int(g() % 36))}});
+        } else if (roll == 2) {
+            bool more = false;
+            for (Action& a : actions)
+                if (PositionBox(a.step.name) >= 0 && PositionBox(a.step.name) % 4 < 2 && !a.step.value.isEmpty() &&
+                    Typed(a.step.value)) {
+                    a.step.value.prepend(u'0');
+                    more = true;
+                }
+            if (!more) {
+                static const QStringList boxes = QStringList{QStringLiteral("txtBandwidth")} + kAeronautical;
+                const QString box = boxes[int(g() % boxes.size())];
+                actions.push_back(
+                    {Command::Set, {box, -1, box == QLatin1String("txtBandwidth") ? QStringLiteral("250.25")
+                                                                                  : QStringLiteral("2.75")}});
+            }
+        }
+    }
+
     std::mt19937 m_More;
     std::mt19937 m_Typing;
+    std::mt19937 m_Sound;
 
     // One control, or the four boxes of a coordinate at once, or Mixed with
     // a total, or a plan reference.
