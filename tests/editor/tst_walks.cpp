@@ -2115,7 +2115,10 @@ private:
         if (roll < 25 && m_Walk.copyFrom >= 0) {
             // Now and then a polarisation picked right after the paste (its
             // item chosen then, from what the form shows).
-            if (WiderWalks() && m_More() % 3 == 0)
+            // Over a total the source refused as typed, often: the pasted
+            // text then stands as a typed one would.
+            if (WiderWalks() && (m_More() % 3 == 0 ||
+                                 (m_Source.refused.count(QStringLiteral("txtTotalERP")) && m_Sound() % 2 == 0)))
                 m_Pending.push_back({Command::Set, {QStringLiteral("txtPolarisation"), -1, kAfterPaste}});
             // Now and then Ctrl+L twice.
             if (TypingWalks() && m_Typing() % 3 == 0) m_Pending.push_front({Command::Paste});
@@ -3788,8 +3791,9 @@ private:
     // The wider steps after the rules of the typed values (a generator of
     // their own, so that the walks keep the others): a value typed, then
     // Home and Delete; pattern lines that cannot be read or hold a loss
-    // outside 0 to 99 dB; more digits in the degrees and minutes (leading
-    // zeros), the bandwidth and the aeronautical values (decimals).
+    // outside 0 to 99 dB; both planes with their sum typed in hundredths;
+    // more digits in the degrees and minutes (leading zeros), the bandwidth
+    // and the aeronautical values (decimals).
     void Sound(const cRecordForm& f, std::vector<Action>& actions) {
         std::mt19937& g = m_Sound;
         const int roll = int(g() % 16);
@@ -3805,6 +3809,15 @@ private:
             const bool unread = g() % 2;
             if (NotShownReason(f, plot, -1).isEmpty())
                 actions.push_back({Command::Set, {plot, -1, BadLines(unread, int(g() % 36))}});
+        } else if (roll == 3) {
+            // Both planes, and their sum typed in hundredths.
+            const double h = int(g() % 200) / 10.0, v = int(g() % 200) / 10.0;
+            const double offset = PowerOffset();
+            actions.push_back({Command::Set, {QStringLiteral("txtERPH"), -1, QString::number(h + offset, 'f', 1)}});
+            actions.push_back({Command::Set, {QStringLiteral("txtERPV"), -1, QString::number(v + offset, 'f', 1)}});
+            actions.push_back({Command::Set,
+                               {QStringLiteral("txtTotalERP"), -1,
+                                QString::number(WalkExpectation::SumTenths(h, v) + offset, 'f', 2)}});
         } else if (roll == 2) {
             bool more = false;
             for (Action& a : actions)
