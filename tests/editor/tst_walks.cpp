@@ -23,9 +23,11 @@
 //
 // Beside the three views, each walk keeps the record it expects, field by
 // field (WalkExpectation.h), from the record as loaded and the values typed:
-// a changed control's field holds what was typed, no other field changes
-// but those the control declares as following it (the powers, the countries
-// and the patterns under rules of the walk's own), a paste gives the fields
+// a changed control's field holds what was typed (a part of a coordinate
+// changes that part alone, the others keep the value held, in full), no
+// other field changes but those the control declares as following it (the
+// powers, the countries and the patterns under rules of the walk's own; a
+// typed total is held in full), a paste gives the fields
 // it carries the source's values, a record is stamped exactly when a field
 // changed, the other records stay as they were, a record that held a power
 // holds one, and the next record opened shows its boxes in their ordinary
@@ -192,7 +194,21 @@ const QString kAfterPaste = QStringLiteral("(after the paste)");
 
 // CORVADINE_WALKS_WIDER=1: the walks also copy a one-line pattern list and
 // an emptied height, rest the focus in an unedited box before Ctrl+J, and
-// pick a polarisation right after a paste.
+// pick a polarisation right after a paste. From a generator of their own
+// (m_Sound): before Ctrl+J they click into, and Tab through, the controls
+// the form shows, a date in and out again, or leave the focus where the
+// form moved it (then Ctrl+J, or Tab first), and type a text that is no
+// number into the total; the edited record may lie at latitude or
+// longitude 0, or 0.3" short of 180 E or 90 N; they type grid references
+// that are none, a key undone in a box that holds a finer value, a power
+// in dBW as its box shows it, Home and Delete in number boxes, pattern
+// lines that cannot be read or hold a loss outside 0 to 99 dB, more digits
+// in the degrees, minutes, bandwidth and aeronautical values, a value
+// ended with Enter (OK's key) as the last step, and in the batch form both
+// planes with their sum in hundredths. The copy carries the fields the
+// source's steps changed from the record as loaded, and the control the
+// user's focus rests in; a control the form moved the focus into carries
+// nothing.
 bool WiderWalks() {
     return qEnvironmentVariableIntValue("CORVADINE_WALKS_WIDER") == 1;
 }
@@ -202,8 +218,8 @@ bool WiderWalks() {
 // no number ("x", "-", "."), values with more digits than a box shows, the
 // text a box shows over a finer value the record holds (on a record made
 // finer than its boxes), a height typed back into a box just emptied; they
-// press Delete in text boxes, pass through a coordinate's boxes with Tab
-// before Ctrl+J and press Ctrl+L twice. (The expectation keeps a typed
+// press Delete in text boxes, pass through a coordinate's box with Tab
+// before Ctrl+J (which marks nothing) and press Ctrl+L twice. (The expectation keeps a typed
 // value in full, with or without them: no rounding to the digits a box
 // shows, and a value typed equal to what a box shows is no edit only where
 // it equals the record's value in full.)
@@ -2074,8 +2090,8 @@ private:
         const double v = Typed(shown).value_or(10);
         static const QStringList noNumbers{QStringLiteral("x"), QStringLiteral("-"), QStringLiteral(".")};
         if (roll == 0) {
-            // A power box drops a character no number holds as it is typed:
-            // "x" never stands there.
+            // A power box takes "-" here (the source's total takes "x" in
+            // the wider steps).
             step.value = noNumbers[int(g() % noNumbers.size())];
             if (power && step.value == QLatin1String("x")) step.value = QStringLiteral("-");
         } else if (roll == 1 && !shown.isEmpty()) {
@@ -2402,8 +2418,9 @@ private:
             for (const auto& [id, why] : src.rules)
                 x.rules[id] = why;
             // A coordinate is one field: a box of it that the source's steps
-            // filled, emptied, passed through or rested in carries all four,
-            // and the coordinate as the source holds it.
+            // filled or emptied, or the focus rested in, carries all four,
+            // and the coordinate as the source holds it (a key that changes
+            // nothing, such as Tab, marks none).
             std::set<int> coordinates;
             for (int k : src.positionEdited)
                 coordinates.insert(k / 4);
@@ -3782,7 +3799,7 @@ private:
             if (!number) continue;
             const int roll = int(m_Typing() % 10);
             if (roll == 0) a.step.value = noNumbers[int(m_Typing() % noNumbers.size())];
-            // A power box drops a character no number holds as it is typed.
+            // A power box takes "-" here.
             if (roll == 0 && power && a.step.value == QLatin1String("x")) a.step.value = QStringLiteral("-");
             if (roll == 1 && power) a.step.value = QString::number(10 + int(m_Typing() % 10) + 0.35, 'f', 2);
         }
