@@ -266,7 +266,8 @@ QString Losses(const std::function<double(int)>& loss) {
 // outside 0 to 99 dB, at one bearing.
 QString BadLines(bool unread, int k) {
     QStringList lines = Losses([](int b) { return double((b * 7) % 9); }).split(u'\n');
-    lines[k] = QStringLiteral("%1\t%2").arg(k * 10).arg(unread ? QStringLiteral("abc") : QStringLiteral("120"));
+    lines[k] =
+        QStringLiteral("%1\t%2").arg(k * 10).arg(unread ? QStringLiteral("abc") : QStringLiteral("120"));
     return lines.join(u'\n');
 }
 
@@ -768,8 +769,8 @@ void ExpectStep(Expectation& x, const Step& step, int before, const QString& box
         // or one the user typed, is no edit (in dBW too: the box's text
         // less 30 dB is that power in full).
         if (const std::size_t p = tag == QLatin1String("RPH") ? 0 : 1; v && tag != QLatin1String("ERP")) {
-            const bool own = !x.typed.count(tag) && !x.free.count(tag) && !x.oneOf.count(tag) && !x.fromTotal &&
-                             x.shownPolarisation == x.base.at(QStringLiteral("POL")).toInt();
+            const bool own = !x.typed.count(tag) && !x.free.count(tag) && !x.oneOf.count(tag) &&
+                             !x.fromTotal && x.shownPolarisation == x.base.at(QStringLiteral("POL")).toInt();
             const bool users = x.planeTyped[p] && x.typed.count(tag);
             if ((own || users) && x.planes[p] && EqualInFull(*x.planes[p], *v)) return;
         }
@@ -1094,7 +1095,8 @@ QString Describe(const Step& step) {
     else if (BadPatternLines(step.value)) {
         for (const QString& line : step.value.split(u'\n'))
             if (BadPatternLines(line + QStringLiteral("\n0\t0")))
-                text += QStringLiteral(" (36 lines, one of them \"%1\")").arg(QString(line).replace(u'\t', u' '));
+                text +=
+                    QStringLiteral(" (36 lines, one of them \"%1\")").arg(QString(line).replace(u'\t', u' '));
     } else if (step.value.contains(u'\n'))
         text += QStringLiteral(" \"%1 ...\"").arg(step.value.section(u'\n', 0, 2).replace(u'\n', u' '));
     else if (!step.value.isEmpty())
@@ -1433,7 +1435,8 @@ View AsTheFileKeeps(View v) {
 // compare it no further.
 bool FinerThanTheFile(const Step& step) {
     if (step.value == QLatin1String("fine") || step.value.contains(u'\t')) return true;
-    const bool whole = step.name == QLatin1String("txtEffHgt") || step.name == QLatin1String("txtBandwidth") ||
+    const bool whole = step.name == QLatin1String("txtEffHgt") ||
+                       step.name == QLatin1String("txtBandwidth") ||
                        step.name == QLatin1String("txtAntennaHeight") ||
                        step.name == QLatin1String("txtSiteAltitude") || kAeronautical.contains(step.name);
     const std::optional<double> v = Typed(step.value);
@@ -1722,10 +1725,11 @@ public:
                     e.ui.Inputs.clear();
                     ran.push_back({Command::Set, step});
                     if (e.ui.Messages.size() == messages)
-                        failure = Failure{QStringLiteral("grid reference"),
-                                          {QStringLiteral("txtNGR: \"%1\" is no grid reference, taken without "
-                                                          "a message")
-                                               .arg(step.value)}};
+                        failure =
+                            Failure{QStringLiteral("grid reference"),
+                                    {QStringLiteral("txtNGR: \"%1\" is no grid reference, taken without "
+                                                    "a message")
+                                         .arg(step.value)}};
                     continue;
                 }
                 // What the box holds once the keys are pressed: the first
@@ -1799,8 +1803,8 @@ public:
         m_Walk.actions = ran;
         // A value ended with Enter, the last step, ends the walk: Enter is
         // the key of OK.
-        const bool enter = !ran.empty() && ran.back().command == Command::Set &&
-                           ran.back().step.value.endsWith(kThenEnter);
+        const bool enter =
+            !ran.empty() && ran.back().command == Command::Set && ran.back().step.value.endsWith(kThenEnter);
         if (!failure && !cancelled) failure = Ok(e, enter);
         if (!failure) failure = Closing(e);
         return failure;
@@ -1942,8 +1946,9 @@ private:
             m_Walk.copied << Step{QStringLiteral("txtTotalERP"), -1,
                                   g() % 2 ? QStringLiteral("x") : QStringLiteral("-")};
         std::vector<Step> controls;
-        QStringList names{QStringLiteral("txtFrequency"), QStringLiteral("txtERPH"), QStringLiteral("txtERPV"),
-                          QStringLiteral("txtTotalERP"),  QStringLiteral("txtEffHgt"), QStringLiteral("txtNGR"),
+        QStringList names{QStringLiteral("txtFrequency"), QStringLiteral("txtERPH"),
+                          QStringLiteral("txtERPV"),      QStringLiteral("txtTotalERP"),
+                          QStringLiteral("txtEffHgt"),    QStringLiteral("txtNGR"),
                           QStringLiteral("dtInUse"),      QStringLiteral("dtEntry")};
         for (const auto& [name, tag] : kTextTags())
             names << name;
@@ -1974,7 +1979,7 @@ private:
                 // Out of a date again, into another box.
                 if (date) m_Walk.copied << Step{QStringLiteral("txtSiteName"), -1, kFocusOnly};
             }
-        } else if (roll == 4) {
+        } else if (roll == 4 || roll == 5) {
             std::vector<int> heights;
             for (int index : Members(QStringLiteral("txtEffHgt")))
                 if (shown(QStringLiteral("txtEffHgt"), index)) heights.push_back(index);
@@ -2009,39 +2014,45 @@ private:
             static const QStringList none{QStringLiteral("SU01036"), QStringLiteral("12345"),
                                           QStringLiteral("hello")};
             const int k = int(g() % 4);
-            const QString reference =
-                text(QStringLiteral("txtNGR")).isEmpty() ? QStringLiteral("TQ 3000 8000") : text(QStringLiteral("txtNGR"));
+            const QString reference = text(QStringLiteral("txtNGR")).isEmpty()
+                                          ? QStringLiteral("TQ 3000 8000")
+                                          : text(QStringLiteral("txtNGR"));
             step = {QStringLiteral("txtNGR"), -1, k < 3 ? none[k] : reference + QStringLiteral(" north")};
         } else if (roll == 1 && m_Walk.finer) {
             std::vector<Step> boxes;
-            for (const QString& name :
-                 {QStringLiteral("txtFrequency"), QStringLiteral("txtSiteAltitude"), QStringLiteral("txtAntennaHeight"),
-                  QStringLiteral("txtLatSec"), QStringLiteral("txtLonSec"), QStringLiteral("txtERPH"),
-                  QStringLiteral("txtERPV"), QStringLiteral("txtEffHgt")})
+            for (const QString& name : {QStringLiteral("txtFrequency"), QStringLiteral("txtSiteAltitude"),
+                                        QStringLiteral("txtAntennaHeight"), QStringLiteral("txtLatSec"),
+                                        QStringLiteral("txtLonSec"), QStringLiteral("txtERPH"),
+                                        QStringLiteral("txtERPV"), QStringLiteral("txtEffHgt")})
                 for (int index : Members(name))
-                    if (shown(name, index) && !text(name, index).isEmpty()) boxes.push_back({name, index, kKeyUndone});
+                    if (shown(name, index) && !text(name, index).isEmpty())
+                        boxes.push_back({name, index, kKeyUndone});
             any(boxes, step);
         } else if (roll == 2 && m_Walk.powerUnit > 0) {
             std::vector<Step> boxes;
-            for (const QString& name : {QStringLiteral("txtERPH"), QStringLiteral("txtERPV"), QStringLiteral("txtTotalERP")})
+            for (const QString& name :
+                 {QStringLiteral("txtERPH"), QStringLiteral("txtERPV"), QStringLiteral("txtTotalERP")})
                 if (shown(name) && !text(name).isEmpty()) boxes.push_back({name, -1, text(name)});
             any(boxes, step);
-        } else if (roll == 3 && m_Last && Entries().at(step.name).way == Way::Type &&
-                   step.name != QLatin1String("txtFrequency") && step.value != kNudged &&
-                   step.value != kEmptied && step.value != kDeleteKey && !step.value.startsWith(u'(')) {
+        } else if ((roll == 3 || (roll >= 7 && roll < 10)) && m_Last &&
+                   Entries().at(step.name).way == Way::Type && step.name != QLatin1String("txtFrequency") &&
+                   step.value != kNudged && step.value != kEmptied && step.value != kDeleteKey &&
+                   !step.value.startsWith(u'(')) {
             if (step.value.isEmpty()) step.value = NewText(step.name, text(step.name, step.index));
             step.value += kThenEnter;
         } else if (roll == 4) {
             std::vector<Step> boxes;
-            QStringList names{QStringLiteral("txtFrequency"), QStringLiteral("txtERPH"), QStringLiteral("txtERPV"),
-                              QStringLiteral("txtTotalERP"), QStringLiteral("txtEffHgt")};
+            QStringList names{QStringLiteral("txtFrequency"), QStringLiteral("txtERPH"),
+                              QStringLiteral("txtERPV"), QStringLiteral("txtTotalERP"),
+                              QStringLiteral("txtEffHgt")};
             for (const auto& [name, box] : kNumberBoxes())
                 names << name;
             for (int k = 0; k < 8; ++k)
                 if (k % 4 != 3) names << PositionBoxes()[k];
             for (const QString& name : names)
                 for (int index : Members(name))
-                    if (shown(name, index) && !text(name, index).isEmpty()) boxes.push_back({name, index, kHomeDelete});
+                    if (shown(name, index) && !text(name, index).isEmpty())
+                        boxes.push_back({name, index, kHomeDelete});
             any(boxes, step);
         } else if (roll == 5) {
             std::vector<Step> plots;
@@ -2058,8 +2069,9 @@ private:
                 const QString next = NewNumber(name, text(name));
                 // Leading zeros in the degrees and minutes, decimals beyond
                 // what the other boxes show.
-                boxes.push_back({name, -1,
-                                 PositionBox(name) >= 0 ? QStringLiteral("0") + next : next + QStringLiteral(".25")});
+                boxes.push_back(
+                    {name, -1,
+                     PositionBox(name) >= 0 ? QStringLiteral("0") + next : next + QStringLiteral(".25")});
             }
             any(boxes, step);
         }
@@ -2133,8 +2145,9 @@ private:
             // item chosen then, from what the form shows).
             // Over a total the source refused as typed, often: the pasted
             // text then stands as a typed one would.
-            if (WiderWalks() && (m_More() % 3 == 0 ||
-                                 (m_Source.refused.count(QStringLiteral("txtTotalERP")) && m_Sound() % 2 == 0)))
+            if (WiderWalks() &&
+                (m_More() % 3 == 0 ||
+                 (m_Source.refused.count(QStringLiteral("txtTotalERP")) && m_Sound() % 2 == 0)))
                 m_Pending.push_back({Command::Set, {QStringLiteral("txtPolarisation"), -1, kAfterPaste}});
             // Now and then Ctrl+L twice.
             if (TypingWalks() && m_Typing() % 3 == 0) m_Pending.push_front({Command::Paste});
@@ -3830,25 +3843,28 @@ private:
             // Both planes, and their sum typed in hundredths.
             const double h = int(g() % 200) / 10.0, v = int(g() % 200) / 10.0;
             const double offset = PowerOffset();
-            actions.push_back({Command::Set, {QStringLiteral("txtERPH"), -1, QString::number(h + offset, 'f', 1)}});
-            actions.push_back({Command::Set, {QStringLiteral("txtERPV"), -1, QString::number(v + offset, 'f', 1)}});
+            actions.push_back(
+                {Command::Set, {QStringLiteral("txtERPH"), -1, QString::number(h + offset, 'f', 1)}});
+            actions.push_back(
+                {Command::Set, {QStringLiteral("txtERPV"), -1, QString::number(v + offset, 'f', 1)}});
             actions.push_back({Command::Set,
                                {QStringLiteral("txtTotalERP"), -1,
                                 QString::number(WalkExpectation::SumTenths(h, v) + offset, 'f', 2)}});
         } else if (roll == 2) {
             bool more = false;
             for (Action& a : actions)
-                if (PositionBox(a.step.name) >= 0 && PositionBox(a.step.name) % 4 < 2 && !a.step.value.isEmpty() &&
-                    Typed(a.step.value)) {
+                if (PositionBox(a.step.name) >= 0 && PositionBox(a.step.name) % 4 < 2 &&
+                    !a.step.value.isEmpty() && Typed(a.step.value)) {
                     a.step.value.prepend(u'0');
                     more = true;
                 }
             if (!more) {
                 static const QStringList boxes = QStringList{QStringLiteral("txtBandwidth")} + kAeronautical;
                 const QString box = boxes[int(g() % boxes.size())];
-                actions.push_back(
-                    {Command::Set, {box, -1, box == QLatin1String("txtBandwidth") ? QStringLiteral("250.25")
-                                                                                  : QStringLiteral("2.75")}});
+                actions.push_back({Command::Set,
+                                   {box, -1,
+                                    box == QLatin1String("txtBandwidth") ? QStringLiteral("250.25")
+                                                                         : QStringLiteral("2.75")}});
             }
         }
     }
