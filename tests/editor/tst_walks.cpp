@@ -2296,11 +2296,14 @@ private:
         // The copy carries a control the user edited (a step of the source's
         // set its field) or the one the focus rested in; a box the form
         // filled (a plane from a polarisation or a total) goes with neither.
+        // A field changed back to the value loaded carries nothing.
         const auto carries = [&](const QString& tag, const QString& control) {
             if (m_Walk.copyAll || focused.contains(tag) || focusId == control) return true;
             const auto by = src.setBy.find(tag);
             return by != src.setBy.end() && by->second == control &&
-                   (src.typed.count(tag) || src.oneOf.count(tag));
+                   ((src.typed.count(tag) &&
+                     !WalkExpectation::SameInFull(tag, src.base.at(tag), src.typed.at(tag))) ||
+                    src.oneOf.count(tag));
         };
         // What the paste leaves the boxes that decide what the form shows.
         const bool pastedPolarisation = carries(QStringLiteral("POL"), QStringLiteral("txtPolarisation"));
