@@ -1973,11 +1973,11 @@ private:
         if (roll < 4 && !controls.empty()) {
             for (int i = 0; i <= roll; ++i) {
                 Step step = controls[g() % controls.size()];
-                const bool date = step.name.startsWith(QLatin1String("dt"));
-                step.value = g() % 2 && !date ? kTabThrough : kFocusOnly;
+                step.value = g() % 2 ? kTabThrough : kFocusOnly;
                 m_Walk.copied << step;
-                // Out of a date again, into another box.
-                if (date) m_Walk.copied << Step{QStringLiteral("txtSiteName"), -1, kFocusOnly};
+                // A date clicked into, and out again into another box.
+                if (step.name.startsWith(QLatin1String("dt")) && step.value == kFocusOnly)
+                    m_Walk.copied << Step{QStringLiteral("txtSiteName"), -1, kFocusOnly};
             }
         } else if (roll == 4 || roll == 5) {
             std::vector<int> heights;
