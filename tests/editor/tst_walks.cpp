@@ -195,7 +195,7 @@ const QString kAfterPaste = QStringLiteral("(after the paste)");
 // CORVADINE_WALKS_WIDER=1: the walks also copy a one-line pattern list and
 // an emptied height, rest the focus in an unedited box before Ctrl+J, and
 // pick a polarisation right after a paste. From a generator of their own
-// (m_Sound): before Ctrl+J they click into, and Tab through, the controls
+// (m_Further): before Ctrl+J they click into, and Tab through, the controls
 // the form shows, a date in and out again, or leave the focus where the
 // form moved it (then Ctrl+J, or Tab first), and type a text that is no
 // number into the total; the edited record may lie at latitude or
@@ -1607,10 +1607,10 @@ public:
         // that the walks of the CI seeds keep the other choices they had.
         m_More.seed(m_Walk.seed * 2654435761u + 12345u);
         m_Typing.seed(m_Walk.seed * 2654435761u + 777u);
-        m_Sound.seed(m_Walk.seed * 2654435761u + 4242u);
+        m_Further.seed(m_Walk.seed * 2654435761u + 4242u);
         if (m_Generator && TypingWalks()) m_Walk.finer = m_Typing() % 4 == 0;
         if (m_Walk.finer) MakeFiner(*e.stations.ItemPointer(m_Walk.records.front() + 1));
-        if (m_Generator && WiderWalks() && m_Sound() % 6 == 0) m_Walk.edge = 1 + int(m_Sound() % kEdges);
+        if (m_Generator && WiderWalks() && m_Further() % 6 == 0) m_Walk.edge = 1 + int(m_Further() % kEdges);
         if (m_Walk.edge) MoveToEdge(*e.stations.ItemPointer(m_Walk.records.front() + 1), m_Walk.edge);
         const PowerUnit unit(m_Walk.powerUnit);
         if (m_Generator && m_Walk.copyFrom >= 0) ChooseCopied(e);
@@ -1927,7 +1927,7 @@ private:
             const QString box = boxes[int(m_Typing() % boxes.size())];
             if (NotShownReason(f, box, -1).isEmpty()) m_Walk.copied << Step{box, -1, kTabThrough};
         }
-        if (WiderWalks()) SoundCopied(f);
+        if (WiderWalks()) FurtherCopied(f);
         e.window.cmdCancel_Click();
     }
 
@@ -1937,8 +1937,8 @@ private:
     // and code boxes, the grid box), a date clicked into and out again;
     // or a height box the first tab hides, the form moving the focus on,
     // and now and then Tab after it.
-    void SoundCopied(const cRecordForm& f) {
-        std::mt19937& g = m_Sound;
+    void FurtherCopied(const cRecordForm& f) {
+        std::mt19937& g = m_Further;
         const auto shown = [&f](const QString& name, int index = -1) {
             return NotShownReason(f, name, index).isEmpty();
         };
@@ -1996,8 +1996,8 @@ private:
     // number box; pattern lines that cannot be read or hold a loss outside
     // 0 to 99 dB; more digits in the degrees, minutes, bandwidth and the
     // aeronautical values.
-    void Sound(const cRecordForm& f, Step& step) {
-        std::mt19937& g = m_Sound;
+    void Further(const cRecordForm& f, Step& step) {
+        std::mt19937& g = m_Further;
         const auto shown = [&f](const QString& name, int index = -1) {
             return NotShownReason(f, name, index).isEmpty();
         };
@@ -2147,7 +2147,7 @@ private:
             // text then stands as a typed one would.
             if (WiderWalks() &&
                 (m_More() % 3 == 0 ||
-                 (m_Source.refused.count(QStringLiteral("txtTotalERP")) && m_Sound() % 2 == 0)))
+                 (m_Source.refused.count(QStringLiteral("txtTotalERP")) && m_Further() % 2 == 0)))
                 m_Pending.push_back({Command::Set, {QStringLiteral("txtPolarisation"), -1, kAfterPaste}});
             // Now and then Ctrl+L twice.
             if (TypingWalks() && m_Typing() % 3 == 0) m_Pending.push_front({Command::Paste});
@@ -2216,7 +2216,7 @@ private:
         }
         Step step = ChooseStep(e.form(), false);
         if (TypingWalks()) Typing(e.form(), step);
-        if (WiderWalks()) Sound(e.form(), step);
+        if (WiderWalks()) Further(e.form(), step);
         return {Command::Set, step};
     }
 
@@ -2926,7 +2926,7 @@ private:
     std::mt19937 m_Typing;
     // The choices of the steps after the rules of the marks and the typed
     // values (a generator of their own, so that the walks keep the others).
-    std::mt19937 m_Sound;
+    std::mt19937 m_Further;
 };
 
 // --- the batch form ---
@@ -3408,13 +3408,13 @@ public:
             // that the walks of the CI seeds keep the other choices they had.
             m_More.seed(m_Walk.seed * 2654435761u + 54321u);
             m_Typing.seed(m_Walk.seed * 2654435761u + 777u);
-            m_Sound.seed(m_Walk.seed * 2654435761u + 4242u);
+            m_Further.seed(m_Walk.seed * 2654435761u + 4242u);
             bool focusRests = false;
             for (int i = 0; i < steps; ++i) {
                 std::vector<Action> actions = m_Generator ? Choose(f) : std::vector{planned[std::size_t(i)]};
                 if (m_Generator && WiderWalks()) Widen(f, actions, i + 1 == steps, ran);
                 if (m_Generator && TypingWalks()) Typing(actions);
-                if (m_Generator && WiderWalks()) Sound(f, actions);
+                if (m_Generator && WiderWalks()) Further(f, actions);
                 for (const Action& action : actions) {
                     Step step = action.step;
                     if (!NotShownReason(f, step.name, step.index).isEmpty()) continue;
@@ -3827,8 +3827,8 @@ private:
     // outside 0 to 99 dB; both planes with their sum typed in hundredths;
     // more digits in the degrees and minutes (leading zeros), the bandwidth
     // and the aeronautical values (decimals).
-    void Sound(const cRecordForm& f, std::vector<Action>& actions) {
-        std::mt19937& g = m_Sound;
+    void Further(const cRecordForm& f, std::vector<Action>& actions) {
+        std::mt19937& g = m_Further;
         const int roll = int(g() % 16);
         if (roll == 0) {
             for (Action& a : actions)
@@ -3874,7 +3874,7 @@ private:
 
     std::mt19937 m_More;
     std::mt19937 m_Typing;
-    std::mt19937 m_Sound;
+    std::mt19937 m_Further;
 
     // One control, or the four boxes of a coordinate at once, or Mixed with
     // a total, or a plan reference.
