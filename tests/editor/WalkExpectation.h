@@ -185,15 +185,23 @@ inline QString Stamp(const cBCStation& s) {
     return s.LastModifiedBy() + u'|' + s.LastModifiedDate().toString(Qt::ISODateWithMs);
 }
 
-inline bool Same(const QString& tag, const QString& a, const QString& b) {
+// Two values of a field equal in full (numbers within the binary
+// neighbours of a decimal).
+inline bool SameInFull(const QString& tag, const QString& a, const QString& b) {
     if (a == b) return true;
     if (!NumberTags().contains(tag.left(3))) return false;
     bool x = false, y = false;
     const double p = a.toDouble(&x), q = b.toDouble(&y);
-    // A total the editor sums from the planes may take the file's one
-    // decimal of the sum.
-    if (x && y && tag == QLatin1String("ERP") && std::fabs(p - q) <= 0.051) return true;
     return x && y && std::fabs(p - q) <= 1e-9 * std::max(1.0, std::fabs(p));
+}
+
+// The same, but that a total the editor sums from the planes may take the
+// file's one decimal of the sum.
+inline bool Same(const QString& tag, const QString& a, const QString& b) {
+    if (SameInFull(tag, a, b)) return true;
+    bool x = false, y = false;
+    const double p = a.toDouble(&x), q = b.toDouble(&y);
+    return x && y && tag == QLatin1String("ERP") && std::fabs(p - q) <= 0.051;
 }
 
 // --- the walk's own rules ---
@@ -272,7 +280,35 @@ struct Powers {
     QString keptMayHold;
     // The kept plane takes the total: held to it within the file's rounding.
     bool keptTakesTotal = false;
+    // The total is the power sum of the planes: held to it within the
+    // rounding of the sum to tenths.
+    bool summed = false;
 };
+
+// The tenths of a power sum, as the record derives it.
+inline double SumTenths(double h, double v) {
+    return std::round(PowerSum(h, v) * 10) / 10;
+}
+
+// The record's rule for two planes beside a total: their sum, in tenths,
+// lies within half a tenth of it.
+inline bool SumHolds(double h, double v, double total) {
+    return std::fabs(SumTenths(h, v) - total) <= 0.05 + 1e-9;
+}
+
+// Two planes a total moves by the same number of dB: by the whole tenths
+// nearest the exact move, or a tenth either side, where the planes then
+// sum to the total (in full and in tenths, within half a tenth); else by
+// the exact move.
+inline std::pair<double, double> MovedPlanes(double h, double v, double total) {
+    const double step = total - PowerSum(h, v);
+    const double tenths = std::round(step * 10) / 10;
+    for (const int d : {0, -1, 1}) {
+        const double a = h + tenths + d / 10.0, b = v + tenths + d / 10.0;
+        if (std::fabs(PowerSum(a, b) - total) <= 0.05 + 1e-9 && SumHolds(a, b, total)) return {a, b};
+    }
+    return {h + step, v + step};
+}
 
 // The walk's rules for the batch form's powers:
 // - a polarisation drops the plane it leaves out; the kept planes keep the
@@ -313,6 +349,7 @@ inline Powers BatchPowers(const cBCStation& before, const PowerSteps& step) {
         if (KeepsH(to) && !h) p.needs += u'H';
         if (KeepsV(to) && !v) p.needs += u'V';
         total = sum();
+        p.summed = true;
     } else if (step.total && (!step.polarisation || to == from)) {
         total = step.total;
         if (to == bcpHorizontal) h = step.total;
@@ -327,6 +364,7 @@ inline Powers BatchPowers(const cBCStation& before, const PowerSteps& step) {
         }
     } else if (step.polarisation && to == from) {
         total = (h || v) ? sum() : own.total;
+        p.summed = h || v;
     } else if (step.polarisation) {
         const std::optional<double> t = step.total ? step.total : own.total;
         if (to == bcpMixed) {
@@ -388,6 +426,7 @@ struct Expectation {
     bool planesFollow = false;  // a plane or a polarisation changed, the total was not typed
     bool heightsFollow = false; // a height changed: the maximum follows
     bool sumCheck = false;      // the kept planes sum to the total, whatever set it
+    bool totalSummed = false;   // the total expected is a power sum of planes, in tenths or in full
     // The single editor's plane boxes (dBkW; none while empty): what they
     // show now and at the load, the polarisation they show, and whether
     // they show what the load filled from a record's total alone.
@@ -447,6 +486,7 @@ struct Expectation {
         planesFollow = false;
         heightsFollow = false;
         sumCheck = false;
+        totalSummed = false;
         setBy.clear();
         memo = s.Comments();
         shiftFrom.reset();
@@ -517,7 +557,7 @@ struct Expectation {
     // Whether the walk expects a field to change.
     bool Changes() const {
         for (const auto& [tag, value] : typed)
-            if (!Same(tag, base.at(tag), value)) return true;
+            if (!SameInFull(tag, base.at(tag), value)) return true;
         return false;
     }
     QString Expected(const QString& tag) const {
@@ -536,7 +576,7 @@ inline QStringList Check(const Expectation& e, const cBCStation& s, bool kept = 
     bool changed = false;
     for (const auto& [tag, value] : now) {
         const QString before = e.base.count(tag) ? e.base.at(tag) : QString();
-        if (!Same(tag, before, value)) changed = true;
+        if (!SameInFull(tag, before, value)) changed = true;
         if (!kept && e.free.count(tag)) continue;
         if (!kept && tag == QLatin1String("CCY") &&
             (!e.countriesFree.empty() || !e.countriesNamed.empty() || !e.countriesGone.empty()))
@@ -549,7 +589,10 @@ inline QStringList Check(const Expectation& e, const cBCStation& s, bool kept = 
         }
         const bool typed = !kept && e.typed.count(tag);
         const QString expected = kept ? before : e.Expected(tag);
-        if (!Same(tag, expected, value))
+        // A typed value is compared in full; a total summed from the planes
+        // within the rounding of the sum.
+        const bool summed = !kept && tag == QLatin1String("ERP") && e.totalSummed;
+        if (summed ? !Same(tag, expected, value) : !SameInFull(tag, expected, value))
             lines << QStringLiteral("%1: %2 \"%3\", record \"%4\"")
                          .arg(tag, typed ? QStringLiteral("typed") : QStringLiteral("held"), expected, value);
     }

@@ -23,9 +23,11 @@
 //
 // Beside the three views, each walk keeps the record it expects, field by
 // field (WalkExpectation.h), from the record as loaded and the values typed:
-// a changed control's field holds what was typed, no other field changes
-// but those the control declares as following it (the powers, the countries
-// and the patterns under rules of the walk's own), a paste gives the fields
+// a changed control's field holds what was typed (a part of a coordinate
+// changes that part alone, the others keep the value held, in full), no
+// other field changes but those the control declares as following it (the
+// powers, the countries and the patterns under rules of the walk's own; a
+// typed total is held in full), a paste gives the fields
 // it carries the source's values, a record is stamped exactly when a field
 // changed, the other records stay as they were, a record that held a power
 // holds one, and the next record opened shows its boxes in their ordinary
@@ -192,7 +194,21 @@ const QString kAfterPaste = QStringLiteral("(after the paste)");
 
 // CORVADINE_WALKS_WIDER=1: the walks also copy a one-line pattern list and
 // an emptied height, rest the focus in an unedited box before Ctrl+J, and
-// pick a polarisation right after a paste.
+// pick a polarisation right after a paste. From a generator of their own
+// (m_Further): before Ctrl+J they click into, and Tab through, the controls
+// the form shows, a date in and out again, or leave the focus where the
+// form moved it (then Ctrl+J, or Tab first), and type a text that is no
+// number into the total; the edited record may lie at latitude or
+// longitude 0, or 0.3" short of 180 E or 90 N; they type grid references
+// that are none, a key undone in a box that holds a finer value, a power
+// in dBW as its box shows it, Home and Delete in number boxes, pattern
+// lines that cannot be read or hold a loss outside 0 to 99 dB, more digits
+// in the degrees, minutes, bandwidth and aeronautical values, a value
+// ended with Enter (OK's key) as the last step, and in the batch form both
+// planes with their sum in hundredths. The copy carries the fields the
+// source's steps changed from the record as loaded, and the control the
+// user's focus rests in; a control the form moved the focus into carries
+// nothing.
 bool WiderWalks() {
     return qEnvironmentVariableIntValue("CORVADINE_WALKS_WIDER") == 1;
 }
@@ -202,8 +218,8 @@ bool WiderWalks() {
 // no number ("x", "-", "."), values with more digits than a box shows, the
 // text a box shows over a finer value the record holds (on a record made
 // finer than its boxes), a height typed back into a box just emptied; they
-// press Delete in text boxes, pass through a coordinate's boxes with Tab
-// before Ctrl+J and press Ctrl+L twice. (The expectation keeps a typed
+// press Delete in text boxes, pass through a coordinate's box with Tab
+// before Ctrl+J (which marks nothing) and press Ctrl+L twice. (The expectation keeps a typed
 // value in full, with or without them: no rounding to the digits a box
 // shows, and a value typed equal to what a box shows is no edit only where
 // it equals the record's value in full.)
@@ -218,12 +234,54 @@ bool EqualInFull(double a, double b) {
 
 // A step that passes through a box with a click and Tab.
 const QString kTabThrough = QStringLiteral("(click, Tab)");
+// A step that clicks into a height box and then on the first tab, which
+// hides it: the form moves the focus on (and, with Tab, the user after it).
+const QString kFormFocus = QStringLiteral("(click, first tab)");
+const QString kFormFocusTab = QStringLiteral("(click, first tab, Tab)");
+// A step that types a key at the end of a box and undoes it with Ctrl+Z.
+const QString kKeyUndone = QStringLiteral("(End, a key, Ctrl+Z)");
+// A step that presses Home and Delete in a box: its first character goes.
+const QString kHomeDelete = QStringLiteral("(Home, Delete)");
+// A value typed and ended with Enter (the mark ends the value).
+const QChar kThenEnter = u'\u21B5';
+// A value typed, then Home and Delete: in the batch form (the mark
+// starts the value).
+const QChar kThenDelete = u'\u2326';
+
+// Grid references that are none: an odd count of digits, digits alone, a
+// word, and a reference with a text after it.
+bool NoGridReference(const Step& step) {
+    return step.name == QLatin1String("txtNGR") && !step.value.isEmpty() && step.value != kFocusOnly &&
+           step.value != kTabThrough;
+}
 
 QString Losses(const std::function<double(int)>& loss) {
     QStringList lines;
     for (int k = 0; k < 36; ++k)
         lines << QStringLiteral("%1\t%2").arg(k * 10).arg(loss(k), 0, 'f', 1);
     return lines.join(u'\n');
+}
+
+// The pattern lines of a step with a line that cannot be read, or a loss
+// outside 0 to 99 dB, at one bearing.
+QString BadLines(bool unread, int k) {
+    QStringList lines = Losses([](int b) { return double((b * 7) % 9); }).split(u'\n');
+    lines[k] =
+        QStringLiteral("%1\t%2").arg(k * 10).arg(unread ? QStringLiteral("abc") : QStringLiteral("120"));
+    return lines.join(u'\n');
+}
+
+// Whether pasted pattern lines hold a line that cannot be read as a
+// bearing and a loss, or a loss outside 0 to 99 dB.
+bool BadPatternLines(const QString& kind) {
+    if (!kind.contains(u'\t')) return false;
+    for (const QString& line : kind.split(u'\n', Qt::SkipEmptyParts)) {
+        bool angle = false, loss = false;
+        line.section(u'\t', 0, 0).trimmed().toDouble(&angle);
+        const double v = line.section(u'\t', 1).trimmed().toDouble(&loss);
+        if (!angle || !loss || v < 0 || v > 99) return true;
+    }
+    return false;
 }
 
 // The nudged value of a step, from what the walk expects the record to hold.
@@ -448,8 +506,8 @@ void ExpectPower(Expectation& x, const QString& tag, std::optional<double> value
             x.Follow(QStringLiteral("RPH"));
             x.Follow(QStringLiteral("RPV"));
             x.shiftFrom = std::pair{*x.planes[0], *x.planes[1]};
-            const double shift = *value - WalkExpectation::PowerSum(*x.planes[0], *x.planes[1]);
-            x.planes = {*x.planes[0] + shift, *x.planes[1] + shift};
+            const auto [h2, v2] = WalkExpectation::MovedPlanes(*x.planes[0], *x.planes[1], *value);
+            x.planes = {h2, v2};
         }
         x.planesFollow = false;
         return;
@@ -461,6 +519,18 @@ void ExpectPower(Expectation& x, const QString& tag, std::optional<double> value
     x.planeTyped[p] = true;
     x.Follow(QStringLiteral("ERP"));
     x.planesFollow = true;
+}
+
+// The total the box shows: typed or held, or, where it follows typed
+// planes, their sum (two planes in tenths, a lone plane's power in full).
+QString ShownTotal(const Expectation& x) {
+    if (x.free.count(QStringLiteral("ERP")) && x.planesFollow && !x.typed.count(QStringLiteral("ERP"))) {
+        const bool h = WalkExpectation::KeepsH(x.shownPolarisation) && x.planes[0];
+        const bool v = WalkExpectation::KeepsV(x.shownPolarisation) && x.planes[1];
+        if (h && v) return WalkExpectation::Number(WalkExpectation::SumTenths(*x.planes[0], *x.planes[1]));
+        if (h || v) return WalkExpectation::Number(h ? *x.planes[0] : *x.planes[1]);
+    }
+    return x.Expected(QStringLiteral("ERP"));
 }
 
 // The position boxes in the walk's order: the latitude's degrees, minutes,
@@ -476,6 +546,49 @@ const QStringList& PositionBoxes() {
 // A control's place among the position boxes; -1 for another control.
 int PositionBox(const QString& name) {
     return int(PositionBoxes().indexOf(name));
+}
+
+// A coordinate as its boxes take it apart: whole degrees, whole minutes,
+// and the seconds beyond them in full.
+std::array<double, 3> CoordinateParts(double coordinate) {
+    const double seconds = std::fabs(coordinate) * 3600;
+    const double degrees = std::floor(seconds / 3600 + 1e-9);
+    const double minutes = std::floor((seconds - degrees * 3600) / 60 + 1e-9);
+    return {degrees, minutes, std::max(0.0, seconds - degrees * 3600 - minutes * 60)};
+}
+
+// A part typed into a coordinate (the box's place among the position boxes,
+// the value typed), or the other hemisphere picked: the other
+// parts keep the value the record holds, its seconds in full, and the
+// hemisphere the boxes show (a coordinate of exactly 0 shows S or W); a
+// hemisphere chosen turns the whole value. Where the coordinate is none,
+// follows a grid reference, or has a box refused or emptied, it follows
+// the boxes; so too where the seconds show as 60 (the boxes carry them
+// into the minutes, and a part typed there may keep either reading).
+void ExpectCoordinatePart(Expectation& x, int k, const QString& typed) {
+    const int first = k / 4 * 4;
+    const QString tag = k < 4 ? QStringLiteral("LAM") : QStringLiteral("PHI");
+    bool whole = !x.free.count(tag) && !x.oneOf.count(tag) && !x.Expected(tag).isEmpty();
+    for (int b = first; b < first + 4; ++b)
+        whole = whole && x.positionShown[std::size_t(b)] && !x.refused.count(PositionBoxes()[b]);
+    const std::optional<double> value = Typed(typed);
+    if (!whole || (k % 4 != 3 && !value)) {
+        x.Follow(tag);
+        return;
+    }
+    const double held = x.Expected(tag).toDouble();
+    std::array<double, 3> parts = CoordinateParts(held);
+    if (std::round(parts[2]) >= 60 && k % 4 != 3) {
+        x.Follow(tag);
+        return;
+    }
+    // The hemisphere picked is the other one.
+    double sign = held > 0 ? 1 : -1;
+    if (k % 4 == 3)
+        sign = -sign;
+    else
+        parts[std::size_t(k % 4)] = *value;
+    x.SetNumber(tag, sign * (parts[0] + parts[1] / 60 + parts[2] / 3600));
 }
 
 // The bandwidth (kHz) the band of a frequency gives a record without one.
@@ -652,6 +765,15 @@ void ExpectStep(Expectation& x, const Step& step, int before, const QString& box
             refuse("a power that is no number");
             return;
         }
+        // A plane typed equal in full to the power it shows, the record's own
+        // or one the user typed, is no edit (in dBW too: the box's text
+        // less 30 dB is that power in full).
+        if (const std::size_t p = tag == QLatin1String("RPH") ? 0 : 1; v && tag != QLatin1String("ERP")) {
+            const bool own = !x.typed.count(tag) && !x.free.count(tag) && !x.oneOf.count(tag) &&
+                             !x.fromTotal && x.shownPolarisation == x.base.at(QStringLiteral("POL")).toInt();
+            const bool users = x.planeTyped[p] && x.typed.count(tag);
+            if ((own || users) && x.planes[p] && EqualInFull(*x.planes[p], *v)) return;
+        }
         // A total typed equal in full to the one the form holds is no edit.
         if (const QString now = x.Expected(tag); v && tag == QLatin1String("ERP") && !x.free.count(tag) &&
                                                  !now.isEmpty() && EqualInFull(now.toDouble(), *v))
@@ -691,6 +813,10 @@ void ExpectStep(Expectation& x, const Step& step, int before, const QString& box
         const char* list = n == QLatin1String("plotHRPH") ? "HHP" : "VHP";
         if (typed == QLatin1String("partial") || typed == QLatin1String("one")) {
             refuse("a pattern needs all 36 bearings");
+            return;
+        }
+        if (BadPatternLines(typed)) {
+            refuse("a pattern line that cannot be read, or a loss outside 0 to 99 dB");
             return;
         }
         // An emptied list removes the pattern.
@@ -813,8 +939,7 @@ void ExpectStep(Expectation& x, const Step& step, int before, const QString& box
         // The frequency box holds the channel's: a refused text goes.
         x.refused.erase(QStringLiteral("txtFrequency"));
     }
-    if (kLatitude.contains(n) && n != QLatin1String("txtNGR")) x.Follow(QStringLiteral("LAM"));
-    if (kLongitude.contains(n) && n != QLatin1String("txtNGR")) x.Follow(QStringLiteral("PHI"));
+    if (const int k = PositionBox(n); k >= 0) ExpectCoordinatePart(x, k, step.value);
     if (followers.count(n))
         for (const QString& tag : followers.at(n))
             x.Follow(tag);
@@ -858,8 +983,37 @@ struct Walk {
     bool fresh = false;
     // The edited record made finer than its boxes show first.
     bool finer = false;
+    // The edited record moved to an edge of the position first (Edge).
+    int edge = 0;
     std::vector<Action> actions;
 };
+
+// The edges of the position a record is moved to: latitude or longitude
+// exactly 0 (the boxes show S and W), and 0.3" short of 180 degrees E or of
+// 90 degrees N (the boxes show 180 00 00 E and 90 00 00 N).
+constexpr int kEdges = 4;
+const double kNearLimit = 59 / 60.0 + 59.7 / 3600;
+
+QString EdgeName(int edge) {
+    switch (edge) {
+    case 1:
+        return QStringLiteral("latitude 0");
+    case 2:
+        return QStringLiteral("longitude 0");
+    case 3:
+        return QStringLiteral("longitude 179 59 59.7 E");
+    default:
+        return QStringLiteral("latitude 89 59 59.7 N");
+    }
+}
+
+void MoveToEdge(cBCStation& s, int edge) {
+    if (!WalkExpectation::Known(s.Latitude()) || !WalkExpectation::Known(s.Longitude())) return;
+    if (edge == 1) s.setLatitude(0);
+    if (edge == 2) s.setLongitude(0);
+    if (edge == 3) s.setLongitude(179 + kNearLimit);
+    if (edge == 4) s.setLatitude(89 + kNearLimit);
+}
 
 struct Failure {
     QString where; // the command after which the views disagree
@@ -910,6 +1064,24 @@ QString WayText(Way way) {
 QString Describe(const Step& step) {
     if (step.value == kFocusOnly) return QStringLiteral("click into ") + Id(step.name, step.index);
     if (step.value == kTabThrough) return QStringLiteral("click into %1, Tab").arg(Id(step.name, step.index));
+    if (step.value == kFormFocus)
+        return QStringLiteral("click into %1, click the first tab").arg(Id(step.name, step.index));
+    if (step.value == kFormFocusTab)
+        return QStringLiteral("click into %1, click the first tab, Tab").arg(Id(step.name, step.index));
+    if (step.value == kKeyUndone)
+        return QStringLiteral("click into %1, End, type 7, Ctrl+Z").arg(Id(step.name, step.index));
+    if (step.value == kHomeDelete)
+        return QStringLiteral("click into %1, Home, Delete").arg(Id(step.name, step.index));
+    if (step.value.endsWith(kThenEnter)) {
+        Step typed = step;
+        typed.value.chop(1);
+        return Describe(typed) + QStringLiteral(", Enter (OK)");
+    }
+    if (step.value.startsWith(kThenDelete)) {
+        Step typed = step;
+        typed.value.remove(0, 1);
+        return Describe(typed) + QStringLiteral(", Home, Delete");
+    }
     if (step.value == kDeleteKey)
         return QStringLiteral("click into %1, Home, Delete, type Z").arg(Id(step.name, step.index));
     QString text = WayText(Entries().at(step.name).way) + u' ' + Id(step.name, step.index);
@@ -920,7 +1092,12 @@ QString Describe(const Step& step) {
         text = QStringLiteral("empty ") + Id(step.name, step.index);
     else if (step.value.endsWith(kNoPower))
         text += QStringLiteral(" \"%1\" and give no power").arg(step.value.chopped(1));
-    else if (step.value.contains(u'\n'))
+    else if (BadPatternLines(step.value)) {
+        for (const QString& line : step.value.split(u'\n'))
+            if (BadPatternLines(line + QStringLiteral("\n0\t0")))
+                text +=
+                    QStringLiteral(" (36 lines, one of them \"%1\")").arg(QString(line).replace(u'\t', u' '));
+    } else if (step.value.contains(u'\n'))
         text += QStringLiteral(" \"%1 ...\"").arg(step.value.section(u'\n', 0, 2).replace(u'\n', u' '));
     else if (!step.value.isEmpty())
         text += QStringLiteral(" \"%1\"").arg(step.value);
@@ -960,6 +1137,7 @@ QString Describe(const Walk& walk, bool batch) {
                                records.join(QStringLiteral(", ")),
                                walk.powerUnit > 0 ? QStringLiteral("dBW") : QStringLiteral("dBkW"))};
     if (walk.finer) lines << QStringLiteral("  the record made finer than its boxes show (MakeFiner)");
+    if (walk.edge) lines << QStringLiteral("  the record moved to %1").arg(EdgeName(walk.edge));
     if (walk.copyFrom >= 0) {
         QStringList steps;
         for (const Step& step : walk.copied)
@@ -1253,10 +1431,12 @@ View AsTheFileKeeps(View v) {
 
 // A value with decimals the station file and the box round away (heights,
 // losses and the aeronautical values show and go to the file as whole
-// numbers): the record holds it, the views compare it no further.
+// numbers; the bandwidth shows whole kHz): the record holds it, the views
+// compare it no further.
 bool FinerThanTheFile(const Step& step) {
     if (step.value == QLatin1String("fine") || step.value.contains(u'\t')) return true;
     const bool whole = step.name == QLatin1String("txtEffHgt") ||
+                       step.name == QLatin1String("txtBandwidth") ||
                        step.name == QLatin1String("txtAntennaHeight") ||
                        step.name == QLatin1String("txtSiteAltitude") || kAeronautical.contains(step.name);
     const std::optional<double> v = Typed(step.value);
@@ -1367,6 +1547,47 @@ Step FocusedControl(const cRecordForm& f, const QWidget* widget) {
     return {};
 }
 
+// Puts the focus into a control as the user does, changing nothing: a
+// click into a box or a date, the keyboard into a check box or a list (a
+// click would tick it or open it); then Tab where the step says. False for
+// a step of another kind.
+bool PassThrough(cRecordForm& f, const Step& step) {
+    if (step.value != kFocusOnly && step.value != kTabThrough) return false;
+    if (step.name == QLatin1String("txtEffHgt")) f.TabStrip->setCurrentIndex(1);
+    QWidget* control = Control(f, step.name, step.index);
+    if (qobject_cast<QCheckBox*>(control) || qobject_cast<QComboBox*>(control))
+        control->setFocus(Qt::TabFocusReason);
+    else if (auto* date = qobject_cast<ctlDatePicker*>(control))
+        QTest::mouseClick(date->DateEdit(), Qt::LeftButton);
+    else
+        QTest::mouseClick(control, Qt::LeftButton);
+    if (step.value == kTabThrough && QApplication::focusWidget())
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    return true;
+}
+
+// A height box clicked into, then the first tab clicked, which hides it:
+// the form moves the focus on; Tab after it where the step says.
+bool FocusMovedByForm(cRecordForm& f, const Step& step) {
+    if (step.value != kFormFocus && step.value != kFormFocusTab) return false;
+    f.TabStrip->setCurrentIndex(1);
+    QTest::mouseClick(Control(f, step.name, step.index), Qt::LeftButton);
+    QTest::mouseClick(f.TabStrip, Qt::LeftButton, {}, f.TabStrip->tabRect(0).center());
+    if (step.value == kFormFocusTab && QApplication::focusWidget())
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    return true;
+}
+
+// A key typed at the end of a box and undone with Ctrl+Z.
+void KeyUndone(cRecordForm& f, const Step& step) {
+    if (step.name == QLatin1String("txtEffHgt")) f.TabStrip->setCurrentIndex(1);
+    QWidget* box = Control(f, step.name, step.index);
+    QTest::mouseClick(box, Qt::LeftButton);
+    QTest::keyClick(box, Qt::Key_End);
+    QTest::keyClick(box, Qt::Key_7);
+    QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+}
+
 class SingleWalk : Walker {
 public:
     SingleWalk(Walk& walk, std::mt19937* generator) : Walker(walk, generator) {}
@@ -1386,8 +1607,11 @@ public:
         // that the walks of the CI seeds keep the other choices they had.
         m_More.seed(m_Walk.seed * 2654435761u + 12345u);
         m_Typing.seed(m_Walk.seed * 2654435761u + 777u);
+        m_Further.seed(m_Walk.seed * 2654435761u + 4242u);
         if (m_Generator && TypingWalks()) m_Walk.finer = m_Typing() % 4 == 0;
         if (m_Walk.finer) MakeFiner(*e.stations.ItemPointer(m_Walk.records.front() + 1));
+        if (m_Generator && WiderWalks() && m_Further() % 6 == 0) m_Walk.edge = 1 + int(m_Further() % kEdges);
+        if (m_Walk.edge) MoveToEdge(*e.stations.ItemPointer(m_Walk.records.front() + 1), m_Walk.edge);
         const PowerUnit unit(m_Walk.powerUnit);
         if (m_Generator && m_Walk.copyFrom >= 0) ChooseCopied(e);
         if (m_Walk.copyFrom >= 0) {
@@ -1406,18 +1630,25 @@ public:
                 const auto* box = qobject_cast<const QLineEdit*>(control);
                 const QString boxBefore = box ? box->text() : QString();
                 QString why;
-                // The focus put into a box without a change.
-                if (step.value == kFocusOnly) {
-                    QTest::mouseClick(control, Qt::LeftButton);
+                // The focus put into a control, or passed through it,
+                // without a change: no mark; the copy carries the control
+                // the focus rests in.
+                if (PassThrough(f, step)) {
+                    m_FormFocus = false;
                     if (QApplication::focusWidget() != f.txtFrequency) LeaveFrequency(m_Source);
                     continue;
                 }
-                // A coordinate's box passed through: the copy carries the
-                // coordinate whole.
-                if (step.value == kTabThrough) {
-                    QTest::mouseClick(control, Qt::LeftButton);
-                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-                    m_CopyCoordinates.insert(PositionBox(step.name) / 4);
+                // The focus the form moved on carries nothing; where the
+                // user tabs on from it, the control tabbed into is the user's.
+                if (FocusMovedByForm(f, step)) {
+                    m_FormFocus = step.value == kFormFocus;
+                    if (QApplication::focusWidget() != f.txtFrequency) LeaveFrequency(m_Source);
+                    continue;
+                }
+                m_FormFocus = false;
+                // A key typed and undone changes nothing.
+                if (step.value == kKeyUndone) {
+                    KeyUndone(f, step);
                     continue;
                 }
                 const bool set = SetNewValue(e, step.name, step.index, why, step.value);
@@ -1431,7 +1662,7 @@ public:
                     m_SourceFiner.push_back(step);
             }
             QWidget* focus = QApplication::focusWidget();
-            m_CopyFocus = FocusedControl(f, focus);
+            m_CopyFocus = m_FormFocus ? Step{} : FocusedControl(f, focus);
             QTest::keyClick(focus ? focus : &e.window, m_Walk.copyAll ? Qt::Key_K : Qt::Key_J,
                             Qt::ControlModifier);
             e.window.cmdCancel_Click();
@@ -1450,6 +1681,7 @@ public:
         bool cancelled = false;
         std::optional<Failure> failure;
         for (int i = 0; i < steps && !failure && !cancelled; ++i) {
+            m_Last = i + 1 == steps;
             const Action action = m_Generator ? Choose(e, updates) : planned[std::size_t(i)];
             switch (action.command) {
             case Command::Set: {
@@ -1479,18 +1711,54 @@ public:
                 const auto* box = qobject_cast<const QLineEdit*>(control);
                 const QString boxBefore = box ? box->text() : QString();
                 QString why;
-                const bool set = SetNewValue(e, step.name, step.index, why, step.value);
+                // A key typed and undone leaves the box as it showed: no edit.
+                if (step.value == kKeyUndone) {
+                    KeyUndone(f, step);
+                    ran.push_back({Command::Set, step});
+                    continue;
+                }
+                // A grid reference that is none is refused with a message;
+                // the position stays.
+                if (NoGridReference(step)) {
+                    const qsizetype messages = e.ui.Messages.size();
+                    SetNewValue(e, step.name, step.index, why, step.value);
+                    e.ui.Inputs.clear();
+                    ran.push_back({Command::Set, step});
+                    if (e.ui.Messages.size() == messages)
+                        failure =
+                            Failure{QStringLiteral("grid reference"),
+                                    {QStringLiteral("txtNGR: \"%1\" is no grid reference, taken without "
+                                                    "a message")
+                                         .arg(step.value)}};
+                    continue;
+                }
+                // What the box holds once the keys are pressed: the first
+                // character deleted, or the value ended with Enter.
+                Step typed = step;
+                bool set = true;
+                if (step.value == kHomeDelete) {
+                    QTest::mouseClick(control, Qt::LeftButton);
+                    QTest::keyClick(control, Qt::Key_Home);
+                    QTest::keyClick(control, Qt::Key_Delete);
+                    typed.value = boxBefore.size() > 1 ? boxBefore.mid(1) : kEmptied;
+                } else if (step.value.endsWith(kThenEnter)) {
+                    // Enter, OK's key, goes at the end (Ok).
+                    typed.value.chop(1);
+                    set = SetNewValue(e, step.name, step.index, why, typed.value);
+                } else {
+                    set = SetNewValue(e, step.name, step.index, why, step.value);
+                }
                 // The focus gone from a frequency typed leaves its box.
                 if (QApplication::focusWidget() != f.txtFrequency) LeaveFrequency(m_Expect);
                 if (!set) continue;
                 if (noMatches) e.ui.Inputs.clear();
-                if (!ExpectUnedited(m_Expect, step, box))
-                    ExpectStep(m_Expect, step, before, boxBefore, Picked(step, box));
-                Note(step);
+                if (!ExpectUnedited(m_Expect, typed, box))
+                    ExpectStep(m_Expect, typed, before, boxBefore, Picked(typed, box));
+                Note(typed);
                 // An emptied list shows nothing; the record reopened shows a
                 // plot without a pattern: compared in the record alone.
-                if (FinerThanTheFile(step) ||
-                    (Entries().at(step.name).way == Way::Pattern && step.value == kEmptied))
+                if (FinerThanTheFile(typed) ||
+                    (Entries().at(step.name).way == Way::Pattern && typed.value == kEmptied))
                     Finer() << Id(step.name, step.index);
                 // A part of a coordinate typed keeps the record's seconds in
                 // full, which the station file may round.
@@ -1533,7 +1801,11 @@ public:
             ran.push_back(action);
         }
         m_Walk.actions = ran;
-        if (!failure && !cancelled) failure = Ok(e);
+        // A value ended with Enter, the last step, ends the walk: Enter is
+        // the key of OK.
+        const bool enter =
+            !ran.empty() && ran.back().command == Command::Set && ran.back().step.value.endsWith(kThenEnter);
+        if (!failure && !cancelled) failure = Ok(e, enter);
         if (!failure) failure = Closing(e);
         return failure;
     }
@@ -1655,7 +1927,154 @@ private:
             const QString box = boxes[int(m_Typing() % boxes.size())];
             if (NotShownReason(f, box, -1).isEmpty()) m_Walk.copied << Step{box, -1, kTabThrough};
         }
+        if (WiderWalks()) FurtherCopied(f);
         e.window.cmdCancel_Click();
+    }
+
+    // The wider steps on the record copied from (a generator of their own):
+    // a text that is no number typed into the total; then clicks into, and
+    // Tab through, controls the form shows (boxes, heights, dates, check
+    // and code boxes, the grid box), a date clicked into and out again;
+    // or a height box the first tab hides, the form moving the focus on,
+    // and now and then Tab after it.
+    void FurtherCopied(const cRecordForm& f) {
+        std::mt19937& g = m_Further;
+        const auto shown = [&f](const QString& name, int index = -1) {
+            return NotShownReason(f, name, index).isEmpty();
+        };
+        if (g() % 6 == 0 && shown(QStringLiteral("txtTotalERP")))
+            m_Walk.copied << Step{QStringLiteral("txtTotalERP"), -1,
+                                  g() % 2 ? QStringLiteral("x") : QStringLiteral("-")};
+        std::vector<Step> controls;
+        QStringList names{QStringLiteral("txtFrequency"), QStringLiteral("txtERPH"),
+                          QStringLiteral("txtERPV"),      QStringLiteral("txtTotalERP"),
+                          QStringLiteral("txtEffHgt"),    QStringLiteral("txtNGR"),
+                          QStringLiteral("dtInUse"),      QStringLiteral("dtEntry")};
+        for (const auto& [name, tag] : kTextTags())
+            names << name;
+        for (const auto& [name, box] : kNumberBoxes())
+            names << name;
+        for (const auto& [name, tag] : kTriStates())
+            names << name;
+        for (const auto& [name, tag] : kCodeBoxes())
+            names << name;
+        for (int k = 0; k < 8; ++k)
+            if (k % 4 != 3) names << PositionBoxes()[k];
+        for (const QString& name : names)
+            for (int index : Members(name)) {
+                if (!shown(name, index)) continue;
+                // A date without a value shows no date to click into.
+                if (const auto* date = qobject_cast<const ctlDatePicker*>(Control(f, name, index));
+                    date && !date->Value())
+                    continue;
+                controls.push_back({name, index});
+            }
+        const int roll = int(g() % 8);
+        if (roll < 4 && !controls.empty()) {
+            for (int i = 0; i <= roll; ++i) {
+                Step step = controls[g() % controls.size()];
+                step.value = g() % 2 ? kTabThrough : kFocusOnly;
+                m_Walk.copied << step;
+                // A date clicked into, and out again into another box.
+                if (step.name.startsWith(QLatin1String("dt")) && step.value == kFocusOnly)
+                    m_Walk.copied << Step{QStringLiteral("txtSiteName"), -1, kFocusOnly};
+            }
+        } else if (roll == 4 || roll == 5) {
+            std::vector<int> heights;
+            for (int index : Members(QStringLiteral("txtEffHgt")))
+                if (shown(QStringLiteral("txtEffHgt"), index)) heights.push_back(index);
+            if (!heights.empty())
+                m_Walk.copied << Step{QStringLiteral("txtEffHgt"), heights[g() % heights.size()],
+                                      g() % 2 ? kFormFocus : kFormFocusTab};
+        }
+    }
+
+    // The wider steps on the edited record, in place of a step chosen (a
+    // generator of their own): a grid reference that is none; a key typed
+    // and undone in a box that holds a finer value; in dBW, a power typed as
+    // its box shows it; a value ended with Enter; Home and Delete in a
+    // number box; pattern lines that cannot be read or hold a loss outside
+    // 0 to 99 dB; more digits in the degrees, minutes, bandwidth and the
+    // aeronautical values.
+    void Further(const cRecordForm& f, Step& step) {
+        std::mt19937& g = m_Further;
+        const auto shown = [&f](const QString& name, int index = -1) {
+            return NotShownReason(f, name, index).isEmpty();
+        };
+        const auto text = [&f](const QString& name, int index = -1) {
+            const auto* box = qobject_cast<const QLineEdit*>(Control(f, name, index));
+            return box ? box->text() : QString();
+        };
+        const auto any = [&g](const std::vector<Step>& steps, Step& chosen) {
+            if (steps.empty()) return;
+            chosen = steps[g() % steps.size()];
+        };
+        const int roll = int(g() % 40);
+        if (roll == 0 && shown(QStringLiteral("txtNGR"))) {
+            static const QStringList none{QStringLiteral("SU01036"), QStringLiteral("12345"),
+                                          QStringLiteral("hello")};
+            const int k = int(g() % 4);
+            const QString reference = text(QStringLiteral("txtNGR")).isEmpty()
+                                          ? QStringLiteral("TQ 3000 8000")
+                                          : text(QStringLiteral("txtNGR"));
+            step = {QStringLiteral("txtNGR"), -1, k < 3 ? none[k] : reference + QStringLiteral(" north")};
+        } else if (roll == 1 && m_Walk.finer) {
+            std::vector<Step> boxes;
+            for (const QString& name : {QStringLiteral("txtFrequency"), QStringLiteral("txtSiteAltitude"),
+                                        QStringLiteral("txtAntennaHeight"), QStringLiteral("txtLatSec"),
+                                        QStringLiteral("txtLonSec"), QStringLiteral("txtERPH"),
+                                        QStringLiteral("txtERPV"), QStringLiteral("txtEffHgt")})
+                for (int index : Members(name))
+                    if (shown(name, index) && !text(name, index).isEmpty())
+                        boxes.push_back({name, index, kKeyUndone});
+            any(boxes, step);
+        } else if (roll == 2 && m_Walk.powerUnit > 0) {
+            std::vector<Step> boxes;
+            for (const QString& name :
+                 {QStringLiteral("txtERPH"), QStringLiteral("txtERPV"), QStringLiteral("txtTotalERP")})
+                if (shown(name) && !text(name).isEmpty()) boxes.push_back({name, -1, text(name)});
+            any(boxes, step);
+        } else if ((roll == 3 || (roll >= 7 && roll < 10)) && m_Last &&
+                   Entries().at(step.name).way == Way::Type && step.name != QLatin1String("txtFrequency") &&
+                   step.value != kNudged && step.value != kEmptied && step.value != kDeleteKey &&
+                   !step.value.startsWith(u'(')) {
+            if (step.value.isEmpty()) step.value = NewText(step.name, text(step.name, step.index));
+            step.value += kThenEnter;
+        } else if (roll == 4) {
+            std::vector<Step> boxes;
+            QStringList names{QStringLiteral("txtFrequency"), QStringLiteral("txtERPH"),
+                              QStringLiteral("txtERPV"), QStringLiteral("txtTotalERP"),
+                              QStringLiteral("txtEffHgt")};
+            for (const auto& [name, box] : kNumberBoxes())
+                names << name;
+            for (int k = 0; k < 8; ++k)
+                if (k % 4 != 3) names << PositionBoxes()[k];
+            for (const QString& name : names)
+                for (int index : Members(name))
+                    if (shown(name, index) && !text(name, index).isEmpty())
+                        boxes.push_back({name, index, kHomeDelete});
+            any(boxes, step);
+        } else if (roll == 5) {
+            std::vector<Step> plots;
+            for (const QString& name : {QStringLiteral("plotHRPH"), QStringLiteral("plotHRPV")})
+                if (shown(name)) plots.push_back({name, -1, BadLines(g() % 2, int(g() % 36))});
+            any(plots, step);
+        } else if (roll == 6) {
+            std::vector<Step> boxes;
+            for (const QString& name : QStringList{QStringLiteral("txtLatDeg"), QStringLiteral("txtLonDeg"),
+                                                   QStringLiteral("txtLatMin"), QStringLiteral("txtLonMin"),
+                                                   QStringLiteral("txtBandwidth")} +
+                                           kAeronautical) {
+                if (!shown(name)) continue;
+                const QString next = NewNumber(name, text(name));
+                // Leading zeros in the degrees and minutes, decimals beyond
+                // what the other boxes show.
+                boxes.push_back(
+                    {name, -1,
+                     PositionBox(name) >= 0 ? QStringLiteral("0") + next : next + QStringLiteral(".25")});
+            }
+            any(boxes, step);
+        }
     }
 
     // The values users type (CORVADINE_WALKS_TYPING=1), from a generator of
@@ -1683,8 +2102,8 @@ private:
         const double v = Typed(shown).value_or(10);
         static const QStringList noNumbers{QStringLiteral("x"), QStringLiteral("-"), QStringLiteral(".")};
         if (roll == 0) {
-            // A power box drops a character no number holds as it is typed:
-            // "x" never stands there.
+            // A power box takes "-" here (the source's total takes "x" in
+            // the wider steps).
             step.value = noNumbers[int(g() % noNumbers.size())];
             if (power && step.value == QLatin1String("x")) step.value = QStringLiteral("-");
         } else if (roll == 1 && !shown.isEmpty()) {
@@ -1724,7 +2143,11 @@ private:
         if (roll < 25 && m_Walk.copyFrom >= 0) {
             // Now and then a polarisation picked right after the paste (its
             // item chosen then, from what the form shows).
-            if (WiderWalks() && m_More() % 3 == 0)
+            // Over a total the source refused as typed, often: the pasted
+            // text then stands as a typed one would.
+            if (WiderWalks() &&
+                (m_More() % 3 == 0 ||
+                 (m_Source.refused.count(QStringLiteral("txtTotalERP")) && m_Further() % 2 == 0)))
                 m_Pending.push_back({Command::Set, {QStringLiteral("txtPolarisation"), -1, kAfterPaste}});
             // Now and then Ctrl+L twice.
             if (TypingWalks() && m_Typing() % 3 == 0) m_Pending.push_front({Command::Paste});
@@ -1793,6 +2216,7 @@ private:
         }
         Step step = ChooseStep(e.form(), false);
         if (TypingWalks()) Typing(e.form(), step);
+        if (WiderWalks()) Further(e.form(), step);
         return {Command::Set, step};
     }
 
@@ -1872,11 +2296,14 @@ private:
         // The copy carries a control the user edited (a step of the source's
         // set its field) or the one the focus rested in; a box the form
         // filled (a plane from a polarisation or a total) goes with neither.
+        // A field changed back to the value loaded carries nothing.
         const auto carries = [&](const QString& tag, const QString& control) {
             if (m_Walk.copyAll || focused.contains(tag) || focusId == control) return true;
             const auto by = src.setBy.find(tag);
             return by != src.setBy.end() && by->second == control &&
-                   (src.typed.count(tag) || src.oneOf.count(tag));
+                   ((src.typed.count(tag) &&
+                     !WalkExpectation::SameInFull(tag, src.base.at(tag), src.typed.at(tag))) ||
+                    src.oneOf.count(tag));
         };
         // What the paste leaves the boxes that decide what the form shows.
         const bool pastedPolarisation = carries(QStringLiteral("POL"), QStringLiteral("txtPolarisation"));
@@ -1970,8 +2397,11 @@ private:
             };
             // A box the paste fills no longer holds what the target's own
             // steps typed there: a refusal of it goes.
+            // A field changed back to the value the source loaded carries
+            // nothing.
             for (const auto& [tag, value] : src.typed)
-                if ((tag != QLatin1String("DEL") || deleteMarkChanged) && from(tag)) {
+                if ((tag != QLatin1String("DEL") || deleteMarkChanged) &&
+                    !WalkExpectation::SameInFull(tag, src.base.at(tag), value) && from(tag)) {
                     x.Set(tag, value);
                     x.refused.erase(x.control);
                 }
@@ -1985,6 +2415,15 @@ private:
                 x.Set(tag, src.Expected(tag));
                 x.refused.erase(x.control);
             }
+            // A date or the colour the focus rested in comes over as the
+            // source holds it, which the walk follows.
+            static const std::map<QString, QStringList> restFields{
+                {QStringLiteral("dtInUse"), {QStringLiteral("IUD"), QStringLiteral("OPR")}},
+                {QStringLiteral("dtEntry"), {QStringLiteral("DAT")}},
+                {QStringLiteral("picColour"), {QStringLiteral("COL")}}};
+            if (const auto rest = restFields.find(m_CopyFocus.name); rest != restFields.end())
+                for (const QString& tag : rest->second)
+                    x.Follow(tag);
             // The heights the target shows follow its own maximum: the
             // paste's, whichever box the focus rested in at the copy.
             x.control = QStringLiteral("paste");
@@ -1995,9 +2434,10 @@ private:
             for (const auto& [id, why] : src.rules)
                 x.rules[id] = why;
             // A coordinate is one field: a box of it that the source's steps
-            // filled, emptied, passed through or rested in carries all four,
-            // and the coordinate as the source holds it.
-            std::set<int> coordinates = m_CopyCoordinates;
+            // filled or emptied, or the focus rested in, carries all four,
+            // and the coordinate as the source holds it (a key that changes
+            // nothing, such as Tab, marks none).
+            std::set<int> coordinates;
             for (int k : src.positionEdited)
                 coordinates.insert(k / 4);
             if (const int k = PositionBox(focusId); k >= 0) coordinates.insert(k / 4);
@@ -2073,9 +2513,11 @@ private:
                 // polarisation picked after it set the total last (a total
                 // that follows the source's planes since is not the walk's
                 // to tell: it follows here too).
+                // A total box the focus rested in carries what it showed.
+                const QString srcTotal = ShownTotal(src);
                 const bool total = (carries(QStringLiteral("ERP"), QStringLiteral("txtTotalERP")) ||
                                     (src.totalTyped && src.typed.count(QStringLiteral("ERP")))) &&
-                                   !src.Expected(QStringLiteral("ERP")).isEmpty();
+                                   !srcTotal.isEmpty();
                 if (pastedPolarisation) x.shownPolarisation = polarisation;
                 for (std::size_t p = 0; p < 2; ++p)
                     if (!(p == 0 ? WalkExpectation::KeepsH(polarisation)
@@ -2100,7 +2542,7 @@ private:
                         !plane[p])
                         allPlanes = false;
                 if (plane[0] || plane[1]) x.fromTotal = false;
-                const double value = total ? src.Expected(QStringLiteral("ERP")).toDouble() : 0;
+                const double value = total ? srcTotal.toDouble() : 0;
                 // Beside a plane the paste does not name, which keeps the
                 // target's power, the pasted planes go in as typed ones and
                 // the total follows them.
@@ -2124,13 +2566,13 @@ private:
                         x.planes = Expectation::Filled(x.shownPolarisation, value);
                     } else if (h && v && x.planes[0] && x.planes[1]) {
                         shifted = std::pair{*x.planes[0], *x.planes[1]};
-                        const double shift = value - WalkExpectation::PowerSum(*x.planes[0], *x.planes[1]);
-                        x.planes = {*x.planes[0] + shift, *x.planes[1] + shift};
+                        const auto [h2, v2] = WalkExpectation::MovedPlanes(*x.planes[0], *x.planes[1], value);
+                        x.planes = {h2, v2};
                     }
                 }
                 if (total && !totalFollows) {
                     x.control = QStringLiteral("txtTotalERP");
-                    x.Set(QStringLiteral("ERP"), src.Expected(QStringLiteral("ERP")));
+                    x.Set(QStringLiteral("ERP"), srcTotal);
                 }
                 // The planes the paste leaves, as the walk computes them, not
                 // only their sum: a pasted plane as copied, a plane the copy
@@ -2424,20 +2866,25 @@ private:
         return std::nullopt;
     }
 
-    std::optional<Failure> Ok(Fixture& e) {
+    std::optional<Failure> Ok(Fixture& e, bool enter) {
         cRecordForm& f = e.form();
-        f.cmdOK->setFocus(Qt::MouseFocusReason);
+        QWidget* box = QApplication::focusWidget();
+        if (!enter || !box) f.cmdOK->setFocus(Qt::MouseFocusReason);
         LeaveFrequency(m_Expect);
         const View before = TakeStates(f);
         const QStringList refusals = ExpectedRefusals();
         const qsizetype messages = e.ui.Messages.size();
-        QTest::mouseClick(f.cmdOK, Qt::LeftButton);
+        if (enter && box)
+            QTest::keyClick(box, Qt::Key_Return);
+        else
+            QTest::mouseClick(f.cmdOK, Qt::LeftButton);
         if (e.window.isVisible()) {
             std::optional<Failure> failure = Refused(e, QStringLiteral("OK"), messages, refusals);
             e.window.cmdCancel_Click();
             return failure;
         }
-        const QStringList lines = Written(e, before, nullptr, refusals);
+        // Enter commits the box as OK runs: the form as it then showed.
+        const QStringList lines = Written(e, enter && box ? TakeStates(f) : before, nullptr, refusals);
         if (!lines.isEmpty()) return Failure{QStringLiteral("OK"), lines};
         return std::nullopt;
     }
@@ -2471,11 +2918,15 @@ private:
     std::vector<Step> m_SourceFiner;
     // The control the focus rested in at the copy (none: no name).
     Step m_CopyFocus;
-    // The coordinates (0 latitude, 1 longitude) a box of which the source's
-    // steps passed through with Tab.
-    std::set<int> m_CopyCoordinates;
+    // The form moved the focus last, at the copy.
+    bool m_FormFocus = false;
+    // The step chosen is the walk's last.
+    bool m_Last = false;
     std::mt19937 m_More;
     std::mt19937 m_Typing;
+    // The choices of the steps after the rules of the marks and the typed
+    // values (a generator of their own, so that the walks keep the others).
+    std::mt19937 m_Further;
 };
 
 // --- the batch form ---
@@ -2725,7 +3176,8 @@ void ExpectBatch(Expectation& x, const cBCStation& before, const BatchSteps& ste
 
     // A text that is no number, in a position or power box, is refused as
     // typed (a box typed before a grid reference holds the reference's); a plane box
-    // so filled is a plane power entered beside a total all the same.
+    // so filled makes a total beside it refused as well (plane powers that
+    // are numbers are judged by their sum, below).
     if (TypingWalks()) {
         for (const QString& box :
              {QStringLiteral("txtLatDeg"), QStringLiteral("txtLatMin"), QStringLiteral("txtLatSec"),
@@ -2734,8 +3186,11 @@ void ExpectBatch(Expectation& x, const cBCStation& before, const BatchSteps& ste
             if (const QString v = Entered(steps, box);
                 !v.trimmed().isEmpty() && !Typed(v) && !hidden.contains(box))
                 invalid(box, "a text that is no number");
-        const bool planeText = !Entered(steps, QStringLiteral("txtERPH")).trimmed().isEmpty() ||
-                               !Entered(steps, QStringLiteral("txtERPV")).trimmed().isEmpty();
+        const auto noNumber = [&](const QString& box) {
+            const QString v = Entered(steps, box);
+            return !v.trimmed().isEmpty() && !Typed(v) && !hidden.contains(box);
+        };
+        const bool planeText = noNumber(QStringLiteral("txtERPH")) || noNumber(QStringLiteral("txtERPV"));
         if (planeText && !Entered(steps, QStringLiteral("txtTotalERP")).trimmed().isEmpty())
             invalid(QStringLiteral("txtTotalERP"), "a total beside plane powers that do not sum to it");
     }
@@ -2758,11 +3213,9 @@ void ExpectBatch(Expectation& x, const cBCStation& before, const BatchSteps& ste
     if (power.polarisation && !WalkExpectation::KeepsH(*power.polarisation)) power.h.reset();
     if (power.polarisation && !WalkExpectation::KeepsV(*power.polarisation)) power.v.reset();
     if (power.total && (power.h || power.v)) {
-        // A total goes with plane powers only as their sum, in the box's decimal.
-        const bool sum =
-            power.h && power.v &&
-            mFormNumbers::Format(WalkExpectation::PowerSum(*power.h, *power.v) + PowerOffset(), u"0.0") ==
-                mFormNumbers::Format(*power.total + PowerOffset(), u"0.0");
+        // A total goes with plane powers only as their sum, by the record's
+        // rule (the sum in tenths within half a tenth of it).
+        const bool sum = power.h && power.v && WalkExpectation::SumHolds(*power.h, *power.v, *power.total);
         if (!sum) invalid(QStringLiteral("txtTotalERP"), "a total beside plane powers that do not sum to it");
         power.total.reset();
     }
@@ -2789,6 +3242,7 @@ void ExpectBatch(Expectation& x, const cBCStation& before, const BatchSteps& ste
             if (keeps && value.isEmpty() && !p.keptMayHold.isEmpty())
                 x.OneOf(tag, QStringLiteral("|") + p.keptMayHold);
         x.Set(QStringLiteral("ERP"), p.total);
+        x.totalSummed = p.summed;
         if (power.polarisation) x.Set(QStringLiteral("POL"), QString::number(to));
     }
     // Patterns go to the records whose polarisation keeps their plane; a
@@ -2798,7 +3252,9 @@ void ExpectBatch(Expectation& x, const cBCStation& before, const BatchSteps& ste
     for (const auto& [name, list, keeps] : {std::tuple{"plotHRPH", "HHP", WalkExpectation::KeepsH(to)},
                                             std::tuple{"plotHRPV", "VHP", WalkExpectation::KeepsV(to)}}) {
         const QString kind = Entered(steps, QLatin1String(name));
-        if (kind == QLatin1String("partial"))
+        if (BadPatternLines(kind))
+            invalid(QLatin1String(name), "a pattern line that cannot be read, or a loss outside 0 to 99 dB");
+        else if (kind == QLatin1String("partial"))
             invalid(QLatin1String(name), "a pattern with gaps");
         else if (kind == QLatin1String("one"))
             invalid(QLatin1String(name), "a single point, which is no pattern");
@@ -2952,11 +3408,13 @@ public:
             // that the walks of the CI seeds keep the other choices they had.
             m_More.seed(m_Walk.seed * 2654435761u + 54321u);
             m_Typing.seed(m_Walk.seed * 2654435761u + 777u);
+            m_Further.seed(m_Walk.seed * 2654435761u + 4242u);
             bool focusRests = false;
             for (int i = 0; i < steps; ++i) {
                 std::vector<Action> actions = m_Generator ? Choose(f) : std::vector{planned[std::size_t(i)]};
                 if (m_Generator && WiderWalks()) Widen(f, actions, i + 1 == steps, ran);
                 if (m_Generator && TypingWalks()) Typing(actions);
+                if (m_Generator && WiderWalks()) Further(f, actions);
                 for (const Action& action : actions) {
                     Step step = action.step;
                     if (!NotShownReason(f, step.name, step.index).isEmpty()) continue;
@@ -2974,9 +3432,19 @@ public:
                         step.value = NewText(
                             step.name, static_cast<QLineEdit*>(Control(f, step.name, step.index))->text());
                     QString why;
-                    if (SetNewValue(e, step.name, step.index, why, step.value)) {
+                    // A value typed, then Home and Delete: the box holds it
+                    // without its first character.
+                    Step typed = step;
+                    if (step.value.startsWith(kThenDelete)) typed.value.remove(0, 1);
+                    if (SetNewValue(e, step.name, step.index, why, typed.value)) {
+                        if (typed.value != step.value) {
+                            QWidget* box = Control(f, step.name, step.index);
+                            QTest::keyClick(box, Qt::Key_Home);
+                            QTest::keyClick(box, Qt::Key_Delete);
+                            typed.value = typed.value.size() > 1 ? typed.value.mid(1) : kEmptied;
+                        }
                         ran.push_back({action.command, step});
-                        entries.push_back({step, Recorded(e, step)});
+                        entries.push_back({typed, Recorded(e, typed)});
                     }
                     // An answer no box asked for (a plan reference refused
                     // with a message) is not left for the next step.
@@ -3347,14 +3815,66 @@ private:
             if (!number) continue;
             const int roll = int(m_Typing() % 10);
             if (roll == 0) a.step.value = noNumbers[int(m_Typing() % noNumbers.size())];
-            // A power box drops a character no number holds as it is typed.
+            // A power box takes "-" here.
             if (roll == 0 && power && a.step.value == QLatin1String("x")) a.step.value = QStringLiteral("-");
             if (roll == 1 && power) a.step.value = QString::number(10 + int(m_Typing() % 10) + 0.35, 'f', 2);
         }
     }
 
+    // The wider steps after the rules of the typed values (a generator of
+    // their own, so that the walks keep the others): a value typed, then
+    // Home and Delete; pattern lines that cannot be read or hold a loss
+    // outside 0 to 99 dB; both planes with their sum typed in hundredths;
+    // more digits in the degrees and minutes (leading zeros), the bandwidth
+    // and the aeronautical values (decimals).
+    void Further(const cRecordForm& f, std::vector<Action>& actions) {
+        std::mt19937& g = m_Further;
+        const int roll = int(g() % 16);
+        if (roll == 0) {
+            for (Action& a : actions)
+                if (Entries().at(a.step.name).way == Way::Type && !a.step.value.isEmpty() &&
+                    !a.step.value.startsWith(u'(') && a.step.value != kNudged) {
+                    a.step.value.prepend(kThenDelete);
+                    break;
+                }
+        } else if (roll == 1) {
+            const QString plot = g() % 2 ? QStringLiteral("plotHRPH") : QStringLiteral("plotHRPV");
+            const bool unread = g() % 2;
+            if (NotShownReason(f, plot, -1).isEmpty())
+                actions.push_back({Command::Set, {plot, -1, BadLines(unread, int(g() % 36))}});
+        } else if (roll == 3) {
+            // Both planes, and their sum typed in hundredths.
+            const double h = int(g() % 200) / 10.0, v = int(g() % 200) / 10.0;
+            const double offset = PowerOffset();
+            actions.push_back(
+                {Command::Set, {QStringLiteral("txtERPH"), -1, QString::number(h + offset, 'f', 1)}});
+            actions.push_back(
+                {Command::Set, {QStringLiteral("txtERPV"), -1, QString::number(v + offset, 'f', 1)}});
+            actions.push_back({Command::Set,
+                               {QStringLiteral("txtTotalERP"), -1,
+                                QString::number(WalkExpectation::SumTenths(h, v) + offset, 'f', 2)}});
+        } else if (roll == 2) {
+            bool more = false;
+            for (Action& a : actions)
+                if (PositionBox(a.step.name) >= 0 && PositionBox(a.step.name) % 4 < 2 &&
+                    !a.step.value.isEmpty() && Typed(a.step.value)) {
+                    a.step.value.prepend(u'0');
+                    more = true;
+                }
+            if (!more) {
+                static const QStringList boxes = QStringList{QStringLiteral("txtBandwidth")} + kAeronautical;
+                const QString box = boxes[int(g() % boxes.size())];
+                actions.push_back({Command::Set,
+                                   {box, -1,
+                                    box == QLatin1String("txtBandwidth") ? QStringLiteral("250.25")
+                                                                         : QStringLiteral("2.75")}});
+            }
+        }
+    }
+
     std::mt19937 m_More;
     std::mt19937 m_Typing;
+    std::mt19937 m_Further;
 
     // One control, or the four boxes of a coordinate at once, or Mixed with
     // a total, or a plan reference.
