@@ -628,6 +628,14 @@ std::optional<double> cRecordForm::CoordinateWith(const ControlRow& row, double 
         if (part == 3) return std::copysign(whole, typed);
         if (typed == shown[part]) return draft;
         std::array<double, 3> parts = shown;
+        // Seconds the boxes round up to a whole minute carry into the
+        // minutes and degrees they show (89 59 59.7 shows 90 00 00): the
+        // other parts are then the value's own.
+        if (shown[2] < -1e-6) {
+            parts[0] = std::floor(whole);
+            parts[1] = std::floor((whole - parts[0]) * 60);
+            parts[2] = (whole - parts[0] - parts[1] / 60) * 3600;
+        }
         parts[part] = typed;
         // The part typed keeps the hemisphere the boxes show (S and W for a
         // coordinate of 0); a coordinate of 0 keeps it in its sign (-0).
@@ -1208,7 +1216,9 @@ QWidget* cRecordForm::ControlOf(QWidget* widget) const {
 
 bool cRecordForm::RowChanged(std::size_t i, const QSet<QString>& changed) const {
     const ControlRow& row = m_Rows[i];
-    if (const auto* box = qobject_cast<const QLineEdit*>(row.Control); box && m_Typed.count(box)) return true;
+    if (const auto* box = qobject_cast<const QLineEdit*>(row.Control);
+        box && (m_Typed.count(box) || (IsPowerField(row.Field) && HoldsNoNumber(box))))
+        return true;
     // A field the form writes where its control is shown; any other control
     // by what it shows.
     if (row.Write && !row.Field.isEmpty() && IsShown(row.Control)) return changed.contains(row.Field);
@@ -1726,7 +1736,8 @@ void cRecordForm::PastePowers(int polarisation, bool polarisationChanged,
     for (std::size_t b = 0; b < 3; ++b) {
         const PastedNumber& p = pasted[b];
         mPowerRules::PastedPower& power = powers[b];
-        power.Named = p.Text || p.Held || p.Derived;
+        // A text that is no number leaves the draft as it was, as typed.
+        power.Named = (p.Text && !IsNoNumber(*p.Text)) || p.Held || p.Derived;
         power.Derived = p.Derived && !p.Held;
         if (p.Held) {
             power.Value = p.Held;
@@ -1735,14 +1746,19 @@ void cRecordForm::PastePowers(int polarisation, bool polarisationChanged,
             power.Valid = PowerProblem(*p.Text).isEmpty();
         }
     }
+    QLineEdit* const boxes[3] = {txtERPH, txtERPV, txtTotalERP};
     const bool any = std::any_of(powers.begin(), powers.end(), [](const auto& p) { return p.Named; });
-    if (!any && !polarisationChanged) return;
-    mPowerRules::Pasted(m_Powers, powers);
-    ShowPowers();
+    const bool refused = std::any_of(pasted.begin(), pasted.end(), [](const PastedNumber& p) {
+        return p.Text && !p.Held && !p.Derived && IsNoNumber(*p.Text);
+    });
+    if (!any && !polarisationChanged && !refused) return;
+    if (any || polarisationChanged) {
+        mPowerRules::Pasted(m_Powers, powers);
+        ShowPowers();
+    }
     // A box the paste names shows the draft, not a text refused there
     // before; a pasted text that is no number stays in its box as typed,
     // and OK judges it.
-    QLineEdit* const boxes[3] = {txtERPH, txtERPV, txtTotalERP};
     for (std::size_t b = 0; b < 3; ++b)
         if (powers[b].Named && boxes[b]->isEnabled() && HoldsNoNumber(boxes[b]))
             boxes[b]->setText(PowerText(int(b)));

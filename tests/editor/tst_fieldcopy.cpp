@@ -76,6 +76,8 @@ private slots:
     void pasteSaysWhatTheRecordDoesNotShow_data();
     void pasteSaysWhatTheRecordDoesNotShow();
     void planePowerCopies();
+    void pastedRefusedTotalActsAsTyped_data();
+    void pastedRefusedTotalActsAsTyped();
     void partialOperationalGoesAsHeld_data();
     void partialOperationalGoesAsHeld();
     void passingThroughCarriesNothing_data();
@@ -2057,6 +2059,56 @@ void TestSpecialCopy::passingThroughCarriesNothing() {
     if (changed.contains(QLatin1String("Comments")))
         QCOMPARE(to->Comments(), QStringLiteral("source remark and more"));
     if (changed.contains(QLatin1String("EffHgt"))) QCOMPARE(to->EffHgt(5), 300.0);
+}
+
+void TestSpecialCopy::pastedRefusedTotalActsAsTyped_data() {
+    QTest::addColumn<QString>("total"); // the text that is no number
+    QTest::addColumn<QString>("polarisation");
+    QTest::addColumn<int>("unit"); // g_PowerUnitIndex
+    QTest::newRow("- then Mixed, dBW") << "-"
+                                       << "Mixed" << 1;
+    QTest::newRow("x then Vertical, dBkW") << "x"
+                                           << "Vertical" << 0;
+    QTest::newRow("- then Mixed, dBkW") << "-"
+                                        << "Mixed" << 0;
+}
+
+// A total that is no number, pasted, leaves the draft as it was, as one
+// typed does: a polarisation picked next gives both the same form.
+void TestSpecialCopy::pastedRefusedTotalActsAsTyped() {
+    QFETCH(QString, total);
+    QFETCH(QString, polarisation);
+    QFETCH(int, unit);
+    g_PowerUnitIndex = unit;
+    const auto boxes = [](cRecordForm& f) {
+        return QStringList{f.txtERPH->text(), f.txtERPV->text(), f.txtTotalERP->text()};
+    };
+    QStringList typed;
+    {
+        EditorFixture e;
+        e.Add(1, QStringLiteral("Target"));
+        e.Open(0);
+        TypeInto(e, e.form().txtTotalERP, total);
+        Pick(e, e.form().txtPolarisation, e.form().cmbPolarisation, polarisation);
+        typed = boxes(e.form());
+    }
+    EditorFixture e;
+    auto source = e.Add(1, QStringLiteral("Source"));
+    SetPowers(*source, QStringLiteral("M - - 6"));
+    e.Add(2, QStringLiteral("Target"));
+    e.Open(0);
+    cRecordForm& f = e.form();
+    e.Focus(f.txtTotalERP);
+    f.txtTotalERP->selectAll();
+    QTest::keyClicks(f.txtTotalERP, total);
+    e.Key(Qt::Key_J, Qt::ControlModifier);
+    QTest::mouseClick(f.cmdCancel, Qt::LeftButton);
+    e.Open(1);
+    e.Key(Qt::Key_L, Qt::ControlModifier);
+    QCOMPARE(f.txtTotalERP->text(), total);
+    Pick(e, f.txtPolarisation, f.cmbPolarisation, polarisation);
+    QCOMPARE(boxes(f), typed);
+    g_PowerUnitIndex = 0;
 }
 
 void TestSpecialCopy::partialOperationalGoesAsHeld_data() {
