@@ -246,9 +246,9 @@ bool cRecordForm::ValidateTotalPower(const QSet<QString>& changed, QStringList* 
                                changed.contains(QStringLiteral("ERPH")) ||
                                changed.contains(QStringLiteral("ERPV"));
     if (!powersChanged || Blank || BatchMode || !m_Record) return true;
-    // The planes' sum may lie as far from the total as the record's rule lets it.
-    const auto differ = [](double a, double b) {
-        return !(std::fabs(a - b) <= mRecordRules::PowerTolerance + 1e-9);
+    // Judged by the record's rule, as the typed total is.
+    const auto differ = [](double h, double v, double total) {
+        return !mRecordRules::PlanesAddUp(h, v, total);
     };
     const mPowerRules::Powers powers = CurrentPowers();
     const auto refuse = [&](const QString& reason) {
@@ -257,12 +257,12 @@ bool cRecordForm::ValidateTotalPower(const QSet<QString>& changed, QStringList* 
         return false;
     };
     if (IsShown(txtERPH) && IsShown(txtERPV) && powers.H.Known() && powers.V.Known() &&
-        differ(mPowerRules::Sum(powers.H.Value, powers.V.Value), powers.Total.Value))
+        differ(powers.H.Value, powers.V.Value, powers.Total.Value))
         return refuse(QStringLiteral("Total power should be the sum of powers in both planes"));
     // Over one plane the total is that plane's power.
     const bool lone = IsShown(txtERPH) != IsShown(txtERPV);
     const mDraftValue::Number& keptPower = IsShown(txtERPH) ? powers.H : powers.V;
-    if (lone && keptPower.Known() && differ(keptPower.Value, powers.Total.Value))
+    if (lone && keptPower.Known() && differ(keptPower.Value, UnsetValue, powers.Total.Value))
         return refuse(QStringLiteral("Total power should be the power of the polarisation's plane"));
     return true;
 }
@@ -459,7 +459,7 @@ bool cRecordForm::HoldsNoNumber(const QLineEdit* box) {
 std::optional<double> cRecordForm::TypedPower(const QString& text) const {
     // A text that is no number ("-", "1.2.3") gives no power.
     if (!IsPlainNumber(text)) return std::nullopt;
-    return mFormNumbers::Value(text) - PowerOffset();
+    return mPowerRules::FromUnit(mFormNumbers::Value(text), PowerOffset());
 }
 
 std::optional<double> cRecordForm::TypedPower(const QLineEdit* box) const {
@@ -531,11 +531,11 @@ void cRecordForm::TotalLostFocus() {
             if (box->isEnabled() && !box->text().isEmpty()) JudgePower(box);
     }
     if (!valid) return;
-    // Over two planes the total is their sum.
+    // Over two planes the total is their sum, by the record's rule.
     const mPowerRules::Powers& powers = m_Powers;
     if (txtERPH->isEnabled() && txtERPV->isEnabled() && powers.H.Known() && powers.V.Known() &&
-        mFormNumbers::Format(mPowerRules::Sum(powers.H.Value, powers.V.Value) + PowerOffset(), u"0.0") !=
-            PowerText(2))
+        powers.Total.Known() &&
+        !mRecordRules::PlanesAddUp(powers.H.Value, powers.V.Value, powers.Total.Value))
         PaintError(txtTotalERP, QStringLiteral("Total power should be the sum of powers in both planes"));
 }
 

@@ -198,7 +198,7 @@ void cRecordForm::BuildRows() {
                     powers.Total.From == mDraftValue::Source::User)
                     s.setTotalERP(powers.Total.Value);
             } else if (!txtTotalERP->text().isEmpty()) {
-                s.setTotalERP(mFormNumbers::Value(txtTotalERP->text()) - PowerOffset());
+                s.setTotalERP(mPowerRules::FromUnit(mFormNumbers::Value(txtTotalERP->text()), PowerOffset()));
             }
         });
     AddRow(
@@ -223,8 +223,9 @@ void cRecordForm::BuildRows() {
                 if (m_Record && !BatchMode)
                     (s.*set)(WrittenPower(field, s));
                 else
-                    (s.*set)(box->text().isEmpty() ? UnsetValue
-                                                   : mFormNumbers::Value(box->text()) - PowerOffset());
+                    (s.*set)(box->text().isEmpty()
+                                 ? UnsetValue
+                                 : mPowerRules::FromUnit(mFormNumbers::Value(box->text()), PowerOffset()));
             });
     };
     planeRow(txtERPH, QStringLiteral("ERPH"), &cBCStation::ERPH, &cBCStation::setERPH);

@@ -236,14 +236,12 @@ QStringList PatternProblems(const cRecordForm& f, const QSet<const QWidget*>& ed
 QStringList TotalProblems(const cRecordForm& f, const QSet<const QWidget*>& edited) {
     if (!Filled(edited, f.txtTotalERP) || !(Filled(edited, f.txtERPH) || Filled(edited, f.txtERPV)))
         return {};
-    bool sum = false;
-    if (Filled(edited, f.txtERPH) && Filled(edited, f.txtERPV)) {
-        const double h = mFormNumbers::Value(f.txtERPH->text());
-        const double v = mFormNumbers::Value(f.txtERPV->text());
-        sum = mFormNumbers::Format(10 * std::log10(std::pow(10, h / 10) + std::pow(10, v / 10)), u"0.0") ==
-              f.txtTotalERP->text();
-    }
-    if (sum) return {};
+    // Their values, by the record's rule for planes and total.
+    if (Filled(edited, f.txtERPH) && Filled(edited, f.txtERPV) &&
+        mRecordRules::PlanesAddUp(mFormNumbers::Value(f.txtERPH->text()),
+                                  mFormNumbers::Value(f.txtERPV->text()),
+                                  mFormNumbers::Value(f.txtTotalERP->text())))
+        return {};
     PaintRed(f.txtTotalERP);
     return {QStringLiteral("Total ERP") + PowerUnit() +
             QStringLiteral(": enter the total alone, or the plane powers alone (with both planes "
@@ -372,7 +370,8 @@ std::function<void(cBCStation&, int, double)> PolarisationWrite(BatchWrites& w) 
     // leave missing refuses OK instead.
     if (w.Planes()) return {};
     std::optional<double> total;
-    if (w.IsFilled(f.txtTotalERP)) total = mFormNumbers::Value(f.txtTotalERP->text()) - PowerOffset();
+    if (w.IsFilled(f.txtTotalERP))
+        total = mPowerRules::FromUnit(mFormNumbers::Value(f.txtTotalERP->text()), PowerOffset());
     return [total](cBCStation& s, int polarisation, double before) {
         if (s.Polarisation() == polarisation || !(before > UnsetValue)) return;
         mBatchUpdate::KeepPower(s, total.value_or(before));
@@ -405,9 +404,8 @@ bool PositionWrites(BatchWrites& w) {
 void TotalWrite(BatchWrites& w) {
     const cRecordForm& f = w.Form;
     if (!w.Planes() && w.IsFilled(f.txtTotalERP))
-        w.Add([value = mFormNumbers::Value(f.txtTotalERP->text()) - PowerOffset()](cBCStation& s) {
-            mBatchUpdate::SetTotalERP(s, value);
-        });
+        w.Add([value = mPowerRules::FromUnit(mFormNumbers::Value(f.txtTotalERP->text()), PowerOffset())](
+                  cBCStation& s) { mBatchUpdate::SetTotalERP(s, value); });
     // A mixed record that holds only a total shows half of it in each plane:
     // a plane power written keeps the other as shown, as the editor does.
     if (w.Planes()) w.Add([](cBCStation& s) { mBatchUpdate::FillPlanesFromTotal(s); });
@@ -494,14 +492,7 @@ void PlanWrites(BatchWrites& w) {
 // The rules a record's copy breaks after the writes that it did not break
 // before them.
 std::vector<mRecordRules::Break> NewBreaks(const cBCStation& before, const cBCStation& after) {
-    std::vector<mRecordRules::Break> breaks = mRecordRules::Breaks(after, after.TotalERP());
-    // Planes the batch moved or split for a total typed finer than tenths
-    // are judged by their sum in full, which their tenths may miss.
-    if (const double h = after.ERPH(), v = after.ERPV(), total = after.TotalERP();
-        mPowerRules::Keeps(after.Polarisation(), 0) && mPowerRules::Keeps(after.Polarisation(), 1) &&
-        h > UnsetValue && v > UnsetValue && total > UnsetValue &&
-        std::fabs(mPowerRules::Sum(h, v) - total) <= mRecordRules::PowerTolerance)
-        std::erase(breaks, mRecordRules::Break::PlanesAndTotal);
+    const std::vector<mRecordRules::Break> breaks = mRecordRules::Breaks(after, after.TotalERP());
     if (breaks.empty()) return {};
     std::vector<mRecordRules::Break> fresh;
     const std::vector<mRecordRules::Break> held = mRecordRules::Breaks(before, before.TotalERP());

@@ -54,6 +54,13 @@ std::vector<Break> Breaks(const cBCStation& station);
 // holds a throwaway copy reads it there without a further copy).
 std::vector<Break> Breaks(const cBCStation& station, double total);
 
+// The rule that planes and total agree: the planes' power sum, in the tenths
+// the total box shows (a lone plane's power as it is), lies within
+// PowerTolerance of the total. An unset plane (UnsetValue) is left out; with
+// no plane or no total there is nothing to judge. Every judge of planes and
+// total (OK, the typed total, the batch) asks this.
+bool PlanesAddUp(double h, double v, double total);
+
 // The planes ("H", "V") the record's polarisation needs and it lacks: a
 // horizontal or vertical record holds its plane or a total; a mixed record
 // both planes, or neither and a total; any other both planes. Empty when it

@@ -4,6 +4,7 @@
 #include "editor/mFormNumbers.h"
 #include "editor/mPowerRules.h"
 #include "model/cBCStation.h"
+#include "model/mGlobals.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -85,6 +86,7 @@ class TestPowerRules : public QObject {
 
 private slots:
     void initTestCase() { TestSupport::InitTestEnvironment(); }
+    void cleanup() { g_PowerUnitIndex = 0; }
 
     void rules_data() {
         QTest::addColumn<QString>("record");
@@ -176,9 +178,11 @@ private slots:
 
     void typedPowers_data() {
         QTest::addColumn<QString>("record");
-        QTest::addColumn<QString>("edits");   // "H 13.35" typed and Tab ("H" empties), "pick M"
+        // "H 13.35" typed and Tab ("H" empties), "pick M"; "dBW" first: the
+        // window shows the powers in dBW.
+        QTest::addColumn<QString>("edits");
         QTest::addColumn<QString>("refusal"); // the line of OK's refusal; empty: OK writes
-        QTest::addColumn<QString>("written"); // the record after OK
+        QTest::addColumn<QString>("written"); // the record after OK (as it was: not stamped)
         const QString mixed = QStringLiteral("M 10.75 10.25 13.5");
         // A text that is no number, or out of range, stays in its box; OK
         // names the box, and the record is unchanged.
@@ -225,6 +229,30 @@ private slots:
                                                << "H; pick M"
                                                << ""
                                                << "M - - 10";
+        // A total the typed-total rule keeps the planes under is one OK
+        // writes: both judge the planes' sum in tenths (3.4 and 13.3).
+        QTest::newRow("H -2.05, then a total its planes' tenths hold") << "M 2 2 5"
+                                                                       << "H -2.05; T 3.37"
+                                                                       << ""
+                                                                       << "M -2.05 2 3.37";
+        QTest::newRow("13.25 over planes of 10.3") << "M 10.3 10.3 13.3"
+                                                   << "T 13.25"
+                                                   << ""
+                                                   << "M 10.3 10.3 13.25";
+        // Typed in dBW as the box shows the record's power, it is the
+        // record's power: no edit.
+        QTest::newRow("32.1 dBW over H 2.1 dBkW") << "H 2.1 - 2.1"
+                                                  << "dBW; H 32.1"
+                                                  << ""
+                                                  << "H 2.1 - 2.1";
+        QTest::newRow("40.3 dBW over a total of 10.3 dBkW") << "M 7.3 7.3 10.3"
+                                                            << "dBW; T 40.3"
+                                                            << ""
+                                                            << "M 7.3 7.3 10.3";
+        QTest::newRow("32.15 dBW over H 2.1 dBkW") << "H 2.1 - 2.1"
+                                                   << "dBW; H 32.15"
+                                                   << ""
+                                                   << "H 2.15 - 2.15";
     }
 
     void typedPowers() {
@@ -232,6 +260,11 @@ private slots:
         QFETCH(QString, edits);
         QFETCH(QString, refusal);
         QFETCH(QString, written);
+        QStringList steps = edits.split(u';', Qt::SkipEmptyParts);
+        if (!steps.isEmpty() && steps.first() == u"dBW") {
+            g_PowerUnitIndex = 1;
+            steps.removeFirst();
+        }
         EditorFixture e;
         auto station = e.Add(1, QStringLiteral("Hilltop"));
         SetPowers(*station, record);
@@ -241,7 +274,7 @@ private slots:
         cRecordForm& f = e.form();
         QLineEdit* typedBox = nullptr;
         QString typed;
-        for (const QString& edit : edits.split(u';', Qt::SkipEmptyParts)) {
+        for (const QString& edit : steps) {
             const QStringList parts = edit.trimmed().split(u' ');
             if (parts[0] == u"pick") {
                 e.Focus(f.txtPolarisation);
@@ -267,6 +300,8 @@ private slots:
         if (refusal.isEmpty()) {
             QVERIFY2(!e.window.isVisible(), qPrintable(e.ui.Messages.join(u'\n')));
             QCOMPARE(StoredPowers(*station), written);
+            // Powers as the record holds them are no edit: nothing written, no stamp.
+            QCOMPARE(station->StationToString(false) == before, written == record);
             return;
         }
         QVERIFY(e.window.isVisible());
