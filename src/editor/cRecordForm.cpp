@@ -1879,6 +1879,12 @@ void cRecordForm::PasteFields(const QString& text) {
     if (loaded)
         PastePowers(cBCStation::StringToPolarisation(txtPolarisation->text()), polarisationChanged,
                     pasted.Powers);
+    // A plane power the polarisation leaves out is left out, as a control the
+    // record does not show.
+    for (std::size_t b = 0; loaded && b < 2; ++b)
+        if (const PastedNumber& p = pasted.Powers[b];
+            !IsShown(b == 0 ? txtERPH : txtERPV) && (p.Held || (p.Text && !p.Text->trimmed().isEmpty())))
+            pasted.LeftOut.insert(RowIndex(b == 0 ? txtERPH : txtERPV));
     if (polarisationChanged) FollowEnvelopes(planes);
     // The source's stored pattern, or none (the plot then shows what the
     // form shows for a plane without one): OK writes it as the source holds it.

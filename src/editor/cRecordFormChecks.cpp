@@ -164,7 +164,10 @@ QString cRecordForm::FieldCaption(const QWidget* box) const {
         {txtVRPMax, QStringLiteral("VRP loss (dB)")},
         {txtA1Suppression, QStringLiteral("A1 suppression (dB)")},
         {txtComments, QStringLiteral("Remarks")},
-        {txtAuxiliary, QStringLiteral("Auxiliary")}};
+        {txtAuxiliary, QStringLiteral("Auxiliary")},
+        // A plot by the title it shows for its plane.
+        {plotHRPH, mPatternRules::PlaneTitle(0)},
+        {plotHRPV, mPatternRules::PlaneTitle(1)}};
     for (const auto& [control, caption] : captions)
         if (control == box) return caption;
     for (std::size_t i = 0; i < txtEffHgt.size(); ++i)

@@ -1754,27 +1754,39 @@ void TestSpecialCopy::planePowerCopies() {
 
 void TestSpecialCopy::pasteSaysWhatTheRecordDoesNotShow_data() {
     QTest::addColumn<QString>("copy"); // "K", or the box focused for Ctrl+J
+    QTest::addColumn<int>("targetPolarisation");
     QTest::addColumn<QStringList>("said");
     QTest::newRow("Ctrl+K of an FM record onto a TV record: the plan codes")
-        << QStringLiteral("K")
+        << QStringLiteral("K") << int(bcpHorizontal)
         << QStringList{QStringLiteral("RN"), QStringLiteral("RPC"), QStringLiteral("Plan entry code"),
                        QStringLiteral("Assignment code")};
     QTest::newRow("Ctrl+J of an aeronautical value onto a TV record")
-        << QStringLiteral("txtApertures") << QStringList{QStringLiteral("Apertures (#)")};
+        << QStringLiteral("txtApertures") << int(bcpHorizontal)
+        << QStringList{QStringLiteral("Apertures (#)")};
+    // A plane the target's polarisation leaves out: named as the window shows it.
+    QTest::newRow("Ctrl+J of the H pattern onto a vertical record")
+        << QStringLiteral("plotHRPH") << int(bcpVertical) << QStringList{QStringLiteral("HRP H")};
+    QTest::newRow("Ctrl+J of the H power onto a vertical record")
+        << QStringLiteral("txtERPH") << int(bcpVertical) << QStringList{QStringLiteral("H ERP (dBkW)")};
 }
 
 // A pasted value that the target does not show is left out, and the paste
 // says which: the target keeps its own there.
 void TestSpecialCopy::pasteSaysWhatTheRecordDoesNotShow() {
     QFETCH(QString, copy);
+    QFETCH(int, targetPolarisation);
     QFETCH(QStringList, said);
     EditorFixture e;
     auto source = e.Add(1, QStringLiteral("Source"));
     source->setFrequency(93.5);
     source->setApertures(3);
+    if (copy == QLatin1String("plotHRPH"))
+        for (int i = 0; i < 36; ++i)
+            source->setHRPH(i, i % 4);
     auto target = e.Add(2, QStringLiteral("Target"));
     target->setFrequency(602);
     target->setBandwidth(8000);
+    target->setPolarisation(targetPolarisation);
     target->setReferenceNetwork(QStringLiteral("RN1"));
     target->setReferenceConfiguration(QStringLiteral("RPC1"));
     target->setPlanEntry(QStringLiteral("1"));
