@@ -582,15 +582,11 @@ void cRecordForm::ShowNumber(const QString& field) {
     }
 }
 
-namespace {
-
-// The sign a hemisphere box gives: -1, 1, or 0 for another text.
-int HemisphereSign(const QString& text, const QString& positive, const QString& negative) {
-    if (text == negative) return -1;
-    return text == positive ? 1 : 0;
+int cRecordForm::HemisphereSign(const QString& text, const QString& positive, const QString& negative) {
+    const QString letter = text.trimmed();
+    if (letter == negative) return -1;
+    return letter == positive ? 1 : 0;
 }
-
-} // namespace
 
 std::optional<double> cRecordForm::CoordinateWith(const ControlRow& row, double typed) const {
     const bool latitude = row.Field == u"Latitude";
@@ -1103,7 +1099,7 @@ void cRecordForm::UpdateGridReference() {
                          const QString& negative) {
         const double v = mFormNumbers::Value(deg->text()) + mFormNumbers::Value(min->text()) / 60 +
                          mFormNumbers::Value(sec->text()) / 3600;
-        return hemi->text() == negative ? -v : v;
+        return HemisphereSign(hemi->text(), QString(), negative) < 0 ? -v : v;
     };
     // Empty boxes are no position: the reference the load shows for one.
     try {

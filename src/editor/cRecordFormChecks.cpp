@@ -299,11 +299,10 @@ bool cRecordForm::ValidateRanges(QStringList* problems) {
     bool result = emptied.isEmpty();
     // A hemisphere box holds its letter, or nothing.
     for (QLineEdit* box : {txtLatNS, txtLonEW}) {
-        const QString text = box->text().trimmed();
         const bool latitude = box == txtLatNS;
-        if (noPosition || !judgePosition || text.isEmpty() ||
-            text == (latitude ? QStringLiteral("N") : QStringLiteral("E")) ||
-            text == (latitude ? QStringLiteral("S") : QStringLiteral("W")))
+        if (noPosition || !judgePosition || box->text().trimmed().isEmpty() ||
+            HemisphereSign(box->text(), latitude ? QStringLiteral("N") : QStringLiteral("E"),
+                           latitude ? QStringLiteral("S") : QStringLiteral("W")) != 0)
             continue;
         const QString advice = latitude ? QStringLiteral("Choose N or S") : QStringLiteral("Choose E or W");
         SetBase(box, kRed);
@@ -623,6 +622,17 @@ bool cRecordForm::JudgeTypedBox(QWidget* widget) {
         if (control == txtSiteAltitude && outside)
             return paint(QStringLiteral("A site altitude is between -450 and 10000 m"), true);
         if (aero && !(r.Value > 0)) return paint(QStringLiteral("Enter a number above 0"), true);
+        // Values a user can mean, within what the station file and the
+        // aeronautical input file hold.
+        if (control == txtApertures && (!r.Whole || r.Value > mRecordRules::MaximumApertures))
+            return paint(QStringLiteral("Enter a whole number from %1 to %2")
+                             .arg(mRecordRules::MinimumApertures)
+                             .arg(mRecordRules::MaximumApertures),
+                         true);
+        if (aero && r.Value > mRecordRules::MaximumAeroLoss)
+            return paint(
+                QStringLiteral("Enter a number above 0, up to %1 dB").arg(mRecordRules::MaximumAeroLoss),
+                true);
         return paint(QString(), true);
     }
     // A code box writes its code: an item's, or a code typed alone.

@@ -128,7 +128,7 @@ void cRecordForm::BuildRows() {
                                    const QString& negative) {
         double v = mFormNumbers::Value(deg->text()) + mFormNumbers::Value(min->text()) / 60 +
                    mFormNumbers::Value(sec->text()) / 3600;
-        return hemi->text() == negative ? -v : v;
+        return HemisphereSign(hemi->text(), QString(), negative) < 0 ? -v : v;
     };
     // A coordinate whose four boxes are empty is none (the checks take that
     // only for both coordinates at once).

@@ -34,6 +34,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <optional>
 #include <tuple>
@@ -162,14 +163,23 @@ QStringList NumberBoxProblems(const cRecordForm& f, const QSet<const QWidget*>& 
           std::pair{f.txtApertures, QStringLiteral("Apertures (#)")},
           std::pair{f.txtA1Suppression, QStringLiteral("A1 suppression (dB)")}}) {
         if (!Filled(edited, box)) continue;
-        // A site altitude lies in the same range as the heights.
+        // A site altitude lies in the same range as the heights; the
+        // aeronautical values within what the record form takes.
         QString problem = box == f.txtSiteAltitude
                               ? mBatchUpdate::JudgeNumberBox(box, cBCStation::ItuMinimumHeight,
                                                              cBCStation::ItuMaximumHeight)
-                              : mBatchUpdate::JudgeNumberBox(box);
+                          : box == f.txtApertures
+                              ? mBatchUpdate::JudgeNumberBox(box, -std::numeric_limits<double>::infinity(),
+                                                             mRecordRules::MaximumApertures)
+                              : mBatchUpdate::JudgeNumberBox(box, -std::numeric_limits<double>::infinity(),
+                                                             mRecordRules::MaximumAeroLoss);
         // An aeronautical value of 0 or less is none: the record would show its default.
         if (problem.isEmpty() && box != f.txtSiteAltitude && !(mFormNumbers::Value(box->text()) > 0)) {
             problem = QStringLiteral("the value should be above 0");
+            PaintRed(box);
+        }
+        if (problem.isEmpty() && box == f.txtApertures && !mFormNumbers::Read(box->text()).Whole) {
+            problem = QStringLiteral("the value should be a whole number");
             PaintRed(box);
         }
         if (!problem.isEmpty()) problems << caption + QStringLiteral(": ") + problem;

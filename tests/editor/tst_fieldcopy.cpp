@@ -48,6 +48,8 @@ private slots:
     void pasteCarriesOwnAndDerivedValues_data();
     void pasteCarriesOwnAndDerivedValues();
     void pastedPlanesOffTheTotalAreRefused();
+    void pastedAeronauticalValueOutOfRangeIsRefused_data();
+    void pastedAeronauticalValueOutOfRangeIsRefused();
     void copyCarriesWhatTheRecordHolds_data();
     void copyCarriesWhatTheRecordHolds();
     void pasteOfBoxesWithoutTheLastKeepsCountriesBeyond();
@@ -536,6 +538,48 @@ void TestSpecialCopy::pasteCarriesOwnAndDerivedValues() {
     QCOMPARE(target->A1Suppression().toDouble(), savedA1.isValid() ? savedA1.toDouble()
                                                  : focused         ? 85.0
                                                                    : 77.5);
+}
+
+void TestSpecialCopy::pastedAeronauticalValueOutOfRangeIsRefused_data() {
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<double>("held"); // the source's own value
+    QTest::addColumn<QString>("said");
+    const QString loss = QStringLiteral(": Enter a number above 0, up to 99 dB");
+    QTest::newRow("A1 suppression 99999999")
+        << "txtA1Suppression" << 99999999.0 << "A1 suppression (dB)" + loss;
+    QTest::newRow("VRP loss 1000") << "txtVRPMax" << 1000.0 << "VRP loss (dB)" + loss;
+    QTest::newRow("1000000 apertures")
+        << "txtApertures" << 1000000.0 << "Apertures (#): Enter a whole number from 1 to 99";
+}
+
+// A source holding an aeronautical value beyond what the editor takes:
+// Ctrl+J in its box and Ctrl+L onto another record, and OK names the box;
+// the target keeps its value.
+void TestSpecialCopy::pastedAeronauticalValueOutOfRangeIsRefused() {
+    QFETCH(QString, box);
+    QFETCH(double, held);
+    QFETCH(QString, said);
+    EditorFixture e;
+    auto source = e.Add(1, QStringLiteral("Source"));
+    source->setA1Suppression(box == QLatin1String("txtA1Suppression") ? held : 80.0);
+    source->setVrpMax(box == QLatin1String("txtVRPMax") ? held : 10.0);
+    source->setApertures(box == QLatin1String("txtApertures") ? held : 2.0);
+    auto target = e.Add(2, QStringLiteral("Target"));
+    target->setA1Suppression(82.0);
+    target->setVrpMax(12.0);
+    target->setApertures(4.0);
+    target->setLastModifiedBy(QStringLiteral("HOST\\before"));
+    const QString before = target->StationToString(false);
+    e.Open(0);
+    cRecordForm& f = e.form();
+    CopyOntoTheNext(e, box);
+    QCOMPARE(e.Shown(), QStringLiteral("ID:2"));
+    QTest::mouseClick(f.cmdOK, Qt::LeftButton);
+    QVERIFY(e.window.isVisible());
+    QVERIFY(!e.ui.Messages.isEmpty());
+    QVERIFY2(e.ui.Messages.last().split(u'\n').contains(said), qPrintable(e.ui.Messages.last()));
+    QTest::mouseClick(f.cmdCancel, Qt::LeftButton);
+    QCOMPARE(target->StationToString(false), before);
 }
 
 // Pasted planes of H 12 and V 12 dBkW sum to 15.0, not to the pasted total
