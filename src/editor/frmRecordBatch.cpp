@@ -34,7 +34,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <limits>
 #include <map>
 #include <optional>
 #include <tuple>
@@ -165,14 +164,13 @@ QStringList NumberBoxProblems(const cRecordForm& f, const QSet<const QWidget*>& 
         if (!Filled(edited, box)) continue;
         // A site altitude lies in the same range as the heights; the
         // aeronautical values within what the record form takes.
-        QString problem = box == f.txtSiteAltitude
-                              ? mBatchUpdate::JudgeNumberBox(box, cBCStation::ItuMinimumHeight,
-                                                             cBCStation::ItuMaximumHeight)
-                          : box == f.txtApertures
-                              ? mBatchUpdate::JudgeNumberBox(box, -std::numeric_limits<double>::infinity(),
-                                                             mRecordRules::MaximumApertures)
-                              : mBatchUpdate::JudgeNumberBox(box, -std::numeric_limits<double>::infinity(),
-                                                             mRecordRules::MaximumAeroLoss);
+        QString problem =
+            box == f.txtSiteAltitude
+                ? mBatchUpdate::JudgeNumberBox(box, cBCStation::ItuMinimumHeight,
+                                               cBCStation::ItuMaximumHeight)
+                : mBatchUpdate::JudgeNumberBox(box, 0,
+                                               box == f.txtApertures ? mRecordRules::MaximumApertures
+                                                                     : mRecordRules::MaximumAeroLoss);
         // An aeronautical value of 0 or less is none: the record would show its default.
         if (problem.isEmpty() && box != f.txtSiteAltitude && !(mFormNumbers::Value(box->text()) > 0)) {
             problem = QStringLiteral("the value should be above 0");

@@ -673,6 +673,10 @@ void TestBatchForm::refusesWhatItCannotWrite_data() {
         {"txtA1Suppression", "A1 suppression (dB)", "1e999", true},
         // A record holds no aeronautical value of 0: it would show its default.
         {"txtApertures", "Apertures (#)", "0", true, "the value should be above 0"},
+        // Nor one beyond what the record form takes.
+        {"txtVRPMax", "VRP loss (dB)", "1000", true, "enter a value between 0 and 99"},
+        {"txtA1Suppression", "A1 suppression (dB)", "99999999", true, "enter a value between 0 and 99"},
+        {"txtApertures", "Apertures (#)", "2.5", true, "the value should be a whole number"},
     };
     for (const auto& n : notNumbers) {
         const QString box = QLatin1String(n.box);
