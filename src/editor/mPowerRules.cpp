@@ -240,16 +240,20 @@ double FromUnit(double shown, double offset) {
     const mConvert::DecimalForm a = mConvert::ToDecimalForm(shown);
     const mConvert::DecimalForm b = mConvert::ToDecimalForm(offset);
     const int exponent = std::min(a.exponent, b.exponent);
+    // Beyond 10^17 a whole number no longer fits: the plain difference then.
+    constexpr qint64 kLimit = 100'000'000'000'000'000;
     const auto whole = [exponent](const mConvert::DecimalForm& d, qint64& out) {
         out = qint64(d.mantissa);
-        for (int k = d.exponent; k > exponent; --k)
-            if (__builtin_mul_overflow(out, 10, &out)) return false;
+        for (int k = d.exponent; k > exponent; --k) {
+            if (out >= kLimit / 10) return false;
+            out *= 10;
+        }
         if (d.negative) out = -out;
         return true;
     };
-    qint64 x = 0, y = 0, difference = 0;
-    if (!whole(a, x) || !whole(b, y) || __builtin_sub_overflow(x, y, &difference)) return shown - offset;
-    return (QString::number(difference) + u'e' + QString::number(exponent)).toDouble();
+    qint64 x = 0, y = 0;
+    if (!whole(a, x) || !whole(b, y)) return shown - offset;
+    return (QString::number(x - y) + u'e' + QString::number(exponent)).toDouble();
 }
 
 double Written(const Number& value, double recordValue) {

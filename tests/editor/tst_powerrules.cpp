@@ -313,6 +313,27 @@ private slots:
         QCOMPARE(station->StationToString(false), before);
     }
 
+    void fromUnit_data() {
+        QTest::addColumn<double>("shown");
+        QTest::addColumn<double>("offset");
+        QTest::addColumn<double>("power");
+        // The decimal shown less the offset, read once: the double nearest
+        // to it, where subtracting doubles misses by a last bit.
+        QTest::newRow("32.1 dBW") << 32.1 << 30.0 << 2.1;
+        QTest::newRow("40.3 dBW") << 40.3 << 30.0 << 10.3;
+        QTest::newRow("32.15 dBW") << 32.15 << 30.0 << 2.15;
+        QTest::newRow("-10.5 dBW") << -10.5 << 30.0 << -40.5;
+        QTest::newRow("dBkW as shown") << 2.1000000000000014 << 0.0 << 2.1000000000000014;
+    }
+
+    void fromUnit() {
+        QFETCH(double, shown);
+        QFETCH(double, offset);
+        QFETCH(double, power);
+        const double got = mPowerRules::FromUnit(shown, offset);
+        QVERIFY2(got == power, qPrintable(QString::number(got, 'g', 17)));
+    }
+
     // What OK writes for a plane: the user's value, none for a fill, else
     // the record's.
     void written() {
