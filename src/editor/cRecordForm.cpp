@@ -598,15 +598,11 @@ void cRecordForm::ShowNumber(const QString& field) {
     }
 }
 
-namespace {
-
-// The sign a hemisphere box gives: -1, 1, or 0 for another text.
-int HemisphereSign(const QString& text, const QString& positive, const QString& negative) {
-    if (text == negative) return -1;
-    return text == positive ? 1 : 0;
+int cRecordForm::HemisphereSign(const QString& text, const QString& positive, const QString& negative) {
+    const QString letter = text.trimmed();
+    if (letter == negative) return -1;
+    return letter == positive ? 1 : 0;
 }
-
-} // namespace
 
 std::optional<double> cRecordForm::CoordinateWith(const ControlRow& row, double typed) const {
     const bool latitude = row.Field == u"Latitude";
@@ -1132,7 +1128,7 @@ void cRecordForm::UpdateGridReference() {
                          const QString& negative) {
         const double v = mFormNumbers::Value(deg->text()) + mFormNumbers::Value(min->text()) / 60 +
                          mFormNumbers::Value(sec->text()) / 3600;
-        return hemi->text() == negative ? -v : v;
+        return HemisphereSign(hemi->text(), QString(), negative) < 0 ? -v : v;
     };
     // Empty boxes are no position: the reference the load shows for one.
     try {
@@ -1947,6 +1943,12 @@ void cRecordForm::PasteFields(const QString& text) {
     if (loaded)
         PastePowers(cBCStation::StringToPolarisation(txtPolarisation->text()), polarisationChanged,
                     pasted.Powers);
+    // A plane power the polarisation leaves out is left out, as a control the
+    // record does not show.
+    for (std::size_t b = 0; loaded && b < 2; ++b)
+        if (const PastedNumber& p = pasted.Powers[b];
+            !IsShown(b == 0 ? txtERPH : txtERPV) && (p.Held || (p.Text && !p.Text->trimmed().isEmpty())))
+            pasted.LeftOut.insert(RowIndex(b == 0 ? txtERPH : txtERPV));
     if (polarisationChanged) FollowEnvelopes(planes);
     // The source's stored pattern, or none (the plot then shows what the
     // form shows for a plane without one): OK writes it as the source holds it.

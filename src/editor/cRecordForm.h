@@ -391,6 +391,10 @@ private:
     static bool IsPowerField(const QString& field);
     // A text that is a finite number and nothing else.
     static bool IsPlainNumber(const QString& text);
+    // The sign a hemisphere box's text gives: 1 for the positive letter,
+    // -1 for the negative one (blanks around it aside), 0 for any other text.
+    // Every reader of the boxes and OK's check read them so.
+    static int HemisphereSign(const QString& text, const QString& positive, const QString& negative);
     // The record's own power of a plane (0 H, 1 V).
     double OwnPower(int plane) const;
     // The pasted lines of a number box: its text, the record's value in full,

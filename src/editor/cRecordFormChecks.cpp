@@ -161,7 +161,10 @@ QString cRecordForm::FieldCaption(const QWidget* box) const {
         {txtVRPMax, QStringLiteral("VRP loss (dB)")},
         {txtA1Suppression, QStringLiteral("A1 suppression (dB)")},
         {txtComments, QStringLiteral("Remarks")},
-        {txtAuxiliary, QStringLiteral("Auxiliary")}};
+        {txtAuxiliary, QStringLiteral("Auxiliary")},
+        // A plot by the title it shows for its plane.
+        {plotHRPH, mPatternRules::PlaneTitle(0)},
+        {plotHRPV, mPatternRules::PlaneTitle(1)}};
     for (const auto& [control, caption] : captions)
         if (control == box) return caption;
     for (std::size_t i = 0; i < txtEffHgt.size(); ++i)
@@ -243,9 +246,9 @@ bool cRecordForm::ValidateTotalPower(const QSet<QString>& changed, QStringList* 
                                changed.contains(QStringLiteral("ERPH")) ||
                                changed.contains(QStringLiteral("ERPV"));
     if (!powersChanged || Blank || BatchMode || !m_Record) return true;
-    // The planes' sum may lie as far from the total as the record's rule lets it.
-    const auto differ = [](double a, double b) {
-        return !(std::fabs(a - b) <= mRecordRules::PowerTolerance + 1e-9);
+    // Judged by the record's rule, as the typed total is.
+    const auto differ = [](double h, double v, double total) {
+        return !mRecordRules::PlanesAddUp(h, v, total);
     };
     const mPowerRules::Powers powers = CurrentPowers();
     const auto refuse = [&](const QString& reason) {
@@ -254,12 +257,12 @@ bool cRecordForm::ValidateTotalPower(const QSet<QString>& changed, QStringList* 
         return false;
     };
     if (IsShown(txtERPH) && IsShown(txtERPV) && powers.H.Known() && powers.V.Known() &&
-        differ(mPowerRules::Sum(powers.H.Value, powers.V.Value), powers.Total.Value))
+        differ(powers.H.Value, powers.V.Value, powers.Total.Value))
         return refuse(QStringLiteral("Total power should be the sum of powers in both planes"));
     // Over one plane the total is that plane's power.
     const bool lone = IsShown(txtERPH) != IsShown(txtERPV);
     const mDraftValue::Number& keptPower = IsShown(txtERPH) ? powers.H : powers.V;
-    if (lone && keptPower.Known() && differ(keptPower.Value, powers.Total.Value))
+    if (lone && keptPower.Known() && differ(keptPower.Value, UnsetValue, powers.Total.Value))
         return refuse(QStringLiteral("Total power should be the power of the polarisation's plane"));
     return true;
 }
@@ -293,11 +296,10 @@ bool cRecordForm::ValidateRanges(QStringList* problems) {
     bool result = emptied.isEmpty();
     // A hemisphere box holds its letter, or nothing.
     for (QLineEdit* box : {txtLatNS, txtLonEW}) {
-        const QString text = box->text().trimmed();
         const bool latitude = box == txtLatNS;
-        if (noPosition || !judgePosition || text.isEmpty() ||
-            text == (latitude ? QStringLiteral("N") : QStringLiteral("E")) ||
-            text == (latitude ? QStringLiteral("S") : QStringLiteral("W")))
+        if (noPosition || !judgePosition || box->text().trimmed().isEmpty() ||
+            HemisphereSign(box->text(), latitude ? QStringLiteral("N") : QStringLiteral("E"),
+                           latitude ? QStringLiteral("S") : QStringLiteral("W")) != 0)
             continue;
         const QString advice = latitude ? QStringLiteral("Choose N or S") : QStringLiteral("Choose E or W");
         SetBase(box, kRed);
@@ -468,7 +470,7 @@ std::optional<double> cRecordForm::TypedPower(const QString& text) const {
     // A text that is no number ("-", "1.2.3") gives no power.
     const std::optional<double> value = mFormNumbers::Number(text);
     if (!value) return std::nullopt;
-    return *value - PowerOffset();
+    return mPowerRules::FromUnit(*value, PowerOffset());
 }
 
 std::optional<double> cRecordForm::TypedPower(const QLineEdit* box) const {
@@ -540,11 +542,11 @@ void cRecordForm::TotalLostFocus() {
             if (box->isEnabled() && !box->text().isEmpty()) JudgePower(box);
     }
     if (!valid) return;
-    // Over two planes the total is their sum.
+    // Over two planes the total is their sum, by the record's rule.
     const mPowerRules::Powers& powers = m_Powers;
     if (txtERPH->isEnabled() && txtERPV->isEnabled() && powers.H.Known() && powers.V.Known() &&
-        mFormNumbers::Format(mPowerRules::Sum(powers.H.Value, powers.V.Value) + PowerOffset(), u"0.0") !=
-            PowerText(2))
+        powers.Total.Known() &&
+        !mRecordRules::PlanesAddUp(powers.H.Value, powers.V.Value, powers.Total.Value))
         PaintError(txtTotalERP, QStringLiteral("Total power should be the sum of powers in both planes"));
 }
 
@@ -620,6 +622,18 @@ bool cRecordForm::JudgeTypedBox(QWidget* widget) {
         if (control == txtSiteAltitude && outside)
             return paint(QStringLiteral("A site altitude is between -450 and 10000 m"), true);
         if (aero && !(*value > 0)) return paint(QStringLiteral("Enter a number above 0"), true);
+        // Values a user can mean, within what the station file and the
+        // aeronautical input file hold.
+        if (control == txtApertures &&
+            (*value != std::floor(*value) || *value > mRecordRules::MaximumApertures))
+            return paint(QStringLiteral("Enter a whole number from %1 to %2")
+                             .arg(mRecordRules::MinimumApertures)
+                             .arg(mRecordRules::MaximumApertures),
+                         true);
+        if (aero && *value > mRecordRules::MaximumAeroLoss)
+            return paint(
+                QStringLiteral("Enter a number above 0, up to %1 dB").arg(mRecordRules::MaximumAeroLoss),
+                true);
         return paint(QString(), true);
     }
     // A code box writes its code: an item's, or a code typed alone.

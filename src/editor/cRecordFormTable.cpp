@@ -131,7 +131,7 @@ void cRecordForm::BuildRows() {
                                    const QString& negative) {
         double v = mFormNumbers::Value(deg->text()) + mFormNumbers::Value(min->text()) / 60 +
                    mFormNumbers::Value(sec->text()) / 3600;
-        return hemi->text() == negative ? -v : v;
+        return HemisphereSign(hemi->text(), QString(), negative) < 0 ? -v : v;
     };
     // A coordinate whose four boxes are empty is none (the checks take that
     // only for both coordinates at once).
@@ -201,7 +201,7 @@ void cRecordForm::BuildRows() {
                     powers.Total.From == mDraftValue::Source::User)
                     s.setTotalERP(powers.Total.Value);
             } else if (!txtTotalERP->text().isEmpty()) {
-                s.setTotalERP(mFormNumbers::Value(txtTotalERP->text()) - PowerOffset());
+                s.setTotalERP(mPowerRules::FromUnit(mFormNumbers::Value(txtTotalERP->text()), PowerOffset()));
             }
         });
     AddRow(
@@ -226,8 +226,9 @@ void cRecordForm::BuildRows() {
                 if (m_Record && !BatchMode)
                     (s.*set)(WrittenPower(field, s));
                 else
-                    (s.*set)(box->text().isEmpty() ? UnsetValue
-                                                   : mFormNumbers::Value(box->text()) - PowerOffset());
+                    (s.*set)(box->text().isEmpty()
+                                 ? UnsetValue
+                                 : mPowerRules::FromUnit(mFormNumbers::Value(box->text()), PowerOffset()));
             });
     };
     planeRow(txtERPH, QStringLiteral("ERPH"), &cBCStation::ERPH, &cBCStation::setERPH);

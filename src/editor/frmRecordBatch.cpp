@@ -162,14 +162,22 @@ QStringList NumberBoxProblems(const cRecordForm& f, const QSet<const QWidget*>& 
           std::pair{f.txtApertures, QStringLiteral("Apertures (#)")},
           std::pair{f.txtA1Suppression, QStringLiteral("A1 suppression (dB)")}}) {
         if (!Filled(edited, box)) continue;
-        // A site altitude lies in the same range as the heights.
-        QString problem = box == f.txtSiteAltitude
-                              ? mBatchUpdate::JudgeNumberBox(box, cBCStation::ItuMinimumHeight,
-                                                             cBCStation::ItuMaximumHeight)
-                              : mBatchUpdate::JudgeNumberBox(box);
+        // A site altitude lies in the same range as the heights; the
+        // aeronautical values within what the record form takes.
+        QString problem =
+            box == f.txtSiteAltitude
+                ? mBatchUpdate::JudgeNumberBox(box, cBCStation::ItuMinimumHeight,
+                                               cBCStation::ItuMaximumHeight)
+                : mBatchUpdate::JudgeNumberBox(box, 0,
+                                               box == f.txtApertures ? mRecordRules::MaximumApertures
+                                                                     : mRecordRules::MaximumAeroLoss);
         // An aeronautical value of 0 or less is none: the record would show its default.
         if (problem.isEmpty() && box != f.txtSiteAltitude && !(mFormNumbers::Value(box->text()) > 0)) {
             problem = QStringLiteral("the value should be above 0");
+            PaintRed(box);
+        }
+        if (problem.isEmpty() && box == f.txtApertures && !mFormNumbers::Read(box->text()).Whole) {
+            problem = QStringLiteral("the value should be a whole number");
             PaintRed(box);
         }
         if (!problem.isEmpty()) problems << caption + QStringLiteral(": ") + problem;
@@ -236,16 +244,13 @@ QStringList PatternProblems(const cRecordForm& f, const QSet<const QWidget*>& ed
 QStringList TotalProblems(const cRecordForm& f, const QSet<const QWidget*>& edited) {
     if (!Filled(edited, f.txtTotalERP) || !(Filled(edited, f.txtERPH) || Filled(edited, f.txtERPV)))
         return {};
-    bool sum = false;
-    const std::optional<double> total = mFormNumbers::Number(f.txtTotalERP->text());
-    if (Filled(edited, f.txtERPH) && Filled(edited, f.txtERPV) && total) {
-        const double h = mFormNumbers::Value(f.txtERPH->text());
-        const double v = mFormNumbers::Value(f.txtERPV->text());
-        // The total as read, shown to the tenth the sum is shown to.
-        sum = mFormNumbers::Format(10 * std::log10(std::pow(10, h / 10) + std::pow(10, v / 10)), u"0.0") ==
-              mFormNumbers::Format(*total, u"0.0");
+    // Their values, by the record's rule for planes and total.
+    if (Filled(edited, f.txtERPH) && Filled(edited, f.txtERPV)) {
+        const std::optional<double> h = mFormNumbers::Number(f.txtERPH->text());
+        const std::optional<double> v = mFormNumbers::Number(f.txtERPV->text());
+        const std::optional<double> total = mFormNumbers::Number(f.txtTotalERP->text());
+        if (h && v && total && mRecordRules::PlanesAddUp(*h, *v, *total)) return {};
     }
-    if (sum) return {};
     PaintRed(f.txtTotalERP);
     return {QStringLiteral("Total ERP") + PowerUnit() +
             QStringLiteral(": enter the total alone, or the plane powers alone (with both planes "
@@ -374,7 +379,8 @@ std::function<void(cBCStation&, int, double)> PolarisationWrite(BatchWrites& w) 
     // leave missing refuses OK instead.
     if (w.Planes()) return {};
     std::optional<double> total;
-    if (w.IsFilled(f.txtTotalERP)) total = mFormNumbers::Value(f.txtTotalERP->text()) - PowerOffset();
+    if (w.IsFilled(f.txtTotalERP))
+        total = mPowerRules::FromUnit(mFormNumbers::Value(f.txtTotalERP->text()), PowerOffset());
     return [total](cBCStation& s, int polarisation, double before) {
         if (s.Polarisation() == polarisation || !(before > UnsetValue)) return;
         mBatchUpdate::KeepPower(s, total.value_or(before));
@@ -407,9 +413,8 @@ bool PositionWrites(BatchWrites& w) {
 void TotalWrite(BatchWrites& w) {
     const cRecordForm& f = w.Form;
     if (!w.Planes() && w.IsFilled(f.txtTotalERP))
-        w.Add([value = mFormNumbers::Value(f.txtTotalERP->text()) - PowerOffset()](cBCStation& s) {
-            mBatchUpdate::SetTotalERP(s, value);
-        });
+        w.Add([value = mPowerRules::FromUnit(mFormNumbers::Value(f.txtTotalERP->text()), PowerOffset())](
+                  cBCStation& s) { mBatchUpdate::SetTotalERP(s, value); });
     // A mixed record that holds only a total shows half of it in each plane:
     // a plane power written keeps the other as shown, as the editor does.
     if (w.Planes()) w.Add([](cBCStation& s) { mBatchUpdate::FillPlanesFromTotal(s); });
@@ -496,14 +501,7 @@ void PlanWrites(BatchWrites& w) {
 // The rules a record's copy breaks after the writes that it did not break
 // before them.
 std::vector<mRecordRules::Break> NewBreaks(const cBCStation& before, const cBCStation& after) {
-    std::vector<mRecordRules::Break> breaks = mRecordRules::Breaks(after, after.TotalERP());
-    // Planes the batch moved or split for a total typed finer than tenths
-    // are judged by their sum in full, which their tenths may miss.
-    if (const double h = after.ERPH(), v = after.ERPV(), total = after.TotalERP();
-        mPowerRules::Keeps(after.Polarisation(), 0) && mPowerRules::Keeps(after.Polarisation(), 1) &&
-        h > UnsetValue && v > UnsetValue && total > UnsetValue &&
-        std::fabs(mPowerRules::Sum(h, v) - total) <= mRecordRules::PowerTolerance)
-        std::erase(breaks, mRecordRules::Break::PlanesAndTotal);
+    const std::vector<mRecordRules::Break> breaks = mRecordRules::Breaks(after, after.TotalERP());
     if (breaks.empty()) return {};
     std::vector<mRecordRules::Break> fresh;
     const std::vector<mRecordRules::Break> held = mRecordRules::Breaks(before, before.TotalERP());

@@ -2,6 +2,7 @@
 
 #include "editor/mFormNumbers.h"
 #include "editor/mLinkedFields.h"
+#include "editor/mPowerRules.h"
 #include "model/cBCStation.h"
 #include "model/cCoordinatedCountry.h"
 #include "model/mConvert.h"
@@ -75,31 +76,12 @@ void SetCoordinatedCountries(cBCStation& station, const QStringList& boxTexts) {
 }
 
 void SetTotalERP(cBCStation& station, double total) {
-    const double h = station.ERPH();
-    const double v = station.ERPV();
-    const bool hasH = h > UnsetValue;
-    const bool hasV = v > UnsetValue;
-    switch (station.Polarisation()) {
-    case bcpHorizontal:
-        station.setERPH(total);
-        break;
-    case bcpVertical:
-        station.setERPV(total);
-        break;
-    default:
-        if (hasH && hasV) {
-            // Both planes move by the same amount: their ratio stays.
-            if (const std::optional<double> sum = mMaths::PowerSum(h, v)) {
-                station.setERPH(h + total - *sum);
-                station.setERPV(v + total - *sum);
-            }
-        } else if (hasH) {
-            station.setERPH(total);
-        } else if (hasV) {
-            station.setERPV(total);
-        }
-        break;
-    }
+    // The editor's rule for a typed total, on the record's powers as the
+    // editor loads them: a plane the rule fills stays without a power.
+    mPowerRules::Powers powers = mPowerRules::Loaded(station);
+    mPowerRules::TotalTyped(powers, total, true);
+    station.setERPH(mPowerRules::Written(powers.H, station.ERPH()));
+    station.setERPV(mPowerRules::Written(powers.V, station.ERPV()));
     station.setTotalERP(total);
 }
 

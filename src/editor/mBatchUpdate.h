@@ -40,8 +40,9 @@ void SetCoordinatedCountries(cBCStation& station, const QStringList& boxTexts);
 // Writes a total ERP (dBkW) and keeps the planes in step with it, as the
 // editor's total box does: the plane of a horizontal or vertical record, or
 // the one plane a record holds, takes the total; a record with both planes
-// has both moved by the same number of dB so that they add up to the total;
-// a record with no plane keeps the total alone.
+// keeps both where they add up to the total by the record's rule, else has
+// both moved by the same number of dB so that they do; a record with no
+// plane keeps the total alone.
 void SetTotalERP(cBCStation& station, double total);
 
 // The total ERP derived anew after a plane power was written or dropped:

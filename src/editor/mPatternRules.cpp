@@ -221,7 +221,8 @@ bool Entered(const Plane& plane) {
 
 bool UsersOwn(const Plane& plane) {
     return plane.From == Source::User &&
-           (plane.Held || Untaken(plane) || plane.Shown != plane.Given || !UnreadLines(plane).isEmpty());
+           (plane.Held || Untaken(plane) || plane.Shown != plane.Given || !UnreadLines(plane).isEmpty() ||
+            !RepeatedBearings(plane).isEmpty());
 }
 
 bool Changed(const Plane& plane, const QList<double>& recordPattern) {
@@ -230,7 +231,7 @@ bool Changed(const Plane& plane, const QList<double>& recordPattern) {
     // loss out of range is the user's even where the losses at the bearings
     // come out as the record's.
     return Untaken(plane) || plane.Shown.size() == 1 || !UnreadLines(plane).isEmpty() ||
-           !Unlisted(plane).isEmpty() || !OutOfRange(plane).isEmpty() ||
+           !RepeatedBearings(plane).isEmpty() || !Unlisted(plane).isEmpty() || !OutOfRange(plane).isEmpty() ||
            Normalised(Written(plane)) != Normalised(recordPattern);
 }
 
@@ -277,6 +278,16 @@ QList<int> UnreadLines(const Plane& plane) {
     return unread;
 }
 
+QList<cAntennaPattern::EditLine> RepeatedBearings(const Plane& plane) {
+    QList<cAntennaPattern::EditLine> repeated;
+    if (plane.From != Source::User || plane.List.isEmpty()) return repeated;
+    // A line named as unread is not named again.
+    const QList<int> unread = UnreadLines(plane);
+    for (const cAntennaPattern::EditLine& line : cAntennaPattern::EditLines(plane.List))
+        if ((line.Repeats > 0 || line.Read.Angle >= 360) && !unread.contains(line.Number)) repeated << line;
+    return repeated;
+}
+
 QList<cAntennaPattern::Point> OutOfRange(const Plane& plane) {
     QList<cAntennaPattern::Point> out;
     for (const cAntennaPattern::Point& point : plane.Shown)
@@ -306,10 +317,35 @@ QString Problem(const Plane& plane, const QString& name, const QString& emptied)
                                        "a blank and a loss, or remove ") +
                         (one ? QStringLiteral("the line.") : QStringLiteral("those lines."));
     }
+    // A line whose bearing another line gives, or that lies beyond the
+    // bearings: one a line, its bearing not said again as one without a loss.
+    const QList<QStringView> lines = QStringView(plane.List).split(u'\n');
+    const auto quoted = [&lines](int n) {
+        return QStringLiteral("line %1 \"%2\"")
+            .arg(n)
+            .arg(lines[n - 1].trimmed().toString().replace(u'\t', u' '));
+    };
+    QList<double> said;
+    for (const cAntennaPattern::EditLine& line : RepeatedBearings(plane)) {
+        const double angle = line.Read.Angle;
+        const double bearing = std::fmod(std::fmod(angle, 360) + 360, 360);
+        said << bearing;
+        const QString turn = angle >= 360 || angle < 0 ? QStringLiteral(" (%1° is %2°)")
+                                                             .arg(mConvert::GeneralNumber(angle))
+                                                             .arg(mConvert::GeneralNumber(bearing))
+                                                       : QString();
+        problems << pattern + quoted(line.Number) +
+                        (line.Repeats > 0
+                             ? QStringLiteral(" repeats the bearing of ") + quoted(line.Repeats) + turn +
+                                   QStringLiteral(": give each bearing one line.")
+                             : QStringLiteral(" lies at 360° or beyond") + turn +
+                                   QStringLiteral(": give its bearing below 360°."));
+    }
     // A bearing the plot gives no loss, or fills from a neighbour.
     QList<int> gaps = Gaps(plane) + Unlisted(plane);
     std::sort(gaps.begin(), gaps.end());
     gaps.erase(std::unique(gaps.begin(), gaps.end()), gaps.end());
+    gaps.removeIf([&said](int gap) { return said.contains(double(gap)); });
     if (!gaps.isEmpty()) {
         // Runs of 10-degree steps as "first°-last°".
         QStringList runs;

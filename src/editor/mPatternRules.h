@@ -122,12 +122,17 @@ QList<int> Unlisted(const Plane& plane);
 // no number, a single field, an angle the plot refuses, text after the
 // loss): their numbers from 1. Blank lines are none.
 QList<int> UnreadLines(const Plane& plane);
+// The lines of the user's list that give a point OK cannot write: its
+// bearing a line before it gives, or it lies at 360° or beyond. A line
+// UnreadLines names is not among them.
+QList<cAntennaPattern::EditLine> RepeatedBearings(const Plane& plane);
 // The points whose loss lies outside kLeastLoss to kMostLoss.
 QList<cAntennaPattern::Point> OutOfRange(const Plane& plane);
 // Why OK refuses a plane ("H pattern: ...", one line a reason), or empty: a
 // single point or a list the plot does not take (ending with what an
-// emptied list does, `emptied`); else the lines it cannot read, the
-// bearings without a loss of their own, and the losses out of range.
+// emptied list does, `emptied`); else the lines it cannot read, the lines
+// of a repeated bearing, the bearings without a loss of their own, and the
+// losses out of range.
 QString Problem(const Plane& plane, const QString& name, const QString& emptied);
 
 // The copy's values of a plane as the plot shows it: the losses at the 36

@@ -1,8 +1,9 @@
 #include "editor/mPowerRules.h"
 
 #include "editor/mFormNumbers.h"
+#include "editor/mRecordRules.h"
 #include "model/cBCStation.h"
-#include "model/mMaths.h"
+#include "model/mConvert.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,8 +18,6 @@ namespace {
 
 // Two planes of half the total each add up to it (as the load fills them).
 constexpr double kHalf = 3.0;
-// How far the planes' sum may lie from the total (the record's rule).
-constexpr double kPowerTolerance = 0.05;
 
 Number& Plane(Powers& powers, int plane) {
     return plane == 0 ? powers.H : powers.V;
@@ -47,12 +46,9 @@ bool KeptAreFills(const Powers& powers) {
     return any;
 }
 
-// The record's rule: the planes' power sum, in tenths, lies within the
-// tolerance of the total (a binary fraction must not push a total at half
-// a tenth past it).
+// The record's rule for planes and total.
 bool SumHolds(double h, double v, double total) {
-    const std::optional<double> sum = mMaths::PowerSum(h, v);
-    return sum && std::fabs(*sum - total) <= kPowerTolerance + 1e-9;
+    return mRecordRules::PlanesAddUp(h, v, total);
 }
 
 // Both planes move by the same number of dB so that their sum shows as the
@@ -68,8 +64,8 @@ void MovePlanes(Powers& powers) {
         pairs.emplace_back(h + tenths(step) + d / 10.0, v + tenths(step) + d / 10.0);
     const auto holds = [&](const std::pair<double, double>& p) {
         const double sum = Sum(p.first, p.second);
-        return std::fabs(sum - total) <= kPowerTolerance && mFormNumbers::Format(sum, u"0.0") == shown &&
-               SumHolds(p.first, p.second, total);
+        return std::fabs(sum - total) <= mRecordRules::PowerTolerance &&
+               mFormNumbers::Format(sum, u"0.0") == shown && SumHolds(p.first, p.second, total);
     };
     // Where no move by whole tenths holds, both move by the exact step: the
     // planes keep their ratio and sum to the total in full.
@@ -235,6 +231,29 @@ void Pasted(Powers& powers, const std::array<PastedPower, 3>& pasted) {
         // With every plane the polarisation keeps: as the source holds them.
         powers.Total = {total.Value.value_or(UnsetValue), Source::User};
     FillMissing(powers);
+}
+
+double FromUnit(double shown, double offset) {
+    if (offset == 0 || !std::isfinite(shown)) return shown - offset;
+    // Both as whole numbers at the finer power of ten (15 significant digits,
+    // the general number form), subtracted exactly; read once.
+    const mConvert::DecimalForm a = mConvert::ToDecimalForm(shown);
+    const mConvert::DecimalForm b = mConvert::ToDecimalForm(offset);
+    const int exponent = std::min(a.exponent, b.exponent);
+    // Beyond 10^17 a whole number no longer fits: the plain difference then.
+    constexpr qint64 kLimit = 100'000'000'000'000'000;
+    const auto whole = [exponent](const mConvert::DecimalForm& d, qint64& out) {
+        out = qint64(d.mantissa);
+        for (int k = d.exponent; k > exponent; --k) {
+            if (out >= kLimit / 10) return false;
+            out *= 10;
+        }
+        if (d.negative) out = -out;
+        return true;
+    };
+    qint64 x = 0, y = 0;
+    if (!whole(a, x) || !whole(b, y)) return shown - offset;
+    return (QString::number(x - y) + u'e' + QString::number(exponent)).toDouble();
 }
 
 double Written(const Number& value, double recordValue) {

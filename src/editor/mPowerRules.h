@@ -69,6 +69,11 @@ struct PastedPower {
 // again changes nothing.
 void Pasted(Powers& powers, const std::array<PastedPower, 3>& pasted);
 
+// The dBkW of a power a box shows `offset` dB above it (30 in dBW): the
+// shown number's decimal form shifted in decimal, so that a power typed as
+// a box shows a held one is that value, whatever the unit.
+double FromUnit(double shown, double offset);
+
 // The value OK writes for each field: the user's, none for a plane the
 // rules fill (the record keeps its total alone), or the record's own.
 double Written(const mDraftValue::Number& value, double recordValue);

@@ -100,13 +100,16 @@ std::vector<Break> Breaks(const cBCStation& station, double total) {
         return Known(value) && !Within(value, MinimumPower, MaximumPower);
     };
     if (outside(h) || outside(v) || outside(total)) breaks.push_back(Break::PowerRange);
+    if (!PlanesAddUp(h, v, total)) breaks.push_back(Break::PlanesAndTotal);
+    return breaks;
+}
+
+bool PlanesAddUp(double h, double v, double total) {
     double sum = Known(h) ? h : v;
     if (Known(h) && Known(v)) sum = mMaths::PowerSum(h, v).value_or(UnsetValue);
     // A total typed in hundredths lies half a tenth from the sum's tenths at
     // most: binary fractions must not push it past the tolerance.
-    if (Known(sum) && Known(total) && !(std::fabs(sum - total) <= PowerTolerance + 1e-9))
-        breaks.push_back(Break::PlanesAndTotal);
-    return breaks;
+    return !Known(sum) || !Known(total) || std::fabs(sum - total) <= PowerTolerance + 1e-9;
 }
 
 QString Caption(Break rule) {

@@ -28,6 +28,13 @@ inline constexpr double MinimumAntennaHeight = 1; // m
 inline constexpr double MaximumAntennaHeight = 999;
 inline constexpr double MinimumPower = -40; // dBkW, for each plane and the total
 inline constexpr double MaximumPower = 40;
+// The aeronautical values a user gives: a VRP loss and an A1 suppression
+// above 0 (0 is none: the record derives its own) up to the two digits of a
+// pattern's loss; apertures whole, up to the two digits the aeronautical
+// input file keeps.
+inline constexpr double MaximumAeroLoss = 99; // dB, VRP loss and A1 suppression
+inline constexpr double MinimumApertures = 1;
+inline constexpr double MaximumApertures = 99;
 // Planes and total agree when they differ by no more than the station
 // file's rounding of a power (tenths of a dB).
 inline constexpr double PowerTolerance = 0.05;
@@ -53,6 +60,13 @@ std::vector<Break> Breaks(const cBCStation& station);
 // The same with the record's total as its getter gives it (a caller that
 // holds a throwaway copy reads it there without a further copy).
 std::vector<Break> Breaks(const cBCStation& station, double total);
+
+// The rule that planes and total agree: the planes' power sum, in the tenths
+// the total box shows (a lone plane's power as it is), lies within
+// PowerTolerance of the total. An unset plane (UnsetValue) is left out; with
+// no plane or no total there is nothing to judge. Every judge of planes and
+// total (OK, the typed total, the batch) asks this.
+bool PlanesAddUp(double h, double v, double total);
 
 // The planes ("H", "V") the record's polarisation needs and it lacks: a
 // horizontal or vertical record holds its plane or a total; a mixed record

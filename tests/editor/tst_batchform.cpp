@@ -4,6 +4,7 @@
 #include "editor/frmRecord.h"
 #include "editor/mBatchUpdate.h"
 #include "editor/mPickLists.h"
+#include "editor/mRecordRules.h"
 #include "model/cBCStation.h"
 #include "model/cBCStations.h"
 #include "model/cCoordinatedCountry.h"
@@ -28,6 +29,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
@@ -265,9 +267,9 @@ const std::vector<NumberBox>& NumberBoxes() {
          [](const cBCStation& s) { return s.Clone()->TotalERP(); }},
         {"txtEffHgt 5", "Effective height at 50°", 10000, none,
          [](const cBCStation& s) { return s.EffHgt(5); }},
-        {"txtVRPMax", "VRP loss (dB)", qInf(), fm, aero(&cBCStation::VrpMax)},
-        {"txtApertures", "Apertures (#)", qInf(), fm, aero(&cBCStation::Apertures)},
-        {"txtA1Suppression", "A1 suppression (dB)", qInf(), fm, aero(&cBCStation::A1Suppression)}};
+        {"txtVRPMax", "VRP loss (dB)", 99, fm, aero(&cBCStation::VrpMax)},
+        {"txtApertures", "Apertures (#)", 99, fm, aero(&cBCStation::Apertures)},
+        {"txtA1Suppression", "A1 suppression (dB)", 99, fm, aero(&cBCStation::A1Suppression)}};
     return boxes;
 }
 
@@ -420,6 +422,21 @@ void TestBatchForm::copiesOnlyEditedFields_data() {
         s.setERPV(5);
         s.setTotalERP(std::map<double, double>{{3, 7.1}, {4, 7.5}, {5, 8.0}}.at(s.ERPH()));
     }) << 0;
+    // Both planes with their total: the total is judged by its value, as
+    // the record form judges planes and total.
+    for (const char* total : {"13.5", "13.50"})
+        QTest::addRow("H 10.75 and V 10.25 with their sum %s", total)
+            << Edit([total = QString::fromLatin1(total)](cRecordForm& f) {
+                   f.txtERPH->setText(QStringLiteral("10.75"));
+                   f.txtERPV->setText(QStringLiteral("10.25"));
+                   f.txtTotalERP->setText(total);
+               })
+            << Expect([](cBCStation& s, const cRecordForm&) {
+                   s.setERPH(10.75);
+                   s.setERPV(10.25);
+                   s.setTotalERP(13.5);
+               })
+            << 0;
     QTest::newRow("typed bandwidth and frequency") << Edit([](cRecordForm& f) {
         Show(f);
         Type(f.txtBandwidth, QStringLiteral("200.0"));
@@ -723,6 +740,10 @@ void TestBatchForm::refusesWhatItCannotWrite_data() {
         {"txtA1Suppression", "A1 suppression (dB)", "1e999", true},
         // A record holds no aeronautical value of 0: it would show its default.
         {"txtApertures", "Apertures (#)", "0", true, "the value should be above 0"},
+        // Nor one beyond what the record form takes.
+        {"txtVRPMax", "VRP loss (dB)", "1000", true, "enter a value between 0 and 99"},
+        {"txtA1Suppression", "A1 suppression (dB)", "99999999", true, "enter a value between 0 and 99"},
+        {"txtApertures", "Apertures (#)", "2.5", true, "the value should be a whole number"},
     };
     for (const auto& n : notNumbers) {
         const QString box = QLatin1String(n.box);
@@ -851,6 +872,9 @@ void TestBatchForm::totalOnlyKeepsPlanesInStep_data() {
                               << 13.0;
     QTest::newRow("mixed, both planes move together")
         << fm << int(bcpMixed) << 10.0 << 10.0 << unset << "16" << 0 << 13.0 << 13.0 << 16.0;
+    // Planes whose sum in tenths (13.3) holds a total finer than tenths.
+    QTest::newRow("mixed, a total finer than tenths")
+        << fm << int(bcpMixed) << 10.25 << 10.25 << unset << "13.26" << 0 << 10.25 << 10.25 << 13.26;
     QTest::newRow("mixed, one plane")
         << fm << int(bcpMixed) << unset << 5.0 << unset << "7" << 0 << unset << 7.0 << 7.0;
     QTest::newRow("mixed, a total alone")
@@ -889,9 +913,14 @@ void TestBatchForm::totalOnlyKeepsPlanesInStep() {
         QCOMPARE(s.ERPH(), newErph);
         QCOMPARE(s.ERPV(), newErpv);
         QCOMPARE(s.TotalERP(), newTotal);
-        // Planes and total agree as the record's strict check wants them (a
-        // mixed record needs both planes for that).
-        if (polarisation != bcpMixed || (newErph > UnsetValue && newErpv > UnsetValue))
+        // Planes and total agree as the record editor judges them.
+        const std::vector<mRecordRules::Break> breaks = mRecordRules::Breaks(s);
+        QVERIFY(std::find(breaks.begin(), breaks.end(), mRecordRules::Break::PlanesAndTotal) == breaks.end());
+        // And as the record's strict check wants them (a mixed record needs
+        // both planes for that; a total finer than tenths lies below their
+        // sum in tenths).
+        if ((polarisation != bcpMixed || (newErph > UnsetValue && newErpv > UnsetValue)) &&
+            newTotal == std::round(newTotal * 10) / 10)
             QVERIFY(s.Validate(true));
     }
 }

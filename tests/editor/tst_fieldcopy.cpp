@@ -49,6 +49,8 @@ private slots:
     void pasteCarriesOwnAndDerivedValues_data();
     void pasteCarriesOwnAndDerivedValues();
     void pastedPlanesOffTheTotalAreRefused();
+    void pastedAeronauticalValueOutOfRangeIsRefused_data();
+    void pastedAeronauticalValueOutOfRangeIsRefused();
     void copyCarriesWhatTheRecordHolds_data();
     void copyCarriesWhatTheRecordHolds();
     void pasteOfBoxesWithoutTheLastKeepsCountriesBeyond();
@@ -542,6 +544,48 @@ void TestSpecialCopy::pasteCarriesOwnAndDerivedValues() {
     QCOMPARE(target->A1Suppression().toDouble(), savedA1.isValid() ? savedA1.toDouble()
                                                  : focused         ? 85.0
                                                                    : 77.5);
+}
+
+void TestSpecialCopy::pastedAeronauticalValueOutOfRangeIsRefused_data() {
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<double>("held"); // the source's own value
+    QTest::addColumn<QString>("said");
+    const QString loss = QStringLiteral(": Enter a number above 0, up to 99 dB");
+    QTest::newRow("A1 suppression 99999999")
+        << "txtA1Suppression" << 99999999.0 << "A1 suppression (dB)" + loss;
+    QTest::newRow("VRP loss 1000") << "txtVRPMax" << 1000.0 << "VRP loss (dB)" + loss;
+    QTest::newRow("1000000 apertures")
+        << "txtApertures" << 1000000.0 << "Apertures (#): Enter a whole number from 1 to 99";
+}
+
+// A source holding an aeronautical value beyond what the editor takes:
+// Ctrl+J in its box and Ctrl+L onto another record, and OK names the box;
+// the target keeps its value.
+void TestSpecialCopy::pastedAeronauticalValueOutOfRangeIsRefused() {
+    QFETCH(QString, box);
+    QFETCH(double, held);
+    QFETCH(QString, said);
+    EditorFixture e;
+    auto source = e.Add(1, QStringLiteral("Source"));
+    source->setA1Suppression(box == QLatin1String("txtA1Suppression") ? held : 80.0);
+    source->setVrpMax(box == QLatin1String("txtVRPMax") ? held : 10.0);
+    source->setApertures(box == QLatin1String("txtApertures") ? held : 2.0);
+    auto target = e.Add(2, QStringLiteral("Target"));
+    target->setA1Suppression(82.0);
+    target->setVrpMax(12.0);
+    target->setApertures(4.0);
+    target->setLastModifiedBy(QStringLiteral("HOST\\before"));
+    const QString before = target->StationToString(false);
+    e.Open(0);
+    cRecordForm& f = e.form();
+    CopyOntoTheNext(e, box);
+    QCOMPARE(e.Shown(), QStringLiteral("ID:2"));
+    QTest::mouseClick(f.cmdOK, Qt::LeftButton);
+    QVERIFY(e.window.isVisible());
+    QVERIFY(!e.ui.Messages.isEmpty());
+    QVERIFY2(e.ui.Messages.last().split(u'\n').contains(said), qPrintable(e.ui.Messages.last()));
+    QTest::mouseClick(f.cmdCancel, Qt::LeftButton);
+    QCOMPARE(target->StationToString(false), before);
 }
 
 // Pasted planes of H 12 and V 12 dBkW sum to 15.0, not to the pasted total
@@ -1766,27 +1810,39 @@ void TestSpecialCopy::planePowerCopies() {
 
 void TestSpecialCopy::pasteSaysWhatTheRecordDoesNotShow_data() {
     QTest::addColumn<QString>("copy"); // "K", or the box focused for Ctrl+J
+    QTest::addColumn<int>("targetPolarisation");
     QTest::addColumn<QStringList>("said");
     QTest::newRow("Ctrl+K of an FM record onto a TV record: the plan codes")
-        << QStringLiteral("K")
+        << QStringLiteral("K") << int(bcpHorizontal)
         << QStringList{QStringLiteral("RN"), QStringLiteral("RPC"), QStringLiteral("Plan entry code"),
                        QStringLiteral("Assignment code")};
     QTest::newRow("Ctrl+J of an aeronautical value onto a TV record")
-        << QStringLiteral("txtApertures") << QStringList{QStringLiteral("Apertures (#)")};
+        << QStringLiteral("txtApertures") << int(bcpHorizontal)
+        << QStringList{QStringLiteral("Apertures (#)")};
+    // A plane the target's polarisation leaves out: named as the window shows it.
+    QTest::newRow("Ctrl+J of the H pattern onto a vertical record")
+        << QStringLiteral("plotHRPH") << int(bcpVertical) << QStringList{QStringLiteral("HRP H")};
+    QTest::newRow("Ctrl+J of the H power onto a vertical record")
+        << QStringLiteral("txtERPH") << int(bcpVertical) << QStringList{QStringLiteral("H ERP (dBkW)")};
 }
 
 // A pasted value that the target does not show is left out, and the paste
 // says which: the target keeps its own there.
 void TestSpecialCopy::pasteSaysWhatTheRecordDoesNotShow() {
     QFETCH(QString, copy);
+    QFETCH(int, targetPolarisation);
     QFETCH(QStringList, said);
     EditorFixture e;
     auto source = e.Add(1, QStringLiteral("Source"));
     source->setFrequency(93.5);
     source->setApertures(3);
+    if (copy == QLatin1String("plotHRPH"))
+        for (int i = 0; i < 36; ++i)
+            source->setHRPH(i, i % 4);
     auto target = e.Add(2, QStringLiteral("Target"));
     target->setFrequency(602);
     target->setBandwidth(8000);
+    target->setPolarisation(targetPolarisation);
     target->setReferenceNetwork(QStringLiteral("RN1"));
     target->setReferenceConfiguration(QStringLiteral("RPC1"));
     target->setPlanEntry(QStringLiteral("1"));

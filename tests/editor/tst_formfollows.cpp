@@ -776,8 +776,8 @@ void TestFormFollows::refusalColoursGoWithTheValue() {
     target->end(false);
     QTest::keyClicks(target, QStringLiteral("250"));
     w.Tab();
-    const bool outside = target != f.txtApertures; // 219250 m; apertures 4250 is a number above 0
-    QCOMPARE(target->palette().color(QPalette::Base) == QColor(255, 0, 0), outside);
+    // 219250 m, 140250 m and 4250 apertures all lie beyond their ranges.
+    QCOMPARE(target->palette().color(QPalette::Base), QColor(255, 0, 0));
     QTest::mouseClick(f.cmdCancel, Qt::LeftButton);
 }
 

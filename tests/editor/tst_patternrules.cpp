@@ -345,6 +345,20 @@ private slots:
         QTest::newRow("a number after the loss") << 3.0 << "line50 50_3_4" << unread.arg("50 3 4");
         QTest::newRow("an angle the plot refuses")
             << 3.0 << "line50 800_3" << unread.arg("800 3") + u'\n' + noLoss.arg("50°");
+        // A bearing given again, or one at 360° and beyond, is named by its line.
+        QTest::newRow("a second line for 0°")
+            << 3.0 << "line50 0_5"
+            << QStringLiteral("H pattern: line 6 \"0 5\" repeats the bearing of line 1 \"0 0\": give each "
+                              "bearing one line.\n") +
+                   noLoss.arg("50°");
+        QTest::newRow("-10° beside 350°")
+            << 3.0 << "stored/-10_4"
+            << "H pattern: line 37 \"-10 4\" repeats the bearing of line 36 \"350 6\" (-10° is 350°): give "
+               "each bearing one line.";
+        QTest::newRow("360° for 0°")
+            << 3.0 << "line00 360_0"
+            << "H pattern: line 1 \"360 0\" lies at 360° or beyond (360° is 0°): give "
+               "its bearing below 360°.";
         QTest::newRow("a blank after the loss") << 3.0 << "line50 50_4_"
                                                 << "";
         QTest::newRow("a blank line at the end") << 3.0 << "stored/"

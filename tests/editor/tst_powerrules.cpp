@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 #include "editor/mPowerRules.h"
 #include "model/cBCStation.h"
+#include "model/mGlobals.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -84,6 +85,7 @@ class TestPowerRules : public QObject {
 
 private slots:
     void initTestCase() { TestSupport::InitTestEnvironment(); }
+    void cleanup() { g_PowerUnitIndex = 0; }
 
     void rules_data() {
         QTest::addColumn<QString>("record");
@@ -175,9 +177,11 @@ private slots:
 
     void typedPowers_data() {
         QTest::addColumn<QString>("record");
-        QTest::addColumn<QString>("edits");   // "H 13.35" typed and Tab ("H" empties), "pick M"
+        // "H 13.35" typed and Tab ("H" empties), "pick M"; "dBW" first: the
+        // window shows the powers in dBW.
+        QTest::addColumn<QString>("edits");
         QTest::addColumn<QString>("refusal"); // the line of OK's refusal; empty: OK writes
-        QTest::addColumn<QString>("written"); // the record after OK
+        QTest::addColumn<QString>("written"); // the record after OK (as it was: not stamped)
         const QString mixed = QStringLiteral("M 10.75 10.25 13.5");
         // A text that is no number, or out of range, stays in its box; OK
         // names the box, and the record is unchanged.
@@ -223,6 +227,30 @@ private slots:
                                                << "H; pick M"
                                                << ""
                                                << "M - - 10";
+        // A total the typed-total rule keeps the planes under is one OK
+        // writes: both judge the planes' sum in tenths (3.4 and 13.3).
+        QTest::newRow("H -2.05, then a total its planes' tenths hold") << "M 2 2 5"
+                                                                       << "H -2.05; T 3.37"
+                                                                       << ""
+                                                                       << "M -2.05 2 3.37";
+        QTest::newRow("13.25 over planes of 10.3") << "M 10.3 10.3 13.3"
+                                                   << "T 13.25"
+                                                   << ""
+                                                   << "M 10.3 10.3 13.25";
+        // Typed in dBW as the box shows the record's power, it is the
+        // record's power: no edit.
+        QTest::newRow("32.1 dBW over H 2.1 dBkW") << "H 2.1 - 2.1"
+                                                  << "dBW; H 32.1"
+                                                  << ""
+                                                  << "H 2.1 - 2.1";
+        QTest::newRow("40.3 dBW over a total of 10.3 dBkW") << "M 7.3 7.3 10.3"
+                                                            << "dBW; T 40.3"
+                                                            << ""
+                                                            << "M 7.3 7.3 10.3";
+        QTest::newRow("32.15 dBW over H 2.1 dBkW") << "H 2.1 - 2.1"
+                                                   << "dBW; H 32.15"
+                                                   << ""
+                                                   << "H 2.15 - 2.15";
     }
 
     void typedPowers() {
@@ -230,6 +258,11 @@ private slots:
         QFETCH(QString, edits);
         QFETCH(QString, refusal);
         QFETCH(QString, written);
+        QStringList steps = edits.split(u';', Qt::SkipEmptyParts);
+        if (!steps.isEmpty() && steps.first() == u"dBW") {
+            g_PowerUnitIndex = 1;
+            steps.removeFirst();
+        }
         EditorFixture e;
         auto station = e.Add(1, QStringLiteral("Hilltop"));
         SetPowers(*station, record);
@@ -239,7 +272,7 @@ private slots:
         cRecordForm& f = e.form();
         QLineEdit* typedBox = nullptr;
         QString typed;
-        for (const QString& edit : edits.split(u';', Qt::SkipEmptyParts)) {
+        for (const QString& edit : steps) {
             const QStringList parts = edit.trimmed().split(u' ');
             if (parts[0] == u"pick") {
                 e.Focus(f.txtPolarisation);
@@ -265,6 +298,8 @@ private slots:
         if (refusal.isEmpty()) {
             QVERIFY2(!e.window.isVisible(), qPrintable(e.ui.Messages.join(u'\n')));
             QCOMPARE(StoredPowers(*station), written);
+            // Powers as the record holds them are no edit: nothing written, no stamp.
+            QCOMPARE(station->StationToString(false) == before, written == record);
             return;
         }
         QVERIFY(e.window.isVisible());
@@ -274,6 +309,27 @@ private slots:
         QCOMPARE(typedBox->text(), typed);
         QTest::mouseClick(f.cmdCancel, Qt::LeftButton);
         QCOMPARE(station->StationToString(false), before);
+    }
+
+    void fromUnit_data() {
+        QTest::addColumn<double>("shown");
+        QTest::addColumn<double>("offset");
+        QTest::addColumn<double>("power");
+        // The decimal shown less the offset, read once: the double nearest
+        // to it, where subtracting doubles misses by a last bit.
+        QTest::newRow("32.1 dBW") << 32.1 << 30.0 << 2.1;
+        QTest::newRow("40.3 dBW") << 40.3 << 30.0 << 10.3;
+        QTest::newRow("32.15 dBW") << 32.15 << 30.0 << 2.15;
+        QTest::newRow("-10.5 dBW") << -10.5 << 30.0 << -40.5;
+        QTest::newRow("dBkW as shown") << 2.1000000000000014 << 0.0 << 2.1000000000000014;
+    }
+
+    void fromUnit() {
+        QFETCH(double, shown);
+        QFETCH(double, offset);
+        QFETCH(double, power);
+        const double got = mPowerRules::FromUnit(shown, offset);
+        QVERIFY2(got == power, qPrintable(QString::number(got, 'g', 17)));
     }
 
     // What OK writes for a plane: the user's value, none for a fill, else

@@ -349,7 +349,7 @@ void TestSavedChanges::envelopeWrittenOnlyForAChangedPoint_data() {
     QTest::addColumn<bool>("written");
     QTest::newRow("passed through") << false << "" << false;
     QTest::newRow("a blank after the last point") << false << " " << false;
-    QTest::newRow("a point added") << true << "355 3" << true;
+    QTest::newRow("a point added") << true << "355.5 3" << true;
 }
 
 // A 578 MHz record with a beam width, 15 dBi and a stored H pattern shows the
@@ -1016,7 +1016,8 @@ void TestSavedChanges::clickThroughARecordWithoutAPosition() {
 void TestSavedChanges::patternListLineRefused_data() {
     QTest::addColumn<QString>("record"); // "stored": H 3 dB at 50°; "stored 150": 150 dB there; "narrow": a
                                          // TV antenna whose gain lies below the envelope's first side lobe
-    QTest::addColumn<QString>("edit");   // "type N TEXT", "paste N TEXT" over line N, "remove N", "remarks"
+    QTest::addColumn<QString>("edit");   // "type N TEXT", "paste N TEXT" over line N, "remove N", "remarks",
+                                         // "add TEXT" after the last line
     QTest::addColumn<QString>("said");   // the refusal's line, empty: OK writes
     QTest::newRow("a line removed") << "stored"
                                     << "remove 6"
@@ -1041,6 +1042,18 @@ void TestSavedChanges::patternListLineRefused_data() {
         << "paste 6 50 52,127,206,915"
         << "H pattern: 52127206915 dB at 50°: enter a loss between 0 and 99 dB (0 dB is the pattern's "
            "maximum; the station file keeps two digits).";
+    // A bearing given twice keeps one loss: OK names the line, whichever
+    // angle gives it.
+    QTest::newRow("a 37th line at 360°")
+        << "stored"
+        << "add 360 7"
+        << "H pattern: line 37 \"360 7\" repeats the bearing of line 1 \"0 0.0\" "
+           "(360° is 0°): give each bearing one line.";
+    QTest::newRow("a second line for 0°")
+        << "stored"
+        << "type 6 0 5"
+        << "H pattern: line 6 \"0 5\" repeats the bearing of line 1 \"0 0.0\": "
+           "give each bearing one line.";
     QTest::newRow("a stored 150 dB, the remarks edited") << "stored 150"
                                                          << "remarks"
                                                          << "";
@@ -1090,7 +1103,11 @@ void TestSavedChanges::patternListLineRefused() {
         for (int line = 1; line < parts[1].toInt(); ++line)
             e.Key(Qt::Key_Down);
         e.Key(Qt::Key_Home);
-        if (parts[0] == u"remove") {
+        if (parts[0] == u"add") {
+            e.Key(Qt::Key_End, Qt::ControlModifier);
+            e.Key(Qt::Key_Return);
+            QTest::keyClicks(list, parts.mid(1).join(u' '));
+        } else if (parts[0] == u"remove") {
             e.Key(Qt::Key_Down, Qt::ShiftModifier);
             e.Key(Qt::Key_Delete);
         } else {

@@ -102,9 +102,9 @@ const std::vector<NumberBox>& NumberBoxes() {
         {"txtERPV", "V ERP (dBkW)", 40, &cBCStation::ERPV},
         {"txtTotalERP", "Total ERP (dBkW)", 40, [](const cBCStation& s) { return s.Clone()->TotalERP(); }},
         {"txtEffHgt 9", "Effective height at 90°", 10000, [](const cBCStation& s) { return s.EffHgt(9); }},
-        {"txtVRPMax", "VRP loss (dB)", qInf(), aero(&cBCStation::VrpMax)},
-        {"txtApertures", "Apertures (#)", qInf(), aero(&cBCStation::Apertures)},
-        {"txtA1Suppression", "A1 suppression (dB)", qInf(), aero(&cBCStation::A1Suppression)}};
+        {"txtVRPMax", "VRP loss (dB)", 99, aero(&cBCStation::VrpMax)},
+        {"txtApertures", "Apertures (#)", 99, aero(&cBCStation::Apertures)},
+        {"txtA1Suppression", "A1 suppression (dB)", 99, aero(&cBCStation::A1Suppression)}};
     return boxes;
 }
 
@@ -140,6 +140,10 @@ private slots:
 
     void textThatIsNoNumberIsRefused_data();
     void textThatIsNoNumberIsRefused();
+    void aeronauticalValueBeyondItsRangeIsRefused_data();
+    void aeronauticalValueBeyondItsRangeIsRefused();
+    void hemisphereGivenAsText_data();
+    void hemisphereGivenAsText();
     void valueIsWrittenAsTyped_data();
     void valueIsWrittenAsTyped();
     void typedValueIsComparedInFull_data();
@@ -212,6 +216,101 @@ void TestTypedValues::textThatIsNoNumberIsRefused() {
     QCOMPARE(station->EffHgt(9), 150.0);
 }
 
+void TestTypedValues::aeronauticalValueBeyondItsRangeIsRefused_data() {
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("said");
+    const QString loss = QStringLiteral(": Enter a number above 0, up to 99 dB");
+    const QString apertures = QStringLiteral("Apertures (#): Enter a whole number from 1 to 99");
+    QTest::newRow("VRP loss 1000") << "txtVRPMax"
+                                   << "1000"
+                                   << "VRP loss (dB)" + loss;
+    QTest::newRow("VRP loss 99.5") << "txtVRPMax"
+                                   << "99.5"
+                                   << "VRP loss (dB)" + loss;
+    QTest::newRow("A1 suppression 99999999") << "txtA1Suppression"
+                                             << "99999999"
+                                             << "A1 suppression (dB)" + loss;
+    QTest::newRow("1000000 apertures") << "txtApertures"
+                                       << "1000000" << apertures;
+    QTest::newRow("2.5 apertures") << "txtApertures"
+                                   << "2.5" << apertures;
+}
+
+// An aeronautical value a user cannot mean, or the files cannot hold, stays
+// in its box as typed; OK names the box, and the record keeps its value.
+void TestTypedValues::aeronauticalValueBeyondItsRangeIsRefused() {
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(QString, said);
+    EditorFixture e;
+    auto station = Record(e, 1, QStringLiteral("Hilltop"));
+    const QString before = station->StationToString(false);
+    e.Open(0);
+    QLineEdit* edit = BoxNamed(e.form(), box);
+    TypeInto(e, edit, typed);
+    e.Key(Qt::Key_Tab);
+    PressOK(e);
+    QVERIFY(e.window.isVisible());
+    QVERIFY(!e.ui.Messages.isEmpty());
+    QVERIFY2(e.ui.Messages.last().split(u'\n').contains(said), qPrintable(e.ui.Messages.last()));
+    QCOMPARE(edit->text(), typed);
+    QCOMPARE(station->StationToString(false), before);
+}
+
+void TestTypedValues::hemisphereGivenAsText_data() {
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("given");
+    QTest::addColumn<QString>("said"); // the refusal's line; empty: OK writes
+    QTest::addColumn<Check>("check");
+    const Check kept = [](const cBCStation& s) {
+        QVERIFY(std::fabs(s.Latitude() + Dms(33, 26, 0)) < 1e-9);
+        QVERIFY(std::fabs(s.Longitude() + Dms(1, 15, 20)) < 1e-9);
+        QCOMPARE(s.LastModifiedBy(), kBefore);
+    };
+    QTest::newRow("X in N/S") << "txtLatNS"
+                              << "X"
+                              << "Latitude N/S: Choose N or S" << kept;
+    QTest::newRow("X in E/W") << "txtLonEW"
+                              << "X"
+                              << "Longitude E/W: Choose E or W" << kept;
+    // A letter with blanks around it is the letter, for OK and for the write alike.
+    QTest::newRow("S with blanks in N/S") << "txtLatNS"
+                                          << " S "
+                                          << "" << kept;
+    QTest::newRow("W with a blank in E/W") << "txtLonEW"
+                                           << " W"
+                                           << "" << kept;
+    QTest::newRow("N with blanks in N/S")
+        << "txtLatNS"
+        << " N "
+        << "" << Check([](const cBCStation& s) { QVERIFY(std::fabs(s.Latitude() - Dms(33, 26, 0)) < 1e-9); });
+}
+
+// A hemisphere box given a text as a paste or a drop gives it: OK reads the
+// letter as the position's write reads it, and refuses any other text.
+void TestTypedValues::hemisphereGivenAsText() {
+    QFETCH(QString, box);
+    QFETCH(QString, given);
+    QFETCH(QString, said);
+    QFETCH(Check, check);
+    EditorFixture e;
+    auto station = Record(e, 1, QStringLiteral("Hilltop"));
+    station->setLatitude(-Dms(33, 26, 0));
+    station->setLongitude(-Dms(1, 15, 20));
+    e.Open(0);
+    QLineEdit* edit = BoxNamed(e.form(), box);
+    edit->selectAll();
+    edit->insert(given);
+    PressOK(e);
+    QCOMPARE(e.window.isVisible(), !said.isEmpty());
+    if (!said.isEmpty()) {
+        QVERIFY2(e.ui.Messages.last().split(u'\n').contains(said), qPrintable(e.ui.Messages.last()));
+        QCOMPARE(edit->text(), given);
+    }
+    check(*station);
+}
+
 void TestTypedValues::valueIsWrittenAsTyped_data() {
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("typed");
@@ -235,6 +334,9 @@ void TestTypedValues::valueIsWrittenAsTyped_data() {
                                     << "81.55" << Check([](const cBCStation& s) {
                                            QCOMPARE(s.A1Suppression().toDouble(), 81.55);
                                        });
+    QTest::newRow("apertures at the top of their range")
+        << "txtApertures"
+        << "99" << Check([](const cBCStation& s) { QCOMPARE(s.Apertures().toDouble(), 99.0); });
     QTest::newRow("height") << "txtEffHgt 9"
                             << "123.45" << Check([](const cBCStation& s) { QCOMPARE(s.EffHgt(9), 123.45); });
     // The position's boxes take whole numbers; leading zeros are digits the boxes do not show.
@@ -355,6 +457,12 @@ void TestTypedValues::heightsTypedAreTheUsers_data() {
     emptied[4] = 200;
     QTest::newRow("a bearing's own height typed again is no edit")
         << three << QStringList{QStringLiteral("18 118"), QStringLiteral("9 109.0")} << three;
+    // A text refused in the only height, then the box emptied: no other
+    // bearing takes the maximum the boxes show as a height of its own.
+    QList<double> alone = none;
+    alone[18] = 200;
+    QTest::newRow("the only height refused, then emptied")
+        << alone << QStringList{QStringLiteral("18 x"), QStringLiteral("18 ")} << none;
     QTest::newRow("an emptied bearing stays without a height")
         << three << QStringList{QStringLiteral("18 "), QStringLiteral("3 90"), QStringLiteral("4 200")}
         << emptied;
@@ -374,8 +482,10 @@ void TestTypedValues::heightsTypedAreTheUsers() {
         TypeInto(e, e.form().txtEffHgt[std::size_t(step.section(u' ', 0, 0).toInt())], step.section(u' ', 1));
         e.Key(Qt::Key_Tab);
     }
-    // A bearing without a height shows the maximum.
-    const double maximum = *std::max_element(saved.begin(), saved.end());
+    // A bearing without a height shows the maximum: of the heights left,
+    // else the record's.
+    double maximum = *std::max_element(saved.begin(), saved.end());
+    if (maximum < 0) maximum = *std::max_element(stored.begin(), stored.end());
     for (int i = 0; i < 36; ++i)
         if (saved[i] < 0) QCOMPARE(e.form().txtEffHgt[std::size_t(i)]->text(), QString::number(maximum));
     PressOK(e);

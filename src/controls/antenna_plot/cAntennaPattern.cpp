@@ -118,17 +118,32 @@ QString cAntennaPattern::FilterEditText(QStringView text) {
 }
 
 std::optional<QList<cAntennaPattern::Point>> cAntennaPattern::ParseEditText(QStringView text) {
-    const QList<QStringView> lines = text.split(u'\n');
-    if (lines.size() < 2) return std::nullopt;
+    if (!text.contains(u'\n')) return std::nullopt;
     QList<Point> points;
-    for (QStringView line : lines) {
+    for (const EditLine& line : EditLines(text))
+        points.append(line.Read);
+    if (points.isEmpty()) return std::nullopt;
+    return points;
+}
+
+QList<cAntennaPattern::EditLine> cAntennaPattern::EditLines(QStringView text) {
+    const auto bearing = [](double angle) { return std::fmod(std::fmod(angle, 360) + 360, 360); };
+    QList<EditLine> read;
+    const QList<QStringView> lines = text.split(u'\n');
+    for (int n = 0; n < int(lines.size()); ++n) {
+        QStringView line = lines[n];
         if (line.endsWith(u'\r')) line.chop(1);
         const QList<QStringView> fields = line.split(u'\t');
         if (fields.size() < 2) continue;
         const double angle = mConvert::LeadingNumber(fields[0]);
         if (!AcceptableAngle(angle)) continue;
-        points.append({angle, mConvert::LeadingNumber(fields[1])});
+        EditLine edit{n + 1, {angle, mConvert::LeadingNumber(fields[1])}};
+        for (const EditLine& before : std::as_const(read))
+            if (bearing(before.Read.Angle) == bearing(angle)) {
+                edit.Repeats = before.Number;
+                break;
+            }
+        read.append(edit);
     }
-    if (points.isEmpty()) return std::nullopt;
-    return points;
+    return read;
 }

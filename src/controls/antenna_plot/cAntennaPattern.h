@@ -65,10 +65,21 @@ public:
     // The typed text as the edit list keeps it: runs of blanks become one TAB,
     // every character but digits, ".", "-", TAB, CR and LF is dropped.
     static QString FilterEditText(QStringView text);
-    // The points of an edit-list text in line order: lines of fewer than two
-    // TAB-separated fields and lines with a refused angle are skipped. No value
-    // for a text of fewer than two lines or without a point.
+    // The points of an edit-list text in line order (the points of its
+    // EditLines). No value for a text of fewer than two lines or without a
+    // point.
     static std::optional<QList<Point>> ParseEditText(QStringView text);
+
+    // A line of an edit-list text that gives a point: lines of fewer than
+    // two TAB-separated fields and lines with a refused angle give none.
+    struct EditLine {
+        int Number = 0; // from 1
+        Point Read;     // the angle and loss it gives
+        // The line before it whose angle gives the same bearing (angles a
+        // turn apart are one), 0 for none.
+        int Repeats = 0;
+    };
+    static QList<EditLine> EditLines(QStringView text);
 
 private:
     QList<Point> m_Elements;
