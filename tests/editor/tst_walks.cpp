@@ -101,15 +101,17 @@ struct NumberBox {
     const char* tag;
     double minimum, maximum;
     bool emptiedUnsets; // an emptied box writes the unset value; else it is refused
+    bool whole = false; // a fraction is refused
+    bool Takes(double v) const { return v >= minimum && v <= maximum && (!whole || v == std::floor(v)); }
 };
 const std::map<QString, NumberBox>& kNumberBoxes() {
     static const std::map<QString, NumberBox> boxes{
         {QStringLiteral("txtSiteAltitude"), {"ALT", -450, 10000, true}},
         {QStringLiteral("txtAntennaHeight"), {"HAE", 1, 999, false}},
         {QStringLiteral("txtBandwidth"), {"BAN", 1, 99999, false}},
-        {QStringLiteral("txtVRPMax"), {"VRS", 1e-300, 1e300, false}},
-        {QStringLiteral("txtApertures"), {"AAP", 1e-300, 1e300, false}},
-        {QStringLiteral("txtA1Suppression"), {"A1S", 1e-300, 1e300, false}},
+        {QStringLiteral("txtVRPMax"), {"VRS", 1e-300, 99, false}},
+        {QStringLiteral("txtApertures"), {"AAP", 1, 99, false, true}},
+        {QStringLiteral("txtA1Suppression"), {"A1S", 1e-300, 99, false}},
     };
     return boxes;
 }
@@ -717,7 +719,7 @@ void ExpectStep(Expectation& x, const Step& step, int before, const QString& box
         if (typed.isEmpty() && boxBefore.isEmpty()) return;
         if (typed.isEmpty() && box.emptiedUnsets)
             x.Set(QLatin1String(box.tag), QString());
-        else if (!v || *v < box.minimum || *v > box.maximum)
+        else if (!v || !box.Takes(*v))
             refuse("a number out of the box's range, or none");
         else
             x.SetNumber(QLatin1String(box.tag), *v);
@@ -3090,7 +3092,7 @@ void ExpectBatch(Expectation& x, const cBCStation& before, const BatchSteps& ste
             const NumberBox box = height ? NumberBox{"HTA", -450, 10000, true} : kNumberBoxes().at(n);
             const std::optional<double> v = Typed(value);
             // An aeronautical value of 0 or less is none.
-            if (!v || *v < box.minimum || *v > box.maximum || (kAeronautical.contains(n) && !(*v > 0)))
+            if (!v || !box.Takes(*v) || (kAeronautical.contains(n) && !(*v > 0)))
                 invalid(id, "a number out of the box's range, or none");
             else
                 x.SetNumber(height ? ListTag("HTA", index) : QLatin1String(box.tag), *v);
