@@ -675,8 +675,16 @@ bool cRecordForm::CommitBox(QLineEdit* box) {
             if (sign == 0) return true;
             value = CoordinateWith(row, sign);
         } else {
-            if (!CheckBox(box, false)) return false;
-            value = CoordinateWith(row, mFormNumbers::Value(text));
+            // A part typed as its box shows it keeps the coordinate, also
+            // where the box shows seconds rounded up to 90 or 180 degrees.
+            const std::optional<double> draft = DraftNumber(row.Field);
+            const std::optional<double> typed = mFormNumbers::Number(text);
+            if (draft && typed && mFormNumbers::Number(NumberText(row, draft)) == typed) {
+                value = draft;
+            } else {
+                if (!CheckBox(box, false)) return false;
+                value = CoordinateWith(row, *typed);
+            }
         }
         // The other boxes do not give a coordinate yet: the boxes keep their texts.
         if (!value) return true;

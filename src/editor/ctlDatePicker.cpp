@@ -14,6 +14,10 @@ ctlDatePicker::ctlDatePicker(QWidget* parent) : QWidget(parent) {
     m_Date = new QDateEdit(this);
     m_Date->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     m_Date->setCalendarPopup(true);
+    // No step buttons: the calendar's date edit takes a click in its text
+    // for its down button, and a click into the date would move it back a
+    // day. The arrow keys and the calendar still change it.
+    m_Date->setButtonSymbols(QAbstractSpinBox::NoButtons);
     m_Date->setDate(QDate::currentDate());
     m_Date->setEnabled(false);
     layout->addWidget(m_Check);

@@ -856,6 +856,9 @@ bool frmRecord::KeyPressed(QWidget* watched, const QKeyEvent& event) {
         // Tab leaves a picker for the control beside its box.
         if (!ctrl && (event.key() == Qt::Key_Tab || event.key() == Qt::Key_Backtab) && m_PickerBox) {
             FocusBeside(m_PickerBox, event.key() == Qt::Key_Tab);
+            // The control the Tab lands in is the user's, also where the
+            // choice it wrote disabled the one beside the box.
+            m_GivenControl = nullptr;
             return true;
         }
         // Enter presses the default button without leaving the picker: the

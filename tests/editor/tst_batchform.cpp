@@ -13,6 +13,7 @@
 #include "model/mGlobals.h"
 #include "platform/IUserInterface.h"
 
+#include "NumberTexts.h"
 #include "RecordingAssignmentList.h"
 #include "ScriptedUserInterface.h"
 #include "TestSupport.h"
@@ -2247,18 +2248,7 @@ void TestBatchForm::planReferenceOnlyWhereMatches() {
 }
 
 void TestBatchForm::everyNumberBoxReadsATextAlike_data() {
-    QTest::addColumn<int>("box"); // in NumberBoxes()
-    QTest::addColumn<QString>("typed");
-    QTest::addColumn<double>("value"); // NaN: no number
-    // As in the record's form: each text is one number, the same in every
-    // box; 100 lies beyond the latitude's degrees, the minutes and seconds
-    // and the powers, and "5e" is no number anywhere.
-    const std::pair<const char*, double> texts[] = {{"2.5e1", 25}, {"1e1", 10},  {" 5 ", 5},     {"+5", 5},
-                                                    {"5.", 5},     {"1e2", 100}, {"5e", qQNaN()}};
-    for (int b = 0; b < int(NumberBoxes().size()); ++b)
-        for (const auto& [typed, value] : texts)
-            QTest::addRow("%s in %s", typed, NumberBoxes()[std::size_t(b)].name)
-                << b << QString::fromLatin1(typed) << value;
+    AddNumberTextRows(NumberBoxes());
 }
 
 // A text typed into any number box of the batch form is read as the

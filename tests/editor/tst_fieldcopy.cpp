@@ -1925,7 +1925,7 @@ void PassSource(cBCStation& s) {
     for (int i = 0; i < 36; ++i)
         s.setEffHgt(i, 100 + 5 * i);
     s.setEffHgtMax(275);
-    s.setEntryDate(QStringLiteral("01/02/2020"));
+    s.setEntryDate(QStringLiteral("02/03/2020"));
     s.setComments(QStringLiteral("source remark"));
     s.setOperational(1);
     s.setClearedBroadcaster(1);

@@ -4,6 +4,7 @@
 #include "model/mGlobals.h"
 
 #include "EditorFixture.h"
+#include "NumberTexts.h"
 #include "TestSupport.h"
 
 #include <QLineEdit>
@@ -379,36 +380,25 @@ void TestTypedValues::typedValueIsComparedInFull_data() {
     QTest::newRow("frequency as shown over a finer one")
         << set([](cBCStation& s) { s.setFrequency(98.1234); }) << "txtFrequency"
         << "98.123" << Check([](const cBCStation& s) { QCOMPARE(s.Frequency(), 98.123); });
-    QTest::newRow("height as shown over a finer one")
-        << set([](cBCStation& s) {
-               s.setEffHgt(9, 123.6);
-               s.ComputeEffHgtMax();
-           })
-        << "txtEffHgt 9"
-        << "124" << Check([](const cBCStation& s) { QCOMPARE(s.EffHgt(9), 124.0); });
     QTest::newRow("antenna height as shown over a finer one")
         << set([](cBCStation& s) { s.setAntennaHeight(50.4); }) << "txtAntennaHeight"
         << "50" << Check([](const cBCStation& s) { QCOMPARE(s.AntennaHeight(), 50.0); });
-    // The record derives 77.5 dB from its 3 dBkW: typed, it is the record's own.
-    QTest::newRow("A1 suppression as the rule gives it") << set([](cBCStation&) {}) << "txtA1Suppression"
-                                                         << "77.5" << Check([](const cBCStation& s) {
-                                                                QVERIFY(s.HasOwnA1Suppression());
-                                                                QCOMPARE(s.A1Suppression().toDouble(), 77.5);
-                                                            });
-    // Enter ends the box and presses OK.
-    QTest::newRow("height as shown over a finer one, Enter")
-        << set([](cBCStation& s) {
-               s.setEffHgt(9, 123.6);
-               s.ComputeEffHgtMax();
-           })
-        << "txtEffHgt 9 Enter"
-        << "124" << Check([](const cBCStation& s) { QCOMPARE(s.EffHgt(9), 124.0); });
-    QTest::newRow("A1 suppression as the rule gives it, Enter")
-        << set([](cBCStation&) {}) << "txtA1Suppression Enter"
-        << "77.5" << Check([](const cBCStation& s) {
-               QVERIFY(s.HasOwnA1Suppression());
-               QCOMPARE(s.A1Suppression().toDouble(), 77.5);
-           });
+    // A height and an A1 suppression ended by Tab and by Enter, which presses OK.
+    for (const QString end : {QString(), QStringLiteral(" Enter")}) {
+        QTest::addRow("height as shown over a finer one%s", qPrintable(end)) << set([](cBCStation& s) {
+            s.setEffHgt(9, 123.6);
+            s.ComputeEffHgtMax();
+        }) << QStringLiteral("txtEffHgt 9") + end << "124" << Check([](const cBCStation& s) {
+            QCOMPARE(s.EffHgt(9), 124.0);
+        });
+        // The record derives 77.5 dB from its 3 dBkW: typed, it is the record's own.
+        QTest::addRow("A1 suppression as the rule gives it%s", qPrintable(end))
+            << set([](cBCStation&) {}) << QStringLiteral("txtA1Suppression") + end << "77.5"
+            << Check([](const cBCStation& s) {
+                   QVERIFY(s.HasOwnA1Suppression());
+                   QCOMPARE(s.A1Suppression().toDouble(), 77.5);
+               });
+    }
 }
 
 // A typed value that rounds to the text its box showed for a finer value
@@ -764,18 +754,7 @@ void TestTypedValues::roundedPastTheRangeIsSaved() {
 }
 
 void TestTypedValues::everyNumberBoxReadsATextAlike_data() {
-    QTest::addColumn<int>("box"); // in NumberBoxes()
-    QTest::addColumn<QString>("typed");
-    QTest::addColumn<double>("value"); // NaN: no number
-    // Each text is one number, the same in every box; 100 lies beyond the
-    // position's degrees (latitude), minutes and seconds and the powers, and
-    // "5e" is no number anywhere.
-    const std::pair<const char*, double> texts[] = {{"2.5e1", 25}, {"1e1", 10},  {" 5 ", 5},     {"+5", 5},
-                                                    {"5.", 5},     {"1e2", 100}, {"5e", qQNaN()}};
-    for (int b = 0; b < int(NumberBoxes().size()); ++b)
-        for (const auto& [typed, value] : texts)
-            QTest::addRow("%s in %s", typed, NumberBoxes()[std::size_t(b)].name)
-                << b << QString::fromLatin1(typed) << value;
+    AddNumberTextRows(NumberBoxes());
 }
 
 // A text typed into any number box is read one way: its number is written

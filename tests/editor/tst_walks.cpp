@@ -1544,6 +1544,14 @@ QString Picked(const Step& step, const QLineEdit* box) {
 // name and index; no name for none.
 Step FocusedControl(const cRecordForm& f, const QWidget* widget) {
     if (!widget) return {};
+    // A picker shown over its box serves that box, which the copy carries.
+    if (const auto* picker = qobject_cast<const QComboBox*>(widget); picker && picker->isVisible()) {
+        const QPoint at = picker->mapTo(picker->window(), QPoint(0, 0));
+        for (const cRecordForm::ControlRow& row : f.Rows())
+            if (auto* box = qobject_cast<const QLineEdit*>(row.Control);
+                box && box->isVisible() && box->mapTo(box->window(), QPoint(0, 0)) == at)
+                return {row.Name, row.Index};
+    }
     for (const cRecordForm::ControlRow& row : f.Rows())
         if (row.Control == widget || row.Control->isAncestorOf(widget)) return {row.Name, row.Index};
     return {};
@@ -1711,7 +1719,7 @@ public:
                 const auto* check = qobject_cast<const QCheckBox*>(control);
                 const int before = check ? cRecordForm::TriState(check) : 0;
                 const auto* box = qobject_cast<const QLineEdit*>(control);
-                const QString boxBefore = box ? box->text() : QString();
+                QString boxBefore = box ? box->text() : QString();
                 QString why;
                 // A key typed and undone leaves the box as it showed: no edit.
                 if (step.value == kKeyUndone) {
@@ -1740,6 +1748,9 @@ public:
                 bool set = true;
                 if (step.value == kHomeDelete) {
                     QTest::mouseClick(control, Qt::LeftButton);
+                    // The click leaves the box the focus was in: a total
+                    // clicked into shows the planes typed before it.
+                    if (box) boxBefore = box->text();
                     QTest::keyClick(control, Qt::Key_Home);
                     QTest::keyClick(control, Qt::Key_Delete);
                     typed.value = boxBefore.size() > 1 ? boxBefore.mid(1) : kEmptied;
@@ -2287,8 +2298,13 @@ private:
         const QString focusId = Id(m_CopyFocus.name, m_CopyFocus.index);
         QStringList focused;
         if (!m_Walk.copyAll) {
-            for (const QString& tag : TagsOf(m_CopyFocus.name, m_CopyFocus.index))
+            for (const QString& tag : TagsOf(m_CopyFocus.name, m_CopyFocus.index)) {
+                // A height box that showed the source's maximum gives nothing.
+                if (tag.startsWith(QLatin1String("HTA")) && src.Expected(tag).isEmpty() &&
+                    !src.Expected(QStringLiteral("EHM")).isEmpty())
+                    continue;
                 if (!touched(tag) && !src.refused.count(focusId)) focused << tag;
+            }
         }
         // Ctrl+J carries the deletion mark only where the source's steps
         // changed it; the Delete key, which marks its box, changes nothing.
@@ -2429,7 +2445,12 @@ private:
             // The heights the target shows follow its own maximum: the
             // paste's, whichever box the focus rested in at the copy.
             x.control = QStringLiteral("paste");
-            if (src.heightsFollow) HeightsFollow(x);
+            // A height box the focus rested in carries its height, which
+            // the maximum follows.
+            const bool focusedHeight = std::any_of(focused.begin(), focused.end(), [](const QString& tag) {
+                return tag.startsWith(QLatin1String("HTA"));
+            });
+            if (src.heightsFollow || focusedHeight) HeightsFollow(x);
             // A box the source refuses is refused on the target too.
             for (const auto& [id, why] : src.refused)
                 if (shown(id)) x.refused[id] = why;
@@ -3163,8 +3184,20 @@ void ExpectBatch(Expectation& x, const cBCStation& before, const BatchSteps& ste
     // leaves the record out, and says so.
     Coordinate lat = CoordinateOf(steps, kLatitude, QStringLiteral("NS"));
     Coordinate lon = CoordinateOf(steps, kLongitude, QStringLiteral("EW"));
-    // A grid reference fills both coordinates: they follow it.
-    if (steps.gridReference) lat = lon = Coordinate{};
+    // A grid reference fills both coordinates: they follow it, unless a
+    // degrees or hemisphere box was emptied after it.
+    if (steps.gridReference)
+        for (const auto& [c, boxes] : {std::pair{&lat, &kLatitude}, std::pair{&lon, &kLongitude}}) {
+            *c = Coordinate{};
+            const auto emptied = [&](const QString& id) {
+                const auto it = steps.last.find(id);
+                return it != steps.last.end() && Entered(steps, id).trimmed().isEmpty();
+            };
+            if (emptied((*boxes)[1]))
+                c->problem = QStringLiteral("a position without its degrees");
+            else if (emptied((*boxes)[4]))
+                c->problem = QStringLiteral("a position without its hemisphere");
+        }
     for (const auto& [c, name] : {std::pair{&lat, "txtLatDeg"}, std::pair{&lon, "txtLonDeg"}})
         if (!c->problem.isEmpty()) invalid(QLatin1String(name), qPrintable(c->problem));
     const bool positioned =
