@@ -675,15 +675,14 @@ bool cRecordForm::CommitBox(QLineEdit* box) {
             if (sign == 0) return true;
             value = CoordinateWith(row, sign);
         } else {
-            // A part typed as its box shows it keeps the coordinate, also
-            // where the box shows seconds rounded up to 90 or 180 degrees.
+            // A part typed back to what its box shows keeps the coordinate,
+            // also where the box shows seconds rounded up to 90 or 180
+            // degrees; any other part is judged by its box's range.
             const std::optional<double> draft = DraftNumber(row.Field);
             const std::optional<double> typed = mFormNumbers::Number(text);
-            if (draft && typed && mFormNumbers::Number(NumberText(row, draft)) == typed) {
-                value = draft;
-            } else {
+            value = typed ? CoordinateWith(row, *typed) : std::nullopt;
+            if (!draft || !typed || value != draft) {
                 if (!CheckBox(box, false)) return false;
-                value = CoordinateWith(row, *typed);
             }
         }
         // The other boxes do not give a coordinate yet: the boxes keep their texts.
@@ -1162,7 +1161,11 @@ void cRecordForm::UpdateGridReference() {
             if (!HoldsTypedText(QStringLiteral("Longitude")))
                 longitude = DraftNumber(QStringLiteral("Longitude")).value_or(longitude);
         }
-        txtNGR->setText(mEditorGrid::PositionToReference(latitude, longitude));
+        // The batch form's boxes without a position show no reference, as the blank form does.
+        if (BatchMode && latitude <= UnsetValue && longitude <= UnsetValue)
+            txtNGR->clear();
+        else
+            txtNGR->setText(mEditorGrid::PositionToReference(latitude, longitude));
     } catch (...) {
         // A reference that cannot be computed leaves the box as it was.
     }

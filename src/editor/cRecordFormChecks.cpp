@@ -256,7 +256,10 @@ bool cRecordForm::ValidateTotalPower(const QSet<QString>& changed, QStringList* 
         AddProblem(problems, txtTotalERP, txtTotalERP->toolTip());
         return false;
     };
-    if (IsShown(txtERPH) && IsShown(txtERPV) && powers.H.Known() && powers.V.Known() &&
+    // Planes the rule fills from the total follow it; the record keeps the total alone.
+    const bool fills =
+        powers.H.From == mDraftValue::Source::Rule && powers.V.From == mDraftValue::Source::Rule;
+    if (IsShown(txtERPH) && IsShown(txtERPV) && powers.H.Known() && powers.V.Known() && !fills &&
         differ(powers.H.Value, powers.V.Value, powers.Total.Value))
         return refuse(QStringLiteral("Total power should be the sum of powers in both planes"));
     // Over one plane the total is that plane's power.

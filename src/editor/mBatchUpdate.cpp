@@ -102,8 +102,8 @@ void FillPlanesFromTotal(cBCStation& station) {
         return;
     const double total = station.Clone()->TotalERP();
     if (!(total > UnsetValue)) return;
-    station.setERPH(total - 3.0);
-    station.setERPV(total - 3.0);
+    station.setERPH(mPowerRules::HalfShare(total));
+    station.setERPV(mPowerRules::HalfShare(total));
 }
 
 void DropExcludedPlane(cBCStation& station) {
@@ -170,8 +170,8 @@ void KeepPower(cBCStation& station, double total) {
         station.setERPV(total);
         break;
     case bcpMixed:
-        station.setERPH(total - 3.0);
-        station.setERPV(total - 3.0);
+        station.setERPH(mPowerRules::HalfShare(total));
+        station.setERPV(mPowerRules::HalfShare(total));
         break;
     default:
         return;

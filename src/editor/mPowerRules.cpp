@@ -105,12 +105,19 @@ void FillFromTotal(Powers& powers) {
         powers.V = {total, Source::Rule};
         break;
     case bcpMixed:
-        powers.H = {total - kHalf, Source::Rule};
-        powers.V = {total - kHalf, Source::Rule};
+        powers.H = {HalfShare(total), Source::Rule};
+        powers.V = {HalfShare(total), Source::Rule};
         break;
     default:
         break;
     }
+}
+
+double HalfShare(double total) {
+    // A total finer than tenths that 3 dB shares would miss, as the
+    // record's rule judges their sum, is shared in exact halves.
+    const double share = total - kHalf;
+    return SumHolds(share, share, total) ? share : total - 10 * std::log10(2.0);
 }
 
 void FillMissing(Powers& powers) {
@@ -187,12 +194,7 @@ void PolarisationChosen(Powers& powers, int polarisation, const Powers& loaded) 
         FillFromTotal(powers);
         return;
     }
-    // Two planes share a total 3 dB below it each; a total finer than tenths
-    // that those shares would miss, as the record's rule judges their sum,
-    // is shared in exact halves.
-    double share = powers.Total.Value - (Both(polarisation) ? kHalf : 0.0);
-    if (Both(polarisation) && !SumHolds(share, share, powers.Total.Value))
-        share = powers.Total.Value - 10 * std::log10(2.0);
+    const double share = Both(polarisation) ? HalfShare(powers.Total.Value) : powers.Total.Value;
     for (int p = 0; p < 2; ++p)
         if (Keeps(polarisation, p)) Plane(powers, p) = {share, Source::User};
 }

@@ -35,6 +35,9 @@ double Tenths(double value);
 Powers Loaded(const cBCStation& record);
 // The planes a total fills for a polarisation (as the load fills them).
 void FillFromTotal(Powers& powers);
+// Each of two planes' share of a total: 3 dB below it, or an exact half
+// where those shares would miss the total by the record's rule.
+double HalfShare(double total);
 // Where no plane the polarisation keeps holds a power, they show the total
 // as the load fills them.
 void FillMissing(Powers& powers);

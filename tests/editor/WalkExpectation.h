@@ -236,6 +236,14 @@ inline bool FileHolds(const QString& text, bool remarks) {
 // two such planes sum to 0.01 dB under the total, within the file's
 // rounding.)
 inline constexpr double kHalf = 3.0;
+// Each of two planes' share of a total: 3 dB below it, or an exact half
+// where those shares' sum in tenths would miss the total.
+inline double HalfShare(double total) {
+    const double share = total - kHalf;
+    return std::fabs(std::round(PowerSum(share, share) * 10) / 10 - total) > 0.05 + 1e-9
+               ? total - 10 * std::log10(2.0)
+               : share;
+}
 
 inline bool KeepsH(int polarisation) {
     return polarisation != bcpVertical;
@@ -343,7 +351,7 @@ inline Powers BatchPowers(const cBCStation& before, const PowerSteps& step) {
         return v;
     };
     if (step.h || step.v) {
-        if (to == bcpMixed && !own.h && !own.v && own.total) h = v = *own.total - kHalf;
+        if (to == bcpMixed && !own.h && !own.v && own.total) h = v = HalfShare(*own.total);
         if (step.h && KeepsH(to)) h = step.h;
         if (step.v && KeepsV(to)) v = step.v;
         if (KeepsH(to) && !h) p.needs += u'H';
@@ -375,7 +383,7 @@ inline Powers BatchPowers(const cBCStation& before, const PowerSteps& step) {
                 const double shift = *t - PowerSum(*own.h, *own.v);
                 h = *own.h + shift, v = *own.v + shift, total = t;
             } else if (own.h || own.v) {
-                h = v = *t - kHalf;
+                h = v = HalfShare(*t);
                 total = t;
             } else {
                 // The plane may take the total or leave it to the total alone.
@@ -513,7 +521,7 @@ struct Expectation {
     static std::array<std::optional<double>, 2> Filled(int polarisation, double total) {
         if (polarisation == bcpHorizontal) return {total, std::nullopt};
         if (polarisation == bcpVertical) return {std::nullopt, total};
-        if (polarisation == bcpMixed) return {total - kHalf, total - kHalf};
+        if (polarisation == bcpMixed) return {HalfShare(total), HalfShare(total)};
         return {};
     }
     void Set(const QString& tag, const QString& value) {

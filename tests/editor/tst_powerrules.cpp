@@ -208,6 +208,12 @@ private slots:
         QTest::newRow("a total with more digits than shown, over planes it fits") << mixed << "T 13.54"
                                                                                   << ""
                                                                                   << "M 10.75 10.25 13.54";
+        // Planes filled from the total follow it: the record keeps the total alone.
+        QTest::newRow("a total finer than tenths over planes filled from the total")
+            << "M - - 6"
+            << "T 4.041"
+            << ""
+            << "M - - 4.041";
         // Typed as the box shows a finer stored value, it is written.
         QTest::newRow("10.8 over 10.75 (shown 10.8)") << mixed << "H 10.8"
                                                       << ""

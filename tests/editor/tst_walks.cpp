@@ -395,12 +395,9 @@ void ExpectPolarisation(Expectation& x, int polarisation, bool noPower) {
         const double shownTotal = loadedTotal.toDouble();
         const bool own = polarisation == ownPolarisation && !loadedTotal.isEmpty() &&
                          std::fabs(*total - shownTotal) <= 1e-9;
-        double share = *total - (keeps[0] && keeps[1] ? WalkExpectation::kHalf : 0.0);
         // A total finer than tenths whose 3 dB shares the record's rule
         // would refuse (their sum's tenths off the total) goes in exact halves.
-        if (keeps[0] && keeps[1] &&
-            std::fabs(std::round(WalkExpectation::PowerSum(share, share) * 10) / 10 - *total) > 0.05 + 1e-9)
-            share = *total - 10 * std::log10(2.0);
+        const double share = keeps[0] && keeps[1] ? WalkExpectation::HalfShare(*total) : *total;
         for (std::size_t p = 0; p < 2; ++p) {
             const QString tag = QLatin1String(tags[p]);
             if (!keeps[p]) {
@@ -690,6 +687,9 @@ void ExpectStep(Expectation& x, const Step& step, int before, const QString& box
     const QString id = Id(n, step.index);
     const QString typedText = step.value == kEmptied ? QString() : step.value;
     x.control = id;
+    const auto wasRefused = x.refused.find(id);
+    const std::optional<QString> refusedBefore =
+        wasRefused != x.refused.end() ? std::optional<QString>(wasRefused->second) : std::nullopt;
     x.refused.erase(id);
     const auto refuse = [&](const char* why) { x.refused[id] = QLatin1String(why); };
     // Home, Delete and a Z: the first character replaced.
@@ -715,8 +715,11 @@ void ExpectStep(Expectation& x, const Step& step, int before, const QString& box
         const NumberBox& box = kNumberBoxes().at(n);
         const std::optional<double> v = Typed(typed);
         if (n == QLatin1String("txtBandwidth")) x.shownBandwidth = v.value_or(0);
-        // An empty box emptied again is no edit.
-        if (typed.isEmpty() && boxBefore.isEmpty()) return;
+        // An empty box emptied again is no edit: a refusal stays.
+        if (typed.isEmpty() && boxBefore.isEmpty()) {
+            if (refusedBefore) x.refused[id] = *refusedBefore;
+            return;
+        }
         if (typed.isEmpty() && box.emptiedUnsets)
             x.Set(QLatin1String(box.tag), QString());
         else if (!v || !box.Takes(*v))
@@ -1593,6 +1596,9 @@ void KeyUndone(cRecordForm& f, const Step& step) {
     if (step.name == QLatin1String("txtEffHgt")) f.TabStrip->setCurrentIndex(1);
     QWidget* box = Control(f, step.name, step.index);
     QTest::mouseClick(box, Qt::LeftButton);
+    // A box the user typed into already: its undo would take back that
+    // typing too (one run of keys), which is no key undone alone.
+    if (auto* edit = qobject_cast<QLineEdit*>(box); edit && edit->isUndoAvailable()) return;
     QTest::keyClick(box, Qt::Key_End);
     QTest::keyClick(box, Qt::Key_7);
     QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
@@ -1673,6 +1679,9 @@ public:
             }
             QWidget* focus = QApplication::focusWidget();
             m_CopyFocus = m_FormFocus ? Step{} : FocusedControl(f, focus);
+            const auto* focusBox =
+                qobject_cast<const QLineEdit*>(Control(f, m_CopyFocus.name, m_CopyFocus.index));
+            m_CopyFocusText = focusBox ? focusBox->text() : QString();
             QTest::keyClick(focus ? focus : &e.window, m_Walk.copyAll ? Qt::Key_K : Qt::Key_J,
                             Qt::ControlModifier);
             e.window.cmdCancel_Click();
@@ -2297,12 +2306,25 @@ private:
         // steps did not give: the copy carries them as the source holds them.
         const QString focusId = Id(m_CopyFocus.name, m_CopyFocus.index);
         QStringList focused;
+        std::optional<std::pair<QString, double>> focusedHeight;
         if (!m_Walk.copyAll) {
             for (const QString& tag : TagsOf(m_CopyFocus.name, m_CopyFocus.index)) {
-                // A height box that showed the source's maximum gives nothing.
-                if (tag.startsWith(QLatin1String("HTA")) && src.Expected(tag).isEmpty() &&
-                    !src.Expected(QStringLiteral("EHM")).isEmpty())
+                // A height box carries the source's own height. One that
+                // showed the record's maximum carries it where the source
+                // writes its heights (a height typed), else nothing; one
+                // that showed a maximum a typed height gave, nothing.
+                if (tag.startsWith(QLatin1String("HTA")) && !src.typed.count(tag)) {
+                    const QString own = src.base.at(tag);
+                    const QString maximum = src.base.at(QStringLiteral("EHM"));
+                    if (src.refused.count(focusId)) continue;
+                    if (!own.isEmpty())
+                        focusedHeight = {tag, own.toDouble()};
+                    else if (src.heightsFollow && !maximum.isEmpty() &&
+                             !m_CopyFocusText.trimmed().isEmpty() &&
+                             m_CopyFocusText.toDouble() == std::round(maximum.toDouble()))
+                        focusedHeight = {tag, maximum.toDouble()};
                     continue;
+                }
                 if (!touched(tag) && !src.refused.count(focusId)) focused << tag;
             }
         }
@@ -2447,10 +2469,16 @@ private:
             x.control = QStringLiteral("paste");
             // A height box the focus rested in carries its height, which
             // the maximum follows.
-            const bool focusedHeight = std::any_of(focused.begin(), focused.end(), [](const QString& tag) {
-                return tag.startsWith(QLatin1String("HTA"));
-            });
-            if (src.heightsFollow || focusedHeight) HeightsFollow(x);
+            const bool heightFocused =
+                focusedHeight || std::any_of(focused.begin(), focused.end(), [](const QString& tag) {
+                    return tag.startsWith(QLatin1String("HTA"));
+                });
+            if (src.heightsFollow || heightFocused) HeightsFollow(x);
+            if (focusedHeight && shown(focusId)) {
+                x.control = focusId;
+                x.SetNumber(focusedHeight->first, focusedHeight->second);
+                x.control = QStringLiteral("paste");
+            }
             // A box the source refuses is refused on the target too.
             for (const auto& [id, why] : src.refused)
                 if (shown(id)) x.refused[id] = why;
@@ -2941,6 +2969,7 @@ private:
     std::vector<Step> m_SourceFiner;
     // The control the focus rested in at the copy (none: no name).
     Step m_CopyFocus;
+    QString m_CopyFocusText; // what the box the focus rested in showed at the copy
     // The form moved the focus last, at the copy.
     bool m_FormFocus = false;
     // The step chosen is the walk's last.
@@ -3680,14 +3709,16 @@ public:
                 const QString decimals = point < 0
                                              ? QStringLiteral("0")
                                              : QStringLiteral("0.") + QString(value.size() - point - 1, u'0');
-                const bool sameNumber = (kNumberBoxes().count(ControlName(key)) ||
-                                         ControlName(key) == QLatin1String("txtEffHgt") ||
-                                         ControlName(key) == QLatin1String("txtERPH") ||
-                                         ControlName(key) == QLatin1String("txtERPV") ||
-                                         ControlName(key) == QLatin1String("txtTotalERP")) &&
-                                        Typed(value) && Typed(expected) &&
-                                        (*Typed(value) == *Typed(expected) ||
-                                         mFormNumbers::Format(*Typed(expected), decimals) == value);
+                const bool sameNumber =
+                    (kNumberBoxes().count(ControlName(key)) ||
+                     ControlName(key) == QLatin1String("txtFrequency") ||
+                     PositionBox(ControlName(key)) >= 0 || ControlName(key) == QLatin1String("txtEffHgt") ||
+                     ControlName(key) == QLatin1String("txtERPH") ||
+                     ControlName(key) == QLatin1String("txtERPV") ||
+                     ControlName(key) == QLatin1String("txtTotalERP")) &&
+                    Typed(value) && Typed(expected) &&
+                    (*Typed(value) == *Typed(expected) ||
+                     mFormNumbers::Format(*Typed(expected), decimals) == value);
                 if (value != expected && !sameNumber)
                     lines << where + QStringLiteral("%1: batch form \"%2\", reopened \"%3\"")
                                          .arg(key, expected, value);
