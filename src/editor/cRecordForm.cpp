@@ -1862,6 +1862,11 @@ void cRecordForm::ReadPastedLine(PastedFields& pasted, const mFieldSnapshot::Lin
     // the import source) is no input.
     if (!row || IsDisplayBox(row->Control)) return;
     if (!IsShown(row->Control)) {
+        if (loaded && row->ControlKind == Kind::Plot && !mFieldSnapshot::IsRecordLine(line) &&
+            line.property == QLatin1String(mFieldSnapshot::TextProperty)) {
+            pasted.HiddenPlotLists[row->Control == plotHRPH ? 0 : 1] = line.value;
+            return;
+        }
         // A value the record keeps in a control it does not show is said.
         if (loaded && !mFieldSnapshot::IsRecordLine(line))
             for (const ControlValue& v : Values(*row))
@@ -1876,6 +1881,8 @@ void cRecordForm::ReadPastedLine(PastedFields& pasted, const mFieldSnapshot::Lin
     }
     if (!PasteLine(*row, line.property, line.value)) return;
     SetMark(row->Control, true);
+    // A list pasted into a plot is the user's drawing, as a stored pattern is.
+    if (row->ControlKind == Kind::Plot) pasted.Plots[row->Control == plotHRPH ? 0 : 1] = true;
     // The number boxes given a text (a coordinate counts once all four are).
     if (loaded && line.property == QLatin1String(mFieldSnapshot::TextProperty) && IsNumberBox(row->Control))
         pasted.NumberTexts.insert(RowIndex(row->Control));
@@ -1950,6 +1957,22 @@ void cRecordForm::PasteFields(const QString& text) {
                 row.Load(*m_Record);
             }
         PolarisationBehaviour();
+    }
+    // A list pasted into a plot that the pasted polarisation shows goes in
+    // now, as the user's drawing; one it leaves hidden is left out.
+    for (std::size_t p = 0; p < 2; ++p) {
+        if (!pasted.HiddenPlotLists[p]) continue;
+        AntennaPlot* plot = p == 0 ? plotHRPH : plotHRPV;
+        const ControlRow& row = m_Rows[RowIndex(plot)];
+        if (!IsShown(plot)) {
+            for (const ControlValue& v : Values(row))
+                if (v.Property == QLatin1String(mFieldSnapshot::TextProperty) &&
+                    v.Value != *pasted.HiddenPlotLists[p])
+                    pasted.LeftOut.insert(RowIndex(plot));
+        } else if (PasteLine(row, QLatin1String(mFieldSnapshot::TextProperty), *pasted.HiddenPlotLists[p])) {
+            SetMark(plot, true);
+            planes.PlotsAsLoaded[p] = false;
+        }
     }
     if (loaded)
         PastePowers(cBCStation::StringToPolarisation(txtPolarisation->text()), polarisationChanged,

@@ -422,6 +422,9 @@ private:
         // Per plot: the pattern the source holds (unset losses: none).
         std::array<std::optional<QList<double>>, 2> Patterns;
         std::array<bool, 2> Plots{};
+        // The list pasted into a plot the polarisation hid at its line: it
+        // goes in once the pasted polarisation shows the plot.
+        std::array<std::optional<QString>, 2> HiddenPlotLists;
         bool Type = false; // a type was pasted
         // Rows the record does not show that the paste would have changed.
         std::set<std::size_t> LeftOut;

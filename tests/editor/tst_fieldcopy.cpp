@@ -1272,6 +1272,25 @@ void TestSpecialCopy::pasteCarriesTheSourcesEditsAlone_data() {
                for (int i = 0; i < 36; ++i)
                    QCOMPARE(t.HRPH(i), double(i % 4));
            });
+    // The V list goes in once the pasted polarisation shows its plot: OK
+    // then refuses the one line, as on the source.
+    QTest::newRow("0 3 typed into a V list, Mixed picked, onto a horizontal record")
+        << Build([](cBCStation& s) { SetPowers(s, QStringLiteral("V - 3 3")); })
+        << Steps([](EditorFixture& e, cRecordForm& f) {
+               QPlainTextEdit* list = f.plotHRPV->EditList();
+               QTest::mouseClick(list->viewport(), Qt::LeftButton);
+               QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
+               QTest::keyClicks(list, QStringLiteral("0 3"));
+               Pick(e, f.txtPolarisation, f.cmbPolarisation, QStringLiteral("Mixed"));
+           })
+        << Build([](cBCStation&) {})
+        << Outcome([](const cBCStation& t, const QString& before, EditorFixture& e) {
+               QVERIFY(e.window.isVisible());
+               QVERIFY(!e.ui.Messages.isEmpty());
+               QVERIFY2(e.ui.Messages.last().contains(QLatin1String("single point")),
+                        qPrintable(e.ui.Messages.last()));
+               QCOMPARE(t.StationToString(false), before);
+           });
     // Mixed picked on a horizontal record holding only a total of 10 fills
     // both planes from it; the user gave neither. Tab leaves the focus in
     // the H box.

@@ -2337,13 +2337,22 @@ private:
         // set its field) or the one the focus rested in; a box the form
         // filled (a plane from a polarisation or a total) goes with neither.
         // A field changed back to the value loaded carries nothing.
+        // A field differs from the load in full; a pattern's state goes
+        // with its losses.
+        const auto differs = [&src](const QString& tag) {
+            const auto changed = [&src](const QString& t) {
+                return src.typed.count(t) && !WalkExpectation::SameInFull(t, src.base.at(t), src.typed.at(t));
+            };
+            if (changed(tag)) return true;
+            if (tag != QLatin1String("HHP") && tag != QLatin1String("VHP")) return false;
+            for (int k = 0; k < 36; ++k)
+                if (changed(ListTag(qPrintable(tag), k))) return true;
+            return false;
+        };
         const auto carries = [&](const QString& tag, const QString& control) {
             if (m_Walk.copyAll || focused.contains(tag) || focusId == control) return true;
             const auto by = src.setBy.find(tag);
-            return by != src.setBy.end() && by->second == control &&
-                   ((src.typed.count(tag) &&
-                     !WalkExpectation::SameInFull(tag, src.base.at(tag), src.typed.at(tag))) ||
-                    src.oneOf.count(tag));
+            return by != src.setBy.end() && by->second == control && (differs(tag) || src.oneOf.count(tag));
         };
         // What the paste leaves the boxes that decide what the form shows.
         const bool pastedPolarisation = carries(QStringLiteral("POL"), QStringLiteral("txtPolarisation"));
@@ -2440,8 +2449,7 @@ private:
             // A field changed back to the value the source loaded carries
             // nothing.
             for (const auto& [tag, value] : src.typed)
-                if ((tag != QLatin1String("DEL") || deleteMarkChanged) &&
-                    !WalkExpectation::SameInFull(tag, src.base.at(tag), value) && from(tag)) {
+                if ((tag != QLatin1String("DEL") || deleteMarkChanged) && differs(tag) && from(tag)) {
                     x.Set(tag, value);
                     x.refused.erase(x.control);
                 }
