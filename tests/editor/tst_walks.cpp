@@ -2306,7 +2306,8 @@ private:
         // steps did not give: the copy carries them as the source holds them.
         const QString focusId = Id(m_CopyFocus.name, m_CopyFocus.index);
         QStringList focused;
-        std::optional<std::pair<QString, double>> focusedHeight;
+        // A height box the focus rested in: its tag and the height it carries (none: emptied).
+        std::optional<std::pair<QString, std::optional<double>>> focusedHeight;
         if (!m_Walk.copyAll) {
             for (const QString& tag : TagsOf(m_CopyFocus.name, m_CopyFocus.index)) {
                 // A height box carries the source's own height. One that
@@ -2319,6 +2320,9 @@ private:
                     if (src.refused.count(focusId)) continue;
                     if (!own.isEmpty())
                         focusedHeight = {tag, own.toDouble()};
+                    else if (m_CopyFocusText.trimmed().isEmpty())
+                        // An empty box carries its empty line: the target's height goes.
+                        focusedHeight = {tag, std::nullopt};
                     else if (src.heightsFollow && !maximum.isEmpty() &&
                              !m_CopyFocusText.trimmed().isEmpty() &&
                              m_CopyFocusText.toDouble() == std::round(maximum.toDouble()))
@@ -2477,14 +2481,19 @@ private:
             x.control = QStringLiteral("paste");
             // A height box the focus rested in carries its height, which
             // the maximum follows.
-            const bool heightFocused =
-                focusedHeight || std::any_of(focused.begin(), focused.end(), [](const QString& tag) {
-                    return tag.startsWith(QLatin1String("HTA"));
-                });
+            // An emptied height alone keeps the target's maximum, as a box
+            // emptied on it does.
+            const bool heightFocused = (focusedHeight && focusedHeight->second) ||
+                                       std::any_of(focused.begin(), focused.end(), [](const QString& tag) {
+                                           return tag.startsWith(QLatin1String("HTA"));
+                                       });
             if (src.heightsFollow || heightFocused) HeightsFollow(x);
             if (focusedHeight && shown(focusId)) {
                 x.control = focusId;
-                x.SetNumber(focusedHeight->first, focusedHeight->second);
+                if (focusedHeight->second)
+                    x.SetNumber(focusedHeight->first, *focusedHeight->second);
+                else
+                    x.Set(focusedHeight->first, QString());
                 x.control = QStringLiteral("paste");
             }
             // A box the source refuses is refused on the target too.
