@@ -1684,6 +1684,23 @@ public:
             m_CopyFocusText = focusBox ? focusBox->text() : QString();
             QTest::keyClick(focus ? focus : &e.window, m_Walk.copyAll ? Qt::Key_K : Qt::Key_J,
                             Qt::ControlModifier);
+            // A control the form moved the focus into, which the source's
+            // steps did not change, is no line of Ctrl+J.
+            m_CopyFailure.reset();
+            if (const Step given = m_FormFocus ? FocusedControl(f, focus) : Step{};
+                !m_Walk.copyAll && !given.name.isEmpty()) {
+                const QString id = Id(given.name, given.index);
+                bool changed = false;
+                for (const auto& [tag, control] : m_Source.setBy)
+                    changed = changed || control == id;
+                const QString line =
+                    given.name + u',' + (given.index >= 0 ? QString::number(given.index) : QString()) + u',';
+                if (!changed && (e.window.CopiedFields().startsWith(line) ||
+                                 e.window.CopiedFields().contains(QStringLiteral("\r\n") + line)))
+                    m_CopyFailure =
+                        Failure{QStringLiteral("Ctrl+J"),
+                                {id + QStringLiteral(": copied, though the form gave it the focus")}};
+            }
             e.window.cmdCancel_Click();
         }
         m_List = ListImage(e.stations);
@@ -1698,7 +1715,7 @@ public:
         const int steps = m_Generator ? count : int(planned.size());
         int updates = 0;
         bool cancelled = false;
-        std::optional<Failure> failure;
+        std::optional<Failure> failure = m_CopyFailure;
         for (int i = 0; i < steps && !failure && !cancelled; ++i) {
             m_Last = i + 1 == steps;
             const Action action = m_Generator ? Choose(e, updates) : planned[std::size_t(i)];
@@ -2986,7 +3003,8 @@ private:
     std::vector<Step> m_SourceFiner;
     // The control the focus rested in at the copy (none: no name).
     Step m_CopyFocus;
-    QString m_CopyFocusText; // what the box the focus rested in showed at the copy
+    QString m_CopyFocusText;              // what the box the focus rested in showed at the copy
+    std::optional<Failure> m_CopyFailure; // Ctrl+J carried what it must not
     // The form moved the focus last, at the copy.
     bool m_FormFocus = false;
     // The step chosen is the walk's last.
