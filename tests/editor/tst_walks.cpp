@@ -2118,7 +2118,7 @@ private:
 
     // The values users type (CORVADINE_WALKS_TYPING=1), from a generator of
     // the walk's own: a text that is no number, the text the box shows,
-    // more digits than it shows, a height emptied and typed back (now and
+    // the shown number with an exponent, more digits than it shows, a height emptied and typed back (now and
     // then with a higher height after it); in a text box, the Delete key.
     void Typing(const cRecordForm& f, Step& step) {
         std::mt19937& g = m_Typing;
@@ -2158,6 +2158,10 @@ private:
             else if (n == QLatin1String("txtEffHgt") || n == QLatin1String("txtSiteAltitude") ||
                      n == QLatin1String("txtAntennaHeight"))
                 step.value = QString::number(std::round(v) + 0.6, 'f', 1);
+        } else if (roll == 4 && Typed(shown)) {
+            // The same number written with an exponent, which every box
+            // reads as the others do.
+            step.value = QString::number(std::round(v) / 10) + QStringLiteral("e1");
         } else if (roll == 3 && n == QLatin1String("txtEffHgt") && Typed(shown)) {
             // Emptied, typed back, and now and then a higher height elsewhere.
             step.value = kEmptied;
@@ -3902,8 +3906,9 @@ private:
         }
     }
 
-    // CORVADINE_WALKS_TYPING=1: now and then a text that is no number, or a
-    // power with more digits than its box shows, in a number box.
+    // CORVADINE_WALKS_TYPING=1: now and then a text that is no number, a
+    // power with more digits than its box shows, or a number written with
+    // an exponent, in a number box.
     void Typing(std::vector<Action>& actions) {
         static const QStringList noNumbers{QStringLiteral("x"), QStringLiteral("-"), QStringLiteral(".")};
         for (Action& a : actions) {
@@ -3919,6 +3924,9 @@ private:
             // A power box takes "-" here.
             if (roll == 0 && power && a.step.value == QLatin1String("x")) a.step.value = QStringLiteral("-");
             if (roll == 1 && power) a.step.value = QString::number(10 + int(m_Typing() % 10) + 0.35, 'f', 2);
+            // The same number with an exponent.
+            if (roll == 2 && Typed(a.step.value) && !a.step.value.contains(u'e'))
+                a.step.value += QStringLiteral("e0");
         }
     }
 
