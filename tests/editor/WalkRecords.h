@@ -48,8 +48,10 @@ inline const std::vector<RecordKind>& WalkKinds() {
                            s.setLatitude(UnsetValue);
                            s.setLongitude(UnsetValue);
                        }});
-        // Codes the country table has no name for, beside one it has.
+        // Codes the country table has no name for, beside one it has; its
+        // operational flag is not set (the box partly ticked).
         all.push_back({kUnnamed, [](cBCStation& s) {
+                           s.setOperational(2);
                            AddCountry(s, QStringLiteral("S"), QStringLiteral("R"));
                            AddCountry(s, QStringLiteral("FNL"), QStringLiteral("P"));
                            AddCountry(s, QStringLiteral("TCH"), QStringLiteral("A"));
