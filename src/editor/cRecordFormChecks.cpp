@@ -247,9 +247,6 @@ bool cRecordForm::ValidateTotalPower(const QSet<QString>& changed, QStringList* 
                                changed.contains(QStringLiteral("ERPV"));
     if (!powersChanged || Blank || BatchMode || !m_Record) return true;
     // Judged by the record's rule, as the typed total is.
-    const auto differ = [](double h, double v, double total) {
-        return !mRecordRules::PlanesAddUp(h, v, total);
-    };
     const mPowerRules::Powers powers = CurrentPowers();
     const auto refuse = [&](const QString& reason) {
         PaintError(txtTotalERP, reason);
@@ -260,12 +257,13 @@ bool cRecordForm::ValidateTotalPower(const QSet<QString>& changed, QStringList* 
     const bool fills =
         powers.H.From == mDraftValue::Source::Rule && powers.V.From == mDraftValue::Source::Rule;
     if (IsShown(txtERPH) && IsShown(txtERPV) && powers.H.Known() && powers.V.Known() && !fills &&
-        differ(powers.H.Value, powers.V.Value, powers.Total.Value))
+        !mRecordRules::PlanesAddUp(powers.H.Value, powers.V.Value, powers.Total.Value))
         return refuse(QStringLiteral("Total power should be the sum of powers in both planes"));
     // Over one plane the total is that plane's power.
     const bool lone = IsShown(txtERPH) != IsShown(txtERPV);
     const mDraftValue::Number& keptPower = IsShown(txtERPH) ? powers.H : powers.V;
-    if (lone && keptPower.Known() && differ(keptPower.Value, UnsetValue, powers.Total.Value))
+    if (lone && keptPower.Known() &&
+        !mRecordRules::PlanesAddUp(keptPower.Value, UnsetValue, powers.Total.Value))
         return refuse(QStringLiteral("Total power should be the power of the polarisation's plane"));
     return true;
 }

@@ -52,17 +52,9 @@ double AsFileKeepsIt(double degrees) {
     return mConvert::LeadingNumber(mConvert::GeneralNumber(degrees));
 }
 
-// The letters of the references. The grids' letters are A to Z without I;
-// a GB reference begins with one of the 500 km squares the grid covers, an
-// Irish one with I and a square of the four western columns. GEOREF's
-// letters are A to Z without I and O: 24 zones of longitude, 12 bands of
-// latitude (A to M), then 15 degrees of each.
-const QString kGridLetters = QStringLiteral("ABCDEFGHJKLMNOPQRSTUVWXYZ");
+// A GB reference begins with one of the 500 km squares the grid covers, an
+// Irish one with I and a square of the four western columns.
 const QString kGBSquares = QStringLiteral("HJNOST");
-const QString kIrishLetters = QStringLiteral("ABCDFGHJLMNOQRSTVWXY");
-const QString kGeorefZones = QStringLiteral("ABCDEFGHJKLMNPQRSTUVWXYZ");
-const QString kGeorefBands = QStringLiteral("ABCDEFGHJKLM");
-const QString kGeorefDegrees = QStringLiteral("ABCDEFGHJKLMNPQ");
 
 bool IsDigits(const QString& text) {
     for (QChar c : text)

@@ -328,7 +328,7 @@ QString Problem(const Plane& plane, const QString& name, const QString& emptied)
     QList<double> said;
     for (const cAntennaPattern::EditLine& line : RepeatedBearings(plane)) {
         const double angle = line.Read.Angle;
-        const double bearing = std::fmod(std::fmod(angle, 360) + 360, 360);
+        const double bearing = cAntennaPattern::Bearing(angle);
         said << bearing;
         const QString turn = angle >= 360 || angle < 0 ? QStringLiteral(" (%1° is %2°)")
                                                              .arg(mConvert::GeneralNumber(angle))

@@ -46,11 +46,6 @@ bool KeptAreFills(const Powers& powers) {
     return any;
 }
 
-// The record's rule for planes and total.
-bool SumHolds(double h, double v, double total) {
-    return mRecordRules::PlanesAddUp(h, v, total);
-}
-
 // Both planes move by the same number of dB so that their sum shows as the
 // total, within the tolerance of the record's rule: by the tenths nearest
 // the exact move where one holds, else by the exact move.
@@ -65,7 +60,8 @@ void MovePlanes(Powers& powers) {
     const auto holds = [&](const std::pair<double, double>& p) {
         const double sum = Sum(p.first, p.second);
         return std::fabs(sum - total) <= mRecordRules::PowerTolerance &&
-               mFormNumbers::Format(sum, u"0.0") == shown && SumHolds(p.first, p.second, total);
+               mFormNumbers::Format(sum, u"0.0") == shown &&
+               mRecordRules::PlanesAddUp(p.first, p.second, total);
     };
     // Where no move by whole tenths holds, both move by the exact step: the
     // planes keep their ratio and sum to the total in full.
@@ -117,7 +113,7 @@ double HalfShare(double total) {
     // A total finer than tenths that 3 dB shares would miss, as the
     // record's rule judges their sum, is shared in exact halves.
     const double share = total - kHalf;
-    return SumHolds(share, share, total) ? share : total - 10 * std::log10(2.0);
+    return mRecordRules::PlanesAddUp(share, share, total) ? share : total - 10 * std::log10(2.0);
 }
 
 void FillMissing(Powers& powers) {
@@ -174,7 +170,7 @@ void TotalTyped(Powers& powers, std::optional<double> value, bool valid) {
         FillFromTotal(powers);
         return;
     }
-    if (!SumHolds(powers.H.Value, powers.V.Value, *value)) MovePlanes(powers);
+    if (!mRecordRules::PlanesAddUp(powers.H.Value, powers.V.Value, *value)) MovePlanes(powers);
 }
 
 void PolarisationChosen(Powers& powers, int polarisation, const Powers& loaded) {

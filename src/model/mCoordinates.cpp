@@ -17,13 +17,6 @@ namespace mCoordinates {
 
 namespace {
 
-// A to Z without I; letter number k (1 to 25).
-const QString kGridLetters = QStringLiteral("ABCDEFGHJKLMNOPQRSTUVWXYZ");
-// The four western columns of the 5 x 5 block.
-const QString kIrishLetters = QStringLiteral("ABCDFGHJLMNOQRSTVWXY");
-const QString kGeorefZones = QStringLiteral("ABCDEFGHJKLMNPQRSTUVWXYZ");
-const QString kGeorefBands = QStringLiteral("ABCDEFGHJKLM");
-const QString kGeorefDegrees = QStringLiteral("ABCDEFGHJKLMNPQ");
 const QString kGeorefChars = QStringLiteral("ABCDEFGHJKLMNPQRSTUVWXYZ1234567890.");
 
 // Rounds of the two iterations; both converge in a handful for any position

@@ -18,6 +18,17 @@ namespace mCoordinates {
 // The radius (m) of the sphere of the Cartesian positions.
 inline constexpr double kEarthRadius = 6371000;
 
+// The letters of the references. The grids' letters are A to Z without I
+// (letter number k is kGridLetters[k - 1]); an Irish reference's second
+// letter is one of the four western columns of the 5 x 5 block. GEOREF's
+// letters are A to Z without I and O: 24 zones of longitude, 12 bands of
+// latitude (A to M), then 15 degrees of each.
+inline const QString kGridLetters = QStringLiteral("ABCDEFGHJKLMNOPQRSTUVWXYZ");
+inline const QString kIrishLetters = QStringLiteral("ABCDFGHJLMNOQRSTVWXY");
+inline const QString kGeorefZones = QStringLiteral("ABCDEFGHJKLMNPQRSTUVWXYZ");
+inline const QString kGeorefBands = QStringLiteral("ABCDEFGHJKLM");
+inline const QString kGeorefDegrees = QStringLiteral("ABCDEFGHJKLMNPQ");
+
 // Failure value of the grid reference readers, the forward projection and the
 // datum shift.
 inline constexpr double GridFailure = -999999999;

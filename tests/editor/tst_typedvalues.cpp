@@ -384,7 +384,7 @@ void TestTypedValues::typedValueIsComparedInFull_data() {
         << set([](cBCStation& s) { s.setAntennaHeight(50.4); }) << "txtAntennaHeight"
         << "50" << Check([](const cBCStation& s) { QCOMPARE(s.AntennaHeight(), 50.0); });
     // A height and an A1 suppression ended by Tab and by Enter, which presses OK.
-    for (const QString end : {QString(), QStringLiteral(" Enter")}) {
+    for (const QString& end : {QString(), QStringLiteral(" Enter")}) {
         QTest::addRow("height as shown over a finer one%s", qPrintable(end)) << set([](cBCStation& s) {
             s.setEffHgt(9, 123.6);
             s.ComputeEffHgtMax();

@@ -126,8 +126,11 @@ std::optional<QList<cAntennaPattern::Point>> cAntennaPattern::ParseEditText(QStr
     return points;
 }
 
+double cAntennaPattern::Bearing(double angle) {
+    return std::fmod(std::fmod(angle, 360) + 360, 360);
+}
+
 QList<cAntennaPattern::EditLine> cAntennaPattern::EditLines(QStringView text) {
-    const auto bearing = [](double angle) { return std::fmod(std::fmod(angle, 360) + 360, 360); };
     QList<EditLine> read;
     const QList<QStringView> lines = text.split(u'\n');
     for (int n = 0; n < int(lines.size()); ++n) {
@@ -139,7 +142,7 @@ QList<cAntennaPattern::EditLine> cAntennaPattern::EditLines(QStringView text) {
         if (!AcceptableAngle(angle)) continue;
         EditLine edit{n + 1, {angle, mConvert::LeadingNumber(fields[1])}};
         for (const EditLine& before : std::as_const(read))
-            if (bearing(before.Read.Angle) == bearing(angle)) {
+            if (Bearing(before.Read.Angle) == Bearing(angle)) {
                 edit.Repeats = before.Number;
                 break;
             }

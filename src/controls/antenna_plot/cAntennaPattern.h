@@ -80,6 +80,8 @@ public:
         int Repeats = 0;
     };
     static QList<EditLine> EditLines(QStringView text);
+    // The bearing of an angle, 0 to below 360 (angles a turn apart are one).
+    static double Bearing(double angle);
 
 private:
     QList<Point> m_Elements;
