@@ -594,7 +594,7 @@ void cRecordForm::ShowNumber(const QString& field) {
     for (const ControlRow* row : NumberRows(field)) {
         auto* box = static_cast<QLineEdit*>(row->Control);
         if (m_Typed.count(box)) continue;
-        if (const QString text = NumberText(*row, value); box->text() != text) box->setText(text);
+        if (const QString text = DraftText(*row); box->text() != text) box->setText(text);
     }
 }
 
@@ -604,41 +604,53 @@ int cRecordForm::HemisphereSign(const QString& text, const QString& positive, co
     return letter == positive ? 1 : 0;
 }
 
+int cRecordForm::ShownHemisphere(const QString& field) const {
+    const std::vector<const ControlRow*> rows = NumberRows(field);
+    if (rows.size() != 4) return 0;
+    const bool latitude = field == u"Latitude";
+    const QString positive = latitude ? QStringLiteral("N") : QStringLiteral("E");
+    const QString negative = latitude ? QStringLiteral("S") : QStringLiteral("W");
+    const std::optional<double> draft = DraftNumber(field);
+    if (!draft) return HemisphereSign(static_cast<const QLineEdit*>(rows[3]->Control)->text(), positive, negative);
+    // A coordinate the user brought to 0 keeps the letter in the sign of its
+    // zero; the record's own 0 shows the letter the record gives it.
+    const auto number = m_Numbers.find(field);
+    if (*draft == 0 && number != m_Numbers.end() && number->second.From == mDraftValue::Source::User)
+        return std::signbit(*draft) ? -1 : 1;
+    return HemisphereSign(NumberText(*rows[3], draft), positive, negative);
+}
+
 std::optional<double> cRecordForm::CoordinateWith(const ControlRow& row, double typed) const {
-    const bool latitude = row.Field == u"Latitude";
     const std::vector<const ControlRow*> rows =
         NumberRows(row.Field); // degrees, minutes, seconds, hemisphere
     if (rows.size() != 4) return std::nullopt;
-    const QString negative = latitude ? QStringLiteral("S") : QStringLiteral("W");
-    const QString north = latitude ? QStringLiteral("N") : QStringLiteral("E");
     const std::size_t part = std::size_t(std::find(rows.begin(), rows.end(), &row) - rows.begin());
     if (const std::optional<double> draft = DraftNumber(row.Field)) {
-        // The degrees and minutes the boxes show for the draft's value, and
-        // the seconds beyond them in full.
+        // The parts the boxes show for the draft's value; the seconds in
+        // full where the box shows them rounded (not where it shows them
+        // rounded up into the next minute).
         const double whole = std::fabs(*draft);
-        const double degrees = mFormNumbers::Value(NumberText(*rows[0], draft));
-        const double minutes = mFormNumbers::Value(NumberText(*rows[1], draft));
-        const std::array<double, 3> shown{degrees, minutes, (whole - degrees - minutes / 60) * 3600};
+        std::array<double, 3> shown{};
+        for (std::size_t k = 0; k < 3; ++k)
+            shown[k] = mFormNumbers::Value(NumberText(*rows[k], draft));
+        const double seconds = (whole - shown[0] - shown[1] / 60) * 3600;
+        if (seconds >= 0 && std::fabs(seconds - shown[2]) <= 0.5) shown[2] = seconds;
         // The hemisphere turns the value whole; a part typed back to what
         // its box shows keeps it.
         if (part == 3) return std::copysign(whole, typed);
-        if (typed == shown[part]) return draft;
+        if (typed == mFormNumbers::Value(NumberText(*rows[part], draft))) return draft;
         std::array<double, 3> parts = shown;
-        // Seconds the boxes round up to a whole minute carry into the
-        // minutes and degrees they show (89 59 59.7 shows 90 00 00): the
-        // other parts are then the value's own.
-        if (shown[2] < -1e-6) {
-            parts[0] = std::floor(whole);
-            parts[1] = std::floor((whole - parts[0]) * 60);
-            parts[2] = (whole - parts[0] - parts[1] / 60) * 3600;
-        }
         parts[part] = typed;
-        // The part typed keeps the hemisphere the boxes show (S and W for a
-        // coordinate of 0); a coordinate of 0 keeps it in its sign (-0).
-        const int sign = HemisphereSign(NumberText(*rows[3], draft), north, negative);
-        return std::copysign(parts[0] + parts[1] / 60 + parts[2] / 3600, sign == 0 ? *draft : double(sign));
+        // The part typed keeps the hemisphere the user sees, also where the
+        // value comes to 0 (kept in the sign of the zero).
+        const int sign = ShownHemisphere(row.Field);
+        return std::copysign(parts[0] + parts[1] / 60 + parts[2] / 3600,
+                             sign == 0 ? (std::signbit(*draft) ? -1.0 : 1.0) : double(sign));
     }
     // No coordinate in the draft: the four boxes give one once each holds a value.
+    const bool latitude = row.Field == u"Latitude";
+    const QString negative = latitude ? QStringLiteral("S") : QStringLiteral("W");
+    const QString north = latitude ? QStringLiteral("N") : QStringLiteral("E");
     std::array<double, 3> parts{};
     for (std::size_t k = 0; k < 3; ++k) {
         const auto* box = static_cast<const QLineEdit*>(rows[k]->Control);
@@ -654,7 +666,24 @@ std::optional<double> cRecordForm::CoordinateWith(const ControlRow& row, double 
                    ? int(typed)
                    : HemisphereSign(static_cast<const QLineEdit*>(rows[3]->Control)->text(), north, negative);
     if (sign == 0) return std::nullopt;
-    return sign * (parts[0] + parts[1] / 60 + parts[2] / 3600);
+    return std::copysign(parts[0] + parts[1] / 60 + parts[2] / 3600, double(sign));
+}
+
+QString cRecordForm::TypedCoordinateProblem(const QLineEdit* box) const {
+    const std::size_t i = RowIndex(box);
+    if (!m_Typed.count(box) || i >= m_Rows.size() || !m_Record || Blank || BatchMode) return {};
+    const ControlRow& row = m_Rows[i];
+    if (row.Field != u"Latitude" && row.Field != u"Longitude") return {};
+    const std::optional<double> typed = mFormNumbers::Number(box->text());
+    const std::optional<double> value = typed ? CoordinateWith(row, *typed) : std::nullopt;
+    return value ? CoordinateRangeProblem(row.Field, *value) : QString();
+}
+
+QString cRecordForm::CoordinateRangeProblem(const QString& field, double value) {
+    const double limit = field == u"Latitude" ? 90 : 180;
+    if (std::fabs(value) <= limit) return {};
+    return field == u"Latitude" ? QStringLiteral("The latitude goes no further than 90 degrees N or S")
+                                : QStringLiteral("The longitude goes no further than 180 degrees E or W");
 }
 
 bool cRecordForm::CommitBox(QLineEdit* box) {
@@ -687,6 +716,11 @@ bool cRecordForm::CommitBox(QLineEdit* box) {
         }
         // The other boxes do not give a coordinate yet: the boxes keep their texts.
         if (!value) return true;
+        // A part that takes the coordinate past its range stays as typed.
+        if (const QString problem = CoordinateRangeProblem(row.Field, *value); !problem.isEmpty()) {
+            PaintError(box, problem);
+            return false;
+        }
     } else {
         double minimum = 0, maximum = 0;
         QString format;
@@ -1171,20 +1205,42 @@ void cRecordForm::UpdateGridReference() {
     }
 }
 
+bool cRecordForm::FillPosition(double latitude, double longitude) {
+    if (!m_Record || Blank || BatchMode) return false;
+    m_Numbers[QStringLiteral("Latitude")] = {latitude, mDraftValue::Source::User};
+    m_Numbers[QStringLiteral("Longitude")] = {longitude, mDraftValue::Source::User};
+    for (QLineEdit* box : {txtLatDeg, txtLatMin, txtLatSec, txtLatNS, txtLonDeg, txtLonMin, txtLonSec, txtLonEW})
+        m_Typed.erase(box);
+    ShowNumber(QStringLiteral("Latitude"));
+    ShowNumber(QStringLiteral("Longitude"));
+    for (QLineEdit* box : {txtLatDeg, txtLatMin, txtLatSec, txtLatNS, txtLonDeg, txtLonMin, txtLonSec, txtLonEW})
+        Settle(box);
+    UpdateGridReference();
+    return true;
+}
+
+bool cRecordForm::TakeFilled(QLineEdit* box) {
+    if (!m_Record || Blank || BatchMode) return true;
+    if (const int bearing = HeightIndex(box); bearing >= 0) {
+        HeightLostFocus(bearing);
+        return !HoldsNoNumber(box);
+    }
+    if (!IsDraftBox(box) && box != txtFrequency && box != txtBandwidth) return true;
+    const QString text = box->text();
+    if (!CommitBox(box)) return false;
+    // The box keeps the text the fill wrote where it reads as the draft's value.
+    if (box->text() != text && mFormNumbers::Number(text) == mFormNumbers::Number(box->text())) {
+        const QScopedValueRollback showing(m_ShowingDraft, true);
+        box->setText(text);
+    }
+    return true;
+}
+
 bool cRecordForm::GridReferenceToPosition(const QString& reference) {
     const auto position = mEditorGrid::ReferenceToPosition(reference);
     if (!position) return false;
     // The reference gives the whole position, in full.
-    if (m_Record && !Blank && !BatchMode) {
-        m_Numbers[QStringLiteral("Latitude")] = {position->Latitude, mDraftValue::Source::User};
-        m_Numbers[QStringLiteral("Longitude")] = {position->Longitude, mDraftValue::Source::User};
-        for (QLineEdit* box :
-             {txtLatDeg, txtLatMin, txtLatSec, txtLatNS, txtLonDeg, txtLonMin, txtLonSec, txtLonEW})
-            m_Typed.erase(box);
-        ShowNumber(QStringLiteral("Latitude"));
-        ShowNumber(QStringLiteral("Longitude"));
-        return true;
-    }
+    if (FillPosition(position->Latitude, position->Longitude)) return true;
     const mEditorGrid::DmsTexts lat = mEditorGrid::ToDmsTexts(position->Latitude, 2);
     const mEditorGrid::DmsTexts lon = mEditorGrid::ToDmsTexts(position->Longitude, 3);
     txtLatDeg->setText(lat.Degrees);
@@ -1226,6 +1282,16 @@ bool cRecordForm::RowChanged(std::size_t i, const QSet<QString>& changed) const 
     if (const auto* box = qobject_cast<const QLineEdit*>(row.Control);
         box && (m_Typed.count(box) || (IsPowerField(row.Field) && HoldsNoNumber(box))))
         return true;
+    // A coordination box by its own country, a height by its own bearing.
+    if (row.Name == QLatin1String("txtCoordination") && m_Record && !BatchMode && IsShown(row.Control)) {
+        const std::size_t box = std::size_t(row.Index);
+        const mCoordinationRules::Countries countries = CurrentCountries();
+        return countries.Boxes[box].Entry != m_LoadedCountries.Boxes[box].Entry;
+    }
+    if (const int bearing = HeightIndex(row.Control); bearing >= 0 && m_Record && !BatchMode && IsShown(row.Control)) {
+        const mDraftValue::Number own = CurrentHeights().Own[std::size_t(bearing)];
+        return own.From == mDraftValue::Source::User && own.Value != m_Record->EffHgt(bearing);
+    }
     // A field the form writes where its control is shown; any other control
     // by what it shows.
     if (row.Write && !row.Field.isEmpty() && IsShown(row.Control)) return changed.contains(row.Field);
@@ -1258,8 +1324,10 @@ QString cRecordForm::CopyFields(bool all, const QWidget* focus) {
     for (std::size_t i = 0; !all && i < m_Rows.size(); ++i) {
         const ControlRow& row = m_Rows[i];
         if (row.Control == txtNGR) continue;
-        carried[i] = row.Control == focus || (IsEdited(row.Control) && RowChanged(i, changed) &&
-                                              (row.Control != chkDelete || DeleteMarkChanged()));
+        // A control the record does not show is not written, and so not carried.
+        carried[i] = row.Control == focus ||
+                     (IsEdited(row.Control) && IsShown(row.Control) && RowChanged(i, changed) &&
+                      (row.Control != chkDelete || DeleteMarkChanged()));
     }
     // A coordinate is one field: any of its boxes carried carries all four.
     // A grid reference entered marks the whole position: where it changed
@@ -1592,6 +1660,16 @@ const mDraftValue::Number* cRecordForm::ShownNumber(const QString& field) const 
     if (number == m_Numbers.end() || !m_Record) return nullptr;
     // A box holding a text the draft lacks (typed, not yet taken, or refused) writes that text.
     return HoldsTypedText(field) ? nullptr : &number->second;
+}
+
+QString cRecordForm::DraftText(const ControlRow& row) const {
+    const std::optional<double> value = DraftNumber(row.Field);
+    // A coordinate the user brought to 0 shows the letter the user saw.
+    if (value && *value == 0 && (row.Control == txtLatNS || row.Control == txtLonEW))
+        if (const int sign = ShownHemisphere(row.Field); sign != 0)
+            return row.Control == txtLatNS ? (sign > 0 ? QStringLiteral("N") : QStringLiteral("S"))
+                                           : (sign > 0 ? QStringLiteral("E") : QStringLiteral("W"));
+    return NumberText(row, value);
 }
 
 QString cRecordForm::NumberText(const ControlRow& row, std::optional<double> value) const {

@@ -178,6 +178,14 @@ public:
     // Reads a grid reference into the position boxes; false, with nothing
     // changed, for a text that does not read whole as a reference.
     bool GridReferenceToPosition(const QString& reference);
+    // A position the form fills in (a grid reference, a map pick) goes into
+    // the draft whole, as the user's, and the boxes show it. False on a form
+    // without a draft (the batch form), whose boxes take texts.
+    bool FillPosition(double latitude, double longitude);
+    // A number box the form wrote a value into (a channel, the default
+    // bandwidth, a heights request): the draft takes it as the box's text
+    // reads, and the box shows the draft. False where the text is refused.
+    bool TakeFilled(QLineEdit* box);
     // What the plan reference box shows for a record's plan reference: the
     // target's index, or "N/A" without one or without matches.
     static QString PlanReferenceText(const cBCStation& station, const QString& reference);
@@ -547,8 +555,20 @@ private:
     // parts keep the draft's value in full. None where the draft holds no
     // coordinate and the boxes give none.
     std::optional<double> CoordinateWith(const ControlRow& row, double typed) const;
+    // The hemisphere the user sees for a coordinate: 1 for N or E, -1 for S
+    // or W, 0 for none. A value the user brought to 0 keeps its letter in
+    // the sign of its zero.
+    int ShownHemisphere(const QString& field) const;
+    // Why a coordinate cannot be written (beyond 90 or 180 degrees); empty
+    // where it can.
+    static QString CoordinateRangeProblem(const QString& field, double value);
+    // Why the part typed into a position box takes its coordinate out of
+    // range; empty where it does not, or for another box.
+    QString TypedCoordinateProblem(const QLineEdit* box) const;
     // The text a number box shows for a value of its field.
     QString NumberText(const ControlRow& row, std::optional<double> value) const;
+    // The text a number box shows for the draft.
+    QString DraftText(const ControlRow& row) const;
     // The draft takes the pasted numbers; the boxes of a derived one show
     // what the record derives.
     void PasteNumbers(const std::map<QString, mDraftValue::Number>& numbers);

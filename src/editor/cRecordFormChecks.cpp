@@ -330,7 +330,12 @@ bool cRecordForm::ValidateRanges(QStringList* problems) {
                     continue;
                 }
             }
-        if (CheckRange(box, minimum, maximum, format)) continue;
+        if (CheckRange(box, minimum, maximum, format)) {
+            // A part in its box's range can still take its coordinate past 90 or 180 degrees.
+            const QString problem = position ? TypedCoordinateProblem(box) : QString();
+            if (problem.isEmpty()) continue;
+            PaintError(box, problem);
+        }
         result = false;
         AddProblem(problems, box, box->toolTip());
     }

@@ -968,8 +968,10 @@ void frmRecord::LeavingControl(QWidget* control) {
 void frmRecord::NoteFocusIn(QWidget* widget) {
     const bool given = std::exchange(m_FocusLeftGone, false);
     QWidget* control = m_Form->ControlOf(widget);
-    // A move between the parts of one control keeps the note.
+    // A move between the parts of one control keeps the note, and so does
+    // the move from a box into its picker.
     if (control && control == m_GivenControl) return;
+    if (m_GivenControl && IsPicker(widget) && m_PickerBox == m_GivenControl) return;
     m_GivenControl = given ? control : nullptr;
 }
 
@@ -1183,13 +1185,22 @@ void frmRecord::DefaultBandwidth() {
     const std::optional<QString> text =
         mLinkedFields::BandwidthAfterFrequency(mFormNumbers::Value(f.txtBandwidth->text()),
                                                mFormNumbers::Value(f.txtFrequency->text()), recordBandwidth);
-    if (!text || *text == f.txtBandwidth->text()) return;
-    WriteFilled(f.txtBandwidth, *text);
+    // The fill goes with a frequency the user changed; after a mere pass
+    // through the frequency it is no change of the user's.
+    const std::optional<double> frequency = mFormNumbers::Number(f.txtFrequency->text());
+    const bool usersChange = m_Station && frequency != std::optional(m_Station->Frequency());
+    if (!text) return;
+    if (*text != f.txtBandwidth->text())
+        WriteFilled(f.txtBandwidth, *text, usersChange);
+    else if (usersChange && mFormNumbers::Number(*text) != std::optional(m_Station->Bandwidth()))
+        cRecordForm::SetEdited(f.txtBandwidth);
 }
 
-void frmRecord::WriteFilled(QLineEdit* box, const QString& text) {
+void frmRecord::WriteFilled(QLineEdit* box, const QString& text, bool usersChange) {
     box->setText(text);
-    cRecordForm::SetEdited(box);
+    // The draft takes the value, which the box then shows.
+    m_Form->TakeFilled(box);
+    if (usersChange) cRecordForm::SetEdited(box);
     // The box is judged again on what it now shows, as it stands (a ranged
     // box only).
     m_Form->CheckBox(box, false);

@@ -184,7 +184,9 @@ private:
     // The shown record's row, else the list's current row; -1 for none.
     int ShownRow() const;
     // A box the form fills: written, marked edited and checked again.
-    void WriteFilled(QLineEdit* box, const QString& text);
+    // A fill that follows no change of the user's (`usersChange` false) is
+    // not marked.
+    void WriteFilled(QLineEdit* box, const QString& text, bool usersChange = true);
 
     std::unique_ptr<cRecordForm> m_Form;
     std::shared_ptr<cBCStation> m_Station;

@@ -3,6 +3,7 @@
 #include "editor/cRecordForm.h"
 #include "editor/mBatchUpdate.h"
 #include "editor/mEditorHeights.h"
+#include "editor/mFormNumbers.h"
 #include "editor/mMapPick.h"
 #include "map/frmMap.h"
 #include "model/cBCStation.h"
@@ -101,6 +102,21 @@ void frmRecord::cmdMap_Click() {
         {f.txtLatDeg, picked.latDeg}, {f.txtLatMin, picked.latMin}, {f.txtLatSec, picked.latSec},
         {f.txtLatNS, picked.latNS},   {f.txtLonDeg, picked.lonDeg}, {f.txtLonMin, picked.lonMin},
         {f.txtLonSec, picked.lonSec}, {f.txtLonEW, picked.lonEW}};
+    // The position goes into the draft whole; the batch form's boxes take the texts.
+    const auto coordinate = [](const QString& degrees, const QString& minutes, const QString& seconds,
+                               const QString& hemisphere, const QString& negative) {
+        const double value = mFormNumbers::Value(degrees) + mFormNumbers::Value(minutes) / 60 +
+                             mFormNumbers::Value(seconds) / 3600;
+        return hemisphere.trimmed() == negative ? -value : value;
+    };
+    if (f.FillPosition(coordinate(picked.latDeg, picked.latMin, picked.latSec, picked.latNS, QStringLiteral("S")),
+                       coordinate(picked.lonDeg, picked.lonMin, picked.lonSec, picked.lonEW, QStringLiteral("W")))) {
+        for (const auto& [box, text] : boxes) {
+            cRecordForm::SetEdited(box);
+            f.CheckBox(box, false);
+        }
+        return;
+    }
     for (const auto& [box, text] : boxes)
         WriteFilled(box, text);
 }

@@ -1,0 +1,142 @@
+#include "model/mCountries.h"
+#include "model/mGlobals.h"
+
+#include "EditorFixture.h"
+#include "TestSupport.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <cmath>
+#include <utility>
+#include <vector>
+
+// A part typed into a coordinate's box joins the parts the boxes show: the
+// seconds a box rounds up into the next minute do not carry into the part
+// typed, the hemisphere is the letter the user sees (also through a value
+// of 0), and a part that takes the coordinate past 90 or 180 degrees is
+// refused with a word.
+
+using Typing = std::vector<std::pair<QString, QString>>;
+Q_DECLARE_METATYPE(Typing)
+
+namespace {
+
+double Dms(double degrees, double minutes, double seconds) {
+    return degrees + minutes / 60 + seconds / 3600;
+}
+
+QLineEdit* Box(cRecordForm& f, const QString& name) {
+    for (const cRecordForm::ControlRow& row : f.Rows())
+        if (row.Name == name) return qobject_cast<QLineEdit*>(row.Control);
+    return nullptr;
+}
+
+// A part typed as the user does: Tab into the box, the keys, Tab out.
+void TypePart(EditorFixture& e, QLineEdit* box, const QString& text) {
+    e.Focus(box);
+    box->selectAll();
+    QTest::keyClicks(box, text);
+    e.Key(Qt::Key_Tab);
+}
+
+const double kSecond = 1.0 / 3600;
+
+} // namespace
+
+class TestTypedCoordinates : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        TestSupport::InitTestEnvironment();
+        mCountries::FillCountries();
+        g_CurrentUser = QStringLiteral("HOST\\editor");
+        g_PowerUnitIndex = 0;
+    }
+
+    void partJoinsThePartsShown_data();
+    void partJoinsThePartsShown();
+};
+
+void TestTypedCoordinates::partJoinsThePartsShown_data() {
+    QTest::addColumn<double>("latitude");
+    QTest::addColumn<double>("longitude");
+    QTest::addColumn<Typing>("typing");
+    QTest::addColumn<bool>("refused");
+    QTest::addColumn<double>("expectedLatitude");
+    QTest::addColumn<double>("expectedLongitude");
+    const double lat = Dms(51, 29, 59.7);
+    const double lon = -Dms(1, 15, 20);
+    QTest::newRow("seconds beside seconds rounded up")
+        << lat << lon << Typing{{"txtLatSec", "10"}} << false << Dms(51, 30, 10) << lon;
+    QTest::newRow("minutes beside seconds rounded up")
+        << lat << lon << Typing{{"txtLatMin", "31"}} << false << Dms(51, 31, 0) << lon;
+    QTest::newRow("every part typed")
+        << lat << lon << Typing{{"txtLatDeg", "51"}, {"txtLatMin", "30"}, {"txtLatSec", "20"}} << false
+        << Dms(51, 30, 20) << lon;
+    QTest::newRow("longitude seconds beside seconds rounded up")
+        << Dms(51, 30, 0) << -Dms(1, 14, 59.5) << Typing{{"txtLonSec", "10"}} << false << Dms(51, 30, 0)
+        << -Dms(1, 15, 10);
+    // Typed down to 0 and on: the letter the boxes showed stays.
+    const double north = Dms(51, 19, 5);
+    const double east = Dms(0, 18, 25);
+    QTest::newRow("longitude through 0 keeps E")
+        << north << east << Typing{{"txtLonMin", "0"}, {"txtLonSec", "0"}, {"txtLonSec", "30"}} << false
+        << north << Dms(0, 0, 30);
+    QTest::newRow("both through 0 keep N and E")
+        << north << east
+        << Typing{{"txtLatDeg", "0"}, {"txtLatMin", "0"}, {"txtLatSec", "0"},  {"txtLonDeg", "0"},
+                  {"txtLonMin", "0"}, {"txtLonSec", "0"}, {"txtLatDeg", "10"}, {"txtLonDeg", "5"}}
+        << false << 10.0 << 5.0;
+    // At the range's edge: a part that stays in range joins the parts shown
+    // (180 00 00, 90 00 00); one that leaves it is refused.
+    const double edgeLon = Dms(179, 59, 59.7);
+    const double edgeLat = Dms(89, 59, 59.7);
+    QTest::newRow("180 E, degrees in range")
+        << north << edgeLon << Typing{{"txtLonDeg", "179"}} << false << north << Dms(179, 0, 0);
+    QTest::newRow("180 E, seconds past the range")
+        << north << edgeLon << Typing{{"txtLonSec", "30"}} << true << north << edgeLon;
+    QTest::newRow("90 N, degrees in range")
+        << edgeLat << lon << Typing{{"txtLatDeg", "89"}} << false << Dms(89, 0, 0) << lon;
+    QTest::newRow("90 N, minutes past the range")
+        << edgeLat << lon << Typing{{"txtLatMin", "10"}} << true << edgeLat << lon;
+}
+
+// After OK the record holds the coordinate the boxes showed with the parts
+// typed (within a second), or OK is refused with a word and the record
+// keeps its position.
+void TestTypedCoordinates::partJoinsThePartsShown() {
+    QFETCH(double, latitude);
+    QFETCH(double, longitude);
+    QFETCH(Typing, typing);
+    QFETCH(bool, refused);
+    QFETCH(double, expectedLatitude);
+    QFETCH(double, expectedLongitude);
+    EditorFixture e;
+    auto station = e.Add(1, QStringLiteral("Hilltop"));
+    station->setLatitude(latitude);
+    station->setLongitude(longitude);
+    e.Open(0);
+    cRecordForm& f = e.form();
+    for (const auto& [name, text] : typing)
+        TypePart(e, Box(f, name), text);
+    QTest::mouseClick(f.cmdOK, Qt::LeftButton);
+    if (refused) {
+        QVERIFY(e.window.isVisible());
+        QVERIFY(!e.ui.Messages.isEmpty());
+        QVERIFY2(e.ui.Messages.last().contains(QStringLiteral("goes no further than")),
+                 qPrintable(e.ui.Messages.last()));
+        QCOMPARE(station->Latitude(), latitude);
+        QCOMPARE(station->Longitude(), longitude);
+        return;
+    }
+    QVERIFY2(!e.window.isVisible(), qPrintable(e.ui.Messages.join(u'\n')));
+    QVERIFY2(std::fabs(station->Latitude() - expectedLatitude) < kSecond,
+             qPrintable(QString::number(station->Latitude(), 'f', 8)));
+    QVERIFY2(std::fabs(station->Longitude() - expectedLongitude) < kSecond,
+             qPrintable(QString::number(station->Longitude(), 'f', 8)));
+}
+
+QTEST_MAIN(TestTypedCoordinates)
+#include "tst_typedcoordinates.moc"
