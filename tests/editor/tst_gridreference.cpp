@@ -287,6 +287,7 @@ void TestGridReference::referenceIsReadWhole_data() {
     QTest::newRow("text after a reference") << "TQ 301 796 here" << false << 0.0 << 0.0 << 0.0;
     QTest::newRow("a letter after the figures") << "TQ301796x" << false << 0.0 << 0.0 << 0.0;
     QTest::newRow("halves of two lengths") << "TQ 301 7960" << false << 0.0 << 0.0 << 0.0;
+    QTest::newRow("halves of two lengths, an even count") << "TQ 30 7960" << false << 0.0 << 0.0 << 0.0;
     QTest::newRow("three runs of figures") << "TQ 301 796 1" << false << 0.0 << 0.0 << 0.0;
     QTest::newRow("E is no square of the Irish Grid") << "IE 159 347" << false << 0.0 << 0.0 << 0.0;
     QTest::newRow("O is no GEOREF band") << "MOQG 52 30" << false << 0.0 << 0.0 << 0.0;
@@ -319,6 +320,7 @@ void TestGridReference::enteredTextIsReadWhole_data() {
     QTest::newRow("Irish") << "IO 159 347" << true;
     QTest::newRow("GEOREF") << "MKQG 52 30" << true;
     QTest::newRow("odd count of figures") << "SU01036" << false;
+    QTest::newRow("halves of two lengths") << "TQ 30 7960" << false;
     QTest::newRow("figures alone") << "12345" << false;
     QTest::newRow("a word") << "hello" << false;
     QTest::newRow("text after a reference") << "TQ 301 796 here" << false;

@@ -154,6 +154,10 @@ private slots:
         QTest::newRow("a plane brought back shares the total") << "V - 10 10"
                                                                << "pick M"
                                                                << "M 7u 7u 10";
+        // Shares 3 dB below 10.24 sum to 10.3 in tenths: exact halves hold.
+        QTest::newRow("a plane brought back shares a total in hundredths") << "V - 10.24 10.24"
+                                                                           << "pick M"
+                                                                           << "M 7.23u 7.23u 10.24";
         QTest::newRow("back on the record's polarisation and total, the record's planes") << "M 3 1 5.1"
                                                                                           << "pick V; pick M"
                                                                                           << "M 3 1 5.1";
@@ -233,6 +237,12 @@ private slots:
                                                << "H; pick M"
                                                << ""
                                                << "M - - 10";
+        // Mixed chosen over a total in hundredths: the planes share it as
+        // the record's rule takes them.
+        QTest::newRow("mixed chosen over a total in hundredths") << "V - 10.24 10.24"
+                                                                 << "pick M"
+                                                                 << ""
+                                                                 << "M 7.229700043 7.229700043 10.24";
         // A total the typed-total rule keeps the planes under is one OK
         // writes: both judge the planes' sum in tenths (3.4 and 13.3).
         QTest::newRow("H -2.05, then a total its planes' tenths hold") << "M 2 2 5"

@@ -989,15 +989,19 @@ void TestSavedChanges::recordWithoutAPosition() {
 
 void TestSavedChanges::clickThroughARecordWithoutAPosition_data() {
     QTest::addColumn<QString>("box");
-    QTest::newRow("N/S") << "txtLatNS";
-    QTest::newRow("E/W") << "txtLonEW";
-    QTest::newRow("latitude degrees") << "txtLatDeg";
+    QTest::addColumn<QStringList>("typed"); // texts typed in turn, the box left after each
+    QTest::newRow("N/S") << "txtLatNS" << QStringList();
+    QTest::newRow("E/W") << "txtLonEW" << QStringList();
+    QTest::newRow("latitude degrees") << "txtLatDeg" << QStringList();
+    QTest::newRow("latitude seconds typed and left empty") << "txtLatSec" << QStringList{"30", ""};
 }
 
 // A click into an empty position box and out, then OK: the record keeps no
-// position, and the saved file is as it was.
+// position, and the saved file is as it was. A part box left empty gives
+// no coordinate.
 void TestSavedChanges::clickThroughARecordWithoutAPosition() {
     QFETCH(QString, box);
+    QFETCH(QStringList, typed);
     EditorFixture e;
     auto station = e.Add(1, QStringLiteral("Hilltop"));
     station->setLatitude(UnsetValue);
@@ -1007,9 +1011,20 @@ void TestSavedChanges::clickThroughARecordWithoutAPosition() {
     e.Open(0);
     cRecordForm& f = e.form();
     QTest::mouseClick(Box(f, box, -1), Qt::LeftButton);
+    for (const QString& text : typed) {
+        Box(f, box, -1)->selectAll();
+        if (text.isEmpty())
+            e.Key(Qt::Key_Delete);
+        else
+            QTest::keyClicks(Box(f, box, -1), text);
+        QTest::mouseClick(f.txtSiteName, Qt::LeftButton);
+        QTest::mouseClick(Box(f, box, -1), Qt::LeftButton);
+    }
     QTest::mouseClick(f.txtSiteName, Qt::LeftButton);
     QTest::mouseClick(f.cmdOK, Qt::LeftButton);
     QVERIFY2(!e.window.isVisible(), qPrintable(e.ui.Messages.join(u'\n')));
+    QCOMPARE(station->Latitude(), double(UnsetValue));
+    QCOMPARE(station->Longitude(), double(UnsetValue));
     QCOMPARE(Saved(e.stations), before);
 }
 

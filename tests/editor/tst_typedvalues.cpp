@@ -155,13 +155,20 @@ private slots:
     void partTypedKeepsTheOtherParts();
     void coordinateIsCopiedWhole_data();
     void coordinateIsCopiedWhole();
+    void refusedPartIsCopiedRefused();
     void gridReferenceCarriesThePosition_data();
     void gridReferenceCarriesThePosition();
     void partOfACoordinatePastedAlone();
+    void changeTakenBackCarriesNothing_data();
+    void changeTakenBackCarriesNothing();
     void keyUndoneLeavesTheValue_data();
     void keyUndoneLeavesTheValue();
+    void undoneAfterTheBoxWasLeft_data();
+    void undoneAfterTheBoxWasLeft();
     void roundedPastTheRangeIsSaved_data();
     void roundedPastTheRangeIsSaved();
+    void ownValueBeyondItsRangeIsRefused_data();
+    void ownValueBeyondItsRangeIsRefused();
     void heightPassedThroughIsNoEdit();
     void focusedHeightCopiedWithNothingTyped();
     void gridShowsNoReferenceForHalfAPosition();
@@ -572,6 +579,32 @@ void TestTypedValues::coordinateIsCopiedWhole() {
     QCOMPARE(latitude ? onto->Longitude() : onto->Latitude(), otherOwn);
 }
 
+// A part that is no number goes with its coordinate: the paste puts it in
+// the target's box, OK refuses it there by name, and the target keeps its
+// latitude.
+void TestTypedValues::refusedPartIsCopiedRefused() {
+    EditorFixture e;
+    auto from = Record(e, 1, QStringLiteral("Source"));
+    auto onto = Record(e, 2, QStringLiteral("Target"));
+    from->setLatitude(-Dms(33, 26, 30));
+    onto->setLatitude(Dms(51, 30, 0));
+    e.Open(0);
+    cRecordForm& f = e.form();
+    TypeInto(e, f.txtLatMin, QStringLiteral("x"));
+    e.Key(Qt::Key_J, Qt::ControlModifier);
+    QTest::mouseClick(f.cmdCancel, Qt::LeftButton);
+    e.Open(1);
+    QCOMPARE(e.Shown(), QStringLiteral("ID:2"));
+    e.Key(Qt::Key_L, Qt::ControlModifier);
+    PressOK(e);
+    QVERIFY(e.window.isVisible());
+    QVERIFY(!e.ui.Messages.isEmpty());
+    QVERIFY2(e.ui.Messages.last().contains(QStringLiteral("\nLatitude minutes: ")),
+             qPrintable(e.ui.Messages.last()));
+    QCOMPARE(onto->Latitude(), Dms(51, 30, 0));
+    QCOMPARE(onto->LastModifiedBy(), kBefore);
+}
+
 void TestTypedValues::gridReferenceCarriesThePosition_data() {
     QTest::addColumn<bool>("sameLongitude"); // the source at the reference's longitude
     QTest::newRow("both coordinates changed") << false;
@@ -620,6 +653,51 @@ void TestTypedValues::partOfACoordinatePastedAlone() {
     PressOK(e);
     QVERIFY2(!e.window.isVisible(), qPrintable(e.ui.Messages.join(u'\n')));
     QVERIFY(std::fabs(onto->Latitude() - Dms(51, 45, 30.5)) < 1e-9);
+}
+
+void TestTypedValues::changeTakenBackCarriesNothing_data() {
+    QTest::addColumn<double>("frequency");
+    QTest::addColumn<QStringList>("steps");  // "grid TEXT" entered, else "BOX TEXT" typed and left with Tab
+    QTest::addColumn<QStringList>("absent"); // controls the copy does not name
+    const QStringList position{"txtLatDeg", "txtLatMin", "txtLatSec", "txtLatNS",
+                               "txtLonDeg", "txtLonMin", "txtLonSec", "txtLonEW"};
+    // HKEG3036 lies at 51 36 N, 70 30 W; the record at 51 30 N, 1 15 W.
+    QTest::newRow("a grid reference, the position typed back")
+        << 98.5 << QStringList{"grid HKEG3036", "txtLatMin 30", "txtLonDeg 1", "txtLonMin 15"} << position;
+    // The aeronautical frame shows in the FM band only: typed there, it is
+    // hidden again with the record's frequency.
+    QTest::newRow("an aeronautical box, its frame hidden again")
+        << 200.0 << QStringList{"txtFrequency 98.5", "txtVRPMax 5", "txtFrequency 200"}
+        << QStringList{"txtVRPMax", "txtFrequency"};
+}
+
+// A change the user takes back, or that the record does not show, is no
+// edit: Ctrl+J carries only the control the focus rests in.
+void TestTypedValues::changeTakenBackCarriesNothing() {
+    QFETCH(double, frequency);
+    QFETCH(QStringList, steps);
+    QFETCH(QStringList, absent);
+    EditorFixture e;
+    auto station = Record(e, 1, QStringLiteral("Hilltop"));
+    station->setFrequency(frequency);
+    e.Open(0);
+    cRecordForm& f = e.form();
+    for (const QString& step : steps) {
+        const QString text = step.section(u' ', 1);
+        if (step.startsWith(QLatin1String("grid "))) {
+            e.ui.Inputs << text;
+            e.window.txtNGR_DblClick();
+            continue;
+        }
+        TypeInto(e, BoxNamed(f, step.section(u' ', 0, 0)), text);
+        e.Key(Qt::Key_Tab);
+    }
+    e.Focus(f.txtSiteName);
+    e.Key(Qt::Key_J, Qt::ControlModifier);
+    const QString copied = e.window.CopiedFields();
+    QVERIFY(copied.contains(QLatin1String("txtSiteName,")));
+    for (const mFieldSnapshot::Line& line : mFieldSnapshot::Read(copied))
+        QVERIFY2(!absent.contains(line.name), qPrintable(copied));
 }
 
 // A height box passed through that shows the maximum gives no height.
@@ -725,12 +803,56 @@ void TestTypedValues::keyUndoneLeavesTheValue() {
     QCOMPARE(station->LastModifiedBy(), kBefore);
 }
 
+void TestTypedValues::undoneAfterTheBoxWasLeft_data() {
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("site altitude") << "txtSiteAltitude"
+                                   << "250";
+    QTest::newRow("latitude minutes") << "txtLatMin"
+                                      << "45";
+}
+
+// A value typed and left, then Ctrl+Z in the box again until it shows the
+// record's value, as far as the box goes back: the record gets the value
+// the box shows when it is left.
+void TestTypedValues::undoneAfterTheBoxWasLeft() {
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    const auto number = std::find_if(NumberBoxes().begin(), NumberBoxes().end(),
+                                     [&](const NumberBox& n) { return QLatin1String(n.name) == box; });
+    QVERIFY(number != NumberBoxes().end());
+    EditorFixture e;
+    auto station = Record(e, 1, QStringLiteral("Hilltop"));
+    station->setLatitude(Dms(51, 30, 12));
+    station->setLongitude(-Dms(1, 15, 20));
+    e.Open(0);
+    QLineEdit* edited = BoxNamed(e.form(), box);
+    const QString shown = edited->text();
+    TypeInto(e, edited, typed);
+    e.Key(Qt::Key_Tab);
+    QTest::mouseClick(edited, Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(), edited);
+    for (int i = 0; i < 10 && edited->text() != shown; ++i)
+        e.Key(Qt::Key_Z, Qt::ControlModifier);
+    const QString left = edited->text();
+    QVERIFY(left == shown || left == typed);
+    e.Key(Qt::Key_Tab);
+    PressOK(e);
+    QVERIFY2(!e.window.isVisible(), qPrintable(e.ui.Messages.join(u'\n')));
+    QVERIFY2(std::fabs(number->held(*station) - left.toDouble()) < 1e-6,
+             qPrintable(QString::number(number->held(*station), 'g', 17)));
+    QCOMPARE(station->LastModifiedBy(), left == shown ? kBefore : g_CurrentUser);
+}
+
 void TestTypedValues::roundedPastTheRangeIsSaved_data() {
     QTest::addColumn<double>("latitude");
     QTest::addColumn<double>("longitude");
-    QTest::newRow("179 59 59.7 E") << 51.5 << Dms(179, 59, 59.7);
-    QTest::newRow("89 59 59.7 N") << Dms(89, 59, 59.7) << -1.25;
-    QTest::newRow("179 59 59.7 W, 89 59 59.7 S") << -Dms(89, 59, 59.7) << -Dms(179, 59, 59.7);
+    QTest::addColumn<QString>("typed"); // "BOX TEXT" typed and left before the site name
+    QTest::newRow("179 59 59.7 E") << 51.5 << Dms(179, 59, 59.7) << "";
+    QTest::newRow("89 59 59.7 N") << Dms(89, 59, 59.7) << -1.25 << "";
+    QTest::newRow("179 59 59.7 W, 89 59 59.7 S") << -Dms(89, 59, 59.7) << -Dms(179, 59, 59.7) << "";
+    // The degrees typed as the box shows them are no edit of the part.
+    QTest::newRow("89 59 59.7 N, 90 typed back") << Dms(89, 59, 59.7) << -1.25 << "txtLatDeg 90";
 }
 
 // A position whose boxes round it to 180 or 90 degrees is the record's:
@@ -739,11 +861,18 @@ void TestTypedValues::roundedPastTheRangeIsSaved_data() {
 void TestTypedValues::roundedPastTheRangeIsSaved() {
     QFETCH(double, latitude);
     QFETCH(double, longitude);
+    QFETCH(QString, typed);
     EditorFixture e;
     auto station = Record(e, 1, QStringLiteral("Hilltop"));
     station->setLatitude(latitude);
     station->setLongitude(longitude);
     e.Open(0);
+    if (!typed.isEmpty()) {
+        QLineEdit* box = BoxNamed(e.form(), typed.section(u' ', 0, 0));
+        QCOMPARE(box->text(), typed.section(u' ', 1));
+        TypeInto(e, box, typed.section(u' ', 1));
+        e.Key(Qt::Key_Tab);
+    }
     TypeInto(e, e.form().txtSiteName, QStringLiteral("Summit"));
     e.Key(Qt::Key_Tab);
     PressOK(e);
@@ -751,6 +880,41 @@ void TestTypedValues::roundedPastTheRangeIsSaved() {
     QCOMPARE(station->SiteName(), QStringLiteral("Summit"));
     QCOMPARE(station->Latitude(), latitude);
     QCOMPARE(station->Longitude(), longitude);
+}
+
+void TestTypedValues::ownValueBeyondItsRangeIsRefused_data() {
+    QTest::addColumn<Check>("prepare");
+    QTest::addColumn<QString>("caption");
+    const auto set = [](std::function<void(cBCStation&)> f) {
+        return Check([f](const cBCStation& s) { f(const_cast<cBCStation&>(s)); });
+    };
+    QTest::newRow("frequency") << set([](cBCStation& s) { s.setFrequency(100000); }) << "Frequency (MHz)";
+    QTest::newRow("bandwidth") << set([](cBCStation& s) { s.setBandwidth(100000); }) << "Bandwidth (kHz)";
+    QTest::newRow("antenna height") << set([](cBCStation& s) { s.setAntennaHeight(1000); })
+                                    << "Antenna height (m)";
+    // The box shows the value rounded into the range: OK judges the value.
+    QTest::newRow("bandwidth the box rounds to 1")
+        << set([](cBCStation& s) { s.setBandwidth(0.5); }) << "Bandwidth (kHz)";
+}
+
+// A record holding a value outside its box's range is refused at OK after
+// an edit elsewhere: OK names the box, and the record is not written.
+void TestTypedValues::ownValueBeyondItsRangeIsRefused() {
+    QFETCH(Check, prepare);
+    QFETCH(QString, caption);
+    EditorFixture e;
+    auto station = Record(e, 1, QStringLiteral("Hilltop"));
+    prepare(*station);
+    const QString before = station->StationToString(false);
+    e.Open(0);
+    TypeInto(e, e.form().txtSiteName, QStringLiteral("Summit"));
+    e.Key(Qt::Key_Tab);
+    PressOK(e);
+    QVERIFY(e.window.isVisible());
+    QVERIFY(!e.ui.Messages.isEmpty());
+    QVERIFY2(e.ui.Messages.last().contains(u'\n' + caption + QStringLiteral(": ")),
+             qPrintable(e.ui.Messages.last()));
+    QCOMPARE(station->StationToString(false), before);
 }
 
 void TestTypedValues::everyNumberBoxReadsATextAlike_data() {
