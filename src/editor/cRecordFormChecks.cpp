@@ -329,6 +329,13 @@ bool cRecordForm::ValidateRanges(QStringList* problems) {
                     PaintNormal(box);
                     continue;
                 }
+                // A value its box rounds into the range is still outside it.
+                if (!position) {
+                    PaintError(box, RangeTooltip(minimum, maximum));
+                    result = false;
+                    AddProblem(problems, box, box->toolTip());
+                    continue;
+                }
             }
         if (CheckRange(box, minimum, maximum, format)) {
             // A part in its box's range can still take its coordinate past 90 or 180 degrees.
