@@ -108,10 +108,15 @@ QString cAntennaPattern::FilterEditText(QStringView text) {
     out.replace(u' ', u'\t');
     QString kept;
     kept.reserve(out.size());
-    for (QChar c : std::as_const(out))
-        if ((c >= u'0' && c <= u'9') || c == u'.' || c == u',' || c == u'-' || c == u'+' || c == u'e' ||
-            c == u'E' || c == u'\t' || c == u'\r' || c == u'\n')
+    const auto digit = [](QChar c) { return c >= u'0' && c <= u'9'; };
+    for (qsizetype i = 0; i < out.size(); ++i) {
+        const QChar c = out[i];
+        // An "e" is kept where it can begin an exponent, after a digit or point.
+        const bool exponent = (c == u'e' || c == u'E') && i > 0 && (digit(out[i - 1]) || out[i - 1] == u'.');
+        if (digit(c) || exponent || c == u'.' || c == u',' || c == u'-' || c == u'+' || c == u'\t' ||
+            c == u'\r' || c == u'\n')
             kept += c;
+    }
     // The edit list separates its lines by LF alone.
     kept.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     kept.replace(u'\r', u'\n');

@@ -65,8 +65,8 @@ public:
     static QString EditText(const QList<Point>& points, int LossDecimalPlaces);
     static QString FormatLoss(double Loss, int LossDecimalPlaces);
     // The typed text as the edit list keeps it: runs of blanks become one TAB,
-    // every character but digits, ".", ",", "-", "+", "e", "E", TAB, CR and
-    // LF is dropped.
+    // every character but digits, ".", ",", "-", "+", TAB, CR, LF and an "e"
+    // or "E" after a digit or "." is dropped.
     static QString FilterEditText(QStringView text);
     // The points of an edit-list text in line order (the points of its
     // EditLines). No value for a text of fewer than two lines or without a
