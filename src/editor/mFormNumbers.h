@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/mConvert.h"
+
 #include <QString>
 #include <QStringView>
 
@@ -10,14 +12,8 @@
 // decimal sign reads as one ("87,5" is 87.5).
 namespace mFormNumbers {
 
-struct Reading {
-    double Value = 0; // the number at the start of the text; 0 when none
-    bool HasNumber = false;
-    bool Trailing = false; // text other than blanks follows the number (or no number)
-    bool Whole = true;     // the number as written has no fractional part ("2.5e1" has none)
-    // The text is one number and nothing else.
-    bool IsNumber() const { return HasNumber && !Trailing; }
-};
+// The reading of a box's text, shared with the antenna pattern's edit list.
+using Reading = mConvert::TypedNumber;
 
 // Reads the number at the start of a box's text: blanks skipped, an optional
 // sign, digits with "." or "," as the decimal sign, an optional exponent.

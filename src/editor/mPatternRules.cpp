@@ -23,22 +23,6 @@ cAntennaPattern PatternOf(const Points& points) {
     return pattern;
 }
 
-// A text that is a number in full: an optional "-", digits and at most one
-// ".", as the edit list keeps them.
-bool NumberInFull(QStringView text) {
-    if (text.startsWith(u'-')) text = text.mid(1);
-    bool digit = false, point = false;
-    for (const QChar c : text) {
-        if (c == u'.' && !point)
-            point = true;
-        else if (c >= u'0' && c <= u'9')
-            digit = true;
-        else
-            return false;
-    }
-    return digit;
-}
-
 // Zero losses at every bearing are no pattern, as the record holds them.
 QList<double> Normalised(QList<double> losses) {
     if (std::all_of(losses.begin(), losses.end(), [](double loss) { return loss == 0; }))
@@ -269,8 +253,9 @@ QList<int> UnreadLines(const Plane& plane) {
         // The plot reads the first field as the angle and the second as the
         // loss; a blank typed after the loss is no text.
         const QList<QStringView> fields = line.split(u'\t');
-        const bool read = fields.size() >= 2 && NumberInFull(fields[0]) && NumberInFull(fields[1]) &&
-                          cAntennaPattern::AcceptableAngle(mConvert::LeadingNumber(fields[0])) &&
+        const auto number = [](QStringView field) { return cAntennaPattern::ReadField(field).IsNumber(); };
+        const bool read = fields.size() >= 2 && number(fields[0]) && number(fields[1]) &&
+                          cAntennaPattern::AcceptableAngle(cAntennaPattern::ReadField(fields[0]).Value) &&
                           std::all_of(fields.begin() + 2, fields.end(),
                                       [](QStringView field) { return field.trimmed().isEmpty(); });
         if (!read) unread << n + 1;

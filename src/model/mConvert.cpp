@@ -8,10 +8,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
-#include <string>
 
 namespace mConvert {
 
@@ -202,13 +201,56 @@ bool ShortWhole(QStringView text, int& value) {
     return true;
 }
 
-// The value of a number text in the C form ("-12.5e3"), correctly rounded.
+// The value of a number text in the C form ("-12.5e3", ".5", "5."),
+// correctly rounded. Out of range it is what the C library gives: the
+// infinity of the sign above the largest value, 0 of the sign below the
+// smallest.
 double ParseCNumber(const char* first, const char* last) {
+    // A point without digits on one side ("5.", ".5") reads as with a 0 there.
+    QVarLengthArray<char, 64> number;
+    for (const char* p = first; p != last; ++p) {
+        if (*p == '.') {
+            const bool before = p != first && p[-1] >= '0' && p[-1] <= '9';
+            const bool after = p + 1 != last && p[1] >= '0' && p[1] <= '9';
+            if (!before) number.append('0');
+            if (!after) continue;
+        }
+        number.append(*p);
+    }
+    const char* begin = number.constData();
+    const char* end = begin + number.size();
     double value = 0;
-    const auto [end, error] = std::from_chars(first, last, value);
-    if (error == std::errc() && end == last) return value;
-    // Out of range: the C library gives the infinity or the nearest small value.
-    return std::strtod(std::string(first, last).c_str(), nullptr);
+    if (std::from_chars(begin, end, value).ec != std::errc::result_out_of_range) return value;
+    // The power of ten of the first significant digit tells a value too large
+    // from one too small: the count of integer digits from it, or minus the
+    // zeros after the point before it.
+    const char* p = begin;
+    const bool negative = *p == '-';
+    if (negative) ++p;
+    qint64 lead = 0;
+    bool significant = false;
+    bool fraction = false;
+    for (; p != end && *p != 'e' && *p != 'E'; ++p) {
+        if (*p == '.') {
+            fraction = true;
+            continue;
+        }
+        if (*p != '0') significant = true;
+        if (significant && !fraction) ++lead;
+        if (!significant && fraction) --lead;
+    }
+    --lead; // the last integer digit is 10^0, the first fraction digit 10^-1
+    if (p != end) {
+        ++p;
+        const bool down = p != end && *p == '-';
+        if (p != end && (*p == '-' || *p == '+')) ++p;
+        qint64 exponent = 0;
+        for (; p != end && *p >= '0' && *p <= '9'; ++p)
+            exponent = std::min<qint64>(exponent * 10 + (*p - '0'), 1'000'000'000);
+        lead += down ? -exponent : exponent;
+    }
+    const double magnitude = lead > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+    return negative ? -magnitude : magnitude;
 }
 
 } // namespace
@@ -258,12 +300,80 @@ double LeadingNumber(QStringView text) {
         }
         if (expDigit) num.append(exp.constData(), exp.size());
     }
-    // A lone point ("5." or ".5") is read as the C library reads it.
-    if (num.back() == '.' || (num[negative ? 1 : 0] == '.')) {
-        num.append('\0');
-        return std::strtod(num.constData(), nullptr);
-    }
     return ParseCNumber(num.constData(), num.constData() + num.size());
+}
+
+TypedNumber ReadTypedNumber(QStringView text) {
+    const auto isDigit = [](QChar c) { return c >= u'0' && c <= u'9'; };
+    TypedNumber r;
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n && text[i].isSpace())
+        ++i;
+    QString number;
+    if (i < n && (text[i] == u'+' || text[i] == u'-')) number += text[i++];
+    // The digits of the number without its point, and where the point stands.
+    QString digits;
+    while (i < n && isDigit(text[i])) {
+        number += text[i];
+        digits += text[i++];
+    }
+    const qsizetype whole = digits.size();
+    if (i < n && (text[i] == u'.' || text[i] == u',')) {
+        qsizetype j = i + 1;
+        QString part;
+        while (j < n && isDigit(text[j]))
+            part += text[j++];
+        if (whole > 0 || !part.isEmpty()) {
+            number += u'.' + part;
+            digits += part;
+            i = j;
+        }
+    }
+    if (digits.isEmpty()) {
+        r.Trailing = text.trimmed().size() > 0;
+        return r;
+    }
+    qint64 shift = 0;
+    if (i < n && (text[i] == u'e' || text[i] == u'E')) {
+        qsizetype j = i + 1;
+        QString exponent = QStringLiteral("e");
+        bool negative = false;
+        if (j < n && (text[j] == u'+' || text[j] == u'-')) {
+            negative = text[j] == u'-';
+            exponent += text[j++];
+        }
+        qsizetype expDigits = 0;
+        while (j < n && isDigit(text[j])) {
+            // Far beyond any double: the value is 0 or too large either way.
+            shift = std::min<qint64>(shift * 10 + (text[j].unicode() - u'0'), 100000);
+            exponent += text[j++];
+            ++expDigits;
+        }
+        if (expDigits > 0) {
+            number += exponent;
+            i = j;
+            if (negative) shift = -shift;
+        } else {
+            shift = 0;
+        }
+    }
+    r.Value = LeadingNumber(number);
+    // A number too large to hold (1e999) is no number here.
+    if (!std::isfinite(r.Value)) {
+        r.Value = 0;
+        r.Trailing = true;
+        return r;
+    }
+    r.HasNumber = true;
+    // Whole when no digit other than 0 stands after the point the exponent moves.
+    const qint64 point = std::max<qint64>(0, qint64(whole) + shift);
+    for (qint64 k = point; k < digits.size(); ++k)
+        if (digits[k] != u'0') r.Whole = false;
+    while (i < n && text[i].isSpace())
+        ++i;
+    r.Trailing = i < n;
+    return r;
 }
 
 double RoundHalfEven(double value) {
@@ -295,7 +405,12 @@ DecimalForm ToDecimalForm(double value, int significant) {
             ++digits;
         }
     }
-    const int exp10 = *p == 'e' ? std::atoi(p + 1) : 0;
+    int exp10 = 0;
+    if (*p == 'e') {
+        const char* digits = p + 1;
+        if (*digits == '+') ++digits;
+        std::from_chars(digits, digits + std::strlen(digits), exp10);
+    }
     int e = exp10 - (digits - 1);
     while (m != 0 && m % 10 == 0) {
         m /= 10;

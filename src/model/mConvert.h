@@ -25,8 +25,24 @@ int Windows1252Code(char32_t ch);
 
 // The number at the start of a text, "." as decimal sign: leading blanks are
 // skipped, reading stops at the first character that cannot continue the
-// number, and a text without one reads as 0.
+// number, and a text without one reads as 0. A number beyond the range reads
+// as the infinity of its sign, one below it as the nearest value or 0.
+// Read without the C library, so the same under every locale.
 double LeadingNumber(QStringView text);
+
+// A number as typed or pasted into a box.
+struct TypedNumber {
+    double Value = 0; // the number at the start of the text; 0 when none
+    bool HasNumber = false;
+    bool Trailing = false; // text other than blanks follows the number (or no number)
+    bool Whole = true;     // the number as written has no fractional part ("2.5e1" has none)
+    // The text is one number and nothing else.
+    bool IsNumber() const { return HasNumber && !Trailing; }
+};
+// Reads the number at the start of a typed text: blanks skipped, an optional
+// sign, digits with "." or "," as the decimal sign (".5", ",5" and "5." are
+// numbers), an optional exponent. A number too large to hold is no number.
+TypedNumber ReadTypedNumber(QStringView text);
 
 // A whole number with halves rounded to the even neighbour (2.5 -> 2, 3.5 -> 4).
 double RoundHalfEven(double value);

@@ -5,7 +5,6 @@
 
 #include <QLocale>
 #include <cmath>
-#include <cstdlib>
 
 namespace mMaths {
 
@@ -23,9 +22,8 @@ bool BeyondDecimal(const QString& digits, int zeros) {
 }
 
 double FromDecimal(bool negative, const QString& digits, int exponent) {
-    const QByteArray text = (negative ? QStringLiteral("-") : QString()).toLatin1() + digits.toLatin1() +
-                            'e' + QByteArray::number(exponent);
-    return std::strtod(text.constData(), nullptr);
+    return mConvert::LeadingNumber((negative ? QStringLiteral("-") : QString()) + digits + u'e' +
+                                   QString::number(exponent));
 }
 
 void CheckDecimalRange(double value) {

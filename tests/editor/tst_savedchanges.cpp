@@ -1055,8 +1055,8 @@ void TestSavedChanges::patternListLineRefused_data() {
     QTest::newRow("a number with commas pasted into a line")
         << "stored"
         << "paste 6 50 52,127,206,915"
-        << "H pattern: 52127206915 dB at 50°: enter a loss between 0 and 99 dB (0 dB is the pattern's "
-           "maximum; the station file keeps two digits).";
+        << "H pattern: line 6 \"50 52,127,206,915\" cannot be read as an angle and a loss. Write each line as "
+           "an angle, a blank and a loss, or remove the line.";
     // A bearing given twice keeps one loss: OK names the line, whichever
     // angle gives it.
     QTest::newRow("a 37th line at 360°")

@@ -108,9 +108,15 @@ QString cAntennaPattern::FilterEditText(QStringView text) {
     out.replace(u' ', u'\t');
     QString kept;
     kept.reserve(out.size());
-    for (QChar c : std::as_const(out))
-        if ((c >= u'0' && c <= u'9') || c == u'.' || c == u'-' || c == u'\t' || c == u'\r' || c == u'\n')
+    const auto digit = [](QChar c) { return c >= u'0' && c <= u'9'; };
+    for (qsizetype i = 0; i < out.size(); ++i) {
+        const QChar c = out[i];
+        // An "e" is kept where it can begin an exponent, after a digit or point.
+        const bool exponent = (c == u'e' || c == u'E') && i > 0 && (digit(out[i - 1]) || out[i - 1] == u'.');
+        if (digit(c) || exponent || c == u'.' || c == u',' || c == u'-' || c == u'+' || c == u'\t' ||
+            c == u'\r' || c == u'\n')
             kept += c;
+    }
     // The edit list separates its lines by LF alone.
     kept.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     kept.replace(u'\r', u'\n');
@@ -126,6 +132,10 @@ std::optional<QList<cAntennaPattern::Point>> cAntennaPattern::ParseEditText(QStr
     return points;
 }
 
+mConvert::TypedNumber cAntennaPattern::ReadField(QStringView field) {
+    return mConvert::ReadTypedNumber(field);
+}
+
 double cAntennaPattern::Bearing(double angle) {
     return std::fmod(std::fmod(angle, 360) + 360, 360);
 }
@@ -138,9 +148,9 @@ QList<cAntennaPattern::EditLine> cAntennaPattern::EditLines(QStringView text) {
         if (line.endsWith(u'\r')) line.chop(1);
         const QList<QStringView> fields = line.split(u'\t');
         if (fields.size() < 2) continue;
-        const double angle = mConvert::LeadingNumber(fields[0]);
+        const double angle = ReadField(fields[0]).Value;
         if (!AcceptableAngle(angle)) continue;
-        EditLine edit{n + 1, {angle, mConvert::LeadingNumber(fields[1])}};
+        EditLine edit{n + 1, {angle, ReadField(fields[1]).Value}};
         for (const EditLine& before : std::as_const(read))
             if (Bearing(before.Read.Angle) == Bearing(angle)) {
                 edit.Repeats = before.Number;

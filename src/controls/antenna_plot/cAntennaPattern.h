@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/mConvert.h"
+
 #include <QList>
 #include <QString>
 
@@ -63,13 +65,18 @@ public:
     static QString EditText(const QList<Point>& points, int LossDecimalPlaces);
     static QString FormatLoss(double Loss, int LossDecimalPlaces);
     // The typed text as the edit list keeps it: runs of blanks become one TAB,
-    // every character but digits, ".", "-", TAB, CR and LF is dropped.
+    // every character but digits, ".", ",", "-", "+", TAB, CR, LF and an "e"
+    // or "E" after a digit or "." is dropped.
     static QString FilterEditText(QStringView text);
     // The points of an edit-list text in line order (the points of its
     // EditLines). No value for a text of fewer than two lines or without a
     // point.
     static std::optional<QList<Point>> ParseEditText(QStringView text);
 
+    // A field of an edit-list line, read as the number boxes read a text
+    // ("," or "." as the decimal sign, an exponent); its value is 0 where it
+    // holds no number.
+    static mConvert::TypedNumber ReadField(QStringView field);
     // A line of an edit-list text that gives a point: lines of fewer than
     // two TAB-separated fields and lines with a refused angle give none.
     struct EditLine {
