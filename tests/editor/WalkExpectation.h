@@ -590,7 +590,10 @@ inline QStringList Check(const Expectation& e, const cBCStation& s, bool kept = 
             (!e.countriesFree.empty() || !e.countriesNamed.empty() || !e.countriesGone.empty()))
             continue;
         if (!kept && e.oneOf.count(tag)) {
-            if (!e.oneOf.at(tag).split(u'|').contains(value))
+            const QStringList values = e.oneOf.at(tag).split(u'|');
+            // Each value a number like the others, compared in full.
+            if (std::none_of(values.begin(), values.end(),
+                             [&](const QString& one) { return SameInFull(tag, one, value); }))
                 lines << QStringLiteral("%1: expected one of \"%2\", record \"%3\"")
                              .arg(tag, e.oneOf.at(tag), value);
             continue;

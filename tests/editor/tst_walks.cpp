@@ -174,6 +174,12 @@ double PowerOffset() {
     return g_PowerUnitIndex > 0 ? 30 : 0;
 }
 
+// A power typed in the window's unit, in dBkW: the text less the unit's
+// offset as a decimal (45.3 dBW is 15.3 dBkW, not its binary neighbour).
+double InDBkW(double typed) {
+    return QString::number(typed - PowerOffset(), 'g', 12).toDouble();
+}
+
 // The losses a pattern step pastes, bearing by bearing (unset beyond a
 // partial pattern).
 double PatternLoss(const QString& kind, int k) {
@@ -750,6 +756,11 @@ void ExpectStep(Expectation& x, const Step& step, int before, const QString& box
             // A text that is no number is refused as typed.
             refuse("a frequency that is no number");
             return;
+        } else if (typed.trimmed().isEmpty()) {
+            // A record needs its frequency: an emptied box is refused.
+            refuse("a frequency is needed");
+            x.frequencyFocused = true;
+            return;
         }
         if (x.base.at(QStringLiteral("BAN")).isEmpty()) x.Follow(QStringLiteral("BAN"));
         x.frequencyFocused = true;
@@ -762,7 +773,7 @@ void ExpectStep(Expectation& x, const Step& step, int before, const QString& box
         // The value as typed, in full; typed over a fill, it is the user's
         // even where it equals the fill.
         const std::optional<double> v =
-            Typed(typed) ? std::optional(typed.trimmed().toDouble() - PowerOffset()) : std::nullopt;
+            Typed(typed) ? std::optional(InDBkW(typed.trimmed().toDouble())) : std::nullopt;
         // A text that is no number is refused as typed: the planes and the
         // total stay as they were, and a polarisation that greys the box
         // drops the text.
@@ -2472,9 +2483,15 @@ private:
             // A box the paste fills no longer holds what the target's own
             // steps typed there: a refusal of it goes.
             // A field changed back to the value the source loaded carries
-            // nothing.
+            // nothing, but in the control the focus rested in, which goes
+            // whatever the steps did in it.
+            const auto inFocus = [&](const QString& tag) {
+                const auto by = src.setBy.find(tag);
+                return !m_CopyFocus.name.isEmpty() && by != src.setBy.end() && by->second == focusId;
+            };
             for (const auto& [tag, value] : src.typed)
-                if ((tag != QLatin1String("DEL") || deleteMarkChanged) && differs(tag) && from(tag)) {
+                if ((tag != QLatin1String("DEL") || deleteMarkChanged) && (differs(tag) || inFocus(tag)) &&
+                    from(tag)) {
                     x.Set(tag, value);
                     x.refused.erase(x.control);
                 }
@@ -2526,9 +2543,17 @@ private:
             // filled or emptied, or the focus rested in, carries all four,
             // and the coordinate as the source holds it (a key that changes
             // nothing, such as Tab, marks none).
+            // A coordinate changed and changed back carries nothing.
             std::set<int> coordinates;
-            for (int k : src.positionEdited)
-                coordinates.insert(k / 4);
+            for (int k : src.positionEdited) {
+                const QString tag = k < 4 ? QStringLiteral("LAM") : QStringLiteral("PHI");
+                bool back = !src.free.count(tag) && !src.oneOf.count(tag) &&
+                            WalkExpectation::SameInFull(tag, src.base.at(tag), src.Expected(tag));
+                for (int b = k / 4 * 4; b < k / 4 * 4 + 4; ++b)
+                    back =
+                        back && src.positionShown[std::size_t(b)] && !src.refused.count(PositionBoxes()[b]);
+                if (!back) coordinates.insert(k / 4);
+            }
             if (const int k = PositionBox(focusId); k >= 0) coordinates.insert(k / 4);
             for (int c : coordinates) {
                 for (int k = c * 4; k < c * 4 + 4; ++k) {
@@ -2603,10 +2628,12 @@ private:
                 // that follows the source's planes since is not the walk's
                 // to tell: it follows here too).
                 // A total box the focus rested in carries what it showed.
+                // A total box that holds a refused text carries that text,
+                // which the target refuses: no total.
                 const QString srcTotal = ShownTotal(src);
                 const bool total = (carries(QStringLiteral("ERP"), QStringLiteral("txtTotalERP")) ||
                                     (src.totalTyped && src.typed.count(QStringLiteral("ERP")))) &&
-                                   !srcTotal.isEmpty();
+                                   !srcTotal.isEmpty() && !src.refused.count(QStringLiteral("txtTotalERP"));
                 if (pastedPolarisation) x.shownPolarisation = polarisation;
                 for (std::size_t p = 0; p < 2; ++p)
                     if (!(p == 0 ? WalkExpectation::KeepsH(polarisation)
@@ -2707,6 +2734,7 @@ private:
     // Whether the paste carries a total, which then counts as typed.
     bool PasteCarriesTotal() const {
         const auto by = m_Source.setBy.find(QStringLiteral("ERP"));
+        if (!m_Walk.copyAll && m_Source.refused.count(QStringLiteral("txtTotalERP"))) return false;
         return m_Walk.copyAll || m_CopyFocus.name == QLatin1String("txtTotalERP") ||
                (m_Source.totalTyped && m_Source.typed.count(QStringLiteral("ERP"))) ||
                (by != m_Source.setBy.end() && by->second == QLatin1String("txtTotalERP") &&
@@ -3306,7 +3334,7 @@ void ExpectBatch(Expectation& x, const cBCStation& before, const BatchSteps& ste
         // A typed power goes in as typed, in full.
         const std::optional<double> v = Typed(Entered(steps, QLatin1String(name)));
         if (!v) return std::nullopt;
-        return *v - PowerOffset();
+        return InDBkW(*v);
     };
     power.total = dBkW("txtTotalERP");
     power.h = dBkW("txtERPH");
