@@ -464,6 +464,7 @@ struct Expectation {
     QString memo;                     // the remarks as the box holds them
     QString control;                  // the control of the step being taken
     std::map<QString, QString> setBy; // tag -> the control whose step set it last
+    std::set<QString> fills;          // tags a rule of the form filled, no change of the user's
 
     void Start(const cBCStation& s) {
         base = Of(s);
@@ -496,6 +497,7 @@ struct Expectation {
         sumCheck = false;
         totalSummed = false;
         setBy.clear();
+        fills.clear();
         memo = s.Comments();
         shiftFrom.reset();
         planeTyped = {};
@@ -525,6 +527,7 @@ struct Expectation {
         return {};
     }
     void Set(const QString& tag, const QString& value) {
+        fills.erase(tag);
         free.erase(tag);
         oneOf.erase(tag);
         typed[tag] = value;
@@ -532,6 +535,7 @@ struct Expectation {
     }
     void SetNumber(const QString& tag, double value) { Set(tag, Number(value)); }
     void Follow(const QString& tag) {
+        fills.erase(tag);
         typed.erase(tag);
         oneOf.erase(tag);
         free.insert(tag);

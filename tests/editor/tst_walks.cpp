@@ -682,7 +682,23 @@ void LeaveFrequency(Expectation& x) {
         x.control = QStringLiteral("txtBandwidth");
         x.SetNumber(QStringLiteral("BAN"), x.shownBandwidth);
         x.refused.erase(QStringLiteral("txtBandwidth"));
+        // A fill on a focus move alone, with no frequency of the user's
+        // before it, is no change of the user's.
+        const QString tag = QStringLiteral("FRQ");
+        const bool frequencyChanged =
+            x.free.count(tag) ||
+            (x.typed.count(tag) && !WalkExpectation::SameInFull(tag, x.base.at(tag), x.typed.at(tag)));
+        if (!frequencyChanged) x.fills.insert(QStringLiteral("BAN"));
     }
+}
+
+// The focus in the frequency box, however it came there (typed, clicked,
+// tabbed into); leaving it runs the default bandwidth.
+void FollowFocus(const cRecordForm& f, Expectation& x) {
+    if (QApplication::focusWidget() == f.txtFrequency)
+        x.frequencyFocused = true;
+    else
+        LeaveFrequency(x);
 }
 
 // The single editor's step: what the record is expected to hold once the
@@ -1646,6 +1662,7 @@ public:
             // The source's own expectation: what its boxes hold when copied.
             m_Source.Start(*e.stations.ItemPointer(m_Walk.copyFrom + 1));
             for (Step& step : m_Walk.copied) {
+                FollowFocus(f, m_Source);
                 if (!NotShownReason(f, step.name, step.index).isEmpty()) continue;
                 if (step.value == kNudged) step.value = Nudged(m_Source, step);
                 NamePick(f, step);
@@ -1662,14 +1679,14 @@ public:
                 // the focus rests in.
                 if (PassThrough(f, step)) {
                     m_FormFocus = false;
-                    if (QApplication::focusWidget() != f.txtFrequency) LeaveFrequency(m_Source);
+                    FollowFocus(f, m_Source);
                     continue;
                 }
                 // The focus the form moved on carries nothing; where the
                 // user tabs on from it, the control tabbed into is the user's.
                 if (FocusMovedByForm(f, step)) {
                     m_FormFocus = step.value == kFormFocus;
-                    if (QApplication::focusWidget() != f.txtFrequency) LeaveFrequency(m_Source);
+                    FollowFocus(f, m_Source);
                     continue;
                 }
                 m_FormFocus = false;
@@ -1679,7 +1696,7 @@ public:
                     continue;
                 }
                 const bool set = SetNewValue(e, step.name, step.index, why, step.value);
-                if (QApplication::focusWidget() != f.txtFrequency) LeaveFrequency(m_Source);
+                FollowFocus(f, m_Source);
                 if (set && !ExpectUnedited(m_Source, step, box))
                     ExpectStep(m_Source, step, before, boxBefore, Picked(step, box));
                 // A value finer than the file, pasted, is compared in the
@@ -1729,6 +1746,7 @@ public:
         std::optional<Failure> failure = m_CopyFailure;
         for (int i = 0; i < steps && !failure && !cancelled; ++i) {
             m_Last = i + 1 == steps;
+            FollowFocus(f, m_Expect);
             const Action action = m_Generator ? Choose(e, updates) : planned[std::size_t(i)];
             switch (action.command) {
             case Command::Set: {
@@ -1799,7 +1817,7 @@ public:
                     set = SetNewValue(e, step.name, step.index, why, step.value);
                 }
                 // The focus gone from a frequency typed leaves its box.
-                if (QApplication::focusWidget() != f.txtFrequency) LeaveFrequency(m_Expect);
+                FollowFocus(f, m_Expect);
                 if (!set) continue;
                 if (noMatches) e.ui.Inputs.clear();
                 if (!ExpectUnedited(m_Expect, typed, box))
@@ -2388,7 +2406,8 @@ private:
         const auto carries = [&](const QString& tag, const QString& control) {
             if (m_Walk.copyAll || focused.contains(tag) || focusId == control) return true;
             const auto by = src.setBy.find(tag);
-            return by != src.setBy.end() && by->second == control && (differs(tag) || src.oneOf.count(tag));
+            return by != src.setBy.end() && by->second == control && !src.fills.count(tag) &&
+                   (differs(tag) || src.oneOf.count(tag));
         };
         // What the paste leaves the boxes that decide what the form shows.
         const bool pastedPolarisation = carries(QStringLiteral("POL"), QStringLiteral("txtPolarisation"));
@@ -2490,8 +2509,8 @@ private:
                 return !m_CopyFocus.name.isEmpty() && by != src.setBy.end() && by->second == focusId;
             };
             for (const auto& [tag, value] : src.typed)
-                if ((tag != QLatin1String("DEL") || deleteMarkChanged) && (differs(tag) || inFocus(tag)) &&
-                    from(tag)) {
+                if ((tag != QLatin1String("DEL") || deleteMarkChanged) &&
+                    ((differs(tag) && !src.fills.count(tag)) || inFocus(tag)) && from(tag)) {
                     x.Set(tag, value);
                     x.refused.erase(x.control);
                 }
