@@ -459,6 +459,9 @@ struct Expectation {
     // seconds, hemisphere, then the same of the longitude) show a value.
     std::array<bool, 8> positionShown{};
     std::set<int> positionEdited; // the position boxes the walk's steps gave a value
+    // The sign of the hemisphere letter each coordinate's box shows (a
+    // coordinate of exactly 0 shows S or W), kept through a value of 0.
+    std::array<double, 2> hemisphere{};
     // A typed total moves both planes from these by the same number of dB.
     std::optional<std::pair<double, double>> shiftFrom;
     QString memo;                     // the remarks as the box holds them
@@ -491,6 +494,7 @@ struct Expectation {
             positionShown[k + 4] = Known(s.Longitude());
         }
         positionEdited.clear();
+        hemisphere = {s.Latitude() > 0 ? 1.0 : -1.0, s.Longitude() > 0 ? 1.0 : -1.0};
         powered = Known(Total(s));
         planesFollow = false;
         heightsFollow = false;
