@@ -213,7 +213,13 @@ const QString kAfterPaste = QStringLiteral("(after the paste)");
 // lines that cannot be read or hold a loss outside 0 to 99 dB, more digits
 // in the degrees, minutes, bandwidth and aeronautical values, a value
 // ended with Enter (OK's key) as the last step, and in the batch form both
-// planes with their sum in hundredths. The copy carries the fields the
+// planes with their sum in hundredths. From another generator (m_Newer):
+// a tab clicked while the focus rests on the page left, a country chosen
+// again in its box, a channel and then a key undone in a box it filled, a
+// click through the frequency, a pattern list passed through, a box
+// changed and changed back before Tab through others, records whose
+// seconds show as the next minute, and a coordinate typed down to 0 and
+// on. The copy carries the fields the
 // source's steps changed from the record as loaded, and the control the
 // user's focus rests in; a control the form moved the focus into carries
 // nothing.
