@@ -999,10 +999,15 @@ void ExpectStep(Expectation& x, const Step& step, int before, const QString& box
         const bool follows = !(x.shownBandwidth > 0) || (before && x.shownBandwidth == *before);
         // The record takes the values the channel gives: its frequency, and
         // the band's bandwidth where the box followed the band.
+        // (A box that showed the old band's default may keep it.)
         if (follows && band) {
-            if (!(x.shownBandwidth > 0)) x.refused.erase(QStringLiteral("txtBandwidth"));
+            if (x.shownBandwidth > 0)
+                x.OneOf(QStringLiteral("BAN"),
+                        WalkExpectation::Number(x.shownBandwidth) + u'|' + WalkExpectation::Number(*band));
+            else
+                x.SetNumber(QStringLiteral("BAN"), *band);
+            x.refused.erase(QStringLiteral("txtBandwidth"));
             x.shownBandwidth = *band;
-            x.SetNumber(QStringLiteral("BAN"), *band);
         }
         x.shownFrequency = frequency;
         x.SetNumber(QStringLiteral("FRQ"), frequency);
@@ -2656,6 +2661,7 @@ private:
             x.rules = src.rules;
             x.rules.erase(QStringLiteral("txtPolarisation"));
             x.positionShown = src.positionShown;
+            x.hemisphere = src.hemisphere;
             x.memo = src.memo;
             x.planesFollow = false;
             x.heightsFollow = false;
