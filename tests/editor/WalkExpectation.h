@@ -459,11 +459,15 @@ struct Expectation {
     // seconds, hemisphere, then the same of the longitude) show a value.
     std::array<bool, 8> positionShown{};
     std::set<int> positionEdited; // the position boxes the walk's steps gave a value
+    // The sign of the hemisphere letter each coordinate's box shows (a
+    // coordinate of exactly 0 shows S or W), kept through a value of 0.
+    std::array<double, 2> hemisphere{};
     // A typed total moves both planes from these by the same number of dB.
     std::optional<std::pair<double, double>> shiftFrom;
     QString memo;                     // the remarks as the box holds them
     QString control;                  // the control of the step being taken
     std::map<QString, QString> setBy; // tag -> the control whose step set it last
+    std::set<QString> fills;          // tags a rule of the form filled, no change of the user's
 
     void Start(const cBCStation& s) {
         base = Of(s);
@@ -490,12 +494,14 @@ struct Expectation {
             positionShown[k + 4] = Known(s.Longitude());
         }
         positionEdited.clear();
+        hemisphere = {s.Latitude() > 0 ? 1.0 : -1.0, s.Longitude() > 0 ? 1.0 : -1.0};
         powered = Known(Total(s));
         planesFollow = false;
         heightsFollow = false;
         sumCheck = false;
         totalSummed = false;
         setBy.clear();
+        fills.clear();
         memo = s.Comments();
         shiftFrom.reset();
         planeTyped = {};
@@ -525,6 +531,7 @@ struct Expectation {
         return {};
     }
     void Set(const QString& tag, const QString& value) {
+        fills.erase(tag);
         free.erase(tag);
         oneOf.erase(tag);
         typed[tag] = value;
@@ -532,6 +539,7 @@ struct Expectation {
     }
     void SetNumber(const QString& tag, double value) { Set(tag, Number(value)); }
     void Follow(const QString& tag) {
+        fills.erase(tag);
         typed.erase(tag);
         oneOf.erase(tag);
         free.insert(tag);
@@ -590,7 +598,10 @@ inline QStringList Check(const Expectation& e, const cBCStation& s, bool kept = 
             (!e.countriesFree.empty() || !e.countriesNamed.empty() || !e.countriesGone.empty()))
             continue;
         if (!kept && e.oneOf.count(tag)) {
-            if (!e.oneOf.at(tag).split(u'|').contains(value))
+            const QStringList values = e.oneOf.at(tag).split(u'|');
+            // Each value a number like the others, compared in full.
+            if (std::none_of(values.begin(), values.end(),
+                             [&](const QString& one) { return SameInFull(tag, one, value); }))
                 lines << QStringLiteral("%1: expected one of \"%2\", record \"%3\"")
                              .arg(tag, e.oneOf.at(tag), value);
             continue;

@@ -174,6 +174,12 @@ double PowerOffset() {
     return g_PowerUnitIndex > 0 ? 30 : 0;
 }
 
+// A power typed in the window's unit, in dBkW: the text less the unit's
+// offset as a decimal (45.3 dBW is 15.3 dBkW, not its binary neighbour).
+double InDBkW(double typed) {
+    return QString::number(typed - PowerOffset(), 'g', 12).toDouble();
+}
+
 // The losses a pattern step pastes, bearing by bearing (unset beyond a
 // partial pattern).
 double PatternLoss(const QString& kind, int k) {
@@ -207,7 +213,13 @@ const QString kAfterPaste = QStringLiteral("(after the paste)");
 // lines that cannot be read or hold a loss outside 0 to 99 dB, more digits
 // in the degrees, minutes, bandwidth and aeronautical values, a value
 // ended with Enter (OK's key) as the last step, and in the batch form both
-// planes with their sum in hundredths. The copy carries the fields the
+// planes with their sum in hundredths. From another generator (m_Newer):
+// a tab clicked while the focus rests on the page left, a country chosen
+// again in its box, a channel and then a key undone in a box it filled, a
+// click through the frequency, a pattern list passed through, a box
+// changed and changed back before Tab through others, records whose
+// seconds show as the next minute, and a coordinate typed down to 0 and
+// on. The copy carries the fields the
 // source's steps changed from the record as loaded, and the control the
 // user's focus rests in; a control the form moved the focus into carries
 // nothing.
@@ -240,6 +252,15 @@ const QString kTabThrough = QStringLiteral("(click, Tab)");
 // hides it: the form moves the focus on (and, with Tab, the user after it).
 const QString kFormFocus = QStringLiteral("(click, first tab)");
 const QString kFormFocusTab = QStringLiteral("(click, first tab, Tab)");
+// A step that clicks into a control and then on another tab, while the
+// focus rests on the page left: the form moves the focus into the new
+// page's first control. The tab clicked follows the text.
+const QString kTabSwitched = QStringLiteral("(click, tab ");
+QString TabSwitched(int tab) {
+    return kTabSwitched + QString::number(tab) + u')';
+}
+// A coordination box given the country it shows again, from its picker.
+const QString kSameCountry = QStringLiteral("(the same country)");
 // A step that types a key at the end of a box and undoes it with Ctrl+Z.
 const QString kKeyUndone = QStringLiteral("(End, a key, Ctrl+Z)");
 // A step that presses Home and Delete in a box: its first character goes.
@@ -572,21 +593,38 @@ void ExpectCoordinatePart(Expectation& x, int k, const QString& typed) {
         whole = whole && x.positionShown[std::size_t(b)] && !x.refused.count(PositionBoxes()[b]);
     const std::optional<double> value = Typed(typed);
     if (!whole || (k % 4 != 3 && !value)) {
+        if (k % 4 == 3) x.hemisphere[std::size_t(k / 4)] *= -1;
         x.Follow(tag);
         return;
     }
     const double held = x.Expected(tag).toDouble();
     std::array<double, 3> parts = CoordinateParts(held);
-    if (std::round(parts[2]) >= 60 && k % 4 != 3) {
-        x.Follow(tag);
+    // The hemisphere the box shows, kept through a value of 0; the one
+    // picked is the other.
+    double& sign = x.hemisphere[std::size_t(k / 4)];
+    if (k % 4 == 3) {
+        sign = -sign;
+        x.SetNumber(tag, sign * std::fabs(held));
         return;
     }
-    // The hemisphere picked is the other one.
-    double sign = held > 0 ? 1 : -1;
-    if (k % 4 == 3)
-        sign = -sign;
-    else
-        parts[std::size_t(k % 4)] = *value;
+    // Seconds that show as 60 carry into the minutes (and the degrees): the
+    // typed part joins the parts the boxes show. A typed second replaces
+    // the seconds shown; a typed degree or minute keeps either the 00
+    // shown or the record's seconds in full.
+    if (std::round(parts[2]) >= 60) {
+        std::array<double, 3> shownParts{parts[0], parts[1] + 1, 0};
+        if (shownParts[1] >= 60) shownParts = {parts[0] + 1, 0, 0};
+        const double beyond = parts[2] - 60; // the seconds in full past those shown
+        shownParts[std::size_t(k % 4)] = *value;
+        const double joined = shownParts[0] + shownParts[1] / 60 + shownParts[2] / 3600;
+        if (k % 4 == 2)
+            x.SetNumber(tag, sign * joined);
+        else
+            x.OneOf(tag, u'|' + WalkExpectation::Number(sign * joined) + u'|' +
+                             WalkExpectation::Number(sign * (joined + beyond / 3600)));
+        return;
+    }
+    parts[std::size_t(k % 4)] = *value;
     x.SetNumber(tag, sign * (parts[0] + parts[1] / 60 + parts[2] / 3600));
 }
 
@@ -676,7 +714,23 @@ void LeaveFrequency(Expectation& x) {
         x.control = QStringLiteral("txtBandwidth");
         x.SetNumber(QStringLiteral("BAN"), x.shownBandwidth);
         x.refused.erase(QStringLiteral("txtBandwidth"));
+        // A fill on a focus move alone, with no frequency of the user's
+        // before it, is no change of the user's.
+        const QString tag = QStringLiteral("FRQ");
+        const bool frequencyChanged =
+            x.free.count(tag) ||
+            (x.typed.count(tag) && !WalkExpectation::SameInFull(tag, x.base.at(tag), x.typed.at(tag)));
+        if (!frequencyChanged) x.fills.insert(QStringLiteral("BAN"));
     }
+}
+
+// The focus in the frequency box, however it came there (typed, clicked,
+// tabbed into); leaving it runs the default bandwidth.
+void FollowFocus(const cRecordForm& f, Expectation& x) {
+    if (QApplication::focusWidget() == f.txtFrequency)
+        x.frequencyFocused = true;
+    else
+        LeaveFrequency(x);
 }
 
 // The single editor's step: what the record is expected to hold once the
@@ -750,6 +804,11 @@ void ExpectStep(Expectation& x, const Step& step, int before, const QString& box
             // A text that is no number is refused as typed.
             refuse("a frequency that is no number");
             return;
+        } else if (typed.trimmed().isEmpty()) {
+            // A record needs its frequency: an emptied box is refused.
+            refuse("a frequency is needed");
+            x.frequencyFocused = true;
+            return;
         }
         if (x.base.at(QStringLiteral("BAN")).isEmpty()) x.Follow(QStringLiteral("BAN"));
         x.frequencyFocused = true;
@@ -762,7 +821,7 @@ void ExpectStep(Expectation& x, const Step& step, int before, const QString& box
         // The value as typed, in full; typed over a fill, it is the user's
         // even where it equals the fill.
         const std::optional<double> v =
-            Typed(typed) ? std::optional(typed.trimmed().toDouble() - PowerOffset()) : std::nullopt;
+            Typed(typed) ? std::optional(InDBkW(typed.trimmed().toDouble())) : std::nullopt;
         // A text that is no number is refused as typed: the planes and the
         // total stay as they were, and a polarisation that greys the box
         // drops the text.
@@ -878,6 +937,8 @@ void ExpectStep(Expectation& x, const Step& step, int before, const QString& box
     if (n == QLatin1String("txtCoordination")) {
         const QString shown = boxBefore.left(3).trimmed().toUpper();
         const QString picked = boxAfter.trimmed().toUpper();
+        // The country the box shows, chosen again: no change.
+        if (!shown.isEmpty() && shown == picked) return;
         if (!shown.isEmpty() && shown != picked) x.countriesFree.insert(shown);
         bool held = false;
         for (const QString& country : x.base.at(QStringLiteral("CCY")).split(u';', Qt::SkipEmptyParts))
@@ -936,13 +997,23 @@ void ExpectStep(Expectation& x, const Step& step, int before, const QString& box
         const std::optional<double> before = BandDefault(x.shownFrequency);
         const std::optional<double> band = uhfNumber ? std::optional<double>(8000) : BandDefault(frequency);
         const bool follows = !(x.shownBandwidth > 0) || (before && x.shownBandwidth == *before);
+        // The record takes the values the channel gives: its frequency, and
+        // the band's bandwidth where the box followed the band.
+        // (A box that showed the old band's default may keep it.)
         if (follows && band) {
-            if (!(x.shownBandwidth > 0)) x.refused.erase(QStringLiteral("txtBandwidth"));
+            if (x.shownBandwidth > 0)
+                x.OneOf(QStringLiteral("BAN"),
+                        WalkExpectation::Number(x.shownBandwidth) + u'|' + WalkExpectation::Number(*band));
+            else
+                x.SetNumber(QStringLiteral("BAN"), *band);
+            x.refused.erase(QStringLiteral("txtBandwidth"));
             x.shownBandwidth = *band;
         }
         x.shownFrequency = frequency;
+        x.SetNumber(QStringLiteral("FRQ"), frequency);
         // The frequency box holds the channel's: a refused text goes.
         x.refused.erase(QStringLiteral("txtFrequency"));
+        return;
     }
     if (const int k = PositionBox(n); k >= 0) ExpectCoordinatePart(x, k, step.value);
     if (followers.count(n))
@@ -997,10 +1068,14 @@ struct Walk {
 // exactly 0 (the boxes show S and W), and 0.3" short of 180 degrees E or of
 // 90 degrees N (the boxes show 180 00 00 E and 90 00 00 N).
 constexpr int kEdges = 4;
+// Beyond the edges: seconds that round up to the next minute.
+constexpr int kRoundsUp = 5;
 const double kNearLimit = 59 / 60.0 + 59.7 / 3600;
 
 QString EdgeName(int edge) {
     switch (edge) {
+    case kRoundsUp:
+        return QStringLiteral("seconds 59.7 and 59.95 (they show as the next minute)");
     case 1:
         return QStringLiteral("latitude 0");
     case 2:
@@ -1014,6 +1089,15 @@ QString EdgeName(int edge) {
 
 void MoveToEdge(cBCStation& s, int edge) {
     if (!WalkExpectation::Known(s.Latitude()) || !WalkExpectation::Known(s.Longitude())) return;
+    if (edge == kRoundsUp) {
+        // Whole minutes of the record's own, then 59.7" and 59.95".
+        const auto up = [](double v, double seconds) {
+            const double minutes = std::floor(std::fabs(v) * 60 + 1e-9);
+            return (v < 0 ? -1 : 1) * (minutes / 60 + seconds / 3600);
+        };
+        s.setLatitude(up(s.Latitude(), 59.7));
+        s.setLongitude(up(s.Longitude(), 59.95));
+    }
     if (edge == 1) s.setLatitude(0);
     if (edge == 2) s.setLongitude(0);
     if (edge == 3) s.setLongitude(179 + kNearLimit);
@@ -1073,6 +1157,9 @@ QString Describe(const Step& step) {
         return QStringLiteral("click into %1, click the first tab").arg(Id(step.name, step.index));
     if (step.value == kFormFocusTab)
         return QStringLiteral("click into %1, click the first tab, Tab").arg(Id(step.name, step.index));
+    if (step.value.startsWith(kTabSwitched))
+        return QStringLiteral("click into %1, click tab %2")
+            .arg(Id(step.name, step.index), step.value.mid(kTabSwitched.size()).chopped(1));
     if (step.value == kKeyUndone)
         return QStringLiteral("click into %1, End, type 7, Ctrl+Z").arg(Id(step.name, step.index));
     if (step.value == kHomeDelete)
@@ -1529,6 +1616,14 @@ void NamePick(const cRecordForm& f, Step& step) {
     QComboBox* picker = step.name == QLatin1String("txtCoordination")   ? f.cmbCoordination
                         : step.name == QLatin1String("txtAdminCountry") ? f.cmbAdminCountry
                                                                         : nullptr;
+    if (picker && step.value == kSameCountry) {
+        const auto* box = qobject_cast<const QLineEdit*>(Control(f, step.name, step.index));
+        const QString shown = box ? box->text().left(3).trimmed() : QString();
+        step.value.clear();
+        for (int i = 0; i < picker->count() && !shown.isEmpty(); ++i)
+            if (mPickLists::ItemCode(picker->itemText(i)).compare(shown, Qt::CaseInsensitive) == 0)
+                step.value = picker->itemText(i);
+    }
     if (!picker || !step.value.isEmpty()) return;
     const auto* box = qobject_cast<const QLineEdit*>(Control(f, step.name, step.index));
     if (const int item = box ? OtherItem(f, picker, box->text()) : -1; item >= 0)
@@ -1567,6 +1662,8 @@ Step FocusedControl(const cRecordForm& f, const QWidget* widget) {
 bool PassThrough(cRecordForm& f, const Step& step) {
     if (step.value != kFocusOnly && step.value != kTabThrough) return false;
     if (step.name == QLatin1String("txtEffHgt")) f.TabStrip->setCurrentIndex(1);
+    if (step.name.startsWith(QLatin1String("plotHRP"))) f.TabStrip->setCurrentIndex(0);
+    if (step.name == QLatin1String("txtCoordination")) f.TabStrip->setCurrentIndex(2);
     QWidget* control = Control(f, step.name, step.index);
     if (qobject_cast<QCheckBox*>(control) || qobject_cast<QComboBox*>(control))
         control->setFocus(Qt::TabFocusReason);
@@ -1582,10 +1679,12 @@ bool PassThrough(cRecordForm& f, const Step& step) {
 // A height box clicked into, then the first tab clicked, which hides it:
 // the form moves the focus on; Tab after it where the step says.
 bool FocusMovedByForm(cRecordForm& f, const Step& step) {
-    if (step.value != kFormFocus && step.value != kFormFocusTab) return false;
-    f.TabStrip->setCurrentIndex(1);
+    const bool switched = step.value.startsWith(kTabSwitched);
+    if (step.value != kFormFocus && step.value != kFormFocusTab && !switched) return false;
+    f.TabStrip->setCurrentIndex(step.name == QLatin1String("txtCoordination") ? 2 : 1);
     QTest::mouseClick(Control(f, step.name, step.index), Qt::LeftButton);
-    QTest::mouseClick(f.TabStrip, Qt::LeftButton, {}, f.TabStrip->tabRect(0).center());
+    const int tab = switched ? step.value.mid(kTabSwitched.size()).chopped(1).toInt() : 0;
+    QTest::mouseClick(f.TabStrip, Qt::LeftButton, {}, f.TabStrip->tabRect(tab).center());
     if (step.value == kFormFocusTab && QApplication::focusWidget())
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     return true;
@@ -1624,9 +1723,11 @@ public:
         m_More.seed(m_Walk.seed * 2654435761u + 12345u);
         m_Typing.seed(m_Walk.seed * 2654435761u + 777u);
         m_Further.seed(m_Walk.seed * 2654435761u + 4242u);
+        m_Newer.seed(m_Walk.seed * 2654435761u + 9090u);
         if (m_Generator && TypingWalks()) m_Walk.finer = m_Typing() % 4 == 0;
         if (m_Walk.finer) MakeFiner(*e.stations.ItemPointer(m_Walk.records.front() + 1));
         if (m_Generator && WiderWalks() && m_Further() % 6 == 0) m_Walk.edge = 1 + int(m_Further() % kEdges);
+        if (m_Generator && WiderWalks() && !m_Walk.edge && m_Newer() % 8 == 0) m_Walk.edge = kRoundsUp;
         if (m_Walk.edge) MoveToEdge(*e.stations.ItemPointer(m_Walk.records.front() + 1), m_Walk.edge);
         const PowerUnit unit(m_Walk.powerUnit);
         if (m_Generator && m_Walk.copyFrom >= 0) ChooseCopied(e);
@@ -1635,6 +1736,7 @@ public:
             // The source's own expectation: what its boxes hold when copied.
             m_Source.Start(*e.stations.ItemPointer(m_Walk.copyFrom + 1));
             for (Step& step : m_Walk.copied) {
+                FollowFocus(f, m_Source);
                 if (!NotShownReason(f, step.name, step.index).isEmpty()) continue;
                 if (step.value == kNudged) step.value = Nudged(m_Source, step);
                 NamePick(f, step);
@@ -1651,14 +1753,14 @@ public:
                 // the focus rests in.
                 if (PassThrough(f, step)) {
                     m_FormFocus = false;
-                    if (QApplication::focusWidget() != f.txtFrequency) LeaveFrequency(m_Source);
+                    FollowFocus(f, m_Source);
                     continue;
                 }
                 // The focus the form moved on carries nothing; where the
                 // user tabs on from it, the control tabbed into is the user's.
                 if (FocusMovedByForm(f, step)) {
-                    m_FormFocus = step.value == kFormFocus;
-                    if (QApplication::focusWidget() != f.txtFrequency) LeaveFrequency(m_Source);
+                    m_FormFocus = step.value != kFormFocusTab;
+                    FollowFocus(f, m_Source);
                     continue;
                 }
                 m_FormFocus = false;
@@ -1668,7 +1770,7 @@ public:
                     continue;
                 }
                 const bool set = SetNewValue(e, step.name, step.index, why, step.value);
-                if (QApplication::focusWidget() != f.txtFrequency) LeaveFrequency(m_Source);
+                FollowFocus(f, m_Source);
                 if (set && !ExpectUnedited(m_Source, step, box))
                     ExpectStep(m_Source, step, before, boxBefore, Picked(step, box));
                 // A value finer than the file, pasted, is compared in the
@@ -1718,6 +1820,7 @@ public:
         std::optional<Failure> failure = m_CopyFailure;
         for (int i = 0; i < steps && !failure && !cancelled; ++i) {
             m_Last = i + 1 == steps;
+            FollowFocus(f, m_Expect);
             const Action action = m_Generator ? Choose(e, updates) : planned[std::size_t(i)];
             switch (action.command) {
             case Command::Set: {
@@ -1788,7 +1891,7 @@ public:
                     set = SetNewValue(e, step.name, step.index, why, step.value);
                 }
                 // The focus gone from a frequency typed leaves its box.
-                if (QApplication::focusWidget() != f.txtFrequency) LeaveFrequency(m_Expect);
+                FollowFocus(f, m_Expect);
                 if (!set) continue;
                 if (noMatches) e.ui.Inputs.clear();
                 if (!ExpectUnedited(m_Expect, typed, box))
@@ -1967,6 +2070,7 @@ private:
             if (NotShownReason(f, box, -1).isEmpty()) m_Walk.copied << Step{box, -1, kTabThrough};
         }
         if (WiderWalks()) FurtherCopied(f);
+        if (WiderWalks()) NewerCopied(f);
         e.window.cmdCancel_Click();
     }
 
@@ -2025,6 +2129,109 @@ private:
             if (!heights.empty())
                 m_Walk.copied << Step{QStringLiteral("txtEffHgt"), heights[g() % heights.size()],
                                       g() % 2 ? kFormFocus : kFormFocusTab};
+        }
+    }
+
+    // The wider steps on the record copied from that reach the focus and
+    // the fills (a generator of their own): a tab clicked while the focus
+    // rests on the page left (the form moves it into the new page); a
+    // country chosen again in its box; a click through the frequency; a
+    // pattern list passed through; a box changed and changed back, then Tab
+    // through others (the copy holds only the control the focus rests in).
+    void NewerCopied(const cRecordForm& f) {
+        std::mt19937& g = m_Newer;
+        const auto shown = [&f](const QString& name, int index = -1) {
+            return NotShownReason(f, name, index).isEmpty();
+        };
+        const auto members = [&](const QString& name, bool filled) {
+            std::vector<int> indexes;
+            for (int index : Members(name)) {
+                const auto* box = qobject_cast<const QLineEdit*>(Control(f, name, index));
+                if (shown(name, index) && (!filled || (box && !box->text().trimmed().isEmpty())))
+                    indexes.push_back(index);
+            }
+            return indexes;
+        };
+        const int roll = int(g() % 12);
+        if (roll == 0) {
+            // From a height to the countries, or from a country to the heights.
+            const bool height = g() % 2;
+            const QString name = height ? QStringLiteral("txtEffHgt") : QStringLiteral("txtCoordination");
+            if (const std::vector<int> boxes = members(name, false); !boxes.empty())
+                m_Walk.copied << Step{name, boxes[g() % boxes.size()], TabSwitched(height ? 2 : 1)};
+        } else if (roll == 1) {
+            if (const std::vector<int> boxes = members(QStringLiteral("txtCoordination"), true);
+                !boxes.empty())
+                m_Walk.copied << Step{QStringLiteral("txtCoordination"), boxes[g() % boxes.size()],
+                                      kSameCountry};
+        } else if (roll == 2 && shown(QStringLiteral("txtFrequency"))) {
+            m_Walk.copied << Step{QStringLiteral("txtFrequency"), -1, kTabThrough};
+        } else if (roll == 3) {
+            std::vector<QString> plots;
+            for (const QString& name : {QStringLiteral("plotHRPH"), QStringLiteral("plotHRPV")})
+                if (shown(name)) plots.push_back(name);
+            if (!plots.empty())
+                m_Walk.copied << Step{plots[g() % plots.size()], -1, g() % 2 ? kTabThrough : kFocusOnly};
+        } else if (roll == 4) {
+            static const QStringList names{QStringLiteral("txtStationName"), QStringLiteral("txtSiteName"),
+                                           QStringLiteral("txtAuxiliary"), QStringLiteral("txtSiteAltitude"),
+                                           QStringLiteral("txtAntennaHeight")};
+            const QString name = names[int(g() % names.size())];
+            const auto* box = qobject_cast<const QLineEdit*>(Control(f, name, -1));
+            if (!shown(name) || !box || box->text().trimmed().isEmpty()) return;
+            const QString own = box->text();
+            m_Walk.copied << Step{name, -1,
+                                  kTextTags().count(name) ? NewText(name, own) : NewNumber(name, own)}
+                          << Step{name, -1, own};
+            static const QStringList others{QStringLiteral("txtFrequency"),
+                                            QStringLiteral("txtLicenceNumber"), QStringLiteral("txtERPH"),
+                                            QStringLiteral("txtSiteName")};
+            for (int i = 0, n = 1 + int(g() % 2); i < n; ++i)
+                if (const QString other = others[int(g() % others.size())]; shown(other))
+                    m_Walk.copied << Step{other, -1, kTabThrough};
+        }
+    }
+
+    // The wider steps on the edited record that reach the focus and the
+    // fills, in place of a step chosen (a generator of their own): a
+    // channel, then a key typed and undone in a box it filled; a click
+    // through the frequency; a pattern list passed through; a country
+    // chosen again in its box; a coordinate typed down to 0 and on.
+    void Newer(const cRecordForm& f, Step& step) {
+        std::mt19937& g = m_Newer;
+        const auto shown = [&f](const QString& name, int index = -1) {
+            return NotShownReason(f, name, index).isEmpty();
+        };
+        const int roll = int(g() % 40);
+        if (roll == 0 && shown(QStringLiteral("txtChannel"))) {
+            static const QStringList channels{QStringLiteral("12C"), QStringLiteral("5A"),
+                                              QStringLiteral("21"), QStringLiteral("39")};
+            step = {QStringLiteral("txtChannel"), -1, channels[int(g() % channels.size())]};
+            m_Pending.push_front({Command::Set,
+                                  {g() % 2 ? QStringLiteral("txtFrequency") : QStringLiteral("txtBandwidth"),
+                                   -1, kKeyUndone}});
+        } else if (roll == 1 && shown(QStringLiteral("txtFrequency"))) {
+            step = {QStringLiteral("txtFrequency"), -1, kTabThrough};
+        } else if (roll == 2) {
+            for (const QString& name : {QStringLiteral("plotHRPH"), QStringLiteral("plotHRPV")})
+                if (shown(name) && g() % 2) step = {name, -1, g() % 2 ? kTabThrough : kFocusOnly};
+        } else if (roll == 3) {
+            for (int index : Members(QStringLiteral("txtCoordination")))
+                if (shown(QStringLiteral("txtCoordination"), index) &&
+                    !f.txtCoordination[std::size_t(index)]->text().trimmed().isEmpty()) {
+                    step = {QStringLiteral("txtCoordination"), index, kSameCountry};
+                    break;
+                }
+        } else if (roll == 4) {
+            const bool latitude = g() % 2;
+            const QStringList& boxes = latitude ? kLatitude : kLongitude;
+            // The degrees, minutes and seconds boxes (the list's first names
+            // the grid reference).
+            if (!shown(boxes[1]) || f.txtLatDeg->text().isEmpty() || f.txtLonDeg->text().isEmpty()) return;
+            step = {boxes[1], -1, QStringLiteral("0")};
+            m_Pending.push_front({Command::Set, {boxes[2], -1, QString::number(1 + g() % 58)}});
+            m_Pending.push_front({Command::Set, {boxes[3], -1, QStringLiteral("0")}});
+            m_Pending.push_front({Command::Set, {boxes[2], -1, QStringLiteral("0")}});
         }
     }
 
@@ -2260,6 +2467,7 @@ private:
         Step step = ChooseStep(e.form(), false);
         if (TypingWalks()) Typing(e.form(), step);
         if (WiderWalks()) Further(e.form(), step);
+        if (WiderWalks()) Newer(e.form(), step);
         return {Command::Set, step};
     }
 
@@ -2377,7 +2585,8 @@ private:
         const auto carries = [&](const QString& tag, const QString& control) {
             if (m_Walk.copyAll || focused.contains(tag) || focusId == control) return true;
             const auto by = src.setBy.find(tag);
-            return by != src.setBy.end() && by->second == control && (differs(tag) || src.oneOf.count(tag));
+            return by != src.setBy.end() && by->second == control && !src.fills.count(tag) &&
+                   (differs(tag) || src.oneOf.count(tag));
         };
         // What the paste leaves the boxes that decide what the form shows.
         const bool pastedPolarisation = carries(QStringLiteral("POL"), QStringLiteral("txtPolarisation"));
@@ -2391,7 +2600,9 @@ private:
         // its bandwidth box where the band's default moved it: the copy
         // carries both as edited boxes, and the target shows the source's
         // band (its service frames with it).
-        if (!m_Walk.copyAll && src.free.count(QStringLiteral("FRQ"))) {
+        const auto channelFrequency = src.setBy.find(QStringLiteral("FRQ"));
+        if (!m_Walk.copyAll && channelFrequency != src.setBy.end() &&
+            channelFrequency->second == QLatin1String("txtChannel")) {
             x.shownFrequency = src.shownFrequency;
             // The box shows the pasted frequency: a text refused there goes.
             x.refused.erase(QStringLiteral("txtFrequency"));
@@ -2450,6 +2661,7 @@ private:
             x.rules = src.rules;
             x.rules.erase(QStringLiteral("txtPolarisation"));
             x.positionShown = src.positionShown;
+            x.hemisphere = src.hemisphere;
             x.memo = src.memo;
             x.planesFollow = false;
             x.heightsFollow = false;
@@ -2472,9 +2684,15 @@ private:
             // A box the paste fills no longer holds what the target's own
             // steps typed there: a refusal of it goes.
             // A field changed back to the value the source loaded carries
-            // nothing.
+            // nothing, but in the control the focus rested in, which goes
+            // whatever the steps did in it.
+            const auto inFocus = [&](const QString& tag) {
+                const auto by = src.setBy.find(tag);
+                return !m_CopyFocus.name.isEmpty() && by != src.setBy.end() && by->second == focusId;
+            };
             for (const auto& [tag, value] : src.typed)
-                if ((tag != QLatin1String("DEL") || deleteMarkChanged) && differs(tag) && from(tag)) {
+                if ((tag != QLatin1String("DEL") || deleteMarkChanged) &&
+                    ((differs(tag) && !src.fills.count(tag)) || inFocus(tag)) && from(tag)) {
                     x.Set(tag, value);
                     x.refused.erase(x.control);
                 }
@@ -2526,9 +2744,17 @@ private:
             // filled or emptied, or the focus rested in, carries all four,
             // and the coordinate as the source holds it (a key that changes
             // nothing, such as Tab, marks none).
+            // A coordinate changed and changed back carries nothing.
             std::set<int> coordinates;
-            for (int k : src.positionEdited)
-                coordinates.insert(k / 4);
+            for (int k : src.positionEdited) {
+                const QString tag = k < 4 ? QStringLiteral("LAM") : QStringLiteral("PHI");
+                bool back = !src.free.count(tag) && !src.oneOf.count(tag) &&
+                            WalkExpectation::SameInFull(tag, src.base.at(tag), src.Expected(tag));
+                for (int b = k / 4 * 4; b < k / 4 * 4 + 4; ++b)
+                    back =
+                        back && src.positionShown[std::size_t(b)] && !src.refused.count(PositionBoxes()[b]);
+                if (!back) coordinates.insert(k / 4);
+            }
             if (const int k = PositionBox(focusId); k >= 0) coordinates.insert(k / 4);
             for (int c : coordinates) {
                 for (int k = c * 4; k < c * 4 + 4; ++k) {
@@ -2540,6 +2766,7 @@ private:
                 }
                 const QString tag = c == 0 ? QStringLiteral("LAM") : QStringLiteral("PHI");
                 x.control = QStringLiteral("paste");
+                x.hemisphere[std::size_t(c)] = src.hemisphere[std::size_t(c)];
                 if (src.free.count(tag))
                     x.Follow(tag);
                 else
@@ -2603,10 +2830,12 @@ private:
                 // that follows the source's planes since is not the walk's
                 // to tell: it follows here too).
                 // A total box the focus rested in carries what it showed.
+                // A total box that holds a refused text carries that text,
+                // which the target refuses: no total.
                 const QString srcTotal = ShownTotal(src);
                 const bool total = (carries(QStringLiteral("ERP"), QStringLiteral("txtTotalERP")) ||
                                     (src.totalTyped && src.typed.count(QStringLiteral("ERP")))) &&
-                                   !srcTotal.isEmpty();
+                                   !srcTotal.isEmpty() && !src.refused.count(QStringLiteral("txtTotalERP"));
                 if (pastedPolarisation) x.shownPolarisation = polarisation;
                 for (std::size_t p = 0; p < 2; ++p)
                     if (!(p == 0 ? WalkExpectation::KeepsH(polarisation)
@@ -2707,6 +2936,7 @@ private:
     // Whether the paste carries a total, which then counts as typed.
     bool PasteCarriesTotal() const {
         const auto by = m_Source.setBy.find(QStringLiteral("ERP"));
+        if (!m_Walk.copyAll && m_Source.refused.count(QStringLiteral("txtTotalERP"))) return false;
         return m_Walk.copyAll || m_CopyFocus.name == QLatin1String("txtTotalERP") ||
                (m_Source.totalTyped && m_Source.typed.count(QStringLiteral("ERP"))) ||
                (by != m_Source.setBy.end() && by->second == QLatin1String("txtTotalERP") &&
@@ -3018,6 +3248,9 @@ private:
     // The choices of the steps after the rules of the marks and the typed
     // values (a generator of their own, so that the walks keep the others).
     std::mt19937 m_Further;
+    // The steps that reach the marks of the focus and the fills (a
+    // generator of their own, so that the walks keep the others).
+    std::mt19937 m_Newer;
 };
 
 // --- the batch form ---
@@ -3306,7 +3539,7 @@ void ExpectBatch(Expectation& x, const cBCStation& before, const BatchSteps& ste
         // A typed power goes in as typed, in full.
         const std::optional<double> v = Typed(Entered(steps, QLatin1String(name)));
         if (!v) return std::nullopt;
-        return *v - PowerOffset();
+        return InDBkW(*v);
     };
     power.total = dBkW("txtTotalERP");
     power.h = dBkW("txtERPH");
