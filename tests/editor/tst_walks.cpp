@@ -578,14 +578,15 @@ std::array<double, 3> CoordinateParts(double coordinate) {
 }
 
 // A part typed into a coordinate (the box's place among the position boxes,
-// the value typed), or the other hemisphere picked: the other
-// parts keep the value the record holds, its seconds in full, and the
-// hemisphere the boxes show (a coordinate of exactly 0 shows S or W); a
-// hemisphere chosen turns the whole value. Where the coordinate is none,
-// follows a grid reference, or has a box refused or emptied, it follows
-// the boxes; so too where the seconds show as 60 (the boxes carry them
-// into the minutes, and a part typed there may keep either reading).
-void ExpectCoordinatePart(Expectation& x, int k, const QString& typed) {
+// the text the box holds), or the other hemisphere picked. A part typed
+// back to what its box shows keeps the coordinate; another joins the parts
+// the boxes show (the seconds in full, but where the boxes carry them into
+// the next minute) and the hemisphere the box shows, kept through a value
+// of 0; false where that takes the coordinate past 90 or 180 degrees (the
+// part is refused). A hemisphere chosen turns the whole value. Where the
+// coordinate is none, follows a grid reference, or has a box refused or
+// emptied, it follows the boxes.
+bool ExpectCoordinatePart(Expectation& x, int k, const QString& typed) {
     const int first = k / 4 * 4;
     const QString tag = k < 4 ? QStringLiteral("LAM") : QStringLiteral("PHI");
     bool whole = !x.free.count(tag) && !x.oneOf.count(tag) && !x.Expected(tag).isEmpty();
@@ -595,37 +596,39 @@ void ExpectCoordinatePart(Expectation& x, int k, const QString& typed) {
     if (!whole || (k % 4 != 3 && !value)) {
         if (k % 4 == 3) x.hemisphere[std::size_t(k / 4)] *= -1;
         x.Follow(tag);
-        return;
+        return true;
     }
     const double held = x.Expected(tag).toDouble();
-    std::array<double, 3> parts = CoordinateParts(held);
+    const std::array<double, 3> parts = CoordinateParts(held);
     // The hemisphere the box shows, kept through a value of 0; the one
     // picked is the other.
     double& sign = x.hemisphere[std::size_t(k / 4)];
     if (k % 4 == 3) {
         sign = -sign;
         x.SetNumber(tag, sign * std::fabs(held));
-        return;
+        return true;
     }
-    // Seconds that show as 60 carry into the minutes (and the degrees): the
-    // typed part joins the parts the boxes show. A typed second replaces
-    // the seconds shown; a typed degree or minute keeps either the 00
-    // shown or the record's seconds in full.
-    if (std::round(parts[2]) >= 60) {
-        std::array<double, 3> shownParts{parts[0], parts[1] + 1, 0};
-        if (shownParts[1] >= 60) shownParts = {parts[0] + 1, 0, 0};
-        const double beyond = parts[2] - 60; // the seconds in full past those shown
-        shownParts[std::size_t(k % 4)] = *value;
-        const double joined = shownParts[0] + shownParts[1] / 60 + shownParts[2] / 3600;
-        if (k % 4 == 2)
-            x.SetNumber(tag, sign * joined);
-        else
-            x.OneOf(tag, u'|' + WalkExpectation::Number(sign * joined) + u'|' +
-                             WalkExpectation::Number(sign * (joined + beyond / 3600)));
-        return;
+    // The parts the boxes show: the seconds rounded, carried into the
+    // minutes (and the degrees) where they show as 60.
+    std::array<double, 3> shown{parts[0], parts[1], std::round(parts[2])};
+    const bool carried = shown[2] >= 60;
+    if (carried) {
+        shown = {parts[0], parts[1] + 1, 0};
+        if (shown[1] >= 60) shown = {parts[0] + 1, 0, 0};
     }
-    parts[std::size_t(k % 4)] = *value;
-    x.SetNumber(tag, sign * (parts[0] + parts[1] / 60 + parts[2] / 3600));
+    // A part typed back to what its box shows keeps the coordinate.
+    const std::size_t part = std::size_t(k % 4);
+    if (*value == shown[part]) return true;
+    // The typed part joins the parts shown, the seconds in full where they
+    // are not carried.
+    std::array<double, 3> joined = shown;
+    if (!carried) joined[2] = parts[2];
+    joined[part] = *value;
+    const double coordinate = joined[0] + joined[1] / 60 + joined[2] / 3600;
+    // Past 90 or 180 degrees the part is refused, and the coordinate stays.
+    if (coordinate > (k < 4 ? 90 : 180)) return false;
+    x.SetNumber(tag, sign * coordinate);
+    return true;
 }
 
 // The bandwidth (kHz) the band of a frequency gives a record without one.
@@ -1015,7 +1018,8 @@ void ExpectStep(Expectation& x, const Step& step, int before, const QString& box
         x.refused.erase(QStringLiteral("txtFrequency"));
         return;
     }
-    if (const int k = PositionBox(n); k >= 0) ExpectCoordinatePart(x, k, step.value);
+    if (const int k = PositionBox(n); k >= 0 && !ExpectCoordinatePart(x, k, step.value))
+        refuse("a part that takes its coordinate past its range");
     if (followers.count(n))
         for (const QString& tag : followers.at(n))
             x.Follow(tag);
@@ -1343,8 +1347,20 @@ struct Progress {
 // heights: a typed height becomes the record's maximum, which the load shows
 // in every unset box.
 View Comparable(const View& v, const Progress& progress) {
-    if (progress.heightsAtLoad) return v;
     View comparable = v;
+    // A coordinate of 0 shows the letter the user saw; the record keeps no
+    // letter for it, and shows it reopened as it shows any 0.
+    for (const auto& [parts, letter] :
+         {std::pair{QStringList{"txtLatDeg", "txtLatMin", "txtLatSec"}, QStringLiteral("txtLatNS Text")},
+          std::pair{QStringList{"txtLonDeg", "txtLonMin", "txtLonSec"}, QStringLiteral("txtLonEW Text")}}) {
+        bool zero = true;
+        for (const QString& part : parts) {
+            const auto it = comparable.values.find(part + QStringLiteral(" Text"));
+            zero = zero && it != comparable.values.end() && Typed(it->second) == 0.0;
+        }
+        if (zero) comparable.values.erase(letter);
+    }
+    if (progress.heightsAtLoad) return comparable;
     for (auto it = comparable.values.begin(); it != comparable.values.end();) {
         const QString id = it->first.section(u' ', 0, 0);
         const bool height = id.startsWith(QLatin1String("txtEffHgt("));
