@@ -330,7 +330,8 @@ bool cRecordForm::ValidateRanges(QStringList* problems) {
                     continue;
                 }
             }
-        if (CheckRange(box, minimum, maximum, format)) continue;
+        // The box keeps the text as typed: no check rewrites it.
+        if (CheckRange(box, minimum, maximum, format, false)) continue;
         result = false;
         AddProblem(problems, box, box->toolTip());
     }
