@@ -465,6 +465,8 @@ namespace {
 // A combo box's property: the user moved its dropped list's highlight with
 // the keys since the list dropped.
 constexpr const char* kDroppedItemKeyed = "DroppedItemKeyed";
+// The in-use date picker's property: it held a date before the change at hand.
+constexpr const char* kInUseDateShown = "InUseDateShown";
 
 bool IsModifierKey(int key) {
     return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_AltGr ||
@@ -818,6 +820,11 @@ void frmRecord::WireLinkedFields() {
                 }));
     connect(f.dtEntry, &ctlDatePicker::ValueChanged, this, guard([this] { UserChanged(m_Form->dtEntry); }));
     connect(f.dtInUse, &ctlDatePicker::ValueChanged, this, guard([this] { dtInUse_Click(); }));
+    // A load or a clear gives the in-use date without its change handling:
+    // the link starts from what it gave.
+    connect(f.dtInUse->CheckBox(), &QCheckBox::toggled, this, [this](bool on) {
+        if (m_Form->dtInUse->signalsBlocked()) m_Form->dtInUse->setProperty(kInUseDateShown, on);
+    });
     for (QComboBox* picker :
          {f.cmbPolarisation, f.cmbLatNS, f.cmbLonEW, f.cmbAdminCountry, f.cmbCoordination})
         connect(picker, &QComboBox::activated, this, [this, picker] { NoteChoice(picker); });
@@ -1307,14 +1314,18 @@ void frmRecord::dtInUse_Click() {
     cRecordForm& f = *m_Form;
     cRecordForm::SetEdited(f.dtInUse);
     const bool hasDate = f.dtInUse->Value().has_value();
-    // On the batch form no date is no change: the operational box goes back
-    // to its blank state with it.
-    if (f.BatchMode && !hasDate) {
-        f.chkOperational->setCheckState(Qt::PartiallyChecked);
-        return;
-    }
-    f.chkOperational->setCheckState(mLinkedFields::OperationalForInUseDate(hasDate) ? Qt::Checked
-                                                                                    : Qt::Unchecked);
+    const bool hadDate = f.dtInUse->property(kInUseDateShown).toBool();
+    f.dtInUse->setProperty(kInUseDateShown, hasDate);
+    // The batch form starts without a date, the operational box in its
+    // blank state.
+    const int operational = m_Station ? m_Station->Operational() : 0;
+    const bool loadedHasDate = !f.BatchMode && m_Station && !m_Station->InUseDate().isEmpty();
+    const int loadedState = f.BatchMode ? 2 : operational == 0 ? 0 : operational == 1 ? 1 : 2;
+    if (const std::optional<int> state =
+            mLinkedFields::OperationalAfterInUseDate(hadDate, hasDate, loadedHasDate, loadedState))
+        f.chkOperational->setCheckState(*state == 0   ? Qt::Unchecked
+                                        : *state == 1 ? Qt::Checked
+                                                      : Qt::PartiallyChecked);
 }
 
 // --- moves ---
