@@ -1886,8 +1886,12 @@ void cRecordForm::ReadPastedLine(PastedFields& pasted, const mFieldSnapshot::Lin
         return;
     }
     const ControlRow* row = FindRow(line.name, line.index);
-    if (loaded && row && !row->Field.isEmpty() && row->Write &&
-        line.property == QLatin1String(mFieldSnapshot::TextProperty) && line.value.trimmed().isEmpty())
+    // A control pasted empty, or a plot of no pattern (its flat list says
+    // "Derived"), gives its field no value.
+    const bool empty =
+        (line.property == QLatin1String(mFieldSnapshot::TextProperty) && line.value.trimmed().isEmpty()) ||
+        (row && row->ControlKind == Kind::Plot && line.value == QLatin1String(mFieldSnapshot::DerivedValue));
+    if (loaded && empty && row && !row->Field.isEmpty() && row->Write)
         for (const ControlValue& v : Values(*row))
             if (v.Property == QLatin1String(mFieldSnapshot::TextProperty))
                 pasted.EmptyTexts.emplace(RowIndex(row->Control), v.Value);

@@ -431,8 +431,8 @@ private:
         bool Type = false; // a type was pasted
         // Rows the record does not show that the paste would have changed.
         std::set<std::size_t> LeftOut;
-        // Rows of a record field given an empty text, with the text their
-        // control showed before it.
+        // Rows of a record field given no value (an empty text, a plot no
+        // pattern), with the text their control showed before it.
         std::map<std::size_t, QString> EmptyTexts;
     };
     // Takes one pasted line: into `pasted` where the form takes it with the
