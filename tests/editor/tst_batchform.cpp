@@ -513,11 +513,13 @@ void TestBatchForm::copiesOnlyEditedFields_data() {
         f.txtLatDeg->setText(QStringLiteral("10"));
         f.txtLatMin->setText(QStringLiteral("30"));
         f.txtLatNS->setText(QStringLiteral(" S"));
-    }) << Expect([](cBCStation& s, const cRecordForm&) { s.setLatitude(-10.5); }) << 0;
+    }) << Expect([](cBCStation& s, const cRecordForm&) { s.setLatitude(-10.5); })
+                                              << 0;
     QTest::newRow("a whole longitude, \"W \"") << Edit([](cRecordForm& f) {
         f.txtLonDeg->setText(QStringLiteral("2"));
         f.txtLonEW->setText(QStringLiteral("W "));
-    }) << Expect([](cBCStation& s, const cRecordForm&) { s.setLongitude(-2); }) << 0;
+    }) << Expect([](cBCStation& s, const cRecordForm&) { s.setLongitude(-2); })
+                                               << 0;
     QTest::newRow("status option") << Edit([](cRecordForm& f) { f.optStatus[6]->click(); })
                                    << Expect([](cBCStation& s, const cRecordForm&) {
                                           // A status other than on-air clears the operational box with it.

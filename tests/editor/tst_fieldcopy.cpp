@@ -2218,7 +2218,6 @@ void TestSpecialCopy::partialOperationalGoesAsHeld() {
     QCOMPARE(pasted->Operational(), source);
 }
 
-
 void TestSpecialCopy::pasteNamesTheFieldsItEmpties_data() {
     QTest::addColumn<Build>("source");
     QTest::addColumn<Build>("target");
@@ -2252,7 +2251,8 @@ void TestSpecialCopy::pasteNamesTheFieldsItEmpties_data() {
                for (int i = 0; i < 36; ++i)
                    s.setHRPH(i, i % 5);
            })
-        << flatPattern << QStringList{QStringLiteral("HRP H")} << Check([](const cBCStation& t, cRecordForm&) {
+        << flatPattern << QStringList{QStringLiteral("HRP H")}
+        << Check([](const cBCStation& t, cRecordForm&) {
                QVERIFY(t.HRPHToString(QStringLiteral(";")).isEmpty());
            });
     QTest::newRow("the H pattern list of no pattern clicked, onto no pattern")
@@ -2264,7 +2264,8 @@ void TestSpecialCopy::pasteNamesTheFieldsItEmpties_data() {
         << QStringList{QStringLiteral("Effective height at 90°")}
         << Check([](const cBCStation& t, cRecordForm&) { QCOMPARE(t.EffHgt(9), double(UnsetValue)); });
     QTest::newRow("the 90 degree height emptied, onto a height")
-        << Build([](cBCStation& s) { s.setEffHgt(9, 120); }) << Build([](cBCStation& s) { s.setEffHgt(9, 150); })
+        << Build([](cBCStation& s) { s.setEffHgt(9, 120); })
+        << Build([](cBCStation& s) { s.setEffHgt(9, 150); })
         << Steps([heightAt90](EditorFixture& e, cRecordForm& f) {
                heightAt90(e, f);
                QTest::keyClick(f.txtEffHgt[9], Qt::Key_A, Qt::ControlModifier);
@@ -2273,8 +2274,8 @@ void TestSpecialCopy::pasteNamesTheFieldsItEmpties_data() {
         << QStringList{QStringLiteral("Effective height at 90°")}
         << Check([](const cBCStation& t, cRecordForm&) { QCOMPARE(t.EffHgt(9), double(UnsetValue)); });
     QTest::newRow("the 90 degree height clicked, onto another height")
-        << Build([](cBCStation& s) { s.setEffHgt(9, 120); }) << Build([](cBCStation& s) { s.setEffHgt(9, 150); })
-        << heightAt90 << QStringList()
+        << Build([](cBCStation& s) { s.setEffHgt(9, 120); })
+        << Build([](cBCStation& s) { s.setEffHgt(9, 150); }) << heightAt90 << QStringList()
         << Check([](const cBCStation& t, cRecordForm&) { QCOMPARE(t.EffHgt(9), 120.0); });
 }
 

@@ -279,7 +279,7 @@ void TestPickerFocus::pageKeysStayWithADroppedList() {
 }
 
 void TestPickerFocus::commandLeavesTheItemUnderThePointer_data() {
-    QTest::addColumn<QString>("box"); // the box clicked: a code box or a picker-served box
+    QTest::addColumn<QString>("box");  // the box clicked: a code box or a picker-served box
     QTest::addColumn<QString>("item"); // under the pointer
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("modifiers");
@@ -292,8 +292,8 @@ void TestPickerFocus::commandLeavesTheItemUnderThePointer_data() {
     QTest::newRow("System variant, Ctrl+L") << "cmbSystem" << dab << int(Qt::Key_L) << ctrl << system;
     QTest::newRow("System variant, Alt+O")
         << "cmbSystem" << dab << int(Qt::Key_O) << int(Qt::AltModifier) << system;
-    QTest::newRow("polarisation, Ctrl+J")
-        << "txtPolarisation" << "Vertical" << int(Qt::Key_J) << ctrl << Field(Polarisation);
+    QTest::newRow("polarisation, Ctrl+J") << "txtPolarisation"
+                                          << "Vertical" << int(Qt::Key_J) << ctrl << Field(Polarisation);
 }
 
 // With a box's list dropped, the pointer resting on an item highlights it;
