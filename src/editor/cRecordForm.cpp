@@ -1607,13 +1607,14 @@ QString cRecordForm::RecordLineValue(const ControlRow& row, const cBCStation& sc
             return {};
         const QList<double> held = mPatternRules::HeldPattern(scratch, p);
         if (!mPatternRules::HoldsPattern(held)) return derived;
-        bool shown = plane.Shown.size() == held.size();
-        mPatternRules::Plane drawn;
-        drawn.Shown = plane.Shown;
+        // The list the copy carries, read back as a paste reads it: losses
+        // finer than the plot's decimals go as held.
+        const auto* plot = static_cast<const AntennaPlot*>(row.Control);
+        mPatternRules::Plane drawn = mPatternRules::Blank(p);
+        mPatternRules::ListEdited(drawn, mPatternRules::ListText(plane, plot->LossDecimalPlaces()),
+                                  plot->Interpolate(), plot->LossDecimalPlaces());
         const QList<double> losses = mPatternRules::Written(drawn);
-        for (int i = 0; shown && i < int(held.size()); ++i)
-            shown = losses[i] == held[i];
-        return shown ? QString() : mFieldSnapshot::HeldValue(held);
+        return losses == held ? QString() : mFieldSnapshot::HeldValue(held);
     }
     // The partial state of the operational box stands for any value but 0 and 1.
     if (row.Control == chkOperational) {
@@ -1718,6 +1719,45 @@ void cRecordForm::SayBrokenRules(const cBCStation& before) const {
     if (lines.isEmpty()) return;
     UserInterface().MessageBox(QString::fromLatin1(PasteBreaksRulesMessage) + u'\n' + lines.join(u'\n'),
                                IUserInterface::Buttons::Ok, IUserInterface::Icon::Warning,
+                               m_Owner->window()->windowTitle());
+}
+
+bool cRecordForm::CarriesEveryControl(const QString& text) const {
+    QSet<QString> named;
+    for (const mFieldSnapshot::Line& line : mFieldSnapshot::Read(text))
+        named.insert(line.name.toLower() + u',' + QString::number(line.index));
+    return std::all_of(m_Rows.begin(), m_Rows.end(), [&named](const ControlRow& row) {
+        return named.contains(row.Name.toLower() + u',' + QString::number(row.Index));
+    });
+}
+
+void cRecordForm::SayEmptiedFields(const PastedFields& pasted, const cBCStation& before) const {
+    if (pasted.EmptyTexts.empty()) return;
+    const std::unique_ptr<cBCStation> after = ScratchRecord();
+    if (!after) return;
+    // A pattern or number by what the record holds; a text by what its
+    // control shows.
+    const auto holds = [this](const ControlRow& row, const cBCStation& record, const QString& shown) {
+        if (row.ControlKind == Kind::Plot)
+            return mPatternRules::HoldsPattern(
+                mPatternRules::HeldPattern(record, row.Control == plotHRPH ? 0 : 1));
+        if (IsNumberBox(row.Control)) return HeldNumber(row.Control, record).has_value();
+        return !shown.trimmed().isEmpty();
+    };
+    QStringList captions;
+    for (const auto& [i, was] : pasted.EmptyTexts) {
+        const ControlRow& row = m_Rows[i];
+        if (!IsShown(row.Control)) continue;
+        QString now;
+        for (const ControlValue& v : Values(row))
+            if (v.Property == QLatin1String(mFieldSnapshot::TextProperty)) now = v.Value;
+        const QString caption = FieldCaption(row.Control);
+        if (holds(row, before, was) && !holds(row, *after, now) && !captions.contains(caption))
+            captions << caption;
+    }
+    if (captions.isEmpty()) return;
+    UserInterface().MessageBox(QString::fromLatin1(PasteEmptiesMessage) + u'\n' + captions.join(u'\n'),
+                               IUserInterface::Buttons::Ok, IUserInterface::Icon::Information,
                                m_Owner->window()->windowTitle());
 }
 
@@ -1924,6 +1964,15 @@ void cRecordForm::ReadPastedLine(PastedFields& pasted, const mFieldSnapshot::Lin
         return;
     }
     const ControlRow* row = FindRow(line.name, line.index);
+    // A control pasted empty, or a plot of no pattern (its flat list says
+    // "Derived"), gives its field no value.
+    const bool empty =
+        (line.property == QLatin1String(mFieldSnapshot::TextProperty) && line.value.trimmed().isEmpty()) ||
+        (row && row->ControlKind == Kind::Plot && line.value == QLatin1String(mFieldSnapshot::DerivedValue));
+    if (loaded && empty && row && !row->Field.isEmpty() && row->Write)
+        for (const ControlValue& v : Values(*row))
+            if (v.Property == QLatin1String(mFieldSnapshot::TextProperty))
+                pasted.EmptyTexts.emplace(RowIndex(row->Control), v.Value);
     const bool selected = line.property == QLatin1String(mFieldSnapshot::ValueProperty) &&
                           line.value.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;
     // A status comes with the type pasted before it as the source holds
@@ -2075,6 +2124,7 @@ void cRecordForm::PasteFields(const QString& text) {
     }
     FollowDerivedBoxes();
     if (before) SayBrokenRules(*before);
+    if (before && !CarriesEveryControl(text)) SayEmptiedFields(pasted, *before);
     if (!pasted.LeftOut.empty()) {
         QStringList captions;
         for (const std::size_t i : pasted.LeftOut) {

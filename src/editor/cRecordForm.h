@@ -297,6 +297,9 @@ public:
     // boxes took off the record's list, one a line.
     static constexpr const char* PasteDropsCountriesMessage =
         "The pasted coordination boxes take these countries off the record's list:";
+    // A message that names the fields a paste of empty controls emptied,
+    // one a line.
+    static constexpr const char* PasteEmptiesMessage = "The pasted fields empty these fields of the record:";
 
     // A plan reference entered since the load: written with the form.
     std::optional<QString> PlanReferenceEntry;
@@ -436,6 +439,9 @@ private:
         bool Type = false; // a type was pasted
         // Rows the record does not show that the paste would have changed.
         std::set<std::size_t> LeftOut;
+        // Rows of a record field given no value (an empty text, a plot no
+        // pattern), with the text their control showed before it.
+        std::map<std::size_t, QString> EmptyTexts;
     };
     // Takes one pasted line: into `pasted` where the form takes it with the
     // others, else into its control at once.
@@ -507,6 +513,11 @@ private:
     QString RecordLineValue(const ControlRow& row, const cBCStation& scratch) const;
     // Tells the user which rules of a saved record a paste broke.
     void SayBrokenRules(const cBCStation& before) const;
+    // Tells the user which fields that held a value the paste's empty
+    // controls emptied. A copy of every control (Ctrl+K) makes the record
+    // the source's, and says nothing of them.
+    void SayEmptiedFields(const PastedFields& pasted, const cBCStation& before) const;
+    bool CarriesEveryControl(const QString& text) const;
     double PowerOffset() const;
 
     QWidget* m_Owner;

@@ -337,7 +337,8 @@ bool cRecordForm::ValidateRanges(QStringList* problems) {
                     continue;
                 }
             }
-        if (CheckRange(box, minimum, maximum, format)) {
+        // The box keeps the text as typed: no check rewrites it.
+        if (CheckRange(box, minimum, maximum, format, false)) {
             // A part in its box's range can still take its coordinate past 90 or 180 degrees.
             const QString problem = position ? TypedCoordinateProblem(box) : QString();
             if (problem.isEmpty()) continue;

@@ -460,6 +460,21 @@ void frmRecord::Guarded(const std::function<void()>& handler) {
     mCommandGuard::Run(QStringLiteral("Record editor"), handler);
 }
 
+namespace {
+
+// A combo box's property: the user moved its dropped list's highlight with
+// the keys since the list dropped.
+constexpr const char* kDroppedItemKeyed = "DroppedItemKeyed";
+// The in-use date picker's property: it held a date before the change at hand.
+constexpr const char* kInUseDateShown = "InUseDateShown";
+
+bool IsModifierKey(int key) {
+    return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_AltGr ||
+           key == Qt::Key_Meta || key == Qt::Key_Super_L || key == Qt::Key_Super_R;
+}
+
+} // namespace
+
 bool frmRecord::eventFilter(QObject* watched, QEvent* event) {
     auto* widget = qobject_cast<QWidget*>(watched);
     if (!widget) return QDialog::eventFilter(watched, event);
@@ -543,6 +558,27 @@ bool frmRecord::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::Drop:
         // The context menu and a drop act in the control the user chose.
         TouchedControl(widget);
+        break;
+    case QEvent::Wheel:
+        // A wheel changes a code box only while it holds the focus.
+        if (auto* combo = qobject_cast<QComboBox*>(widget); combo && combo->window() == this) {
+            const QWidget* focus = QApplication::focusWidget();
+            if (focus != combo && !combo->isAncestorOf(focus)) return true;
+        }
+        break;
+    case QEvent::Show:
+        // A list drops on no item of the user's.
+        if (QComboBox* combo = DroppedListOwner(widget); combo && widget->isWindow())
+            combo->setProperty(kDroppedItemKeyed, false);
+        break;
+    case QEvent::MouseMove:
+        // The pointer over a dropped list moves its highlight: no choice.
+        if (QComboBox* combo = DroppedListOwner(widget); combo && widget == combo->view()->viewport()) {
+            const QModelIndex under =
+                combo->view()->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+            if (under.isValid() && under != combo->view()->currentIndex())
+                combo->setProperty(kDroppedItemKeyed, false);
+        }
         break;
     default:
         break;
@@ -784,6 +820,11 @@ void frmRecord::WireLinkedFields() {
                 }));
     connect(f.dtEntry, &ctlDatePicker::ValueChanged, this, guard([this] { UserChanged(m_Form->dtEntry); }));
     connect(f.dtInUse, &ctlDatePicker::ValueChanged, this, guard([this] { dtInUse_Click(); }));
+    // A load or a clear gives the in-use date without its change handling:
+    // the link starts from what it gave.
+    connect(f.dtInUse->CheckBox(), &QCheckBox::toggled, this, [this](bool on) {
+        if (m_Form->dtInUse->signalsBlocked()) m_Form->dtInUse->setProperty(kInUseDateShown, on);
+    });
     for (QComboBox* picker :
          {f.cmbPolarisation, f.cmbLatNS, f.cmbLonEW, f.cmbAdminCountry, f.cmbCoordination})
         connect(picker, &QComboBox::activated, this, [this, picker] { NoteChoice(picker); });
@@ -819,9 +860,11 @@ void frmRecord::WireLinkedFields() {
             });
     }
     // Every drop-down list exists from here on, so that the filter below
-    // sees its keys too.
-    for (QComboBox* box : findChildren<QComboBox*>())
+    // sees its keys too. A wheel gives a code box no focus.
+    for (QComboBox* box : findChildren<QComboBox*>()) {
         box->view();
+        if (box->focusPolicy() == Qt::WheelFocus) box->setFocusPolicy(Qt::StrongFocus);
+    }
     // The window sees every key, focus move and click of its controls first.
     installEventFilter(this);
     for (QWidget* w : findChildren<QWidget*>())
@@ -835,11 +878,18 @@ bool frmRecord::KeyPressed(QWidget* watched, const QKeyEvent& event) {
     if (!focus || focus->window() != this) focus = watched;
     cRecordForm& f = *m_Form;
     if (watched->window() != this) {
-        // A dropped list keeps its own keys; a command first takes the
-        // highlighted item, as Enter would, and then acts on its box.
+        // A dropped list keeps its own keys; a command first takes the item
+        // the keys highlighted, as Enter would, and then acts on its box.
         QComboBox* combo = DroppedListOwner(watched);
-        if (combo && TypeCodeLetter(combo, event)) return true;
-        if (!combo || !CommandInDroppedList(event)) return false;
+        if (combo && TypeCodeLetter(combo, event)) {
+            combo->setProperty(kDroppedItemKeyed, true);
+            return true;
+        }
+        if (!combo) return false;
+        if (!CommandInDroppedList(event)) {
+            if (!IsModifierKey(event.key())) combo->setProperty(kDroppedItemKeyed, true);
+            return false;
+        }
         TakeDroppedItem(combo);
         focus = combo;
     }
@@ -1084,9 +1134,11 @@ bool frmRecord::CommandInDroppedList(const QKeyEvent& event) const {
 }
 
 void frmRecord::TakeDroppedItem(QComboBox* combo) {
+    // The item under the pointer is no choice: the list closes without one.
+    const bool keyed = combo->property(kDroppedItemKeyed).toBool();
     const QModelIndex item = combo->view()->currentIndex();
     combo->hidePopup();
-    if (!item.isValid() || !item.flags().testFlag(Qt::ItemIsEnabled)) return;
+    if (!keyed || !item.isValid() || !item.flags().testFlag(Qt::ItemIsEnabled)) return;
     combo->setCurrentIndex(item.row());
     // An editable box shows the whole item, even when it was typed over.
     if (combo->isEditable()) combo->setEditText(combo->itemText(item.row()));
@@ -1273,14 +1325,18 @@ void frmRecord::dtInUse_Click() {
     cRecordForm& f = *m_Form;
     cRecordForm::SetEdited(f.dtInUse);
     const bool hasDate = f.dtInUse->Value().has_value();
-    // On the batch form no date is no change: the operational box goes back
-    // to its blank state with it.
-    if (f.BatchMode && !hasDate) {
-        f.chkOperational->setCheckState(Qt::PartiallyChecked);
-        return;
-    }
-    f.chkOperational->setCheckState(mLinkedFields::OperationalForInUseDate(hasDate) ? Qt::Checked
-                                                                                    : Qt::Unchecked);
+    const bool hadDate = f.dtInUse->property(kInUseDateShown).toBool();
+    f.dtInUse->setProperty(kInUseDateShown, hasDate);
+    // The batch form starts without a date, the operational box in its
+    // blank state.
+    const int operational = m_Station ? m_Station->Operational() : 0;
+    const bool loadedHasDate = !f.BatchMode && m_Station && !m_Station->InUseDate().isEmpty();
+    const int loadedState = f.BatchMode ? 2 : operational == 0 ? 0 : operational == 1 ? 1 : 2;
+    if (const std::optional<int> state =
+            mLinkedFields::OperationalAfterInUseDate(hadDate, hasDate, loadedHasDate, loadedState))
+        f.chkOperational->setCheckState(*state == 0   ? Qt::Unchecked
+                                        : *state == 1 ? Qt::Checked
+                                                      : Qt::PartiallyChecked);
 }
 
 // --- moves ---

@@ -165,7 +165,8 @@ private:
     // mnemonics of Update and OK, and the commands that consume their key,
     // except PageUp and PageDown, which page through the list.
     bool CommandInDroppedList(const QKeyEvent& event) const;
-    // Closes a dropped list on its highlighted item, as Enter does.
+    // Closes a dropped list on an item the user moved to with the keys;
+    // else it closes without a choice.
     void TakeDroppedItem(QComboBox* combo);
     void FocusBeside(QWidget* box, bool forward);
     void DefaultBandwidth();

@@ -104,6 +104,14 @@ QString PowerUnit() {
     return g_PowerUnitIndex > 0 ? QStringLiteral(" (dBW)") : QStringLiteral(" (dBkW)");
 }
 
+// The letter of `letters` ("NS", "EW") a hemisphere box holds, blanks
+// around it aside; empty for any other text. The check and the write read
+// the boxes so.
+QString HemisphereLetter(const QLineEdit* box, const QString& letters) {
+    const QString letter = box->text().trimmed();
+    return letter.size() == 1 && letters.contains(letter) ? letter : QString();
+}
+
 // A position is written whole: its degrees are needed, and its hemisphere,
 // which the form does not choose for the user.
 void CheckPosition(QStringList& problems, const QSet<const QWidget*>& edited, const QString& name,
@@ -120,8 +128,7 @@ void CheckPosition(QStringList& problems, const QSet<const QWidget*>& edited, co
                                        "or empty the minutes, seconds and hemisphere boxes.");
         return;
     }
-    const QString h = hemisphere->text().trimmed();
-    if (h.size() == 1 && letters.contains(h)) return;
+    if (!HemisphereLetter(hemisphere, letters).isEmpty()) return;
     PaintRed(hemisphere);
     problems << name + QStringLiteral(": a position is written only with its hemisphere. Choose ") +
                     letters.left(1) + QStringLiteral(" or ") + letters.right(1) + QStringLiteral(".");
@@ -393,14 +400,16 @@ bool PositionWrites(BatchWrites& w) {
     const cRecordForm& f = w.Form;
     bool written = false;
     if (w.Any({f.txtLatDeg, f.txtLatMin, f.txtLatSec, f.txtLatNS}))
-        if (const auto lat = mBatchUpdate::BatchPosition(f.txtLatDeg->text(), f.txtLatMin->text(),
-                                                         f.txtLatSec->text(), f.txtLatNS->text())) {
+        if (const auto lat =
+                mBatchUpdate::BatchPosition(f.txtLatDeg->text(), f.txtLatMin->text(), f.txtLatSec->text(),
+                                            HemisphereLetter(f.txtLatNS, QStringLiteral("NS")))) {
             w.Add([value = *lat](cBCStation& s) { s.setLatitude(value); });
             written = true;
         }
     if (w.Any({f.txtLonDeg, f.txtLonMin, f.txtLonSec, f.txtLonEW}))
-        if (const auto lon = mBatchUpdate::BatchPosition(f.txtLonDeg->text(), f.txtLonMin->text(),
-                                                         f.txtLonSec->text(), f.txtLonEW->text())) {
+        if (const auto lon =
+                mBatchUpdate::BatchPosition(f.txtLonDeg->text(), f.txtLonMin->text(), f.txtLonSec->text(),
+                                            HemisphereLetter(f.txtLonEW, QStringLiteral("EW")))) {
             w.Add([value = *lon](cBCStation& s) { s.setLongitude(value); });
             written = true;
         }
@@ -938,8 +947,7 @@ void frmRecord::RepaintBatchPosition() {
           std::tuple{f.txtLonDeg, f.txtLonMin, f.txtLonSec, f.txtLonEW, QStringLiteral("EW")}}) {
         // A hemisphere is needed only beside degrees; degrees only beside
         // the other boxes of their coordinate.
-        const QString h = hemisphere->text().trimmed();
-        if (red(hemisphere) && (blank(deg) || (h.size() == 1 && letters.contains(h)))) {
+        if (red(hemisphere) && (blank(deg) || !HemisphereLetter(hemisphere, letters).isEmpty())) {
             QPalette p = hemisphere->palette();
             p.setColor(QPalette::Base, Qt::white);
             hemisphere->setPalette(p);

@@ -97,6 +97,13 @@ int OperationalForInUseDate(bool hasDate) {
     return hasDate ? 1 : 0;
 }
 
+std::optional<int> OperationalAfterInUseDate(bool hadDate, bool hasDate, bool loadedHasDate,
+                                             int loadedOperational) {
+    if (hadDate == hasDate) return std::nullopt;
+    if (hasDate == loadedHasDate) return loadedOperational;
+    return OperationalForInUseDate(hasDate);
+}
+
 PowerBoxes PowerBoxesFor(int polarisationCode) {
     PowerBoxes boxes;
     if (polarisationCode == 1) {

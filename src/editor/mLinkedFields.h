@@ -86,6 +86,14 @@ StatusOptions StatusOptionsFor(int recordType, const std::array<bool, StatusCoun
 int OperationalForStatus(int status);
 // Ticked when the in-use date picker holds a date.
 int OperationalForInUseDate(bool hasDate);
+// The operational box (0 clear, 1 ticked, 2 partial) after the in-use date
+// changed from `hadDate` to `hasDate`: none, the box keeping its state,
+// where one date replaced another. A date given where there was none
+// ticks it and one taken away clears it; where that puts back the presence
+// of a date the record had at the load, the box takes back its state of the
+// load (`loadedOperational`).
+std::optional<int> OperationalAfterInUseDate(bool hadDate, bool hasDate, bool loadedHasDate,
+                                             int loadedOperational);
 
 // --- polarisation ---
 

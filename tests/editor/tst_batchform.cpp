@@ -508,6 +508,18 @@ void TestBatchForm::copiesOnlyEditedFields_data() {
         f.txtLatNS->setText(QStringLiteral("S"));
     }) << Expect([](cBCStation& s, const cRecordForm&) { s.setLatitude(-10.5); })
                                       << 0;
+    // The check and the write read one letter, blanks around it aside.
+    QTest::newRow("a whole latitude, \" S\"") << Edit([](cRecordForm& f) {
+        f.txtLatDeg->setText(QStringLiteral("10"));
+        f.txtLatMin->setText(QStringLiteral("30"));
+        f.txtLatNS->setText(QStringLiteral(" S"));
+    }) << Expect([](cBCStation& s, const cRecordForm&) { s.setLatitude(-10.5); })
+                                              << 0;
+    QTest::newRow("a whole longitude, \"W \"") << Edit([](cRecordForm& f) {
+        f.txtLonDeg->setText(QStringLiteral("2"));
+        f.txtLonEW->setText(QStringLiteral("W "));
+    }) << Expect([](cBCStation& s, const cRecordForm&) { s.setLongitude(-2); })
+                                               << 0;
     QTest::newRow("status option") << Edit([](cRecordForm& f) { f.optStatus[6]->click(); })
                                    << Expect([](cBCStation& s, const cRecordForm&) {
                                           // A status other than on-air clears the operational box with it.

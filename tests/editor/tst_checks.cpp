@@ -49,6 +49,8 @@ private slots:
     void loneTotalIsItsPlanesPower();
     void blankFormPassesEveryCheck();
     void refusalsFollowTheFormsOrder();
+    void okChecksKeepTheTypedText_data();
+    void okChecksKeepTheTypedText();
 };
 
 void TestChecks::reading_data() {
@@ -354,6 +356,42 @@ void TestChecks::refusalsFollowTheFormsOrder() {
     for (const QLineEdit* box : {form.txtTotalERP, form.txtLatSec, form.txtFrequency, form.txtSiteName})
         QCOMPARE(Base(box), kRed);
     QCOMPARE(Base(form.txtLatDeg), QColor(Qt::white));
+}
+
+void TestChecks::okChecksKeepTheTypedText_data() {
+    QTest::addColumn<bool>("batch"); // the batch form's boxes, judged as a record's
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("5 minutes") << false << "txtLatMin"
+                               << "5";
+    QTest::newRow("whole degrees written as decimals") << false << "txtLatDeg"
+                                                       << "51.0";
+    QTest::newRow("bandwidth 200.0") << false << "txtBandwidth"
+                                     << "200.0";
+    QTest::newRow("comma decimal frequency") << false << "txtFrequency"
+                                             << "98,5";
+    QTest::newRow("batch form, 5 seconds") << true << "txtLonSec"
+                                           << "5";
+    QTest::newRow("batch form, antenna height 050") << true << "txtAntennaHeight"
+                                                    << "050";
+}
+
+// OK's checks pass a number in range without rewriting its box: the box
+// shows what was typed until the draft shows its value.
+void TestChecks::okChecksKeepTheTypedText() {
+    QFETCH(bool, batch);
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QWidget owner;
+    cRecordForm form(&owner);
+    form.Blank = false;
+    form.BatchMode = batch;
+    QLineEdit* edit = Box(form, box);
+    QVERIFY(edit);
+    edit->setText(typed);
+    form.ValidateForm();
+    QCOMPARE(edit->text(), typed);
+    QCOMPARE(Base(edit), QColor(Qt::white));
 }
 
 QTEST_MAIN(TestChecks)

@@ -84,6 +84,10 @@ private slots:
     void partialOperationalGoesAsHeld();
     void passingThroughCarriesNothing_data();
     void passingThroughCarriesNothing();
+    void pasteNamesTheFieldsItEmpties_data();
+    void pasteNamesTheFieldsItEmpties();
+    void patternFinerThanThePlotGoesInFull_data();
+    void patternFinerThanThePlotGoesInFull();
 };
 
 using Build = std::function<void(cBCStation&)>;
@@ -2212,6 +2216,134 @@ void TestSpecialCopy::partialOperationalGoesAsHeld() {
     QTest::mouseClick(e.form().cmdOK, Qt::LeftButton);
     QVERIFY2(!e.window.isVisible(), qPrintable(e.ui.Messages.join(u'\n')));
     QCOMPARE(pasted->Operational(), source);
+}
+
+void TestSpecialCopy::pasteNamesTheFieldsItEmpties_data() {
+    QTest::addColumn<Build>("source");
+    QTest::addColumn<Build>("target");
+    QTest::addColumn<Steps>("steps");      // on the source; Ctrl+J follows
+    QTest::addColumn<QStringList>("said"); // the fields named; none: no message
+    QTest::addColumn<Check>("check");      // the target after OK
+    const Build none = [](cBCStation&) {};
+    const Steps auxiliary = [](EditorFixture&, cRecordForm& f) {
+        f.TabStrip->setCurrentIndex(2);
+        Click(f.txtAuxiliary);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f.txtAuxiliary));
+    };
+    const Steps flatPattern = [](EditorFixture&, cRecordForm& f) {
+        Click(f.plotHRPH->EditList()->viewport());
+        QCOMPARE(f.ControlOf(QApplication::focusWidget()), static_cast<QWidget*>(f.plotHRPH));
+    };
+    const Steps heightAt90 = [](EditorFixture&, cRecordForm& f) {
+        f.TabStrip->setCurrentIndex(1);
+        Click(f.txtEffHgt[9]);
+    };
+    QTest::newRow("the empty Auxiliary clicked, onto \"keep me\"")
+        << none << Build([](cBCStation& s) { s.setAuxiliaryString(QStringLiteral("keep me")); }) << auxiliary
+        << QStringList{QStringLiteral("Auxiliary")}
+        << Check([](const cBCStation& t, cRecordForm&) { QCOMPARE(t.AuxiliaryString(), QString()); });
+    QTest::newRow("the empty Auxiliary clicked, onto an empty one")
+        << none << none << auxiliary << QStringList()
+        << Check([](const cBCStation& t, cRecordForm&) { QCOMPARE(t.AuxiliaryString(), QString()); });
+    // A record without a pattern lists a flat plot.
+    QTest::newRow("the H pattern list of no pattern clicked, onto 36 losses")
+        << none << Build([](cBCStation& s) {
+               for (int i = 0; i < 36; ++i)
+                   s.setHRPH(i, i % 5);
+           })
+        << flatPattern << QStringList{QStringLiteral("HRP H")}
+        << Check([](const cBCStation& t, cRecordForm&) {
+               QVERIFY(t.HRPHToString(QStringLiteral(";")).isEmpty());
+           });
+    QTest::newRow("the H pattern list of no pattern clicked, onto no pattern")
+        << none << none << flatPattern << QStringList() << Check([](const cBCStation& t, cRecordForm&) {
+               QVERIFY(t.HRPHToString(QStringLiteral(";")).isEmpty());
+           });
+    QTest::newRow("the empty 90 degree height clicked, onto a height")
+        << none << Build([](cBCStation& s) { s.setEffHgt(9, 150); }) << heightAt90
+        << QStringList{QStringLiteral("Effective height at 90°")}
+        << Check([](const cBCStation& t, cRecordForm&) { QCOMPARE(t.EffHgt(9), double(UnsetValue)); });
+    QTest::newRow("the 90 degree height emptied, onto a height")
+        << Build([](cBCStation& s) { s.setEffHgt(9, 120); })
+        << Build([](cBCStation& s) { s.setEffHgt(9, 150); })
+        << Steps([heightAt90](EditorFixture& e, cRecordForm& f) {
+               heightAt90(e, f);
+               QTest::keyClick(f.txtEffHgt[9], Qt::Key_A, Qt::ControlModifier);
+               QTest::keyClick(f.txtEffHgt[9], Qt::Key_Delete);
+           })
+        << QStringList{QStringLiteral("Effective height at 90°")}
+        << Check([](const cBCStation& t, cRecordForm&) { QCOMPARE(t.EffHgt(9), double(UnsetValue)); });
+    QTest::newRow("the 90 degree height clicked, onto another height")
+        << Build([](cBCStation& s) { s.setEffHgt(9, 120); })
+        << Build([](cBCStation& s) { s.setEffHgt(9, 150); }) << heightAt90 << QStringList()
+        << Check([](const cBCStation& t, cRecordForm&) { QCOMPARE(t.EffHgt(9), 120.0); });
+}
+
+// Ctrl+J of an empty control the user clicked into, or emptied, still
+// empties the target's field; the paste names each field it empties.
+void TestSpecialCopy::pasteNamesTheFieldsItEmpties() {
+    QFETCH(Build, source);
+    QFETCH(Build, target);
+    QFETCH(Steps, steps);
+    QFETCH(QStringList, said);
+    QFETCH(Check, check);
+    EditorFixture e;
+    source(*e.Add(1, QStringLiteral("Source")));
+    auto pasted = e.Add(2, QStringLiteral("Target"));
+    target(*pasted);
+    e.Open(0);
+    cRecordForm& f = e.form();
+    steps(e, f);
+    if (QTest::currentTestFailed()) return;
+    e.Key(Qt::Key_J, Qt::ControlModifier);
+    QTest::mouseClick(f.cmdCancel, Qt::LeftButton);
+    e.Open(1);
+    QCOMPARE(e.Shown(), QStringLiteral("ID:2"));
+    e.Key(Qt::Key_L, Qt::ControlModifier);
+    if (said.isEmpty()) {
+        QVERIFY2(e.ui.Messages.isEmpty(), qPrintable(e.ui.Messages.join(u'\n')));
+    } else {
+        QCOMPARE(e.ui.Messages.size(), 1);
+        QStringList lines = e.ui.Messages.last().split(u'\n');
+        QCOMPARE(lines.takeFirst(), QString::fromLatin1(cRecordForm::PasteEmptiesMessage));
+        QCOMPARE(lines, said);
+    }
+    e.ui.Messages.clear();
+    QTest::mouseClick(f.cmdOK, Qt::LeftButton);
+    QVERIFY2(!e.window.isVisible(), qPrintable(e.ui.Messages.join(u'\n')));
+    check(*pasted, f);
+}
+
+void TestSpecialCopy::patternFinerThanThePlotGoesInFull_data() {
+    QTest::addColumn<QString>("copy"); // "K", or the control focused for Ctrl+J
+    QTest::addColumn<bool>("targetPattern");
+    QTest::newRow("Ctrl+K onto a record without a pattern") << "K" << false;
+    QTest::newRow("Ctrl+J of the plot onto a pattern") << "plotHRPH" << true;
+}
+
+// Losses held finer than the plot's decimals go in full, not as the list
+// shows them rounded.
+void TestSpecialCopy::patternFinerThanThePlotGoesInFull() {
+    QFETCH(QString, copy);
+    QFETCH(bool, targetPattern);
+    QCOMPARE(g_AntennaPatternDecimalPlaces, 1);
+    const auto loss = [](int i) { return i % 4 + 0.25; };
+    EditorFixture e;
+    auto source = e.Add(1, QStringLiteral("Source"));
+    for (int i = 0; i < 36; ++i)
+        source->setHRPH(i, loss(i));
+    auto target = e.Add(2, QStringLiteral("Target"));
+    for (int i = 0; targetPattern && i < 36; ++i)
+        target->setHRPH(i, i % 7);
+    e.Open(0);
+    cRecordForm& f = e.form();
+    QVERIFY(f.plotHRPH->Text().contains(QStringLiteral("2.3")));
+    CopyOntoTheNext(e, copy);
+    QCOMPARE(e.Shown(), QStringLiteral("ID:2"));
+    QTest::mouseClick(f.cmdOK, Qt::LeftButton);
+    QVERIFY2(!e.window.isVisible(), qPrintable(e.ui.Messages.join(u'\n')));
+    for (int i = 0; i < 36; ++i)
+        QCOMPARE(target->HRPH(i), loss(i));
 }
 
 QTEST_MAIN(TestSpecialCopy)

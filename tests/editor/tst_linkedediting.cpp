@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -48,6 +49,8 @@ private slots:
     void reenabledStatusMarked();
     void operationalLink_data();
     void operationalLink();
+    void inUseDateKeepsTheOperationalChoice_data();
+    void inUseDateKeepsTheOperationalChoice();
     void serviceFrames_data();
     void serviceFrames();
     void defaultBandwidth_data();
@@ -198,6 +201,51 @@ void TestLinkedEditing::operationalLink() {
         f.dtInUse->CheckBox()->click();
     QCOMPARE(int(f.chkOperational->checkState()), operational);
     if (action.startsWith(QLatin1String("date"))) QVERIFY(EditorFixture::Marked(f.dtInUse));
+}
+
+void TestLinkedEditing::inUseDateKeepsTheOperationalChoice_data() {
+    QTest::addColumn<bool>("dated");      // the record holds an in-use date
+    QTest::addColumn<int>("operational"); // the record's flag
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<int>("after"); // the flag after the action and OK
+    QTest::newRow("dated, not operational: unticked and ticked back") << true << 0 << "untick, tick" << 0;
+    QTest::newRow("dated, operational: unticked and ticked back") << true << 1 << "untick, tick" << 1;
+    QTest::newRow("dated, not operational: unticked") << true << 0 << "untick" << 0;
+    QTest::newRow("dated, operational: unticked") << true << 1 << "untick" << 0;
+    QTest::newRow("dated, not operational: another date") << true << 0 << "date" << 0;
+    QTest::newRow("dated, not operational: another date pasted") << true << 0 << "paste" << 0;
+    QTest::newRow("no date, not operational: a date pasted") << false << 0 << "paste" << 1;
+    QTest::newRow("no date, not operational: ticked and unticked") << false << 0 << "tick, untick" << 0;
+}
+
+// The operational flag follows the in-use date where a date is given where
+// there was none, or taken away; one date in place of another, or the
+// record's presence of a date put back, leaves the flag as the record or the
+// user left it.
+void TestLinkedEditing::inUseDateKeepsTheOperationalChoice() {
+    QFETCH(bool, dated);
+    QFETCH(int, operational);
+    QFETCH(QString, action);
+    QFETCH(int, after);
+    EditorFixture e;
+    auto station = e.Add(1, QStringLiteral("Hilltop"));
+    station->setAssignmentStatus(3);
+    station->setOperational(operational);
+    if (dated) station->setInUseDate(QStringLiteral("01/02/2003"));
+    e.Open(0);
+    cRecordForm& f = e.form();
+    QCOMPARE(f.chkOperational->checkState(), operational ? Qt::Checked : Qt::Unchecked);
+    if (action == QLatin1String("date"))
+        f.dtInUse->DateEdit()->setDate(QDate(2010, 6, 5));
+    else if (action == QLatin1String("paste"))
+        f.PasteFields(QStringLiteral("dtInUse,,Value,05/06/2010\r\n"));
+    else
+        for (int i = 0; i < int(action.count(u',')) + 1; ++i)
+            f.dtInUse->CheckBox()->click();
+    QVERIFY(EditorFixture::Marked(f.dtInUse));
+    QTest::mouseClick(f.cmdOK, Qt::LeftButton);
+    QVERIFY2(!e.window.isVisible(), qPrintable(e.ui.Messages.join(u'\n')));
+    QCOMPARE(station->Operational(), after);
 }
 
 void TestLinkedEditing::serviceFrames_data() {

@@ -12,7 +12,9 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QWheelEvent>
 
 #include <functional>
 
@@ -82,6 +84,9 @@ QString Mask(const cBCStation& s) {
 QString Hemisphere(const cBCStation& s) {
     return s.Latitude() < 0 ? QStringLiteral("S") : QStringLiteral("N");
 }
+QString Polarisation(const cBCStation& s) {
+    return s.PolarisationToString();
+}
 QString Administration(const cBCStation& s) {
     return s.Administration();
 }
@@ -110,6 +115,10 @@ private slots:
     void commandKeyTakesTheDroppedListsItem_data();
     void commandKeyTakesTheDroppedListsItem();
     void pageKeysStayWithADroppedList();
+    void commandLeavesTheItemUnderThePointer_data();
+    void commandLeavesTheItemUnderThePointer();
+    void wheelChangesOnlyTheFocusedCodeBox_data();
+    void wheelChangesOnlyTheFocusedCodeBox();
     void pickerKeepsTheFocus_data();
     void pickerKeepsTheFocus();
     void escapeClosesThePopupAlone_data();
@@ -267,6 +276,89 @@ void TestPickerFocus::pageKeysStayWithADroppedList() {
         QVERIFY(w.isVisible());
         QVERIFY(s.e.ui.Messages.isEmpty());
     });
+}
+
+void TestPickerFocus::commandLeavesTheItemUnderThePointer_data() {
+    QTest::addColumn<QString>("box");  // the box clicked: a code box or a picker-served box
+    QTest::addColumn<QString>("item"); // under the pointer
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<Field>("field");
+    const int ctrl = int(Qt::ControlModifier);
+    const QString dab = QStringLiteral("DAB - ");
+    const Field system = System;
+    QTest::newRow("System variant, Ctrl+J") << "cmbSystem" << dab << int(Qt::Key_J) << ctrl << system;
+    QTest::newRow("System variant, Ctrl+K") << "cmbSystem" << dab << int(Qt::Key_K) << ctrl << system;
+    QTest::newRow("System variant, Ctrl+L") << "cmbSystem" << dab << int(Qt::Key_L) << ctrl << system;
+    QTest::newRow("System variant, Alt+O")
+        << "cmbSystem" << dab << int(Qt::Key_O) << int(Qt::AltModifier) << system;
+    QTest::newRow("polarisation, Ctrl+J") << "txtPolarisation"
+                                          << "Vertical" << int(Qt::Key_J) << ctrl << Field(Polarisation);
+}
+
+// With a box's list dropped, the pointer resting on an item highlights it;
+// a command key closes the list without taking it, and OK writes nothing.
+void TestPickerFocus::commandLeavesTheItemUnderThePointer() {
+    QFETCH(QString, box);
+    QFETCH(QString, item);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(Field, field);
+    Session s;
+    const QString before = field(*s.records[0]);
+    s.Run(false, [&](frmRecord& w) {
+        auto* combo = qobject_cast<QComboBox*>(s.Click(box));
+        QVERIFY(combo);
+        Session::Key(Qt::Key_Down, Qt::AltModifier);
+        QAbstractItemView* view = combo->view();
+        QVERIFY(view->isVisible());
+        const int wanted = combo->findText(item, Qt::MatchStartsWith);
+        QVERIFY(wanted >= 0 && wanted != view->currentIndex().row());
+        const QModelIndex index = combo->model()->index(wanted, combo->modelColumn());
+        view->scrollTo(index);
+        const QPoint at = view->visualRect(index).center();
+        QMouseEvent move(QEvent::MouseMove, at, view->viewport()->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(view->viewport(), &move);
+        QCOMPARE(view->currentIndex().row(), wanted);
+        Session::Key(key, Qt::KeyboardModifiers(modifiers));
+        QVERIFY(!view->isVisible());
+        if (w.isVisible()) QTest::mouseClick(w.Form().cmdOK, Qt::LeftButton);
+    });
+    QVERIFY2(!s.e.window.isVisible(), qPrintable(s.e.ui.Messages.join(u'\n')));
+    QCOMPARE(field(*s.records[0]), before);
+}
+
+void TestPickerFocus::wheelChangesOnlyTheFocusedCodeBox_data() {
+    QTest::addColumn<bool>("batch");
+    QTest::addColumn<bool>("focused"); // the focus in the box, else in Remarks
+    QTest::newRow("focus in Remarks") << false << false;
+    QTest::newRow("focus in the box") << false << true;
+    QTest::newRow("batch form, focus in Remarks") << true << false;
+    QTest::newRow("batch form, focus in the box") << true << true;
+}
+
+// One wheel step over Spectrum mask moves it to the next item only while
+// it holds the focus; on a record that item is "1 - T-DAB non critical".
+void TestPickerFocus::wheelChangesOnlyTheFocusedCodeBox() {
+    QFETCH(bool, batch);
+    QFETCH(bool, focused);
+    Session s;
+    s.Run(batch, [&](frmRecord& w) {
+        cRecordForm& f = w.Form();
+        QComboBox* mask = f.cmbSpectrumMask;
+        QCOMPARE(mask->currentText(), QString());
+        const int item = mask->currentIndex();
+        (focused ? static_cast<QWidget*>(mask) : f.txtComments)->setFocus(Qt::MouseFocusReason);
+        const QPoint at = mask->rect().center();
+        QWheelEvent wheel(at, mask->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(mask, &wheel);
+        QCOMPARE(mask->currentIndex() != item, focused);
+        QTest::mouseClick(batch ? f.cmdCancel : f.cmdOK, Qt::LeftButton);
+    });
+    QVERIFY(!s.e.window.isVisible());
+    if (!batch) QCOMPARE(Mask(*s.records[0]), focused ? QStringLiteral("1") : QString());
 }
 
 void TestPickerFocus::pickerKeepsTheFocus_data() {
