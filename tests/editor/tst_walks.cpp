@@ -1003,7 +1003,8 @@ void ExpectStep(Expectation& x, const Step& step, int before, const QString& box
         // The record takes the values the channel gives: its frequency, and
         // the band's bandwidth where the box followed the band.
         // (A box that showed the old band's default may keep it.)
-        if (follows && band) {
+        // A bandwidth the box shows already is not written: no fill goes with the channel.
+        if (follows && band && *band != x.shownBandwidth) {
             if (x.shownBandwidth > 0)
                 x.OneOf(QStringLiteral("BAN"),
                         WalkExpectation::Number(x.shownBandwidth) + u'|' + WalkExpectation::Number(*band));
@@ -1869,6 +1870,12 @@ public:
                 // A key typed and undone leaves the box as it showed: no edit.
                 if (step.value == kKeyUndone) {
                     KeyUndone(f, step);
+                    ran.push_back({Command::Set, step});
+                    continue;
+                }
+                // The focus put into a control, or passed through it, changes nothing.
+                if (PassThrough(f, step)) {
+                    FollowFocus(f, m_Expect);
                     ran.push_back({Command::Set, step});
                     continue;
                 }
