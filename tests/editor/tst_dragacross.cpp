@@ -2,6 +2,7 @@
 
 #include "EditorFixture.h"
 
+#include <QAbstractEventDispatcher>
 #include <QDrag>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -12,8 +13,9 @@
 #include <functional>
 
 // Text dragged out of the remarks of the record editor, with the pointer
-// passing over the antenna plot on its way: the drop ends the drag, and the
-// next click reaches the form.
+// leaving the box upwards and passing over the antenna plot on its way: the
+// drop ends the drag, the box starts no other, and the next click reaches
+// the form.
 
 namespace {
 
@@ -130,14 +132,27 @@ void tst_DragAcross::dropEndsTheDrag() {
         moved = box->text();
         left = remarks->toPlainText();
 
-        // A click on Cancel closes the form; a drag still running would take
-        // the click, and is ended here so that the test goes on.
+        // A drag still running would take the next click (or start anew),
+        // and is ended here so that the test goes on.
         const int level = QThread::currentThread()->loopLevel();
-        QTimer::singleShot(0, &w, [&, level] {
+        const auto endLeftDrag = [&, level] {
             if (QThread::currentThread()->loopLevel() <= level) return;
             dragLeft = true;
             QDrag::cancel();
-        });
+        };
+        // A box that still took its button for down would scroll on its
+        // timer, and each tick would start a drag anew: a tick of each of
+        // the box's timers comes here at once, and no drag starts. A timer
+        // left running is stopped after its tick, so that the test ends.
+        QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+        for (const QAbstractEventDispatcher::TimerInfo& timer : dispatcher->registeredTimers(remarks)) {
+            QTimer::singleShot(0, &w, endLeftDrag);
+            QTimerEvent tick(timer.timerId);
+            QCoreApplication::sendEvent(remarks, &tick);
+            dispatcher->unregisterTimer(timer.timerId);
+        }
+        // A click on Cancel closes the form.
+        QTimer::singleShot(0, &w, endLeftDrag);
         QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
                           f.cmdCancel->mapTo(&w, f.cmdCancel->rect().center()));
         QCoreApplication::processEvents();
