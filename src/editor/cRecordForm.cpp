@@ -741,7 +741,9 @@ bool cRecordForm::CommitBox(QLineEdit* box) {
     const std::optional<double> draft = DraftNumber(row.Field, &derived);
     // A value that differs from the draft's in full is the user's; one typed
     // over a rule's value too, even where it equals it.
-    if (value != draft || derived)
+    // A letter chosen for a coordinate of 0 is kept in the sign of its zero,
+    // which compares equal to the other zero.
+    if (value != draft || derived || (hemisphere && value == 0.0))
         m_Numbers[row.Field] = {value.value_or(UnsetValue), mDraftValue::Source::User};
     Settle(box);
     // The position boxes show the coordinate as the draft holds it; the

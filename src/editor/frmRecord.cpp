@@ -452,8 +452,13 @@ void frmRecord::Wire() {
                 m_Form->UpdateDeleteColour();
                 m_Form->chkDelete->setProperty("Tag", QStringLiteral("True"));
             }));
-    connect(f.TabStrip, &QTabBar::currentChanged, this,
-            guard([this] { m_Form->TabSwitch(m_Form->TabStrip->currentIndex() + 1); }));
+    connect(f.TabStrip, &QTabBar::currentChanged, this, guard([this] {
+                m_Form->TabSwitch(m_Form->TabStrip->currentIndex() + 1);
+                // A picker shown over a box the page took away goes with it,
+                // as leaving it does; the form moves the focus on.
+                if (m_PickerBox && !m_PickerBox->isVisible())
+                    if (QComboBox* picker = PickerOf(m_PickerBox); picker && picker->isVisible()) picker->hide();
+            }));
 }
 
 void frmRecord::Guarded(const std::function<void()>& handler) {
@@ -1233,6 +1238,10 @@ void frmRecord::DefaultBandwidth() {
     // The batch form shows no default: each record keeps its own bandwidth
     // unless the user types one.
     if (f.BatchMode) return;
+    // A text typed that gives no bandwidth (no number, or none above 0)
+    // stays as typed, refused.
+    if (!f.txtBandwidth->text().trimmed().isEmpty() && !(mFormNumbers::Number(f.txtBandwidth->text()) > 0.0))
+        return;
     const double recordBandwidth = m_Station ? m_Station->Bandwidth() : 0;
     const std::optional<QString> text =
         mLinkedFields::BandwidthAfterFrequency(mFormNumbers::Value(f.txtBandwidth->text()),

@@ -103,6 +103,17 @@ void TestCoordinationBoxes::copyCarriesTheBoxesChanged_data() {
     };
     QTest::newRow("a box the tab switch gave the focus") << "" << tabSwitch << "F=A;D=A"
                                                          << "F=A;D=A";
+    // A box clicked into, then another tab: the box is hidden, and the form
+    // moves the focus on.
+    const Steps clickedThenHidden = [](EditorFixture& e) {
+        cRecordForm& f = e.form();
+        ClickTab(e, 2);
+        QTest::mouseClick(f.txtCoordination[1], Qt::LeftButton);
+        ClickTab(e, 1);
+        QVERIFY(!f.cmbCoordination->isVisible());
+    };
+    QTest::newRow("a box clicked into, then another tab") << "F=A" << clickedThenHidden << "E=A;I=A"
+                                                          << "E=A;I=A";
 }
 
 // On the source, the steps and Ctrl+J; on the target, Ctrl+L and OK: the

@@ -586,20 +586,61 @@ std::array<double, 3> CoordinateParts(double coordinate) {
 // part is refused). A hemisphere chosen turns the whole value. Where the
 // coordinate is none, follows a grid reference, or has a box refused or
 // emptied, it follows the boxes.
+// The parts the boxes show for a coordinate: the seconds rounded, carried
+// into the minutes (and the degrees) where they show as 60; and whether
+// they were carried.
+std::array<double, 3> ShownParts(double coordinate, bool* carried = nullptr) {
+    const std::array<double, 3> parts = CoordinateParts(coordinate);
+    std::array<double, 3> shown{parts[0], parts[1], std::round(parts[2])};
+    if (carried) *carried = shown[2] >= 60;
+    if (shown[2] >= 60) {
+        shown = {parts[0], parts[1] + 1, 0};
+        if (shown[1] >= 60) shown = {parts[0] + 1, 0, 0};
+    }
+    return shown;
+}
+
+// A part typed into a coordinate held (its place among degrees, minutes and
+// seconds): the coordinate (unsigned) it gives, or none where it is typed
+// back to what its box shows. It joins the parts the boxes show, the
+// seconds in full where they are not carried.
+std::optional<double> Joined(double held, std::size_t part, double value) {
+    bool carried = false;
+    const std::array<double, 3> shown = ShownParts(held, &carried);
+    if (value == shown[part]) return std::nullopt;
+    std::array<double, 3> joined = shown;
+    if (!carried) joined[2] = CoordinateParts(held)[2];
+    joined[part] = value;
+    return joined[0] + joined[1] / 60 + joined[2] / 3600;
+}
+
+const QString kPastTheRange = QStringLiteral("a part that takes its coordinate past its range: ");
+
 bool ExpectCoordinatePart(Expectation& x, int k, const QString& typed) {
     const int first = k / 4 * 4;
     const QString tag = k < 4 ? QStringLiteral("LAM") : QStringLiteral("PHI");
-    bool whole = !x.free.count(tag) && !x.oneOf.count(tag) && !x.Expected(tag).isEmpty();
+    const double limit = k < 4 ? 90 : 180;
+    bool known = !x.free.count(tag) && !x.oneOf.count(tag) && !x.Expected(tag).isEmpty();
     for (int b = first; b < first + 4; ++b)
-        whole = whole && x.positionShown[std::size_t(b)] && !x.refused.count(PositionBoxes()[b]);
+        known = known && x.positionShown[std::size_t(b)];
+    bool whole = known;
+    for (int b = first; b < first + 4; ++b)
+        whole = whole && !x.refused.count(PositionBoxes()[b]);
     const std::optional<double> value = Typed(typed);
-    if (!whole || (k % 4 != 3 && !value)) {
+    // A part that takes the coordinate the boxes hold past its range is
+    // refused, also beside a refused box.
+    if (known && k % 4 != 3 && value)
+        if (const auto joined = Joined(x.Expected(tag).toDouble(), std::size_t(k % 4), *value);
+            joined && *joined > limit)
+            return false;
+    // A part beside a refused box joins the coordinate the boxes hold as
+    // well; a hemisphere there follows the boxes.
+    if (!known || (!whole && k % 4 == 3) || (k % 4 != 3 && !value)) {
         if (k % 4 == 3) x.hemisphere[std::size_t(k / 4)] *= -1;
         x.Follow(tag);
         return true;
     }
     const double held = x.Expected(tag).toDouble();
-    const std::array<double, 3> parts = CoordinateParts(held);
     // The hemisphere the box shows, kept through a value of 0; the one
     // picked is the other.
     double& sign = x.hemisphere[std::size_t(k / 4)];
@@ -608,26 +649,8 @@ bool ExpectCoordinatePart(Expectation& x, int k, const QString& typed) {
         x.SetNumber(tag, sign * std::fabs(held));
         return true;
     }
-    // The parts the boxes show: the seconds rounded, carried into the
-    // minutes (and the degrees) where they show as 60.
-    std::array<double, 3> shown{parts[0], parts[1], std::round(parts[2])};
-    const bool carried = shown[2] >= 60;
-    if (carried) {
-        shown = {parts[0], parts[1] + 1, 0};
-        if (shown[1] >= 60) shown = {parts[0] + 1, 0, 0};
-    }
     // A part typed back to what its box shows keeps the coordinate.
-    const std::size_t part = std::size_t(k % 4);
-    if (*value == shown[part]) return true;
-    // The typed part joins the parts shown, the seconds in full where they
-    // are not carried.
-    std::array<double, 3> joined = shown;
-    if (!carried) joined[2] = parts[2];
-    joined[part] = *value;
-    const double coordinate = joined[0] + joined[1] / 60 + joined[2] / 3600;
-    // Past 90 or 180 degrees the part is refused, and the coordinate stays.
-    if (coordinate > (k < 4 ? 90 : 180)) return false;
-    x.SetNumber(tag, sign * coordinate);
+    if (const auto joined = Joined(held, std::size_t(k % 4), *value)) x.SetNumber(tag, sign * *joined);
     return true;
 }
 
@@ -709,8 +732,10 @@ void HeightsFollow(Expectation& x) {
 
 // Leaving the frequency box, a bandwidth box not above 0 takes the band's
 // default, else the bandwidth the record holds.
-void LeaveFrequency(Expectation& x) {
+// A box holding a text typed that gives no bandwidth keeps it, refused.
+void LeaveFrequency(Expectation& x, const QString& bandwidthText) {
     if (!std::exchange(x.frequencyFocused, false) || x.shownBandwidth > 0) return;
+    if (!bandwidthText.trimmed().isEmpty() && !(Typed(bandwidthText) > 0.0)) return;
     const QString own = x.base.at(QStringLiteral("BAN"));
     x.shownBandwidth = BandDefault(x.shownFrequency).value_or(own.isEmpty() ? 0 : own.toDouble());
     if (x.shownBandwidth >= 1 && x.shownBandwidth <= 99999) {
@@ -733,7 +758,7 @@ void FollowFocus(const cRecordForm& f, Expectation& x) {
     if (QApplication::focusWidget() == f.txtFrequency)
         x.frequencyFocused = true;
     else
-        LeaveFrequency(x);
+        LeaveFrequency(x, f.txtBandwidth->text());
 }
 
 // The single editor's step: what the record is expected to hold once the
@@ -804,8 +829,10 @@ void ExpectStep(Expectation& x, const Step& step, int before, const QString& box
             x.SetNumber(QStringLiteral("FRQ"), *Typed(typed));
             x.shownFrequency = *Typed(typed);
         } else if (TypingWalks() && !typed.isEmpty()) {
-            // A text that is no number is refused as typed.
+            // A text that is no number is refused as typed; the box then
+            // shows no frequency of a band.
             refuse("a frequency that is no number");
+            x.shownFrequency = 0;
             return;
         } else if (typed.trimmed().isEmpty()) {
             // A record needs its frequency: an emptied box is refused.
@@ -1019,8 +1046,26 @@ void ExpectStep(Expectation& x, const Step& step, int before, const QString& box
         x.refused.erase(QStringLiteral("txtFrequency"));
         return;
     }
-    if (const int k = PositionBox(n); k >= 0 && !ExpectCoordinatePart(x, k, step.value))
-        refuse("a part that takes its coordinate past its range");
+    if (const int k = PositionBox(n); k >= 0) {
+        if (!ExpectCoordinatePart(x, k, step.value)) {
+            x.refused[id] = kPastTheRange + step.value;
+        } else {
+            // A part refused beside it is taken at OK where the coordinate
+            // now leaves it in range: the coordinate then follows the boxes.
+            for (int b = k / 4 * 4; b < k / 4 * 4 + 3; ++b) {
+                const auto other = x.refused.find(PositionBoxes()[b]);
+                if (b == k || other == x.refused.end() || !other->second.startsWith(kPastTheRange)) continue;
+                const QString tag = k < 4 ? QStringLiteral("LAM") : QStringLiteral("PHI");
+                const auto part = Typed(other->second.mid(kPastTheRange.size()));
+                const auto joined = part && !x.Expected(tag).isEmpty()
+                                        ? Joined(x.Expected(tag).toDouble(), std::size_t(b % 4), *part)
+                                        : std::nullopt;
+                if (joined && *joined > (k < 4 ? 90 : 180)) continue;
+                x.refused.erase(other);
+                x.Follow(tag);
+            }
+        }
+    }
     if (followers.count(n))
         for (const QString& tag : followers.at(n))
             x.Follow(tag);
@@ -1768,8 +1813,21 @@ public:
                 // The focus put into a control, or passed through it,
                 // without a change: no mark; the copy carries the control
                 // the focus rests in.
+                QWidget* const focusBefore = QApplication::focusWidget();
                 if (PassThrough(f, step)) {
-                    m_FormFocus = false;
+                    // Passed through, the frequency is left.
+                    if (step.name == QLatin1String("txtFrequency")) m_Source.frequencyFocused = true;
+                    // A page switched for the step hides the control the focus
+                    // was in: where the click takes no focus, the form moves it
+                    // on, to a control the user did not choose.
+                    QWidget* const focusAfter = QApplication::focusWidget();
+                    QWidget* const clicked = Control(f, step.name, step.index);
+                    // A click that takes no focus leaves it as it was, the
+                    // form's or the user's.
+                    if (focusAfter != focusBefore)
+                        m_FormFocus = step.value == kFocusOnly && focusBefore && !focusBefore->isVisible() &&
+                                      clicked && focusAfter && focusAfter != clicked &&
+                                      !clicked->isAncestorOf(focusAfter);
                     FollowFocus(f, m_Source);
                     continue;
                 }
@@ -1809,7 +1867,8 @@ public:
             if (const Step given = m_FormFocus ? FocusedControl(f, focus) : Step{};
                 !m_Walk.copyAll && !given.name.isEmpty()) {
                 const QString id = Id(given.name, given.index);
-                bool changed = false;
+                bool changed = given.name == QLatin1String("txtCoordination") &&
+                               m_Source.boxesEdited.count(given.index);
                 for (const auto& [tag, control] : m_Source.setBy)
                     changed = changed || control == id;
                 const QString line =
@@ -1875,6 +1934,8 @@ public:
                 }
                 // The focus put into a control, or passed through it, changes nothing.
                 if (PassThrough(f, step)) {
+                    // Passed through, the frequency is left.
+                    if (step.name == QLatin1String("txtFrequency")) m_Expect.frequencyFocused = true;
                     FollowFocus(f, m_Expect);
                     ran.push_back({Command::Set, step});
                     continue;
@@ -2798,12 +2859,17 @@ private:
             // A pasted country goes into the box it came from: the country
             // the target showed there goes, unless another box lists the
             // pasted one already (then the box keeps its own).
-            for (int j : src.boxesEdited) {
+            // The box the focus rested in goes as well.
+            std::set<int> carriedBoxes = src.boxesEdited;
+            if (!m_Walk.copyAll && m_CopyFocus.name == QLatin1String("txtCoordination") &&
+                !src.refused.count(focusId))
+                carriedBoxes.insert(m_CopyFocus.index);
+            for (int j : carriedBoxes) {
                 const QString code = src.boxes[std::size_t(j)];
                 QString& own = x.boxes[std::size_t(j)];
                 bool listed = false;
                 for (int k = 0; k < int(x.boxes.size()); ++k)
-                    listed = listed || (!src.boxesEdited.count(k) && x.boxes[std::size_t(k)] == code);
+                    listed = listed || (!carriedBoxes.count(k) && x.boxes[std::size_t(k)] == code);
                 if (code.isEmpty() || listed) continue;
                 if (own == code) {
                     // The same country in the source's state.
@@ -3105,7 +3171,7 @@ private:
         cRecordForm& f = e.form();
         // Pressing the button leaves the focused box first.
         f.cmdSave->setFocus(Qt::MouseFocusReason);
-        LeaveFrequency(m_Expect);
+        LeaveFrequency(m_Expect, f.txtBandwidth->text());
         const View before = TakeStates(f);
         const QStringList refusals = ExpectedRefusals();
         const int beeps = e.ui.Beeps;
@@ -3173,7 +3239,7 @@ private:
         const bool yes = action.step.value == QLatin1String("Yes");
         e.ui.Answers = {yes ? IUserInterface::Answer::Yes : IUserInterface::Answer::No};
         button->setFocus(Qt::MouseFocusReason);
-        LeaveFrequency(m_Expect);
+        LeaveFrequency(m_Expect, f.txtBandwidth->text());
         const View before = TakeStates(f);
         const QStringList refusals = ExpectedRefusals();
         const qsizetype messages = e.ui.Messages.size();
@@ -3212,7 +3278,7 @@ private:
         cRecordForm& f = e.form();
         QWidget* box = QApplication::focusWidget();
         if (!enter || !box) f.cmdOK->setFocus(Qt::MouseFocusReason);
-        LeaveFrequency(m_Expect);
+        LeaveFrequency(m_Expect, f.txtBandwidth->text());
         const View before = TakeStates(f);
         const QStringList refusals = ExpectedRefusals();
         const qsizetype messages = e.ui.Messages.size();
