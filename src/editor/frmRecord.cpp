@@ -1248,8 +1248,10 @@ void frmRecord::DefaultBandwidth() {
                                                mFormNumbers::Value(f.txtFrequency->text()), recordBandwidth);
     // The fill goes with a frequency the user changed; after a mere pass
     // through the frequency it is no change of the user's.
+    // (a frequency finer than its box shows reads back as the text it shows).
     const std::optional<double> frequency = mFormNumbers::Number(f.txtFrequency->text());
-    const bool usersChange = m_Station && frequency != std::optional(m_Station->Frequency());
+    const bool usersChange = m_Station && frequency != std::optional(m_Station->Frequency()) &&
+                             f.txtFrequency->text() != mFormNumbers::Format(m_Station->Frequency(), u"0.000");
     if (!text) return;
     if (*text != f.txtBandwidth->text())
         WriteFilled(f.txtBandwidth, *text, usersChange);
