@@ -611,7 +611,8 @@ int cRecordForm::ShownHemisphere(const QString& field) const {
     const QString positive = latitude ? QStringLiteral("N") : QStringLiteral("E");
     const QString negative = latitude ? QStringLiteral("S") : QStringLiteral("W");
     const std::optional<double> draft = DraftNumber(field);
-    if (!draft) return HemisphereSign(static_cast<const QLineEdit*>(rows[3]->Control)->text(), positive, negative);
+    if (!draft)
+        return HemisphereSign(static_cast<const QLineEdit*>(rows[3]->Control)->text(), positive, negative);
     // A coordinate the user brought to 0 keeps the letter in the sign of its
     // zero; the record's own 0 shows the letter the record gives it.
     const auto number = m_Numbers.find(field);
@@ -688,6 +689,8 @@ QString cRecordForm::CoordinateRangeProblem(const QString& field, double value) 
 
 bool cRecordForm::CommitBox(QLineEdit* box) {
     if (!m_Typed.count(box) || Blank || BatchMode || !m_Record) return true;
+    // A box the form does not show keeps its text, judged once it shows again.
+    if (!IsShown(box)) return true;
     const std::size_t i = RowIndex(box);
     if (i >= m_Rows.size() || !m_Rows[i].Text) return true;
     const ControlRow& row = m_Rows[i];
@@ -1211,11 +1214,13 @@ bool cRecordForm::FillPosition(double latitude, double longitude) {
     if (!m_Record || Blank || BatchMode) return false;
     m_Numbers[QStringLiteral("Latitude")] = {latitude, mDraftValue::Source::User};
     m_Numbers[QStringLiteral("Longitude")] = {longitude, mDraftValue::Source::User};
-    for (QLineEdit* box : {txtLatDeg, txtLatMin, txtLatSec, txtLatNS, txtLonDeg, txtLonMin, txtLonSec, txtLonEW})
+    for (QLineEdit* box :
+         {txtLatDeg, txtLatMin, txtLatSec, txtLatNS, txtLonDeg, txtLonMin, txtLonSec, txtLonEW})
         m_Typed.erase(box);
     ShowNumber(QStringLiteral("Latitude"));
     ShowNumber(QStringLiteral("Longitude"));
-    for (QLineEdit* box : {txtLatDeg, txtLatMin, txtLatSec, txtLatNS, txtLonDeg, txtLonMin, txtLonSec, txtLonEW})
+    for (QLineEdit* box :
+         {txtLatDeg, txtLatMin, txtLatSec, txtLatNS, txtLonDeg, txtLonMin, txtLonSec, txtLonEW})
         Settle(box);
     UpdateGridReference();
     return true;
@@ -1290,7 +1295,8 @@ bool cRecordForm::RowChanged(std::size_t i, const QSet<QString>& changed) const 
         const mCoordinationRules::Countries countries = CurrentCountries();
         return countries.Boxes[box].Entry != m_LoadedCountries.Boxes[box].Entry;
     }
-    if (const int bearing = HeightIndex(row.Control); bearing >= 0 && m_Record && !BatchMode && IsShown(row.Control)) {
+    if (const int bearing = HeightIndex(row.Control);
+        bearing >= 0 && m_Record && !BatchMode && IsShown(row.Control)) {
         const mDraftValue::Number own = CurrentHeights().Own[std::size_t(bearing)];
         return own.From == mDraftValue::Source::User && own.Value != m_Record->EffHgt(bearing);
     }

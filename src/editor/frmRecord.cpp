@@ -457,7 +457,8 @@ void frmRecord::Wire() {
                 // A picker shown over a box the page took away goes with it,
                 // as leaving it does; the form moves the focus on.
                 if (m_PickerBox && !m_PickerBox->isVisible())
-                    if (QComboBox* picker = PickerOf(m_PickerBox); picker && picker->isVisible()) picker->hide();
+                    if (QComboBox* picker = PickerOf(m_PickerBox); picker && picker->isVisible())
+                        picker->hide();
             }));
 }
 

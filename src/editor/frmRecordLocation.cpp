@@ -109,8 +109,9 @@ void frmRecord::cmdMap_Click() {
                              mFormNumbers::Value(seconds) / 3600;
         return hemisphere.trimmed() == negative ? -value : value;
     };
-    if (f.FillPosition(coordinate(picked.latDeg, picked.latMin, picked.latSec, picked.latNS, QStringLiteral("S")),
-                       coordinate(picked.lonDeg, picked.lonMin, picked.lonSec, picked.lonEW, QStringLiteral("W")))) {
+    if (f.FillPosition(
+            coordinate(picked.latDeg, picked.latMin, picked.latSec, picked.latNS, QStringLiteral("S")),
+            coordinate(picked.lonDeg, picked.lonMin, picked.lonSec, picked.lonEW, QStringLiteral("W")))) {
         for (const auto& [box, text] : boxes) {
             cRecordForm::SetEdited(box);
             f.CheckBox(box, false);

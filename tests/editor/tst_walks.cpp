@@ -1111,6 +1111,9 @@ struct Walk {
     bool finer = false;
     // The edited record moved to an edge of the position first (Edge).
     int edge = 0;
+    // The record copied from holds no bandwidth, and the copy begins with a
+    // click through its frequency (the default bandwidth fills the box).
+    bool sourceWithoutBandwidth = false;
     std::vector<Action> actions;
 };
 
@@ -1280,6 +1283,8 @@ QString Describe(const Walk& walk, bool batch) {
                                walk.powerUnit > 0 ? QStringLiteral("dBW") : QStringLiteral("dBkW"))};
     if (walk.finer) lines << QStringLiteral("  the record made finer than its boxes show (MakeFiner)");
     if (walk.edge) lines << QStringLiteral("  the record moved to %1").arg(EdgeName(walk.edge));
+    if (walk.sourceWithoutBandwidth && walk.copyFrom >= 0)
+        lines << QStringLiteral("  the record copied from without a bandwidth");
     if (walk.copyFrom >= 0) {
         QStringList steps;
         for (const Step& step : walk.copied)
@@ -1792,7 +1797,17 @@ public:
         if (m_Generator && WiderWalks() && !m_Walk.edge && m_Newer() % 8 == 0) m_Walk.edge = kRoundsUp;
         if (m_Walk.edge) MoveToEdge(*e.stations.ItemPointer(m_Walk.records.front() + 1), m_Walk.edge);
         const PowerUnit unit(m_Walk.powerUnit);
+        if (m_Generator && WiderWalks() && m_Walk.copyFrom >= 0 && !m_Walk.copyAll && m_Newer() % 6 == 0)
+            m_Walk.sourceWithoutBandwidth = true;
+        // (The source gets its bandwidth back once copied: the steps may move to it.)
+        std::optional<double> sourceBandwidth;
+        if (m_Walk.sourceWithoutBandwidth && m_Walk.copyFrom >= 0) {
+            sourceBandwidth = e.stations.ItemPointer(m_Walk.copyFrom + 1)->Bandwidth();
+            e.stations.ItemPointer(m_Walk.copyFrom + 1)->setBandwidth(UnsetValue);
+        }
         if (m_Generator && m_Walk.copyFrom >= 0) ChooseCopied(e);
+        if (m_Generator && m_Walk.sourceWithoutBandwidth)
+            m_Walk.copied.insert(0, Step{QStringLiteral("txtFrequency"), -1, kTabThrough});
         if (m_Walk.copyFrom >= 0) {
             e.Open(e.stations, *e.list, m_Walk.copyFrom);
             // The source's own expectation: what its boxes hold when copied.
@@ -1867,8 +1882,8 @@ public:
             if (const Step given = m_FormFocus ? FocusedControl(f, focus) : Step{};
                 !m_Walk.copyAll && !given.name.isEmpty()) {
                 const QString id = Id(given.name, given.index);
-                bool changed = given.name == QLatin1String("txtCoordination") &&
-                               m_Source.boxesEdited.count(given.index);
+                bool changed =
+                    given.name == QLatin1String("txtCoordination") && m_Source.boxesEdited.count(given.index);
                 for (const auto& [tag, control] : m_Source.setBy)
                     changed = changed || control == id;
                 const QString line =
@@ -1881,6 +1896,7 @@ public:
             }
             e.window.cmdCancel_Click();
         }
+        if (sourceBandwidth) e.stations.ItemPointer(m_Walk.copyFrom + 1)->setBandwidth(*sourceBandwidth);
         m_List = ListImage(e.stations);
         e.Open(e.stations, *e.list, m_Walk.records.front());
         Opened(e);
