@@ -3055,14 +3055,17 @@ private:
         const auto shown = [this](const QString& id) {
             return ShownByWalk(m_Expect, id, m_Expect.shownPolarisation);
         };
+        QStringList refusals;
+        for (const auto& [id, why] : m_Expect.refused)
+            if (shown(id)) refusals << id + QStringLiteral(" (") + why + u')';
+        // A refused write leaves the hidden values on the form, written once
+        // they show again.
+        if (!refusals.isEmpty()) return refusals;
         std::set<QString> ids;
         for (const auto& [tag, id] : m_Expect.setBy)
             ids.insert(id);
         for (const QString& id : ids)
             if (!shown(id)) m_Expect.Unwritten(id);
-        QStringList refusals;
-        for (const auto& [id, why] : m_Expect.refused)
-            if (shown(id)) refusals << id + QStringLiteral(" (") + why + u')';
         return refusals;
     }
 
