@@ -24,8 +24,9 @@ QUrl ServerUrl() {
     return url;
 }
 
+// The letter read as the form reads it: spaces round it aside.
 QString Sign(const QString& hemisphere, QLatin1String negative) {
-    return hemisphere == negative ? QStringLiteral("-") : QString();
+    return hemisphere.trimmed() == negative ? QStringLiteral("-") : QString();
 }
 
 } // namespace

@@ -10,12 +10,18 @@
 #include "ScriptedUserInterface.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QtTest>
 
 #include <memory>
 
 // A list of valid FM records and the record editor shown without a modal
 // loop, active, so that keys and focus moves reach its controls.
+// Degrees, minutes and seconds as decimal degrees.
+inline double Dms(double degrees, double minutes, double seconds) {
+    return degrees + minutes / 60 + seconds / 3600;
+}
+
 struct EditorFixture {
     EditorFixture() {
         frmRecord::SetDisplayRunner([](frmRecord& w) {
@@ -70,6 +76,14 @@ struct EditorFixture {
     }
     // Moves the focus as Tab or a click does.
     void Focus(QWidget* w) { w->setFocus(Qt::TabFocusReason); }
+    // Types `text` over the whole box as the user does: the focus in, the
+    // keys, Tab out.
+    void Retype(QLineEdit* box, const QString& text) {
+        Focus(box);
+        box->selectAll();
+        QTest::keyClicks(box, text);
+        Key(Qt::Key_Tab);
+    }
     static bool Marked(const QWidget* w) { return cRecordForm::IsEdited(w); }
     static bool Yellow(const QWidget* w) { return w->palette().color(QPalette::Base) == QColor(255, 255, 0); }
 

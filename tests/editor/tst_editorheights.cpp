@@ -72,6 +72,11 @@ private slots:
         south.latSec = QStringLiteral("7.6");
         QTest::newRow("south and east, seconds rounded")
             << south << QByteArray("LON=0011530&LAT=-513008&HGT=45&ADM=G");
+        HeightsForm spaced = south;
+        spaced.latNS = QStringLiteral(" S ");
+        spaced.lonEW = QStringLiteral("W ");
+        QTest::newRow("hemisphere letters with spaces")
+            << spaced << QByteArray("LON=-0011530&LAT=-513008&HGT=45&ADM=G");
         HeightsForm text = plain;
         text.latMin = QString();
         text.lonSec = QStringLiteral("x&y");

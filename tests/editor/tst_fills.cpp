@@ -55,13 +55,6 @@ std::shared_ptr<cBCStation> Target(EditorFixture& e) {
     return s;
 }
 
-void TypeInto(EditorFixture& e, QLineEdit* box, const QString& text) {
-    e.Focus(box);
-    box->selectAll();
-    QTest::keyClicks(box, text);
-    e.Key(Qt::Key_Tab);
-}
-
 // A key typed at the end of a box and undone, then Tab.
 void KeyUndone(EditorFixture& e, QLineEdit* box) {
     if (box->objectName().startsWith(QLatin1String("txtEffHgt"))) e.form().TabStrip->setCurrentIndex(1);
@@ -130,7 +123,7 @@ void TestFills::recordTakesTheFill_data() {
         QCOMPARE(s.Bandwidth(), 1536.0);
     };
     const Fill bandwidth = [](EditorFixture& e) {
-        TypeInto(e, e.form().txtFrequency, QStringLiteral("99"));
+        e.Retype(e.form().txtFrequency, QStringLiteral("99"));
         QCOMPARE(e.form().txtBandwidth->text(), QStringLiteral("300"));
     };
     const Check bandwidthCheck = [](const cBCStation& s) {

@@ -22,22 +22,10 @@ Q_DECLARE_METATYPE(Typing)
 
 namespace {
 
-double Dms(double degrees, double minutes, double seconds) {
-    return degrees + minutes / 60 + seconds / 3600;
-}
-
 QLineEdit* Box(cRecordForm& f, const QString& name) {
     for (const cRecordForm::ControlRow& row : f.Rows())
         if (row.Name == name) return qobject_cast<QLineEdit*>(row.Control);
     return nullptr;
-}
-
-// A part typed as the user does: Tab into the box, the keys, Tab out.
-void TypePart(EditorFixture& e, QLineEdit* box, const QString& text) {
-    e.Focus(box);
-    box->selectAll();
-    QTest::keyClicks(box, text);
-    e.Key(Qt::Key_Tab);
 }
 
 const double kSecond = 1.0 / 3600;
@@ -120,7 +108,7 @@ void TestTypedCoordinates::partJoinsThePartsShown() {
     e.Open(0);
     cRecordForm& f = e.form();
     for (const auto& [name, text] : typing)
-        TypePart(e, Box(f, name), text);
+        e.Retype(Box(f, name), text);
     QTest::mouseClick(f.cmdOK, Qt::LeftButton);
     if (refused) {
         QVERIFY(e.window.isVisible());

@@ -52,10 +52,6 @@ void TypeInto(EditorFixture& e, QLineEdit* box, const QString& text) {
         QTest::keyClicks(box, text);
 }
 
-double Dms(double degrees, double minutes, double seconds) {
-    return degrees + minutes / 60 + seconds / 3600;
-}
-
 std::shared_ptr<cBCStation> Record(EditorFixture& e, int index, const QString& site) {
     auto station = e.Add(index, site);
     station->setSiteAltitude(100);

@@ -2768,6 +2768,11 @@ private:
             x.shownFrequency = src.shownFrequency;
             x.shownBandwidth = src.shownBandwidth;
         } else {
+            // The total the target shows, where the walk knows it.
+            const std::optional<QString> shownTotal =
+                x.free.count(QStringLiteral("ERP")) ? std::nullopt
+                                                    : std::optional(x.Expected(QStringLiteral("ERP")));
+            const bool totalWasTyped = x.typed.count(QStringLiteral("ERP")) > 0;
             // A pasted polarisation shares the total the target shows into
             // its planes first, as a picked one does (no power typed after
             // it); the pasted fields then go in over that.
@@ -2965,6 +2970,18 @@ private:
                         !plane[p])
                         allPlanes = false;
                 if (plane[0] || plane[1]) x.fromTotal = false;
+                // Over planes filled from the target's total, a paste that
+                // gives no power (a polarisation alone) leaves the record its
+                // total alone: the planes the polarisation keeps show its fill.
+                if (!total && !plane[0] && !plane[1] && x.fromTotal && shownTotal && !shownTotal->isEmpty()) {
+                    x.planes = Expectation::Filled(x.shownPolarisation, shownTotal->toDouble());
+                    x.loadedPlanes = x.planes;
+                    x.loadedFromTotal = true;
+                    if (totalWasTyped)
+                        x.Set(QStringLiteral("ERP"), *shownTotal);
+                    else
+                        x.Revert(QStringLiteral("ERP"));
+                }
                 const double value = total ? srcTotal.toDouble() : 0;
                 // Beside a plane the paste does not name, which keeps the
                 // target's power, the pasted planes go in as typed ones and
