@@ -523,6 +523,7 @@ void cRecordForm::TakeLoadedSnapshot() {
     PlanReferenceEntry.reset();
     m_Numbers.clear();
     m_Typed.clear();
+    m_Settled.clear();
 }
 
 bool cRecordForm::IsDraftBox(const QWidget* box) const {
@@ -538,11 +539,18 @@ void cRecordForm::WatchTypedBoxes() {
                                   txtApertures, txtVRPMax,    txtA1Suppression};
     boxes.insert(boxes.end(), txtEffHgt.begin(), txtEffHgt.end());
     // A text the user's keys bring back to what the form put in the box
-    // (every edit undone) is none the draft lacks.
+    // (every edit undone), or to the text the draft took from it, is none
+    // the draft lacks.
     for (QLineEdit* box : boxes)
         QObject::connect(box, &QLineEdit::textChanged, m_PatternEdits.get(), [this, box] {
+            // A text written by the form starts the box's history anew.
+            if (!box->isUndoAvailable() && !box->isRedoAvailable()) m_Settled.erase(box);
             if (m_ShowingDraft) return;
-            if (!box->isUndoAvailable() && box->isRedoAvailable())
+            const auto settled = m_Settled.find(box);
+            const bool shown = settled != m_Settled.end()
+                                   ? settled->second == box->text()
+                                   : !box->isUndoAvailable() && box->isRedoAvailable();
+            if (shown)
                 m_Typed.erase(box);
             else
                 m_Typed.insert(box);
@@ -551,12 +559,12 @@ void cRecordForm::WatchTypedBoxes() {
 
 void cRecordForm::Settle(QLineEdit* box) {
     m_Typed.erase(box);
-    // Undo in the box goes back no further than the value the draft took.
-    if (!box->isUndoAvailable() && !box->isRedoAvailable()) return;
-    const int cursor = box->cursorPosition();
-    const QScopedValueRollback showing(m_ShowingDraft, true);
-    box->setText(box->text());
-    box->setCursorPosition(cursor);
+    // Undo in the box still goes back past this text, to what the user
+    // typed before.
+    if (box->isUndoAvailable() || box->isRedoAvailable())
+        m_Settled[box] = box->text();
+    else
+        m_Settled.erase(box);
 }
 
 std::vector<const cRecordForm::ControlRow*> cRecordForm::NumberRows(const QString& field) const {
@@ -588,7 +596,7 @@ std::optional<double> cRecordForm::DraftNumber(const QString& field, bool* deriv
 
 void cRecordForm::ShowNumber(const QString& field) {
     bool derived = false;
-    const std::optional<double> value = DraftNumber(field, &derived);
+    DraftNumber(field, &derived);
     if (derived) return;
     const QScopedValueRollback showing(m_ShowingDraft, true);
     for (const ControlRow* row : NumberRows(field)) {
@@ -759,7 +767,7 @@ bool cRecordForm::CommitBox(QLineEdit* box) {
         UpdateGridReference();
     } else if (value && RangeOf(box, minimum, maximum, format)) {
         const QScopedValueRollback showing(m_ShowingDraft, true);
-        box->setText(mFormNumbers::Format(*value, format));
+        if (const QString text = mFormNumbers::Format(*value, format); box->text() != text) box->setText(text);
     }
     return true;
 }
@@ -809,6 +817,7 @@ void cRecordForm::ShowHeights(int except) {
         if (i == except || m_Typed.count(txtEffHgt[std::size_t(i)]) || IsNoNumber(text)) continue;
         const QSignalBlocker block(txtEffHgt[std::size_t(i)]);
         txtEffHgt[std::size_t(i)]->setText(HeightText(i));
+        m_Settled.erase(txtEffHgt[std::size_t(i)]);
     }
 }
 
@@ -1846,10 +1855,12 @@ void cRecordForm::PasteHeights(const std::map<int, PastedNumber>& pasted, std::o
         if (bearing >= 0 && bearing < int(txtEffHgt.size()) && !typedAsIs.count(bearing) && !p.Derived) {
             const QSignalBlocker block(txtEffHgt[std::size_t(bearing)]);
             txtEffHgt[std::size_t(bearing)]->setText(HeightText(bearing));
+            m_Settled.erase(txtEffHgt[std::size_t(bearing)]);
         }
     for (const auto& [bearing, text] : typedAsIs) {
         const QSignalBlocker block(txtEffHgt[std::size_t(bearing)]);
         txtEffHgt[std::size_t(bearing)]->setText(text);
+        m_Settled.erase(txtEffHgt[std::size_t(bearing)]);
     }
 }
 

@@ -540,14 +540,17 @@ private:
     // committed, or refused as typed. The form's own showing of the draft
     // adds none.
     std::set<const QLineEdit*> m_Typed;
+    // The text a box showed when the draft last took it, where its undo
+    // history goes back beyond that.
+    std::map<const QLineEdit*, QString> m_Settled;
     bool m_ShowingDraft = false;
     // The value the partial state of the operational box writes, where a
     // paste gave one (the source's own beside 0 and 1).
     std::optional<int> m_PartialOperational;
     // Watches the number, position and height boxes for texts the form did not show.
     void WatchTypedBoxes();
-    // The draft took the box's text: it holds none the draft lacks, and
-    // undo in it starts from here.
+    // The draft took the box's text: it holds none the draft lacks until
+    // its text differs from this one (undo included).
     void Settle(QLineEdit* box);
     // The draft's number of a field while its boxes show it; null where
     // the field is the record's or a box holds a text the draft lacks.

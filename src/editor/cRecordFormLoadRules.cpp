@@ -267,6 +267,7 @@ void cRecordForm::FollowDerivedBoxes() {
         {
             const QSignalBlocker block(control);
             m_Rows[i].Load(*scratch);
+            if (box) m_Settled.erase(box);
         }
         // A followed flag counts as unchanged.
         if (!box) m_Loaded[i] = Values(m_Rows[i]);

@@ -809,8 +809,7 @@ void TestTypedValues::undoneAfterTheBoxWasLeft_data() {
 }
 
 // A value typed and left, then Ctrl+Z in the box again until it shows the
-// record's value, as far as the box goes back: the record gets the value
-// the box shows when it is left.
+// record's value: the record gets the value the box shows when it is left.
 void TestTypedValues::undoneAfterTheBoxWasLeft() {
     QFETCH(QString, box);
     QFETCH(QString, typed);
@@ -831,7 +830,7 @@ void TestTypedValues::undoneAfterTheBoxWasLeft() {
     for (int i = 0; i < 10 && edited->text() != shown; ++i)
         e.Key(Qt::Key_Z, Qt::ControlModifier);
     const QString left = edited->text();
-    QVERIFY(left == shown || left == typed);
+    QCOMPARE(left, shown);
     e.Key(Qt::Key_Tab);
     PressOK(e);
     QVERIFY2(!e.window.isVisible(), qPrintable(e.ui.Messages.join(u'\n')));
