@@ -1223,13 +1223,14 @@ bool cRecordForm::FillPosition(double latitude, double longitude) {
     if (!m_Record || Blank || BatchMode) return false;
     m_Numbers[QStringLiteral("Latitude")] = {latitude, mDraftValue::Source::User};
     m_Numbers[QStringLiteral("Longitude")] = {longitude, mDraftValue::Source::User};
-    for (QLineEdit* box :
-         {txtLatDeg, txtLatMin, txtLatSec, txtLatNS, txtLonDeg, txtLonMin, txtLonSec, txtLonEW})
+    const std::array<QLineEdit*, 8> boxes{txtLatDeg, txtLatMin, txtLatSec, txtLatNS,
+                                          txtLonDeg, txtLonMin, txtLonSec, txtLonEW};
+    // The boxes show the draft whatever they held.
+    for (QLineEdit* box : boxes)
         m_Typed.erase(box);
     ShowNumber(QStringLiteral("Latitude"));
     ShowNumber(QStringLiteral("Longitude"));
-    for (QLineEdit* box :
-         {txtLatDeg, txtLatMin, txtLatSec, txtLatNS, txtLonDeg, txtLonMin, txtLonSec, txtLonEW})
+    for (QLineEdit* box : boxes)
         Settle(box);
     UpdateGridReference();
     return true;

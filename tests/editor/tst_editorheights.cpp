@@ -55,9 +55,7 @@ private slots:
     void initTestCase() {
         TestSupport::InitTestEnvironment();
         QVERIFY(m_Server.Listen());
-        QSettings settings;
-        settings.beginGroup(QLatin1String(cBCStation::ItuServerSettingsGroup));
-        settings.setValue(QLatin1String(cBCStation::ItuServerSettingsKey), m_Server.BaseUrl().toString());
+        TestSupport::UseHeightsServer(m_Server.BaseUrl().toString());
     }
     void init() { m_Server.ClearRequests(); }
 

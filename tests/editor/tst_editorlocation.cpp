@@ -95,15 +95,9 @@ private slots:
         mCountries::FillCountries();
         g_CurrentUser = QStringLiteral("HOST\\editor");
         QVERIFY(m_Server.Listen());
-        QSettings settings;
-        settings.beginGroup(QLatin1String(cBCStation::ItuServerSettingsGroup));
-        settings.setValue(QLatin1String(cBCStation::ItuServerSettingsKey), m_Server.BaseUrl().toString());
-        settings.endGroup();
+        TestSupport::UseHeightsServer(m_Server.BaseUrl().toString());
         // The map's own fetches go to the stand-in too.
-        settings.beginGroup(QStringLiteral("WebMap"));
-        for (const char* name :
-             {"GoogleAddress", "MicrosoftAddress", "MapquestAddress", "StreetViewAddress", "GeocodeAddress"})
-            settings.setValue(QLatin1String(name), m_Server.BaseUrl().toString(QUrl::StripTrailingSlash));
+        TestSupport::UseMapServices(m_Server.BaseUrl().toString(QUrl::StripTrailingSlash));
     }
     void init() { m_Server.ClearRequests(); }
     void cleanupTestCase() { QSettings().clear(); }

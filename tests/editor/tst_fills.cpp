@@ -80,14 +80,8 @@ private slots:
         g_CurrentUser = QStringLiteral("HOST\\editor");
         g_PowerUnitIndex = 0;
         QVERIFY(m_Server.Listen());
-        QSettings settings;
-        settings.beginGroup(QLatin1String(cBCStation::ItuServerSettingsGroup));
-        settings.setValue(QLatin1String(cBCStation::ItuServerSettingsKey), m_Server.BaseUrl().toString());
-        settings.endGroup();
-        settings.beginGroup(QStringLiteral("WebMap"));
-        for (const char* name :
-             {"GoogleAddress", "MicrosoftAddress", "MapquestAddress", "StreetViewAddress", "GeocodeAddress"})
-            settings.setValue(QLatin1String(name), m_Server.BaseUrl().toString(QUrl::StripTrailingSlash));
+        TestSupport::UseHeightsServer(m_Server.BaseUrl().toString());
+        TestSupport::UseMapServices(m_Server.BaseUrl().toString(QUrl::StripTrailingSlash));
         // Heights of 100 + azimuth / 10.
         QByteArray body = "<pre>\nt_site_alt= 123.4\n";
         for (int a = 0; a <= 350; a += 10)

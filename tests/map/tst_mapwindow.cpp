@@ -64,12 +64,7 @@ private slots:
         TestSupport::InitTestEnvironment();
         QVERIFY(m_Server.Listen());
         // Every request of the map goes to the loopback stand-in.
-        QSettings settings;
-        settings.beginGroup(QStringLiteral("WebMap"));
-        const QString base = m_Server.BaseUrl().toString(QUrl::StripTrailingSlash);
-        for (const char* name :
-             {"GoogleAddress", "MicrosoftAddress", "MapquestAddress", "StreetViewAddress", "GeocodeAddress"})
-            settings.setValue(QLatin1String(name), base);
+        TestSupport::UseMapServices(m_Server.BaseUrl().toString(QUrl::StripTrailingSlash));
     }
     void init() { TestSupport::ResetGlobals(); }
     void cleanupTestCase() { QSettings().clear(); }

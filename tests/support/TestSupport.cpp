@@ -27,6 +27,20 @@ void InitTestEnvironment() {
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsFolder.path());
 }
 
+void UseHeightsServer(const QString& base) {
+    QSettings settings;
+    settings.beginGroup(QLatin1String(cBCStation::ItuServerSettingsGroup));
+    settings.setValue(QLatin1String(cBCStation::ItuServerSettingsKey), base);
+}
+
+void UseMapServices(const QString& base) {
+    QSettings settings;
+    settings.beginGroup(QStringLiteral("WebMap"));
+    for (const char* name :
+         {"GoogleAddress", "MicrosoftAddress", "MapquestAddress", "StreetViewAddress", "GeocodeAddress"})
+        settings.setValue(QLatin1String(name), base);
+}
+
 QString DataPath(const QString& relative) {
     return QStringLiteral(TEST_DATA_DIR "/") + relative;
 }

@@ -23,6 +23,12 @@ private:
     QLocale m_Previous;
 };
 
+// Points the ITU heights service at `base` (a loopback stand-in).
+void UseHeightsServer(const QString& base);
+// Points every service of the web map at `base` (a loopback stand-in, or a
+// closed port).
+void UseMapServices(const QString& base);
+
 // Path of a fixture below tests/data.
 QString DataPath(const QString& relative);
 

@@ -14,9 +14,7 @@ WindowFixture::WindowFixture(const QStringList& arguments, const QVariantMap& se
     store.clear();
     // The map's services answer from a closed loopback port, so a map that
     // draws fails at once; a test may give them addresses of its own.
-    for (const char* name :
-         {"GoogleAddress", "MicrosoftAddress", "MapquestAddress", "StreetViewAddress", "GeocodeAddress"})
-        store.setValue(QStringLiteral("WebMap/") + QLatin1String(name), QStringLiteral("http://127.0.0.1:9"));
+    TestSupport::UseMapServices(QStringLiteral("http://127.0.0.1:9"));
     // Map displays end at once, as OK ends them, unless a test runs them.
     frmMap::SetDisplayRunner([](frmMap&) {});
     frmRecord::SetDisplayRunner([](frmRecord&) {});
