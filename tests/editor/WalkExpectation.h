@@ -16,6 +16,7 @@
 #include "model/cBCStation.h"
 #include "model/cCoordinatedCountries.h"
 #include "model/cCoordinatedCountry.h"
+#include "model/mConvert.h"
 
 #include <QDateTime>
 #include <QStringList>
@@ -189,6 +190,11 @@ inline QString Stamp(const cBCStation& s) {
 // neighbours of a decimal).
 inline bool SameInFull(const QString& tag, const QString& a, const QString& b) {
     if (a == b) return true;
+    // A date by the day it names, in whichever form the text gives it.
+    if (tag == QLatin1String("IUD") || tag == QLatin1String("DAT")) {
+        const QDate x = mConvert::ParseDateText(a), y = mConvert::ParseDateText(b);
+        return x.isValid() && x == y;
+    }
     if (!NumberTags().contains(tag.left(3))) return false;
     bool x = false, y = false;
     const double p = a.toDouble(&x), q = b.toDouble(&y);
@@ -464,10 +470,11 @@ struct Expectation {
     std::array<double, 2> hemisphere{};
     // A typed total moves both planes from these by the same number of dB.
     std::optional<std::pair<double, double>> shiftFrom;
-    QString memo;                     // the remarks as the box holds them
-    QString control;                  // the control of the step being taken
-    std::map<QString, QString> setBy; // tag -> the control whose step set it last
-    std::set<QString> fills;          // tags a rule of the form filled, no change of the user's
+    QString memo;                       // the remarks as the box holds them
+    QString control;                    // the control of the step being taken
+    std::map<QString, QString> setBy;   // tag -> the control whose step set it last
+    std::map<QString, QString> freedBy; // tag -> the control whose step left it free last
+    std::set<QString> fills;            // tags a rule of the form filled, no change of the user's
 
     void Start(const cBCStation& s) {
         base = Of(s);
@@ -501,6 +508,7 @@ struct Expectation {
         sumCheck = false;
         totalSummed = false;
         setBy.clear();
+        freedBy.clear();
         fills.clear();
         memo = s.Comments();
         shiftFrom.reset();
@@ -543,6 +551,7 @@ struct Expectation {
         typed.erase(tag);
         oneOf.erase(tag);
         free.insert(tag);
+        freedBy[tag] = control;
     }
     // The field holds the record's own value again, as no edit.
     void Revert(const QString& tag) {

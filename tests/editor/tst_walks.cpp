@@ -325,6 +325,7 @@ QString Nudged(const Expectation& x, const Step& step) {
 
 const QString kPolarisationRule = QStringLiteral("a polarisation with no power after it is refused until "
                                                  "the plane it keeps has a power");
+const QString kLonePlaneRule = QStringLiteral("the total of a lone plane is that plane's power");
 
 // A plane's pattern: its state and its 36 losses.
 QStringList PatternTags(const char* list) {
@@ -353,6 +354,7 @@ void NoPattern(Expectation& x, const char* list) {
 // of the kept planes.
 void ExpectPolarisation(Expectation& x, int polarisation, bool noPower) {
     x.Set(QStringLiteral("POL"), QString::number(polarisation));
+    x.rules.erase(QStringLiteral("txtTotalERP"));
     const std::array<bool, 2> keeps{WalkExpectation::KeepsH(polarisation),
                                     WalkExpectation::KeepsV(polarisation)};
     const std::array<const char*, 2> tags{"RPH", "RPV"}, lists{"HHP", "VHP"}, plots{"plotHRPH", "plotHRPV"};
@@ -360,10 +362,12 @@ void ExpectPolarisation(Expectation& x, int polarisation, bool noPower) {
         const bool shownBefore = p == 0 ? WalkExpectation::KeepsH(x.shownPolarisation)
                                         : WalkExpectation::KeepsV(x.shownPolarisation);
         // The list edit of a plane left out goes, typed or pasted, and the
-        // refusal it brought with it.
+        // refusal it brought with it; so does a text refused in its power
+        // box, which the polarisation greys and empties.
         if (!keeps[p]) {
             NoPattern(x, lists[p]);
             x.refused.erase(QLatin1String(plots[p]));
+            x.refused.erase(QLatin1String(p == 0 ? "txtERPH" : "txtERPV"));
         }
         // A plane brought back shows the pattern the record holds for it
         // (the form's rule), whichever way its power goes: no edit.
@@ -493,6 +497,8 @@ void ExpectPolarisation(Expectation& x, int polarisation, bool noPower) {
 void ExpectPower(Expectation& x, const QString& tag, std::optional<double> value) {
     x.shiftFrom.reset();
     x.sumCheck = false;
+    // A power typed settles the total with the planes again.
+    x.rules.erase(QStringLiteral("txtTotalERP"));
     const bool h = WalkExpectation::KeepsH(x.shownPolarisation),
                v = WalkExpectation::KeepsV(x.shownPolarisation);
     // A power gives the plane the polarisation needs its power, but for a
@@ -623,9 +629,6 @@ bool ExpectCoordinatePart(Expectation& x, int k, const QString& typed) {
     bool known = !x.free.count(tag) && !x.oneOf.count(tag) && !x.Expected(tag).isEmpty();
     for (int b = first; b < first + 4; ++b)
         known = known && x.positionShown[std::size_t(b)];
-    bool whole = known;
-    for (int b = first; b < first + 4; ++b)
-        whole = whole && !x.refused.count(PositionBoxes()[b]);
     const std::optional<double> value = Typed(typed);
     // A part that takes the coordinate the boxes hold past its range is
     // refused, also beside a refused box.
@@ -634,8 +637,9 @@ bool ExpectCoordinatePart(Expectation& x, int k, const QString& typed) {
             joined && *joined > limit)
             return false;
     // A part beside a refused box joins the coordinate the boxes hold as
-    // well; a hemisphere there follows the boxes.
-    if (!known || (!whole && k % 4 == 3) || (k % 4 != 3 && !value)) {
+    // well; a hemisphere picked there turns that coordinate, against which
+    // the next part is judged.
+    if (!known || (k % 4 != 3 && !value)) {
         if (k % 4 == 3) x.hemisphere[std::size_t(k / 4)] *= -1;
         x.Follow(tag);
         return true;
@@ -692,6 +696,49 @@ bool ShownByWalk(const Expectation& x, const QString& id, int polarisation) {
             .enabled[std::size_t(index)];
     }
     return true;
+}
+
+// The control that shows a field (its id; the first of a coordinate's
+// boxes, any of the options), empty for a field no control shows alone.
+QString OwnControl(const QString& tag) {
+    for (const auto& [name, t] : kTextTags())
+        if (t == tag) return name;
+    for (const auto& [name, box] : kNumberBoxes())
+        if (QLatin1String(box.tag) == tag) return name;
+    for (const auto& [name, t] : kCodeBoxes())
+        if (t == tag) return name;
+    for (const auto& [name, t] : kTriStates())
+        if (t == tag) return name;
+    static const std::map<QString, QString> single{
+        {QStringLiteral("FRQ"), QStringLiteral("txtFrequency")},
+        {QStringLiteral("RPH"), QStringLiteral("txtERPH")},
+        {QStringLiteral("RPV"), QStringLiteral("txtERPV")},
+        {QStringLiteral("ERP"), QStringLiteral("txtTotalERP")},
+        {QStringLiteral("POL"), QStringLiteral("txtPolarisation")},
+        {QStringLiteral("REM"), QStringLiteral("txtComments")},
+        {QStringLiteral("DEL"), QStringLiteral("chkDelete")},
+        {QStringLiteral("ADM"), QStringLiteral("txtAdminCountry(0)")},
+        {QStringLiteral("CTY"), QStringLiteral("txtAdminCountry(1)")},
+        {QStringLiteral("IUD"), QStringLiteral("dtInUse")},
+        {QStringLiteral("DAT"), QStringLiteral("dtEntry")},
+        {QStringLiteral("COL"), QStringLiteral("picColour")},
+        {QStringLiteral("STA"), QStringLiteral("optStatus")},
+        {QStringLiteral("TYP"), QStringLiteral("optType")},
+        {QStringLiteral("HHP"), QStringLiteral("plotHRPH")},
+        {QStringLiteral("VHP"), QStringLiteral("plotHRPV")}};
+    if (single.count(tag)) return single.at(tag);
+    if (tag.startsWith(QLatin1String("HTA "))) return QStringLiteral("txtEffHgt(%1)").arg(tag.mid(4).toInt());
+    if (tag.startsWith(QLatin1String("HHP "))) return QStringLiteral("plotHRPH");
+    if (tag.startsWith(QLatin1String("VHP "))) return QStringLiteral("plotHRPV");
+    return QString();
+}
+
+// Two control ids of one control; an option group's name stands for each
+// of its options.
+bool SameControl(const QString& id, const QString& control) {
+    if (id.isEmpty() || control.isEmpty()) return false;
+    return id == control || (!control.contains(u'(') && id.section(u'(', 0, 0) == control &&
+                             (control == QLatin1String("optStatus") || control == QLatin1String("optType")));
 }
 
 // The fields a control writes, for the controls the walk has a rule of;
@@ -759,6 +806,33 @@ void FollowFocus(const cRecordForm& f, Expectation& x) {
         x.frequencyFocused = true;
     else
         LeaveFrequency(x, f.txtBandwidth->text());
+}
+
+// Operational after a status: ticked for "On-air" alone.
+QString OperationalForStatus(int status) {
+    return status == 0 ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+// The in-use date put from `before` to `after` (the picker's texts; empty
+// for no date): the record holds the date the picker shows, its own where
+// that is the date it holds. Operational follows a date given where there
+// was none (ticked) or taken away (cleared), and takes back the record's
+// own where that puts back the presence of the date it holds; one date in
+// place of another leaves it as it is.
+void InUseDate(Expectation& x, const QString& before, const QString& after) {
+    const QString own = x.base.at(QStringLiteral("IUD"));
+    if (after.isEmpty())
+        x.Set(QStringLiteral("IUD"), QString());
+    else if (WalkExpectation::SameInFull(QStringLiteral("IUD"), own, after))
+        x.Revert(QStringLiteral("IUD"));
+    else
+        x.Set(QStringLiteral("IUD"), after);
+    const bool had = !before.isEmpty(), has = !after.isEmpty();
+    if (had == has) return;
+    if (has == !own.isEmpty())
+        x.Revert(QStringLiteral("OPR"));
+    else
+        x.Set(QStringLiteral("OPR"), has ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 // The single editor's step: what the record is expected to hold once the
@@ -881,6 +955,19 @@ void ExpectStep(Expectation& x, const Step& step, int before, const QString& box
     }
     if (n == QLatin1String("txtPolarisation")) {
         const QString item = typed.endsWith(kNoPower) ? typed.chopped(1) : typed;
+        // The item the box shows, picked again: no change; the walk then
+        // gives a power to a kept plane whose box is empty, as a typed one.
+        if (!item.isEmpty() && item == boxBefore.trimmed()) {
+            if (typed.endsWith(kNoPower)) return;
+            const int polarisation = cBCStation::StringToPolarisation(item);
+            for (const auto& [p, box] :
+                 {std::pair{std::size_t(0), "txtERPH"}, std::pair{std::size_t(1), "txtERPV"}})
+                if ((p == 0 ? WalkExpectation::KeepsH(polarisation)
+                            : WalkExpectation::KeepsV(polarisation)) &&
+                    !x.planes[p])
+                    ExpectStep(x, Step{QLatin1String(box), -1, QStringLiteral("4.0")}, 0, QString());
+            return;
+        }
         ExpectPolarisation(x, cBCStation::StringToPolarisation(item), typed.endsWith(kNoPower));
         return;
     }
@@ -923,9 +1010,16 @@ void ExpectStep(Expectation& x, const Step& step, int before, const QString& box
             x.SetNumber(ListTag(list, k), PatternLoss(typed.isEmpty() ? QStringLiteral("whole") : typed, k));
         return;
     }
+    // A status ticks Operational for "On-air" alone, and clears it for any other.
     if (n == QLatin1String("optStatus")) {
         x.Set(QStringLiteral("STA"), QString::number(step.index));
-        x.Follow(QStringLiteral("OPR"));
+        x.Set(QStringLiteral("OPR"), OperationalForStatus(step.index));
+        return;
+    }
+    // The in-use date as the picker shows it after the step (none where it
+    // was unticked); Operational follows a date given or taken away.
+    if (n == QLatin1String("dtInUse")) {
+        InUseDate(x, boxBefore, boxAfter);
         return;
     }
     if (n == QLatin1String("optType")) {
@@ -986,7 +1080,6 @@ void ExpectStep(Expectation& x, const Step& step, int before, const QString& box
         {QStringLiteral("txtChannel"), {QStringLiteral("FRQ"), QStringLiteral("BAN")}},
         {QStringLiteral("txtNGR"), {QStringLiteral("LAM"), QStringLiteral("PHI")}},
         {QStringLiteral("txtAdminCountry"), {QStringLiteral("ADM"), QStringLiteral("CTY")}},
-        {QStringLiteral("dtInUse"), {QStringLiteral("IUD"), QStringLiteral("OPR")}},
         {QStringLiteral("dtEntry"), {QStringLiteral("DAT")}},
         {QStringLiteral("picColour"), {QStringLiteral("COL")}},
     };
@@ -1823,7 +1916,8 @@ public:
                 const auto* check = qobject_cast<const QCheckBox*>(control);
                 const int before = check ? cRecordForm::TriState(check) : 0;
                 const auto* box = qobject_cast<const QLineEdit*>(control);
-                const QString boxBefore = box ? box->text() : QString();
+                const auto* date = qobject_cast<const ctlDatePicker*>(control);
+                const QString boxBefore = box ? box->text() : date ? date->DateText() : QString();
                 QString why;
                 // The focus put into a control, or passed through it,
                 // without a change: no mark; the copy carries the control
@@ -1862,7 +1956,8 @@ public:
                 const bool set = SetNewValue(e, step.name, step.index, why, step.value);
                 FollowFocus(f, m_Source);
                 if (set && !ExpectUnedited(m_Source, step, box))
-                    ExpectStep(m_Source, step, before, boxBefore, Picked(step, box));
+                    ExpectStep(m_Source, step, before, boxBefore,
+                               date ? date->DateText() : Picked(step, box));
                 // A value finer than the file, pasted, is compared in the
                 // record alone; so is an emptied list (see the walk's own).
                 if (FinerThanTheFile(step) ||
@@ -1940,7 +2035,8 @@ public:
                 const auto* check = qobject_cast<const QCheckBox*>(control);
                 const int before = check ? cRecordForm::TriState(check) : 0;
                 const auto* box = qobject_cast<const QLineEdit*>(control);
-                QString boxBefore = box ? box->text() : QString();
+                const auto* date = qobject_cast<const ctlDatePicker*>(control);
+                QString boxBefore = box ? box->text() : date ? date->DateText() : QString();
                 QString why;
                 // A key typed and undone leaves the box as it showed: no edit.
                 if (step.value == kKeyUndone) {
@@ -1995,7 +2091,8 @@ public:
                 if (!set) continue;
                 if (noMatches) e.ui.Inputs.clear();
                 if (!ExpectUnedited(m_Expect, typed, box))
-                    ExpectStep(m_Expect, typed, before, boxBefore, Picked(typed, box));
+                    ExpectStep(m_Expect, typed, before, boxBefore,
+                               date ? date->DateText() : Picked(typed, box));
                 Note(typed);
                 // An emptied list shows nothing; the record reopened shows a
                 // plot without a pattern: compared in the record alone.
@@ -2769,9 +2866,9 @@ private:
             x.shownBandwidth = src.shownBandwidth;
         } else {
             // The total the target shows, where the walk knows it.
-            const std::optional<QString> shownTotal =
-                x.free.count(QStringLiteral("ERP")) ? std::nullopt
-                                                    : std::optional(x.Expected(QStringLiteral("ERP")));
+            const std::optional<QString> shownTotal = x.free.count(QStringLiteral("ERP"))
+                                                          ? std::nullopt
+                                                          : std::optional(x.Expected(QStringLiteral("ERP")));
             const bool totalWasTyped = x.typed.count(QStringLiteral("ERP")) > 0;
             // A pasted polarisation shares the total the target shows into
             // its planes first, as a picked one does (no power typed after
@@ -2795,31 +2892,97 @@ private:
                 const auto by = src.setBy.find(tag);
                 return !m_CopyFocus.name.isEmpty() && by != src.setBy.end() && by->second == focusId;
             };
-            for (const auto& [tag, value] : src.typed)
+            // The in-use date and Operational the target shows before the paste.
+            const QString dateBefore = x.Expected(QStringLiteral("IUD"));
+            // The fields the paste carries, by the control that shows each.
+            std::set<QString> pasted;
+            for (const auto& [tag, value] : src.typed) {
+                // Operational comes over where the user ticked it; a link
+                // that moved it on the source moves it on the target, by
+                // the target's own state (below).
+                if (tag == QLatin1String("OPR") && src.setBy.count(tag) &&
+                    src.setBy.at(tag) != QLatin1String("chkOperational"))
+                    continue;
                 if ((tag != QLatin1String("DEL") || deleteMarkChanged) &&
                     ((differs(tag) && !src.fills.count(tag)) || inFocus(tag)) && from(tag)) {
                     x.Set(tag, value);
                     x.refused.erase(x.control);
+                    pasted.insert(tag);
                 }
-            for (const QString& tag : src.free)
-                if (tag != QLatin1String("MRI") && tag != QLatin1String("MRC")) x.Follow(tag);
+            }
+            // A field left free on the source comes over where the copy
+            // carries its control: one the source's steps changed, or the
+            // focus rested in. (The position, the powers and the heights
+            // settle below.)
+            for (const QString& tag : src.free) {
+                static const QStringList settled{QStringLiteral("MRI"), QStringLiteral("MRC"),
+                                                 QStringLiteral("LAM"), QStringLiteral("PHI"),
+                                                 QStringLiteral("RPH"), QStringLiteral("RPV"),
+                                                 QStringLiteral("ERP"), QStringLiteral("EHM")};
+                if (settled.contains(tag)) continue;
+                const QString own = OwnControl(tag);
+                const auto by = src.freedBy.find(tag);
+                const bool carried =
+                    !own.isEmpty() &&
+                    ((by != src.freedBy.end() && SameControl(by->second, own)) || SameControl(focusId, own));
+                x.control = by != src.freedBy.end() ? by->second : own;
+                if (carried && shown(x.control)) {
+                    x.Follow(tag);
+                    pasted.insert(tag);
+                }
+            }
             for (const auto& [tag, values] : src.oneOf)
-                if (!tag.startsWith(QLatin1String("HTA")) && from(tag)) x.OneOf(tag, values);
+                if (!tag.startsWith(QLatin1String("HTA")) && from(tag)) {
+                    x.OneOf(tag, values);
+                    pasted.insert(tag);
+                }
             for (const QString& tag : focused) {
                 x.control = tag == QLatin1String("DEL") ? QStringLiteral("chkDelete") : focusId;
                 if (!shown(x.control)) continue;
                 x.Set(tag, src.Expected(tag));
                 x.refused.erase(x.control);
+                pasted.insert(tag);
             }
             // A date or the colour the focus rested in comes over as the
-            // source holds it, which the walk follows.
-            static const std::map<QString, QStringList> restFields{
-                {QStringLiteral("dtInUse"), {QStringLiteral("IUD"), QStringLiteral("OPR")}},
-                {QStringLiteral("dtEntry"), {QStringLiteral("DAT")}},
-                {QStringLiteral("picColour"), {QStringLiteral("COL")}}};
+            // source holds it: the in-use date exactly, the others followed.
+            if (m_CopyFocus.name == QLatin1String("dtInUse")) {
+                x.control = focusId;
+                x.Set(QStringLiteral("IUD"), src.Expected(QStringLiteral("IUD")));
+                pasted.insert(QStringLiteral("IUD"));
+            }
+            static const std::map<QString, QString> restFields{
+                {QStringLiteral("dtEntry"), QStringLiteral("DAT")},
+                {QStringLiteral("picColour"), QStringLiteral("COL")}};
             if (const auto rest = restFields.find(m_CopyFocus.name); rest != restFields.end())
-                for (const QString& tag : rest->second)
-                    x.Follow(tag);
+                x.Follow(rest->second);
+            // The links of the pasted fields act on the target as the
+            // target's own steps do: a pasted in-use date is its step, a
+            // pasted status its click (Operational follows each), a type
+            // its click, an administration or a country moves the other, a
+            // frequency on a record without a bandwidth moves the bandwidth.
+            if (pasted.count(QStringLiteral("IUD"))) {
+                x.control = QStringLiteral("dtInUse");
+                InUseDate(x, dateBefore, x.Expected(QStringLiteral("IUD")));
+            }
+            if (pasted.count(QStringLiteral("STA")) && !pasted.count(QStringLiteral("TYP"))) {
+                x.control = QStringLiteral("optStatus");
+                x.Set(QStringLiteral("OPR"), OperationalForStatus(x.Expected(QStringLiteral("STA")).toInt()));
+            }
+            if (pasted.count(QStringLiteral("TYP"))) {
+                if (!pasted.count(QStringLiteral("STA"))) x.Follow(QStringLiteral("STA"));
+                x.Follow(QStringLiteral("OPR"));
+            }
+            for (const auto& [one, other] : {std::pair{"ADM", "CTY"}, std::pair{"CTY", "ADM"}})
+                if (pasted.count(QLatin1String(one)) && !pasted.count(QLatin1String(other)))
+                    x.Follow(QLatin1String(other));
+            if (pasted.count(QStringLiteral("FRQ")) && !pasted.count(QStringLiteral("BAN")) &&
+                x.base.at(QStringLiteral("BAN")).isEmpty())
+                x.Follow(QStringLiteral("BAN"));
+            // Operational the user ticked on the source is the source's.
+            if (pasted.count(QStringLiteral("OPR")) && src.typed.count(QStringLiteral("OPR"))) {
+                x.control = QStringLiteral("chkOperational");
+                x.Set(QStringLiteral("OPR"), src.typed.at(QStringLiteral("OPR")));
+            }
             // The heights the target shows follow its own maximum: the
             // paste's, whichever box the focus rested in at the copy.
             x.control = QStringLiteral("paste");
@@ -2918,6 +3081,12 @@ private:
                 // before the paste (a typed total moved them).
                 const std::array<bool, 2> following{x.free.count(QStringLiteral("RPH")) > 0,
                                                     x.free.count(QStringLiteral("RPV")) > 0};
+                // A total the user typed on the target, which a paste that
+                // carries no power keeps.
+                const std::optional<QString> typedTotal =
+                    x.totalTyped && x.typed.count(QStringLiteral("ERP"))
+                        ? std::optional(x.typed.at(QStringLiteral("ERP")))
+                        : std::nullopt;
                 for (const char* tag : {"RPH", "RPV", "ERP"})
                     x.Follow(QLatin1String(tag));
                 x.planesFollow = true;
@@ -3013,6 +3182,10 @@ private:
                 if (total && !totalFollows) {
                     x.control = QStringLiteral("txtTotalERP");
                     x.Set(QStringLiteral("ERP"), srcTotal);
+                } else if (!total && !plane[0] && !plane[1] && typedTotal && !typedTotal->isEmpty() &&
+                           !x.fromTotal) {
+                    x.control = QStringLiteral("txtTotalERP");
+                    x.Set(QStringLiteral("ERP"), *typedTotal);
                 }
                 // The planes the paste leaves, as the walk computes them, not
                 // only their sum: a pasted plane as copied, a plane the copy
@@ -3028,6 +3201,15 @@ private:
                         x.control = p == 0 ? QStringLiteral("txtERPH") : QStringLiteral("txtERPV");
                         x.SetNumber(p == 0 ? QStringLiteral("RPH") : QStringLiteral("RPV"), *x.planes[p]);
                     }
+                // A pasted total beside a lone plane pasted with another
+                // value (a mixed source's total beside its H alone) leaves a
+                // record the rule refuses: the total of one plane is its power.
+                const bool lone =
+                    WalkExpectation::KeepsH(polarisation) != WalkExpectation::KeepsV(polarisation);
+                const std::size_t kept = WalkExpectation::KeepsH(polarisation) ? 0 : 1;
+                if (total && !totalFollows && lone && plane[kept] && x.planes[kept] &&
+                    std::fabs(*x.planes[kept] - value) > 0.05 + 1e-9)
+                    x.rules[QStringLiteral("txtTotalERP")] = kLonePlaneRule;
                 // A polarisation whose kept plane shows no power is refused
                 // until it has one; with a power in each, no longer.
                 const int pol = x.Expected(QStringLiteral("POL")).toInt();
@@ -3114,6 +3296,14 @@ private:
                            return line.startsWith(plane + QStringLiteral(": "));
                        });
             });
+        }
+        // A total pasted beside a lone plane of another power: the total's
+        // line of the record's rule.
+        if (x.rules.count(QStringLiteral("txtTotalERP"))) {
+            const QString start =
+                CaptionOf(f, QStringLiteral("txtTotalERP")) +
+                QStringLiteral(": Total power should be the power of the polarisation's plane");
+            excuses.push_back([start](const QString& line) { return line.startsWith(start); });
         }
         // A height refused for its range makes the maximum the unset
         // bearings show: their boxes are refused with it (the editor's rule
