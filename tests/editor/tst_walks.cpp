@@ -597,7 +597,9 @@ std::array<double, 3> CoordinateParts(double coordinate) {
 // they were carried.
 std::array<double, 3> ShownParts(double coordinate, bool* carried = nullptr) {
     const std::array<double, 3> parts = CoordinateParts(coordinate);
-    std::array<double, 3> shown{parts[0], parts[1], std::round(parts[2])};
+    // The seconds by their decimal text: 27.5 computed back as
+    // 27.4999999999 shows as 28 all the same.
+    std::array<double, 3> shown{parts[0], parts[1], std::round(std::round(parts[2] * 1e6) / 1e6)};
     if (carried) *carried = shown[2] >= 60;
     if (shown[2] >= 60) {
         shown = {parts[0], parts[1] + 1, 0};
@@ -606,14 +608,24 @@ std::array<double, 3> ShownParts(double coordinate, bool* carried = nullptr) {
     return shown;
 }
 
+// The text a part's box shows: whole degrees in two digits (three for a
+// longitude), minutes and seconds in two.
+QString PartText(double value, std::size_t part, bool longitude) {
+    return QStringLiteral("%1").arg(qint64(value), part == 0 && longitude ? 3 : 2, 10, QLatin1Char('0'));
+}
+
 // A part typed into a coordinate held (its place among degrees, minutes and
 // seconds): the coordinate (unsigned) it gives, or none where it is typed
 // back to what its box shows. It joins the parts the boxes show, the
 // seconds in full where they are not carried.
-std::optional<double> Joined(double held, std::size_t part, double value) {
+std::optional<double> Joined(double held, std::size_t part, double value, const QString& text = QString(),
+                             bool longitude = false) {
     bool carried = false;
     const std::array<double, 3> shown = ShownParts(held, &carried);
-    if (value == shown[part]) return std::nullopt;
+    // Typed back, by the text the box shows (a number alike in another
+    // text is the user's part, joined as typed).
+    if (text.isNull() ? value == shown[part] : text.trimmed() == PartText(shown[part], part, longitude))
+        return std::nullopt;
     std::array<double, 3> joined = shown;
     if (!carried) joined[2] = CoordinateParts(held)[2];
     joined[part] = value;
@@ -633,7 +645,7 @@ bool ExpectCoordinatePart(Expectation& x, int k, const QString& typed) {
     // A part that takes the coordinate the boxes hold past its range is
     // refused, also beside a refused box.
     if (known && k % 4 != 3 && value)
-        if (const auto joined = Joined(x.Expected(tag).toDouble(), std::size_t(k % 4), *value);
+        if (const auto joined = Joined(x.Expected(tag).toDouble(), std::size_t(k % 4), *value, typed, k >= 4);
             joined && *joined > limit)
             return false;
     // A part beside a refused box joins the coordinate the boxes hold as
@@ -653,8 +665,24 @@ bool ExpectCoordinatePart(Expectation& x, int k, const QString& typed) {
         x.SetNumber(tag, sign * std::fabs(held));
         return true;
     }
-    // A part typed back to what its box shows keeps the coordinate.
-    if (const auto joined = Joined(held, std::size_t(k % 4), *value)) x.SetNumber(tag, sign * *joined);
+    // A part typed back to what its box shows keeps the coordinate; one
+    // that brings every box back to the text it showed for the record's own
+    // coordinate gives that coordinate back in full.
+    if (const auto joined = Joined(held, std::size_t(k % 4), *value, typed, k >= 4)) {
+        const QString own = x.base.at(tag);
+        const auto texts = [k](double v) {
+            const std::array<double, 3> parts = ShownParts(v);
+            QStringList t;
+            for (std::size_t p = 0; p < 3; ++p)
+                t << PartText(parts[p], p, k >= 4);
+            return t;
+        };
+        if (!own.isEmpty() && sign == (own.toDouble() > 0 ? 1.0 : -1.0) &&
+            texts(*joined) == texts(own.toDouble()))
+            x.Set(tag, own);
+        else
+            x.SetNumber(tag, sign * *joined);
+    }
     return true;
 }
 
@@ -806,6 +834,53 @@ void FollowFocus(const cRecordForm& f, Expectation& x) {
         x.frequencyFocused = true;
     else
         LeaveFrequency(x, f.txtBandwidth->text());
+}
+
+// The text a number box shows for a value of its field (none: empty).
+QString ShownText(const QString& name, std::optional<double> value) {
+    if (!value || !WalkExpectation::Known(*value)) return QString();
+    if (name == QLatin1String("txtFrequency"))
+        return *value > 0 ? mFormNumbers::Format(*value, u"0.000") : QString();
+    if (name == QLatin1String("txtBandwidth"))
+        return *value > 0 ? mFormNumbers::Format(*value, u"0") : QString();
+    if (name == QLatin1String("txtERPH") || name == QLatin1String("txtERPV") ||
+        name == QLatin1String("txtTotalERP"))
+        return mFormNumbers::Format(*value + PowerOffset(), u"0.0");
+    return mFormNumbers::Format(*value, u"0");
+}
+
+// The text a number box shows for the draft's value, where the walk knows
+// it; none where a rule of the form's gives the box its value (a maximum in
+// an unset height, a derived aeronautical value, a plane filled from the
+// total, a total summed from the planes: `rule`) or the value follows a
+// rule the walk does not compute.
+std::optional<QString> DraftShown(const Expectation& x, const QString& name, int index, bool* rule) {
+    *rule = false;
+    const QString tag = TagsOf(name, index).value(0);
+    if (tag.isEmpty() || x.oneOf.count(tag)) return std::nullopt;
+    if (name == QLatin1String("txtERPH") || name == QLatin1String("txtERPV")) {
+        const std::size_t p = name == QLatin1String("txtERPH") ? 0 : 1;
+        if (x.fromTotal && x.planes[p]) {
+            *rule = true;
+            return std::nullopt;
+        }
+        if (x.free.count(tag)) return std::nullopt;
+        return ShownText(name, x.planes[p]);
+    }
+    if (name == QLatin1String("txtTotalERP")) {
+        if (x.free.count(tag)) {
+            *rule = x.planesFollow;
+            return std::nullopt;
+        }
+        return ShownText(name, Typed(ShownTotal(x)));
+    }
+    if (x.free.count(tag)) return std::nullopt;
+    const QString value = x.Expected(tag);
+    if (value.isEmpty() && (name == QLatin1String("txtEffHgt") || kAeronautical.contains(name))) {
+        *rule = true;
+        return std::nullopt;
+    }
+    return ShownText(name, Typed(value));
 }
 
 // Operational after a status: ticked for "On-air" alone.
@@ -1905,6 +1980,7 @@ public:
             e.Open(e.stations, *e.list, m_Walk.copyFrom);
             // The source's own expectation: what its boxes hold when copied.
             m_Source.Start(*e.stations.ItemPointer(m_Walk.copyFrom + 1));
+            m_SourceLoaded = TakeStates(f);
             for (Step& step : m_Walk.copied) {
                 FollowFocus(f, m_Source);
                 if (!NotShownReason(f, step.name, step.index).isEmpty()) continue;
@@ -1955,9 +2031,10 @@ public:
                 }
                 const bool set = SetNewValue(e, step.name, step.index, why, step.value);
                 FollowFocus(f, m_Source);
-                if (set && !ExpectUnedited(m_Source, step, box))
-                    ExpectStep(m_Source, step, before, boxBefore,
-                               date ? date->DateText() : Picked(step, box));
+                Step given = step;
+                if (set && !ExpectUnedited(m_Source, given, box, boxBefore, m_SourceLoaded))
+                    ExpectStep(m_Source, given, before, boxBefore,
+                               date ? date->DateText() : Picked(given, box));
                 // A value finer than the file, pasted, is compared in the
                 // record alone; so is an emptied list (see the walk's own).
                 if (FinerThanTheFile(step) ||
@@ -2090,7 +2167,7 @@ public:
                 FollowFocus(f, m_Expect);
                 if (!set) continue;
                 if (noMatches) e.ui.Inputs.clear();
-                if (!ExpectUnedited(m_Expect, typed, box))
+                if (!ExpectUnedited(m_Expect, typed, box, boxBefore, m_Progress.loaded))
                     ExpectStep(m_Expect, typed, before, boxBefore,
                                date ? date->DateText() : Picked(typed, box));
                 Note(typed);
@@ -2668,22 +2745,68 @@ private:
         return {Command::Set, step};
     }
 
-    // A box typed with a value equal in full to the record's own is no
-    // edit; a value that differs from it in full, also one that rounds to
-    // the text the box showed, or one typed into a box that shows a rule's
-    // value (a maximum, a derived aeronautical value), is the user's.
-    // The source of a copy follows the same rule.
-    bool ExpectUnedited(Expectation& x, const Step& step, const QLineEdit* box) {
-        const bool height = step.name == QLatin1String("txtEffHgt");
-        if (!box || !(height || kNumberBoxes().count(step.name))) return false;
-        const QString tag =
-            height ? ListTag("HTA", step.index) : QLatin1String(kNumberBoxes().at(step.name).tag);
-        const std::optional<double> typed = Typed(box->text()), own = Typed(x.base.at(tag));
-        if (!typed || !own || !EqualInFull(*typed, *own)) return false;
-        x.control = Id(step.name, step.index);
-        x.refused.erase(x.control);
-        x.Set(tag, x.base.at(tag));
-        return true;
+    // A number box holds an edit exactly while its text differs from the
+    // text the form shows for the draft's value, whatever keys brought it
+    // there: a text the box shows for the draft is no edit (a refusal of
+    // the box goes); one that reads as the text the form showed for the
+    // record's own value (as loaded) gives that value back in full; any
+    // other is the value as typed, in full, never the rounding a box shows.
+    // A box that shows a rule's value or a fill keeps the rule that a value
+    // typed anew over it is the user's, in full. The position's parts have
+    // their own rule (ExpectCoordinatePart). The source of a copy follows
+    // the same rule. True where the text is no edit; else the step's value
+    // is the value its text gives.
+    bool ExpectUnedited(Expectation& x, Step& step, const QLineEdit* box, const QString& boxBefore,
+                        const View& loaded) {
+        const QString& n = step.name;
+        const bool height = n == QLatin1String("txtEffHgt");
+        const bool power = n == QLatin1String("txtERPH") || n == QLatin1String("txtERPV") ||
+                           n == QLatin1String("txtTotalERP");
+        if (!box || !(height || power || kNumberBoxes().count(n) || n == QLatin1String("txtFrequency")))
+            return false;
+        const QString id = Id(n, step.index);
+        const QString tag = TagsOf(n, step.index).value(0);
+        const QString text = box->text();
+        // What the box showed for the draft: by the walk's own expectation
+        // where it knows the draft's value, else the text the box showed
+        // (not a refused one). A rule's value or a fill: none.
+        bool rule = false;
+        std::optional<QString> draft = DraftShown(x, n, step.index, &rule);
+        if (!draft && !rule && !x.refused.count(id)) draft = boxBefore;
+        if (draft && text == *draft) {
+            x.control = id;
+            x.refused.erase(id);
+            return true;
+        }
+        // The text a rule's value or a fill shows, typed anew: the value in
+        // full becomes the user's (a derived aeronautical value the walk
+        // does not compute follows).
+        if (rule && text == boxBefore && !x.refused.count(id)) {
+            if (height && !x.free.count(QStringLiteral("EHM")) &&
+                !x.Expected(QStringLiteral("EHM")).isEmpty()) {
+                step.value = x.Expected(QStringLiteral("EHM"));
+            } else if (n == QLatin1String("txtERPH") || n == QLatin1String("txtERPV")) {
+                const std::size_t p = n == QLatin1String("txtERPH") ? 0 : 1;
+                if (x.planes[p]) step.value = WalkExpectation::Number(*x.planes[p] + PowerOffset());
+            } else if (kAeronautical.contains(n)) {
+                x.control = id;
+                x.refused.erase(id);
+                x.Follow(tag);
+                return true;
+            }
+            return false;
+        }
+        // The text the record's own value showed at the load gives it back
+        // in full. (Where the load showed a fill or a rule's value, that
+        // is none of the record's.)
+        const QString own = Value(loaded, id + QStringLiteral(" Text"));
+        const QString full = x.base.count(tag) ? x.base.at(tag) : QString();
+        const bool ownFilled =
+            (n == QLatin1String("txtERPH") || n == QLatin1String("txtERPV")) && x.loadedFromTotal;
+        if (!own.isEmpty() && text == own && !full.isEmpty() && !ownFilled &&
+            !(height && x.base.at(tag).isEmpty()))
+            step.value = power ? WalkExpectation::Number(full.toDouble() + PowerOffset()) : full;
+        return false;
     }
 
     void Note(const Step& step) {
@@ -2960,13 +3083,22 @@ private:
             // pasted status its click (Operational follows each), a type
             // its click, an administration or a country moves the other, a
             // frequency on a record without a bandwidth moves the bandwidth.
+            // (Both a date and a status pasted: the one the paste takes last
+            // decides.)
+            std::optional<QString> afterDate;
             if (pasted.count(QStringLiteral("IUD"))) {
                 x.control = QStringLiteral("dtInUse");
-                InUseDate(x, dateBefore, x.Expected(QStringLiteral("IUD")));
+                const QString date = x.Expected(QStringLiteral("IUD"));
+                InUseDate(x, dateBefore, date);
+                if (dateBefore.isEmpty() != date.isEmpty()) afterDate = x.Expected(QStringLiteral("OPR"));
             }
             if (pasted.count(QStringLiteral("STA")) && !pasted.count(QStringLiteral("TYP"))) {
                 x.control = QStringLiteral("optStatus");
-                x.Set(QStringLiteral("OPR"), OperationalForStatus(x.Expected(QStringLiteral("STA")).toInt()));
+                const QString status = OperationalForStatus(x.Expected(QStringLiteral("STA")).toInt());
+                if (afterDate && *afterDate != status)
+                    x.OneOf(QStringLiteral("OPR"), *afterDate + u'|' + status);
+                else
+                    x.Set(QStringLiteral("OPR"), status);
             }
             if (pasted.count(QStringLiteral("TYP"))) {
                 if (!pasted.count(QStringLiteral("STA"))) x.Follow(QStringLiteral("STA"));
@@ -3539,6 +3671,7 @@ private:
     Progress m_Progress;
     Expectation m_Expect;
     Expectation m_Source; // the record copied from, as the walk expects its boxes
+    View m_SourceLoaded;  // its form as loaded
     std::map<QString, std::pair<WalkExpectation::Image, QString>> m_List;
     std::set<QString> m_Edited;
     std::deque<Action> m_Pending;
