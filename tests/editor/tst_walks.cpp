@@ -265,6 +265,22 @@ const QString kSameCountry = QStringLiteral("(the same country)");
 const QString kKeyUndone = QStringLiteral("(End, a key, Ctrl+Z)");
 // A step that presses Home and Delete in a box: its first character goes.
 const QString kHomeDelete = QStringLiteral("(Home, Delete)");
+// Keys that bring a box back to its text: a key typed and erased with
+// Backspace, or with Left and Delete; a key typed, undone and redone
+// (which brings the key back).
+const QString kKeyErased = QStringLiteral("(End, a key, Backspace)");
+const QString kKeyDeleted = QStringLiteral("(End, a key, Left, Delete)");
+const QString kKeyRedone = QStringLiteral("(End, a key, Ctrl+Z, Ctrl+Y)");
+// A value typed, the box left with Tab, clicked into again and undone
+// with Ctrl+Z until it shows what it showed (the value follows the mark),
+// then left with Tab; with Ctrl+Y after the undo (the mark ends the value).
+const QString kLeftUndone = QStringLiteral("(leave, undo) ");
+const QChar kThenRedo = u'\u21B7';
+// The in-use date taken away: its check box cleared.
+const QString kUntick = QStringLiteral("(untick)");
+// A code box's list dropped with Alt+Down, two items down with the arrow
+// keys, and Ctrl+J, which takes the item (the code follows the text).
+const QString kKeysThenCommand = QStringLiteral("(Alt+Down, Down, Down, Ctrl+J) ");
 // A value typed and ended with Enter (the mark ends the value).
 const QChar kThenEnter = u'\u21B5';
 // A value typed, then Home and Delete: in the batch form (the mark
@@ -1255,7 +1271,7 @@ QStringList OthersUnchanged(cBCStations& stations,
 
 // --- the walks ---
 
-enum class Command { Set, Update, Undo, Paste, Next, Previous, Cancel };
+enum class Command { Set, Update, Undo, Paste, Next, Previous, Cancel, Copy };
 
 struct Action {
     Command command = Command::Set;
@@ -1282,8 +1298,16 @@ struct Walk {
     // The record copied from holds no bandwidth, and the copy begins with a
     // click through its frequency (the default bandwidth fills the box).
     bool sourceWithoutBandwidth = false;
+    // The edited record given an in-use date with Operational ticked; the
+    // record copied from given one too (its steps may take it away).
+    bool dated = false, sourceDated = false;
+    // The edited record holds no bandwidth.
+    bool withoutBandwidth = false;
     std::vector<Action> actions;
 };
+
+// The in-use date the walks give a record without one.
+const QString kGivenDate = QStringLiteral("12/03/2015");
 
 // The edges of the position a record is moved to: latitude or longitude
 // exactly 0 (the boxes show S and W), and 0.3" short of 180 degrees E or of
@@ -1291,12 +1315,16 @@ struct Walk {
 constexpr int kEdges = 4;
 // Beyond the edges: seconds that round up to the next minute.
 constexpr int kRoundsUp = 5;
+// Seconds that end in exactly a half: 27.5" and 12.5".
+constexpr int kHalfSecond = 6;
 const double kNearLimit = 59 / 60.0 + 59.7 / 3600;
 
 QString EdgeName(int edge) {
     switch (edge) {
     case kRoundsUp:
         return QStringLiteral("seconds 59.7 and 59.95 (they show as the next minute)");
+    case kHalfSecond:
+        return QStringLiteral("seconds 27.5 and 12.5");
     case 1:
         return QStringLiteral("latitude 0");
     case 2:
@@ -1310,6 +1338,14 @@ QString EdgeName(int edge) {
 
 void MoveToEdge(cBCStation& s, int edge) {
     if (!WalkExpectation::Known(s.Latitude()) || !WalkExpectation::Known(s.Longitude())) return;
+    if (edge == kHalfSecond) {
+        const auto half = [](double v, double seconds) {
+            const double minutes = std::floor(std::fabs(v) * 60 + 1e-9);
+            return (v < 0 ? -1 : 1) * (minutes / 60 + seconds / 3600);
+        };
+        s.setLatitude(half(s.Latitude(), 27.5));
+        s.setLongitude(half(s.Longitude(), 12.5));
+    }
     if (edge == kRoundsUp) {
         // Whole minutes of the record's own, then 59.7" and 59.95".
         const auto up = [](double v, double seconds) {
@@ -1385,6 +1421,22 @@ QString Describe(const Step& step) {
         return QStringLiteral("click into %1, End, type 7, Ctrl+Z").arg(Id(step.name, step.index));
     if (step.value == kHomeDelete)
         return QStringLiteral("click into %1, Home, Delete").arg(Id(step.name, step.index));
+    if (step.value == kKeyErased)
+        return QStringLiteral("click into %1, End, type 7, Backspace").arg(Id(step.name, step.index));
+    if (step.value == kKeyDeleted)
+        return QStringLiteral("click into %1, End, type 7, Left, Delete").arg(Id(step.name, step.index));
+    if (step.value == kKeyRedone)
+        return QStringLiteral("click into %1, End, type 7, Ctrl+Z, Ctrl+Y").arg(Id(step.name, step.index));
+    if (step.value.startsWith(kLeftUndone)) {
+        const bool redo = step.value.endsWith(kThenRedo);
+        const QString value = step.value.mid(kLeftUndone.size()).chopped(redo ? 1 : 0);
+        return QStringLiteral("type into %1 \"%2\", Tab, click into it, Ctrl+Z until it shows what it showed%3, Tab")
+            .arg(Id(step.name, step.index), value, redo ? QStringLiteral(", Ctrl+Y") : QString());
+    }
+    if (step.value == kUntick) return QStringLiteral("untick the date of ") + Id(step.name, step.index);
+    if (step.value.startsWith(kKeysThenCommand))
+        return QStringLiteral("click %1, Alt+Down, Down, Down (\"%2\"), Ctrl+J")
+            .arg(Id(step.name, step.index), step.value.mid(kKeysThenCommand.size()));
     if (step.value.endsWith(kThenEnter)) {
         Step typed = step;
         typed.value.chop(1);
@@ -1432,6 +1484,8 @@ QString Describe(const Action& action) {
                  action.step.value);
     case Command::Cancel:
         return QStringLiteral("Cancel");
+    case Command::Copy:
+        return QStringLiteral("Ctrl+J (copy the changed fields of this record)");
     case Command::Set:
         break;
     }
@@ -1453,6 +1507,10 @@ QString Describe(const Walk& walk, bool batch) {
     if (walk.edge) lines << QStringLiteral("  the record moved to %1").arg(EdgeName(walk.edge));
     if (walk.sourceWithoutBandwidth && walk.copyFrom >= 0)
         lines << QStringLiteral("  the record copied from without a bandwidth");
+    if (walk.withoutBandwidth) lines << QStringLiteral("  the record without a bandwidth");
+    if (walk.dated) lines << QStringLiteral("  the record in use from %1, operational").arg(kGivenDate);
+    if (walk.sourceDated && walk.copyFrom >= 0)
+        lines << QStringLiteral("  the record copied from in use from %1").arg(kGivenDate);
     if (walk.copyFrom >= 0) {
         QStringList steps;
         for (const Step& step : walk.copied)
@@ -1938,6 +1996,61 @@ void KeyUndone(cRecordForm& f, const Step& step) {
     QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
 }
 
+// A key typed at the end of a box and erased (Backspace, or Left and
+// Delete), or undone and redone: the box's text by the keys alone.
+void KeyErased(cRecordForm& f, const Step& step) {
+    QWidget* box = Control(f, step.name, step.index);
+    // Redo after an undo of the user's own typing would bring that back too.
+    if (auto* edit = qobject_cast<QLineEdit*>(box); step.value == kKeyRedone && edit && edit->isUndoAvailable())
+        return;
+    QTest::keyClick(box, Qt::Key_End);
+    QTest::keyClick(box, Qt::Key_7);
+    if (step.value == kKeyErased) {
+        QTest::keyClick(box, Qt::Key_Backspace);
+    } else if (step.value == kKeyDeleted) {
+        QTest::keyClick(box, Qt::Key_Left);
+        QTest::keyClick(box, Qt::Key_Delete);
+    } else {
+        QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(box, Qt::Key_Y, Qt::ControlModifier);
+    }
+}
+
+// The in-use date taken away: a click on the picker's check box.
+void Untick(cRecordForm& f, const Step& step) {
+    auto* picker = qobject_cast<ctlDatePicker*>(Control(f, step.name, step.index));
+    if (!picker || !picker->Value()) return;
+    QTest::mouseClick(picker->CheckBox(), Qt::LeftButton, {}, QPoint(4, picker->CheckBox()->height() / 2));
+}
+
+// A code box's list dropped, two items down, and Ctrl+J: the item reached
+// is taken. The code of that item, named before the keys (none where the
+// list has no item there).
+QString KeysThenCommandCode(const cRecordForm& f, const Step& step) {
+    const auto* combo = qobject_cast<const QComboBox*>(Control(f, step.name, step.index));
+    if (!combo || combo->count() == 0) return QString();
+    const int item = std::min(combo->currentIndex() < 0 ? 1 : combo->currentIndex() + 2, combo->count() - 1);
+    return mPickLists::ItemCode(combo->itemText(item));
+}
+
+void KeysThenCommand(cRecordForm& f, const Step& step) {
+    QWidget* combo = Control(f, step.name, step.index);
+    combo->setFocus(Qt::MouseFocusReason);
+    const auto key = [](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        if (QWidget* w = QApplication::focusWidget()) QTest::keyClick(w, k, m);
+    };
+    key(Qt::Key_Down, Qt::AltModifier);
+    key(Qt::Key_Down);
+    key(Qt::Key_Down);
+    key(Qt::Key_J, Qt::ControlModifier);
+}
+
+// The lone point texts: a number that begins or ends with its point.
+const QStringList& LonePoints() {
+    static const QStringList texts{QStringLiteral(".5"), QStringLiteral("-.5"), QStringLiteral("5.")};
+    return texts;
+}
+
 class SingleWalk : Walker {
 public:
     SingleWalk(Walk& walk, std::mt19937* generator) : Walker(walk, generator) {}
@@ -1963,15 +2076,30 @@ public:
         if (m_Walk.finer) MakeFiner(*e.stations.ItemPointer(m_Walk.records.front() + 1));
         if (m_Generator && WiderWalks() && m_Further() % 6 == 0) m_Walk.edge = 1 + int(m_Further() % kEdges);
         if (m_Generator && WiderWalks() && !m_Walk.edge && m_Newer() % 8 == 0) m_Walk.edge = kRoundsUp;
+        // The newest steps' choices (a generator of their own).
+        m_Newest.seed(m_Walk.seed * 2654435761u + 31337u);
+        if (m_Generator && WiderWalks()) NewestOptions();
         if (m_Walk.edge) MoveToEdge(*e.stations.ItemPointer(m_Walk.records.front() + 1), m_Walk.edge);
+        if (m_Walk.withoutBandwidth) e.stations.ItemPointer(m_Walk.records.front() + 1)->setBandwidth(UnsetValue);
+        if (cBCStation& s = *e.stations.ItemPointer(m_Walk.records.front() + 1); m_Walk.dated) {
+            s.setInUseDate(kGivenDate);
+            s.setOperational(1);
+        }
         const PowerUnit unit(m_Walk.powerUnit);
         if (m_Generator && WiderWalks() && m_Walk.copyFrom >= 0 && !m_Walk.copyAll && m_Newer() % 6 == 0)
             m_Walk.sourceWithoutBandwidth = true;
-        // (The source gets its bandwidth back once copied: the steps may move to it.)
+        // (The source gets its bandwidth and its date back once copied: the
+        // steps may move to it.)
         std::optional<double> sourceBandwidth;
         if (m_Walk.sourceWithoutBandwidth && m_Walk.copyFrom >= 0) {
             sourceBandwidth = e.stations.ItemPointer(m_Walk.copyFrom + 1)->Bandwidth();
             e.stations.ItemPointer(m_Walk.copyFrom + 1)->setBandwidth(UnsetValue);
+        }
+        std::optional<std::pair<QString, int>> sourceDate;
+        if (cBCStation* source = m_Walk.copyFrom >= 0 ? e.stations.ItemPointer(m_Walk.copyFrom + 1).get() : nullptr;
+            source && m_Walk.sourceDated) {
+            sourceDate = std::pair{source->InUseDate(), source->Operational()};
+            source->setInUseDate(kGivenDate);
         }
         if (m_Generator && m_Walk.copyFrom >= 0) ChooseCopied(e);
         if (m_Generator && m_Walk.sourceWithoutBandwidth)
@@ -2029,6 +2157,23 @@ public:
                     KeyUndone(f, step);
                     continue;
                 }
+                // The date taken away.
+                if (step.value == kUntick) {
+                    Untick(f, step);
+                    FollowFocus(f, m_Source);
+                    ExpectStep(m_Source, step, 0, boxBefore, date ? date->DateText() : QString());
+                    continue;
+                }
+                // A code reached with the keys in the dropped list and taken
+                // by Ctrl+J (which copies too; the copy below replaces it).
+                if (step.value.startsWith(kKeysThenCommand)) {
+                    if (step.value == kKeysThenCommand) step.value += KeysThenCommandCode(f, step);
+                    KeysThenCommand(f, step);
+                    FollowFocus(f, m_Source);
+                    ExpectStep(m_Source, Step{step.name, step.index, step.value.mid(kKeysThenCommand.size())}, 0,
+                               boxBefore);
+                    continue;
+                }
                 const bool set = SetNewValue(e, step.name, step.index, why, step.value);
                 FollowFocus(f, m_Source);
                 Step given = step;
@@ -2069,12 +2214,23 @@ public:
             e.window.cmdCancel_Click();
         }
         if (sourceBandwidth) e.stations.ItemPointer(m_Walk.copyFrom + 1)->setBandwidth(*sourceBandwidth);
+        if (sourceDate) {
+            e.stations.ItemPointer(m_Walk.copyFrom + 1)->setInUseDate(sourceDate->first);
+            e.stations.ItemPointer(m_Walk.copyFrom + 1)->setOperational(sourceDate->second);
+        }
         m_List = ListImage(e.stations);
         e.Open(e.stations, *e.list, m_Walk.records.front());
         Opened(e);
         // Often the copied fields are pasted first.
         if (m_Generator && m_Walk.copyFrom >= 0 && (*m_Generator)() % 2)
             m_Pending.push_back({Command::Paste});
+        // A refused text the copy carries, pasted, then a key typed and
+        // undone in its box.
+        if (m_Generator && m_RefusedCopy) {
+            m_Pending.push_front({Command::Set, {m_RefusedCopy->name, m_RefusedCopy->index, kKeyUndone}});
+            m_Pending.push_front({Command::Paste});
+        }
+        m_CopyAll = m_Walk.copyAll;
 
         std::vector<Action> ran;
         const std::vector<Action> planned = m_Walk.actions;
@@ -2118,6 +2274,49 @@ public:
                 // A key typed and undone leaves the box as it showed: no edit.
                 if (step.value == kKeyUndone) {
                     KeyUndone(f, step);
+                    ran.push_back({Command::Set, step});
+                    continue;
+                }
+                // Keys that bring the box back to what it showed, or a key
+                // redone: the text they leave is judged as a typed one.
+                if (step.value == kKeyErased || step.value == kKeyDeleted || step.value == kKeyRedone) {
+                    if (step.name == QLatin1String("txtEffHgt")) f.TabStrip->setCurrentIndex(1);
+                    QTest::mouseClick(control, Qt::LeftButton);
+                    FollowFocus(f, m_Expect);
+                    // The click leaves the box the focus was in.
+                    if (box) boxBefore = box->text();
+                    KeyErased(f, step);
+                    ExpectText(m_Expect, step, box, boxBefore);
+                    ran.push_back({Command::Set, step});
+                    continue;
+                }
+                // A value typed and left, then undone in the box (and
+                // redone): each text the box is left with is judged.
+                if (step.value.startsWith(kLeftUndone)) {
+                    const bool redo = step.value.endsWith(kThenRedo);
+                    const QString value = step.value.mid(kLeftUndone.size()).chopped(redo ? 1 : 0);
+                    if (!box || !SetNewValue(e, step.name, step.index, why, value)) continue;
+                    ran.push_back({Command::Set, step});
+                    ExpectText(m_Expect, step, box, boxBefore);
+                    QTest::keyClick(control, Qt::Key_Tab);
+                    FollowFocus(f, m_Expect);
+                    const QString left = box->text();
+                    QTest::mouseClick(control, Qt::LeftButton);
+                    FollowFocus(f, m_Expect);
+                    for (int k = 0; k < 12 && box->text() != boxBefore && box->isUndoAvailable(); ++k)
+                        QTest::keyClick(control, Qt::Key_Z, Qt::ControlModifier);
+                    if (redo) QTest::keyClick(control, Qt::Key_Y, Qt::ControlModifier);
+                    ExpectText(m_Expect, step, box, left);
+                    QTest::keyClick(control, Qt::Key_Tab);
+                    FollowFocus(f, m_Expect);
+                    continue;
+                }
+                // The in-use date taken away.
+                if (step.value == kUntick) {
+                    if (!date || !date->Value()) continue;
+                    Untick(f, step);
+                    FollowFocus(f, m_Expect);
+                    ExpectStep(m_Expect, step, 0, boxBefore, date->DateText());
                     ran.push_back({Command::Set, step});
                     continue;
                 }
@@ -2174,8 +2373,10 @@ public:
                 // An emptied list shows nothing; the record reopened shows a
                 // plot without a pattern: compared in the record alone.
                 if (FinerThanTheFile(typed) ||
-                    (Entries().at(step.name).way == Way::Pattern && typed.value == kEmptied))
+                    (Entries().at(step.name).way == Way::Pattern && typed.value == kEmptied)) {
                     Finer() << Id(step.name, step.index);
+                    m_RecordFiner.push_back(typed);
+                }
                 // A part of a coordinate typed keeps the record's seconds in
                 // full, which the station file may round.
                 if (const int k = PositionBox(step.name); k >= 0 && k % 4 < 2)
@@ -2197,12 +2398,14 @@ public:
                 QWidget* focus = QApplication::focusWidget();
                 // Ctrl+L again gives what once gave.
                 const bool again = TypingWalks() && !ran.empty() && ran.back().command == Command::Paste;
+                const qsizetype messages = e.ui.Messages.size();
                 QTest::keyClick(focus ? focus : &e.window, Qt::Key_L, Qt::ControlModifier);
                 if (again) break;
                 m_Progress.planes = true;
                 // A pasted total counts as typed.
                 m_Progress.total = m_Progress.total || PasteCarriesTotal();
                 ExpectPaste();
+                failure = PasteNamed(e, messages);
                 break;
             }
             case Command::Next:
@@ -2212,6 +2415,9 @@ public:
             case Command::Cancel:
                 failure = Cancelled(e);
                 cancelled = true;
+                break;
+            case Command::Copy:
+                CopyHere(e);
                 break;
             }
             ran.push_back(action);
@@ -2345,7 +2551,80 @@ private:
         }
         if (WiderWalks()) FurtherCopied(f);
         if (WiderWalks()) NewerCopied(f);
+        if (WiderWalks()) NewestCopied(f);
         e.window.cmdCancel_Click();
+    }
+
+    // The newest wider steps' choices of the walk (a generator of their
+    // own): records whose seconds end in a half, an edited record without
+    // a bandwidth, or in use from a date and operational; a record copied
+    // from that holds countries (a country chosen again beside another
+    // box's change), or is in use from a date (taken away before the copy).
+    void NewestOptions() {
+        std::mt19937& g = m_Newest;
+        if (!m_Walk.edge && g() % 8 == 0) m_Walk.edge = kHalfSecond;
+        m_Walk.withoutBandwidth = g() % 10 == 0;
+        m_Walk.dated = g() % 6 == 0;
+        if (m_Walk.copyFrom < 0 || m_Walk.copyAll) return;
+        m_Walk.sourceDated = g() % 4 == 0;
+        if (g() % 5 == 0) {
+            std::vector<int> countries;
+            for (int k = 0; k < KindCount(); ++k)
+                if (k != m_Walk.records.front() &&
+                    (kCountryRecords.contains(KindName(k)) || KindName(k) == QLatin1String(kUnnamed) ||
+                     KindName(k) == QLatin1String("23 countries in every state")))
+                    countries.push_back(k);
+            m_Walk.copyFrom = countries[g() % countries.size()];
+            m_SameCountries = true;
+        }
+    }
+
+    // The newest wider steps on the record copied from: its in-use date
+    // taken away; a code reached with the keys in a dropped list and taken
+    // by Ctrl+J, then a remark typed (the copy comes from Remarks); a text
+    // refused in a number box, the focus left there (the copy carries it;
+    // the walk pastes it first and types a key and undoes it in its box);
+    // a country chosen again in its box beside another box's change.
+    void NewestCopied(const cRecordForm& f) {
+        std::mt19937& g = m_Newest;
+        const auto shown = [&f](const QString& name, int index = -1) {
+            return NotShownReason(f, name, index).isEmpty();
+        };
+        if (shown(QStringLiteral("dtInUse")) && f.dtInUse->Value() && g() % 3 != 0)
+            m_Walk.copied << Step{QStringLiteral("dtInUse"), -1, kUntick};
+        if (m_SameCountries) {
+            std::vector<int> filled, others;
+            for (int index : Members(QStringLiteral("txtCoordination")))
+                if (shown(QStringLiteral("txtCoordination"), index))
+                    (f.txtCoordination[std::size_t(index)]->text().trimmed().isEmpty() ? others : filled)
+                        .push_back(index);
+            if (!filled.empty()) {
+                const int again = filled[g() % filled.size()];
+                for (int index : filled)
+                    if (index != again) others.push_back(index);
+                m_Walk.copied << Step{QStringLiteral("txtCoordination"), again, kSameCountry};
+                if (!others.empty())
+                    m_Walk.copied << Step{QStringLiteral("txtCoordination"), others[g() % others.size()]};
+            }
+        }
+        const int roll = int(g() % 6);
+        if (roll == 0) {
+            std::vector<QString> codes;
+            for (const auto& [name, tag] : kCodeBoxes())
+                if (shown(name)) codes.push_back(name);
+            if (codes.empty()) return;
+            m_Walk.copied << Step{codes[g() % codes.size()], -1, kKeysThenCommand}
+                          << Step{QStringLiteral("txtComments"), -1, QStringLiteral(" x")};
+        } else if (roll == 1) {
+            std::vector<Step> boxes;
+            for (const auto& [name, box] : kNumberBoxes())
+                if (shown(name)) boxes.push_back({name, -1});
+            if (boxes.empty()) return;
+            Step step = boxes[g() % boxes.size()];
+            step.value = g() % 2 ? QStringLiteral("12x") : QStringLiteral("x");
+            m_Walk.copied << step;
+            m_RefusedCopy = step;
+        }
     }
 
     // The wider steps on the record copied from (a generator of their own):
@@ -2597,6 +2876,77 @@ private:
         }
     }
 
+    // The newest wider steps on the edited record, in place of a step chosen
+    // (a generator of their own): keys that bring a number box back to its
+    // text (a key erased with Backspace, or Left and Delete) or a key
+    // redone; a value typed, left, undone in its box and now and then
+    // redone, in every kind of number box; a number that begins or ends
+    // with its point; Ctrl+J on the edited record; a frequency without a
+    // band's bandwidth, then one with it; a coordinate's minutes, then its
+    // degrees.
+    std::optional<Action> NewestStep(const cRecordForm& f, Step& step) {
+        std::mt19937& g = m_Newest;
+        const auto shown = [&f](const QString& name, int index = -1) {
+            return NotShownReason(f, name, index).isEmpty();
+        };
+        const auto text = [&f](const QString& name, int index = -1) {
+            const auto* box = qobject_cast<const QLineEdit*>(Control(f, name, index));
+            return box ? box->text() : QString();
+        };
+        const auto boxes = [&](const QStringList& names, bool filled) {
+            std::vector<Step> steps;
+            for (const QString& name : names)
+                for (int index : Members(name))
+                    if (shown(name, index) && (!filled || !text(name, index).trimmed().isEmpty()))
+                        steps.push_back({name, index});
+            return steps;
+        };
+        QStringList numbers{QStringLiteral("txtFrequency"), QStringLiteral("txtERPH"), QStringLiteral("txtERPV"),
+                            QStringLiteral("txtTotalERP"), QStringLiteral("txtEffHgt")};
+        for (const auto& [name, box] : kNumberBoxes())
+            numbers << name;
+        for (int k = 0; k < 8; ++k)
+            if (k % 4 != 3) numbers << PositionBoxes()[k];
+        const int roll = int(g() % 60);
+        if (roll < 3) {
+            const std::vector<Step> filled = boxes(numbers, true);
+            if (filled.empty()) return std::nullopt;
+            step = filled[g() % filled.size()];
+            step.value = roll == 0 ? kKeyErased : roll == 1 ? kKeyDeleted : kKeyRedone;
+        } else if (roll < 6) {
+            const std::vector<Step> any = boxes(numbers, false);
+            if (any.empty()) return std::nullopt;
+            const Step chosen = any[g() % any.size()];
+            const QString value = NewNumber(chosen.name, text(chosen.name, chosen.index));
+            if (value.isEmpty()) return std::nullopt;
+            step = chosen;
+            step.value = kLeftUndone + value + (g() % 3 == 0 ? QString(kThenRedo) : QString());
+        } else if (roll < 9) {
+            const std::vector<Step> any =
+                boxes({QStringLiteral("txtSiteAltitude"), QStringLiteral("txtEffHgt"), QStringLiteral("txtERPH"),
+                       QStringLiteral("txtERPV"), QStringLiteral("txtTotalERP"), QStringLiteral("txtVRPMax"),
+                       QStringLiteral("txtA1Suppression"), QStringLiteral("txtAntennaHeight"),
+                       QStringLiteral("txtBandwidth")},
+                      false);
+            if (any.empty()) return std::nullopt;
+            step = any[g() % any.size()];
+            step.value = LonePoints()[int(g() % LonePoints().size())];
+        } else if (roll == 9) {
+            return Action{Command::Copy};
+        } else if (roll == 10 && shown(QStringLiteral("txtFrequency"))) {
+            step = {QStringLiteral("txtFrequency"), -1, g() % 2 ? QStringLiteral("108.100") : QStringLiteral("861.000")};
+            m_Pending.push_front({Command::Set, {QStringLiteral("txtFrequency"), -1, QStringLiteral("98.700")}});
+        } else if (roll == 11 || (roll == 12 && m_Walk.edge == kHalfSecond)) {
+            const bool latitude = g() % 2;
+            const QString minutes = latitude ? QStringLiteral("txtLatMin") : QStringLiteral("txtLonMin");
+            const QString degrees = latitude ? QStringLiteral("txtLatDeg") : QStringLiteral("txtLonDeg");
+            if (!shown(minutes) || text(minutes).isEmpty() || text(degrees).isEmpty()) return std::nullopt;
+            step = {minutes, -1, NewNumber(minutes, text(minutes))};
+            m_Pending.push_front({Command::Set, {degrees, -1, NewNumber(degrees, text(degrees))}});
+        }
+        return std::nullopt;
+    }
+
     // The values users type (CORVADINE_WALKS_TYPING=1), from a generator of
     // the walk's own: a text that is no number, the text the box shows,
     // the shown number with an exponent, more digits than it shows, a height emptied and typed back (now and
@@ -2664,7 +3014,7 @@ private:
         const int roll = int(g() % 100);
         if (roll < 15) return {Command::Update};
         if (roll < 20) return {Command::Undo};
-        if (roll < 25 && m_Walk.copyFrom >= 0) {
+        if (roll < 25 && (m_Walk.copyFrom >= 0 || m_CopiedHere)) {
             // Now and then a polarisation picked right after the paste (its
             // item chosen then, from what the form shows).
             // Over a total the source refused as typed, often: the pasted
@@ -2742,7 +3092,40 @@ private:
         if (TypingWalks()) Typing(e.form(), step);
         if (WiderWalks()) Further(e.form(), step);
         if (WiderWalks()) Newer(e.form(), step);
+        if (WiderWalks())
+            if (const std::optional<Action> action = NewestStep(e.form(), step)) return *action;
         return {Command::Set, step};
+    }
+
+    // The text keys left in a box, judged as a typed one (a text the box
+    // showed before them is none).
+    void ExpectText(Expectation& x, const Step& step, const QLineEdit* box, const QString& before) {
+        if (!box || box->text() == before) return;
+        Step typed{step.name, step.index, box->text().isEmpty() ? kEmptied : box->text()};
+        if (!ExpectUnedited(x, typed, box, before, m_Progress.loaded)) ExpectStep(x, typed, 0, before);
+        Note(typed);
+        if (FinerThanTheFile(typed)) {
+            Finer() << Id(step.name, step.index);
+            m_RecordFiner.push_back(typed);
+        }
+    }
+
+    // Ctrl+J on the edited record: the copy a later paste gives, in place
+    // of the one before it. It carries what the walk's steps changed here
+    // since the record was loaded, and the control the focus rests in.
+    void CopyHere(Fixture& e) {
+        cRecordForm& f = e.form();
+        QWidget* focus = QApplication::focusWidget();
+        m_Source = m_Expect;
+        m_SourceLoaded = m_Progress.loaded;
+        m_SourceFiner = m_RecordFiner;
+        m_CopyAll = false;
+        m_FormFocus = false;
+        m_CopyFocus = FocusedControl(f, focus);
+        const auto* focusBox = qobject_cast<const QLineEdit*>(Control(f, m_CopyFocus.name, m_CopyFocus.index));
+        m_CopyFocusText = focusBox ? focusBox->text() : QString();
+        QTest::keyClick(focus ? focus : &e.window, Qt::Key_J, Qt::ControlModifier);
+        m_CopiedHere = true;
     }
 
     // A number box holds an edit exactly while its text differs from the
@@ -2827,6 +3210,7 @@ private:
         m_Expect.Start(station);
         m_Written = station.StationToString(false);
         m_Progress.Loaded(TakeStates(e.form()));
+        m_RecordFiner.clear();
     }
 
     // Ctrl+L: a copy carries what the source holds. After Ctrl+K every field
@@ -2848,6 +3232,7 @@ private:
     void ExpectPaste() {
         const Expectation& src = m_Source;
         Expectation& x = m_Expect;
+        m_PasteNames.clear();
         const auto touched = [&src](const QString& tag) {
             return src.typed.count(tag) || src.free.count(tag) || src.oneOf.count(tag);
         };
@@ -2857,7 +3242,7 @@ private:
         QStringList focused;
         // A height box the focus rested in: its tag and the height it carries (none: emptied).
         std::optional<std::pair<QString, std::optional<double>>> focusedHeight;
-        if (!m_Walk.copyAll) {
+        if (!m_CopyAll) {
             for (const QString& tag : TagsOf(m_CopyFocus.name, m_CopyFocus.index)) {
                 // A height box carries the source's own height. One that
                 // showed the record's maximum carries it where the source
@@ -2885,7 +3270,7 @@ private:
         // changed it; the Delete key, which marks its box, changes nothing.
         const bool deleteMarkChanged =
             src.Expected(QStringLiteral("DEL")) != src.base.at(QStringLiteral("DEL"));
-        if (!m_Walk.copyAll && !deleteMarkChanged) focused.removeAll(QStringLiteral("DEL"));
+        if (!m_CopyAll && !deleteMarkChanged) focused.removeAll(QStringLiteral("DEL"));
         // The copy carries a control the user edited (a step of the source's
         // set its field) or the one the focus rested in; a box the form
         // filled (a plane from a polarisation or a total) goes with neither.
@@ -2903,7 +3288,7 @@ private:
             return false;
         };
         const auto carries = [&](const QString& tag, const QString& control) {
-            if (m_Walk.copyAll || focused.contains(tag) || focusId == control) return true;
+            if (m_CopyAll || focused.contains(tag) || focusId == control) return true;
             const auto by = src.setBy.find(tag);
             return by != src.setBy.end() && by->second == control && !src.fills.count(tag) &&
                    (differs(tag) || src.oneOf.count(tag));
@@ -2921,7 +3306,7 @@ private:
         // carries both as edited boxes, and the target shows the source's
         // band (its service frames with it).
         const auto channelFrequency = src.setBy.find(QStringLiteral("FRQ"));
-        if (!m_Walk.copyAll && channelFrequency != src.setBy.end() &&
+        if (!m_CopyAll && channelFrequency != src.setBy.end() &&
             channelFrequency->second == QLatin1String("txtChannel")) {
             x.shownFrequency = src.shownFrequency;
             // The box shows the pasted frequency: a text refused there goes.
@@ -2934,10 +3319,10 @@ private:
             }
         }
         const auto shown = [&](const QString& id) { return ShownByWalk(x, id, polarisation); };
-        bool powers = m_Walk.copyAll;
+        bool powers = m_CopyAll;
         // The target's planes a pasted total moved, as they were.
         std::optional<std::pair<double, double>> shifted;
-        if (m_Walk.copyAll) {
+        if (m_CopyAll) {
             QStringList tags = kControlTags();
             tags << QStringLiteral("HHP") << QStringLiteral("VHP");
             // Each field is the paste of the control that shows it.
@@ -3017,6 +3402,10 @@ private:
             };
             // The in-use date and Operational the target shows before the paste.
             const QString dateBefore = x.Expected(QStringLiteral("IUD"));
+            const std::optional<QString> operationalBefore =
+                x.free.count(QStringLiteral("OPR")) || x.oneOf.count(QStringLiteral("OPR"))
+                    ? std::nullopt
+                    : std::optional(x.Expected(QStringLiteral("OPR")));
             // The fields the paste carries, by the control that shows each.
             std::set<QString> pasted;
             for (const auto& [tag, value] : src.typed) {
@@ -3115,6 +3504,17 @@ private:
                 x.control = QStringLiteral("chkOperational");
                 x.Set(QStringLiteral("OPR"), src.typed.at(QStringLiteral("OPR")));
             }
+            // The paste names the in-use date it empties, and Operational
+            // where the link of a pasted date or status changes it.
+            if (pasted.count(QStringLiteral("IUD")) && !dateBefore.isEmpty() &&
+                x.Expected(QStringLiteral("IUD")).isEmpty() && shown(QStringLiteral("dtInUse")))
+                m_PasteNames << QStringLiteral("dtInUse");
+            if ((pasted.count(QStringLiteral("IUD")) || pasted.count(QStringLiteral("STA"))) &&
+                !pasted.count(QStringLiteral("OPR")) && operationalBefore && !x.oneOf.count(QStringLiteral("OPR")) &&
+                !x.free.count(QStringLiteral("OPR")) &&
+                !WalkExpectation::SameInFull(QStringLiteral("OPR"), *operationalBefore,
+                                             x.Expected(QStringLiteral("OPR"))))
+                m_PasteNames << QStringLiteral("chkOperational");
             // The heights the target shows follow its own maximum: the
             // paste's, whichever box the focus rested in at the copy.
             x.control = QStringLiteral("paste");
@@ -3177,7 +3577,7 @@ private:
             // pasted one already (then the box keeps its own).
             // The box the focus rested in goes as well.
             std::set<int> carriedBoxes = src.boxesEdited;
-            if (!m_Walk.copyAll && m_CopyFocus.name == QLatin1String("txtCoordination") &&
+            if (!m_CopyAll && m_CopyFocus.name == QLatin1String("txtCoordination") &&
                 !src.refused.count(focusId))
                 carriedBoxes.insert(m_CopyFocus.index);
             for (int j : carriedBoxes) {
@@ -3352,7 +3752,7 @@ private:
                     x.rules.erase(QStringLiteral("txtPolarisation"));
             }
         }
-        if (m_Walk.copyAll) {
+        if (m_CopyAll) {
             x.planes = src.planes;
             x.shownPolarisation = src.Expected(QStringLiteral("POL")).toInt();
             // Planes the source showed filled from its total alone are no
@@ -3369,11 +3769,27 @@ private:
                 Finer() << Id(step.name, step.index);
     }
 
+    // The fields the paste changes beside the lines it gives are named in
+    // what it says.
+    std::optional<Failure> PasteNamed(Fixture& e, qsizetype messages) const {
+        QStringList lines;
+        for (const QString& id : m_PasteNames) {
+            const QString caption = CaptionOf(e.form(), id);
+            bool named = false;
+            for (qsizetype i = messages; i < e.ui.Messages.size(); ++i)
+                for (const QString& line : e.ui.Messages[i].split(u'\n'))
+                    named = named || line.trimmed().startsWith(caption);
+            if (!named) lines << QStringLiteral("%1: the paste changes it, and says nothing of %2").arg(id, caption);
+        }
+        if (lines.isEmpty()) return std::nullopt;
+        return Failure{QStringLiteral("Ctrl+L"), lines};
+    }
+
     // Whether the paste carries a total, which then counts as typed.
     bool PasteCarriesTotal() const {
         const auto by = m_Source.setBy.find(QStringLiteral("ERP"));
-        if (!m_Walk.copyAll && m_Source.refused.count(QStringLiteral("txtTotalERP"))) return false;
-        return m_Walk.copyAll || m_CopyFocus.name == QLatin1String("txtTotalERP") ||
+        if (!m_CopyAll && m_Source.refused.count(QStringLiteral("txtTotalERP"))) return false;
+        return m_CopyAll || m_CopyFocus.name == QLatin1String("txtTotalERP") ||
                (m_Source.totalTyped && m_Source.typed.count(QStringLiteral("ERP"))) ||
                (by != m_Source.setBy.end() && by->second == QLatin1String("txtTotalERP") &&
                 m_Source.typed.count(QStringLiteral("ERP")));
@@ -3672,6 +4088,18 @@ private:
     Expectation m_Expect;
     Expectation m_Source; // the record copied from, as the walk expects its boxes
     View m_SourceLoaded;  // its form as loaded
+    // Ctrl+K gave the copy (not Ctrl+J); a copy taken on the edited record.
+    bool m_CopyAll = false, m_CopiedHere = false;
+    // The steps on the edited record whose values are finer than the file.
+    std::vector<Step> m_RecordFiner;
+    // The walk's newest choices: a source with countries, one of them
+    // chosen again; a refused text the copy carries.
+    std::mt19937 m_Newest;
+    bool m_SameCountries = false;
+    std::optional<Step> m_RefusedCopy;
+    // The controls the last paste must name (a field it empties beside its
+    // lines, one a link of a pasted field changes).
+    QStringList m_PasteNames;
     std::map<QString, std::pair<WalkExpectation::Image, QString>> m_List;
     std::set<QString> m_Edited;
     std::deque<Action> m_Pending;
