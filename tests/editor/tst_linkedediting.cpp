@@ -293,8 +293,9 @@ void TestLinkedEditing::defaultBandwidth_data() {
                              << "8000";
     QTest::newRow("861 MHz keeps the record's") << "" << 7000.0 << "861"
                                                 << "7000";
+    // Without a band default the box stays empty for the next default.
     QTest::newRow("861 MHz, record without one") << "" << 0.0 << "861"
-                                                 << "0";
+                                                 << "";
     QTest::newRow("a bandwidth above 0 stays") << "200" << 200.0 << "500"
                                                << "200";
 }
@@ -316,7 +317,7 @@ void TestLinkedEditing::defaultBandwidth() {
     f.txtFrequency->setText(frequency);
     e.Focus(f.txtSiteName);
     QCOMPARE(f.txtBandwidth->text(), shown);
-    QCOMPARE(EditorFixture::Marked(f.txtBandwidth), box.isEmpty());
+    QCOMPARE(EditorFixture::Marked(f.txtBandwidth), box.isEmpty() && !shown.isEmpty());
     QCOMPARE(station->Bandwidth(), recordBandwidth);
     e.window.cmdCancel_Click();
     QCOMPARE(station->Bandwidth(), recordBandwidth);

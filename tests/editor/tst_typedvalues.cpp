@@ -380,18 +380,21 @@ void TestTypedValues::typedValueIsComparedInFull_data() {
     QTest::newRow("frequency finer than shown")
         << set([](cBCStation& s) { s.setFrequency(98.1234); }) << "txtFrequency"
         << "98.1231" << Check([](const cBCStation& s) { QCOMPARE(s.Frequency(), 98.1231); });
-    QTest::newRow("frequency as shown over a finer one")
+    // Typed as the box shows a finer value, a text is no edit (the boxes
+    // brought back to their text are tried elsewhere); one with more digits
+    // is the value typed.
+    QTest::newRow("frequency with a digit more over a finer one")
         << set([](cBCStation& s) { s.setFrequency(98.1234); }) << "txtFrequency"
-        << "98.123" << Check([](const cBCStation& s) { QCOMPARE(s.Frequency(), 98.123); });
-    QTest::newRow("antenna height as shown over a finer one")
+        << "98.1230" << Check([](const cBCStation& s) { QCOMPARE(s.Frequency(), 98.123); });
+    QTest::newRow("antenna height with a decimal over a finer one")
         << set([](cBCStation& s) { s.setAntennaHeight(50.4); }) << "txtAntennaHeight"
-        << "50" << Check([](const cBCStation& s) { QCOMPARE(s.AntennaHeight(), 50.0); });
+        << "50.0" << Check([](const cBCStation& s) { QCOMPARE(s.AntennaHeight(), 50.0); });
     // A height and an A1 suppression ended by Tab and by Enter, which presses OK.
     for (const QString& end : {QString(), QStringLiteral(" Enter")}) {
-        QTest::addRow("height as shown over a finer one%s", qPrintable(end)) << set([](cBCStation& s) {
+        QTest::addRow("height with a decimal over a finer one%s", qPrintable(end)) << set([](cBCStation& s) {
             s.setEffHgt(9, 123.6);
             s.ComputeEffHgtMax();
-        }) << QStringLiteral("txtEffHgt 9") + end << "124" << Check([](const cBCStation& s) {
+        }) << QStringLiteral("txtEffHgt 9") + end << "124.0" << Check([](const cBCStation& s) {
             QCOMPARE(s.EffHgt(9), 124.0);
         });
         // The record derives 77.5 dB from its 3 dBkW: typed, it is the record's own.
@@ -404,8 +407,8 @@ void TestTypedValues::typedValueIsComparedInFull_data() {
     }
 }
 
-// A typed value that rounds to the text its box showed for a finer value
-// is the user's: it is written, and stamped.
+// A typed value that reads as the rounding its box showed for a finer
+// value, in another text, is the user's: it is written, and stamped.
 void TestTypedValues::typedValueIsComparedInFull() {
     QFETCH(Check, prepare);
     QFETCH(QString, box);
