@@ -156,13 +156,13 @@ void TestTypedCoordinates::hemisphereChosenIsWritten_data() {
     QTest::addColumn<Typing>("typing");
     QTest::addColumn<double>("expectedLatitude");
     QTest::addColumn<double>("expectedLongitude");
-    QTest::addColumn<QString>("letters"); // N/S and E/W on reopening
+    QTest::addColumn<QString>("letters"); // N/S and E/W before OK and on reopening
     QTest::addColumn<QString>("said");    // OK's refusal; empty: OK writes
     const double north = Dms(51, 19, 5);
     const double west = -Dms(1, 15, 20);
     QTest::newRow("S on a latitude typed down to 0")
         << north << west
-        << Typing{{"txtLatDeg", "0"}, {"txtLatMin", "0"}, {"txtLatSec", "0"}, {"txtLatNS", "S"}} << 0.0
+        << Typing{{"txtLatDeg", "0"}, {"txtLatMin", "0"}, {"txtLatSec", "0"}, {"txtLatNS", "S"}} << -0.0
         << west << "S W"
         << "";
     QTest::newRow("W on 180 E") << north << 180.0 << Typing{{"txtLonEW", "W"}} << north << -180.0 << "N W"
@@ -175,13 +175,14 @@ void TestTypedCoordinates::hemisphereChosenIsWritten_data() {
         << double(UnsetValue) << double(UnsetValue)
         << Typing{{"txtLatDeg", "51"}, {"txtLatMin", "30"}, {"txtLatNS", "N"}, {"txtLonDeg", "1"},
                   {"txtLonMin", "15"}, {"txtLonSec", "20"}, {"txtLonEW", "W"}}
-        << double(UnsetValue) << double(UnsetValue) << ""
+        << double(UnsetValue) << double(UnsetValue) << "N W"
         << "Position: a position needs every box. Fill Latitude seconds,";
 }
 
-// A hemisphere chosen turns the coordinate the boxes hold, also one of 0 and
-// one at 90 or 180 degrees: OK writes it, and the record reopens with the
-// letter chosen. Beside an empty part it gives no coordinate.
+// A hemisphere chosen turns the coordinate the boxes hold, also one of 0
+// (kept in the sign of its zero) and one at 90 or 180 degrees: the box
+// shows the letter chosen, OK writes it, and the record reopens with it.
+// Beside an empty part it gives no coordinate.
 void TestTypedCoordinates::hemisphereChosenIsWritten() {
     QFETCH(double, latitude);
     QFETCH(double, longitude);
@@ -200,6 +201,12 @@ void TestTypedCoordinates::hemisphereChosenIsWritten() {
         Give(e, Box(f, name), text);
         if (QTest::currentTestFailed()) return;
     }
+    QCOMPARE(f.txtLatNS->text() + u' ' + f.txtLonEW->text(), letters);
+    // A choice that OK writes is refused nowhere before it.
+    for (QLineEdit* box : {f.txtLatDeg, f.txtLatMin, f.txtLatSec, f.txtLatNS, f.txtLonDeg, f.txtLonMin,
+                           f.txtLonSec, f.txtLonEW})
+        QVERIFY2(!said.isEmpty() || box->palette().color(QPalette::Base) != QColor(255, 0, 0),
+                 qPrintable(box->objectName() + QStringLiteral(": ") + box->toolTip()));
     QTest::mouseClick(f.cmdOK, Qt::LeftButton);
     if (!said.isEmpty()) {
         QVERIFY(e.window.isVisible());
@@ -212,6 +219,7 @@ void TestTypedCoordinates::hemisphereChosenIsWritten() {
              qPrintable(QString::number(station->Latitude(), 'f', 10)));
     QVERIFY2(std::fabs(station->Longitude() - expectedLongitude) < 1e-9,
              qPrintable(QString::number(station->Longitude(), 'f', 10)));
+    QCOMPARE(std::signbit(station->Latitude()), std::signbit(expectedLatitude));
     if (said.isEmpty()) {
         e.Open(0);
         QCOMPARE(f.txtLatNS->text() + u' ' + f.txtLonEW->text(), letters);
