@@ -474,6 +474,7 @@ struct Expectation {
     QString control;                    // the control of the step being taken
     std::map<QString, QString> setBy;   // tag -> the control whose step set it last
     std::map<QString, QString> freedBy; // tag -> the control whose step left it free last
+    std::set<QString> stepped;          // the controls the walk's steps changed (the form marks them)
     std::set<QString> fills;            // tags a rule of the form filled, no change of the user's
 
     void Start(const cBCStation& s) {
@@ -509,6 +510,7 @@ struct Expectation {
         totalSummed = false;
         setBy.clear();
         freedBy.clear();
+        stepped.clear();
         fills.clear();
         memo = s.Comments();
         shiftFrom.reset();

@@ -634,16 +634,13 @@ QString PartText(double value, std::size_t part, bool longitude) {
 // seconds): the coordinate (unsigned) it gives, or none where it is typed
 // back to what its box shows. It joins the parts the boxes show, the
 // seconds in full where they are not carried.
-std::optional<double> Joined(double held, std::size_t part, double value, const QString& text = QString(),
-                             bool longitude = false) {
-    bool carried = false;
-    const std::array<double, 3> shown = ShownParts(held, &carried);
-    // Typed back, by the text the box shows (a number alike in another
-    // text is the user's part, joined as typed).
-    if (text.isNull() ? value == shown[part] : text.trimmed() == PartText(shown[part], part, longitude))
-        return std::nullopt;
+std::optional<double> Joined(double held, std::size_t part, double value) {
+    const std::array<double, 3> shown = ShownParts(held);
+    if (value == shown[part]) return std::nullopt;
     std::array<double, 3> joined = shown;
-    if (!carried) joined[2] = CoordinateParts(held)[2];
+    // What the degrees and minutes shown leave is the seconds in full
+    // (below 0 where the box shows them rounded up into the next minute).
+    joined[2] = (std::fabs(held) - shown[0] - shown[1] / 60) * 3600;
     joined[part] = value;
     return joined[0] + joined[1] / 60 + joined[2] / 3600;
 }
@@ -661,7 +658,7 @@ bool ExpectCoordinatePart(Expectation& x, int k, const QString& typed) {
     // A part that takes the coordinate the boxes hold past its range is
     // refused, also beside a refused box.
     if (known && k % 4 != 3 && value)
-        if (const auto joined = Joined(x.Expected(tag).toDouble(), std::size_t(k % 4), *value, typed, k >= 4);
+        if (const auto joined = Joined(x.Expected(tag).toDouble(), std::size_t(k % 4), *value);
             joined && *joined > limit)
             return false;
     // A part beside a refused box joins the coordinate the boxes hold as
@@ -676,29 +673,35 @@ bool ExpectCoordinatePart(Expectation& x, int k, const QString& typed) {
     // The hemisphere the box shows, kept through a value of 0; the one
     // picked is the other.
     double& sign = x.hemisphere[std::size_t(k / 4)];
+    // The texts of the four boxes: a coordinate's parts and its letter.
+    const auto texts = [k, &x, first](double v, double letter) {
+        const std::array<double, 3> parts = ShownParts(v);
+        QStringList t;
+        for (std::size_t p = 0; p < 3; ++p)
+            t << (x.refused.count(PositionBoxes()[first + int(p)]) ? QStringLiteral("(refused)")
+                                                                   : PartText(parts[p], p, k >= 4));
+        t << (k < 4 ? (letter > 0 ? QStringLiteral("N") : QStringLiteral("S"))
+                    : (letter > 0 ? QStringLiteral("E") : QStringLiteral("W")));
+        return t;
+    };
+    // Boxes brought back to the texts the record's own coordinate shows
+    // give that coordinate back in full.
+    const QString own = x.base.at(tag);
+    QStringList boxes = texts(held, k % 4 == 3 ? -sign : sign);
+    if (k % 4 != 3) boxes[k % 4] = typed;
+    if (!own.isEmpty() && typed != texts(held, sign)[k % 4] &&
+        boxes == texts(own.toDouble(), own.toDouble() > 0 ? 1 : -1)) {
+        if (k % 4 == 3) sign = -sign;
+        x.Set(tag, own);
+        return true;
+    }
     if (k % 4 == 3) {
         sign = -sign;
         x.SetNumber(tag, sign * std::fabs(held));
         return true;
     }
-    // A part typed back to what its box shows keeps the coordinate; one
-    // that brings every box back to the text it showed for the record's own
-    // coordinate gives that coordinate back in full.
-    if (const auto joined = Joined(held, std::size_t(k % 4), *value, typed, k >= 4)) {
-        const QString own = x.base.at(tag);
-        const auto texts = [k](double v) {
-            const std::array<double, 3> parts = ShownParts(v);
-            QStringList t;
-            for (std::size_t p = 0; p < 3; ++p)
-                t << PartText(parts[p], p, k >= 4);
-            return t;
-        };
-        if (!own.isEmpty() && sign == (own.toDouble() > 0 ? 1.0 : -1.0) &&
-            texts(*joined) == texts(own.toDouble()))
-            x.Set(tag, own);
-        else
-            x.SetNumber(tag, sign * *joined);
-    }
+    // A part typed back to what its box shows keeps the coordinate.
+    if (const auto joined = Joined(held, std::size_t(k % 4), *value)) x.SetNumber(tag, sign * *joined);
     return true;
 }
 
@@ -926,6 +929,51 @@ void InUseDate(Expectation& x, const QString& before, const QString& after) {
         x.Set(QStringLiteral("OPR"), has ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
+// The maximum an unset height box shows: the record's, or, once heights
+// follow a typed one, the highest height the record will hold (a bearing
+// that showed the record's maximum keeps it as its own); none where the
+// walk does not know every height.
+std::optional<double> ShownMaximum(const Expectation& x) {
+    if (!x.free.count(QStringLiteral("EHM"))) return Typed(x.Expected(QStringLiteral("EHM")));
+    std::optional<double> highest;
+    for (int k = 0; k < 36; ++k) {
+        const QString tag = ListTag("HTA", k);
+        if (x.free.count(tag)) return std::nullopt;
+        const std::optional<double> height =
+            x.oneOf.count(tag) ? Typed(x.oneOf.at(tag).section(u'|', -1)) : Typed(x.Expected(tag));
+        if (height) highest = std::max(highest.value_or(UnsetValue), *height);
+    }
+    return highest;
+}
+
+// A height typed that brings every bearing back to the height the load
+// showed there (its own, else the record's maximum), the maximum with them,
+// gives the record's heights back: a height typed equal to the maximum an
+// unset bearing shows, or typed and undone back to it.
+void HeightsBack(Expectation& x) {
+    const std::optional<double> loadedMaximum = Typed(x.base.at(QStringLiteral("EHM")));
+    std::array<std::optional<double>, 36> after;
+    std::optional<double> highest;
+    for (int k = 0; k < 36; ++k) {
+        const QString tag = ListTag("HTA", k);
+        if (x.free.count(tag)) return;
+        // A bearing that showed the maximum keeps it as its own.
+        after[std::size_t(k)] = x.typed.count(tag) ? Typed(x.typed.at(tag)) : Typed(x.base.at(tag));
+        if (!x.typed.count(tag) && !after[std::size_t(k)]) after[std::size_t(k)] = loadedMaximum;
+        if (after[std::size_t(k)]) highest = std::max(highest.value_or(UnsetValue), *after[std::size_t(k)]);
+    }
+    if (!highest || !loadedMaximum || !EqualInFull(*highest, *loadedMaximum)) return;
+    for (int k = 0; k < 36; ++k) {
+        const std::optional<double> own = Typed(x.base.at(ListTag("HTA", k)));
+        const double shown = after[std::size_t(k)].value_or(*highest), loaded = own.value_or(*loadedMaximum);
+        if (!EqualInFull(shown, loaded)) return;
+    }
+    for (int k = 0; k < 36; ++k)
+        x.Revert(ListTag("HTA", k));
+    x.Revert(QStringLiteral("EHM"));
+    x.heightsFollow = false;
+}
+
 // The single editor's step: what the record is expected to hold once the
 // form writes. `before` is the check box's state before a click (0, 1, 2).
 void ExpectStep(Expectation& x, const Step& step, int before, const QString& boxBefore = QString(),
@@ -934,6 +982,7 @@ void ExpectStep(Expectation& x, const Step& step, int before, const QString& box
     const QString id = Id(n, step.index);
     const QString typedText = step.value == kEmptied ? QString() : step.value;
     x.control = id;
+    x.stepped.insert(id);
     const auto wasRefused = x.refused.find(id);
     const std::optional<QString> refusedBefore =
         wasRefused != x.refused.end() ? std::optional<QString>(wasRefused->second) : std::nullopt;
@@ -987,6 +1036,7 @@ void ExpectStep(Expectation& x, const Step& step, int before, const QString& box
         else
             x.SetNumber(ListTag("HTA", step.index), *v);
         HeightsFollow(x);
+        if (v && !x.refused.count(id)) HeightsBack(x);
         return;
     }
     if (n == QLatin1String("txtFrequency")) {
@@ -1231,6 +1281,21 @@ void ExpectStep(Expectation& x, const Step& step, int before, const QString& box
         return;
     }
     if (const int k = PositionBox(n); k >= 0) {
+        // A part beyond its box's range (whole degrees up to 89 or 179,
+        // minutes and seconds up to 59) is refused as typed, but one typed
+        // back to what its box shows.
+        if (const std::optional<double> v = Typed(step.value); v && k % 4 != 3) {
+            const QString tag = k < 4 ? QStringLiteral("LAM") : QStringLiteral("PHI");
+            bool known = !x.free.count(tag) && !x.oneOf.count(tag) && !x.Expected(tag).isEmpty();
+            for (int b = k / 4 * 4; b < k / 4 * 4 + 4; ++b)
+                known = known && x.positionShown[std::size_t(b)];
+            const bool back = known && !Joined(x.Expected(tag).toDouble(), std::size_t(k % 4), *v);
+            const double maximum = k % 4 == 0 ? (k < 4 ? 89 : 179) : 59;
+            if (!back && (*v < 0 || *v > maximum || *v != std::floor(*v))) {
+                refuse("a part out of its box's range");
+                return;
+            }
+        }
         if (!ExpectCoordinatePart(x, k, step.value)) {
             x.refused[id] = kPastTheRange + step.value;
         } else {
@@ -1430,7 +1495,8 @@ QString Describe(const Step& step) {
     if (step.value.startsWith(kLeftUndone)) {
         const bool redo = step.value.endsWith(kThenRedo);
         const QString value = step.value.mid(kLeftUndone.size()).chopped(redo ? 1 : 0);
-        return QStringLiteral("type into %1 \"%2\", Tab, click into it, Ctrl+Z until it shows what it showed%3, Tab")
+        return QStringLiteral(
+                   "type into %1 \"%2\", Tab, click into it, Ctrl+Z until it shows what it showed%3, Tab")
             .arg(Id(step.name, step.index), value, redo ? QStringLiteral(", Ctrl+Y") : QString());
     }
     if (step.value == kUntick) return QStringLiteral("untick the date of ") + Id(step.name, step.index);
@@ -1983,17 +2049,19 @@ bool FocusMovedByForm(cRecordForm& f, const Step& step) {
     return true;
 }
 
-// A key typed at the end of a box and undone with Ctrl+Z.
-void KeyUndone(cRecordForm& f, const Step& step) {
+// A key typed at the end of a box and undone with Ctrl+Z; false where no
+// key went.
+bool KeyUndone(cRecordForm& f, const Step& step) {
     if (step.name == QLatin1String("txtEffHgt")) f.TabStrip->setCurrentIndex(1);
     QWidget* box = Control(f, step.name, step.index);
     QTest::mouseClick(box, Qt::LeftButton);
     // A box the user typed into already: its undo would take back that
     // typing too (one run of keys), which is no key undone alone.
-    if (auto* edit = qobject_cast<QLineEdit*>(box); edit && edit->isUndoAvailable()) return;
+    if (auto* edit = qobject_cast<QLineEdit*>(box); edit && edit->isUndoAvailable()) return false;
     QTest::keyClick(box, Qt::Key_End);
     QTest::keyClick(box, Qt::Key_7);
     QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+    return true;
 }
 
 // A key typed at the end of a box and erased (Backspace, or Left and
@@ -2001,7 +2069,8 @@ void KeyUndone(cRecordForm& f, const Step& step) {
 void KeyErased(cRecordForm& f, const Step& step) {
     QWidget* box = Control(f, step.name, step.index);
     // Redo after an undo of the user's own typing would bring that back too.
-    if (auto* edit = qobject_cast<QLineEdit*>(box); step.value == kKeyRedone && edit && edit->isUndoAvailable())
+    if (auto* edit = qobject_cast<QLineEdit*>(box);
+        step.value == kKeyRedone && edit && edit->isUndoAvailable())
         return;
     QTest::keyClick(box, Qt::Key_End);
     QTest::keyClick(box, Qt::Key_7);
@@ -2080,7 +2149,8 @@ public:
         m_Newest.seed(m_Walk.seed * 2654435761u + 31337u);
         if (m_Generator && WiderWalks()) NewestOptions();
         if (m_Walk.edge) MoveToEdge(*e.stations.ItemPointer(m_Walk.records.front() + 1), m_Walk.edge);
-        if (m_Walk.withoutBandwidth) e.stations.ItemPointer(m_Walk.records.front() + 1)->setBandwidth(UnsetValue);
+        if (m_Walk.withoutBandwidth)
+            e.stations.ItemPointer(m_Walk.records.front() + 1)->setBandwidth(UnsetValue);
         if (cBCStation& s = *e.stations.ItemPointer(m_Walk.records.front() + 1); m_Walk.dated) {
             s.setInUseDate(kGivenDate);
             s.setOperational(1);
@@ -2096,7 +2166,8 @@ public:
             e.stations.ItemPointer(m_Walk.copyFrom + 1)->setBandwidth(UnsetValue);
         }
         std::optional<std::pair<QString, int>> sourceDate;
-        if (cBCStation* source = m_Walk.copyFrom >= 0 ? e.stations.ItemPointer(m_Walk.copyFrom + 1).get() : nullptr;
+        if (cBCStation* source =
+                m_Walk.copyFrom >= 0 ? e.stations.ItemPointer(m_Walk.copyFrom + 1).get() : nullptr;
             source && m_Walk.sourceDated) {
             sourceDate = std::pair{source->InUseDate(), source->Operational()};
             source->setInUseDate(kGivenDate);
@@ -2109,6 +2180,9 @@ public:
             // The source's own expectation: what its boxes hold when copied.
             m_Source.Start(*e.stations.ItemPointer(m_Walk.copyFrom + 1));
             m_SourceLoaded = TakeStates(f);
+            // The box typed last and the source as it stood before (see m_TypedId).
+            QString sourceTypedId;
+            std::pair<Expectation, QString> sourceBeforeTyped;
             for (Step& step : m_Walk.copied) {
                 FollowFocus(f, m_Source);
                 if (!NotShownReason(f, step.name, step.index).isEmpty()) continue;
@@ -2121,7 +2195,10 @@ public:
                 const int before = check ? cRecordForm::TriState(check) : 0;
                 const auto* box = qobject_cast<const QLineEdit*>(control);
                 const auto* date = qobject_cast<const ctlDatePicker*>(control);
-                const QString boxBefore = box ? box->text() : date ? date->DateText() : QString();
+                QString boxBefore = box ? box->text() : date ? date->DateText() : QString();
+                const QString typedId = std::exchange(sourceTypedId, QString());
+                const bool sameBox =
+                    box && typedId == Id(step.name, step.index) && QApplication::focusWidget() == box;
                 QString why;
                 // The focus put into a control, or passed through it,
                 // without a change: no mark; the copy carries the control
@@ -2152,9 +2229,14 @@ public:
                     continue;
                 }
                 m_FormFocus = false;
-                // A key typed and undone changes nothing.
+                // A key typed and undone changes nothing, but over a rule's
+                // value or a fill.
                 if (step.value == kKeyUndone) {
-                    KeyUndone(f, step);
+                    if (step.name == QLatin1String("txtEffHgt")) f.TabStrip->setCurrentIndex(1);
+                    QTest::mouseClick(control, Qt::LeftButton);
+                    FollowFocus(f, m_Source);
+                    const QString shown = box ? box->text() : QString();
+                    if (KeyUndone(f, step)) ExpectText(m_Source, step, box, shown, true, true);
                     continue;
                 }
                 // The date taken away.
@@ -2170,12 +2252,19 @@ public:
                     if (step.value == kKeysThenCommand) step.value += KeysThenCommandCode(f, step);
                     KeysThenCommand(f, step);
                     FollowFocus(f, m_Source);
-                    ExpectStep(m_Source, Step{step.name, step.index, step.value.mid(kKeysThenCommand.size())}, 0,
-                               boxBefore);
+                    ExpectStep(m_Source, Step{step.name, step.index, step.value.mid(kKeysThenCommand.size())},
+                               0, boxBefore);
                     continue;
                 }
                 const bool set = SetNewValue(e, step.name, step.index, why, step.value);
                 FollowFocus(f, m_Source);
+                // Typed again into the box the focus stayed in: the text
+                // typed before was never taken.
+                if (set && box && Entries().at(step.name).way == Way::Type) {
+                    if (sameBox) std::tie(m_Source, boxBefore) = sourceBeforeTyped;
+                    sourceBeforeTyped = {m_Source, boxBefore};
+                    sourceTypedId = Id(step.name, step.index);
+                }
                 Step given = step;
                 if (set && !ExpectUnedited(m_Source, given, box, boxBefore, m_SourceLoaded))
                     ExpectStep(m_Source, given, before, boxBefore,
@@ -2221,6 +2310,10 @@ public:
         m_List = ListImage(e.stations);
         e.Open(e.stations, *e.list, m_Walk.records.front());
         Opened(e);
+        // Seconds that end in a half lie on the station file's rounding of
+        // the degrees: its record shows them a second off. Compared in the
+        // record alone.
+        if (m_Walk.edge == kHalfSecond) Finer() << QStringLiteral("txtLatSec") << QStringLiteral("txtLonSec");
         // Often the copied fields are pasted first.
         if (m_Generator && m_Walk.copyFrom >= 0 && (*m_Generator)() % 2)
             m_Pending.push_back({Command::Paste});
@@ -2241,6 +2334,7 @@ public:
         for (int i = 0; i < steps && !failure && !cancelled; ++i) {
             m_Last = i + 1 == steps;
             FollowFocus(f, m_Expect);
+            const QString typedId = std::exchange(m_TypedId, QString());
             const Action action = m_Generator ? Choose(e, updates) : planned[std::size_t(i)];
             switch (action.command) {
             case Command::Set: {
@@ -2270,10 +2364,18 @@ public:
                 const auto* box = qobject_cast<const QLineEdit*>(control);
                 const auto* date = qobject_cast<const ctlDatePicker*>(control);
                 QString boxBefore = box ? box->text() : date ? date->DateText() : QString();
+                // The box typed last still holds the focus: not left since.
+                const bool sameBox =
+                    box && typedId == Id(step.name, step.index) && QApplication::focusWidget() == box;
                 QString why;
-                // A key typed and undone leaves the box as it showed: no edit.
+                // A key typed and undone leaves the box as it showed: no edit
+                // (but over a rule's value or a fill).
                 if (step.value == kKeyUndone) {
-                    KeyUndone(f, step);
+                    if (step.name == QLatin1String("txtEffHgt")) f.TabStrip->setCurrentIndex(1);
+                    QTest::mouseClick(control, Qt::LeftButton);
+                    FollowFocus(f, m_Expect);
+                    if (box) boxBefore = box->text();
+                    if (KeyUndone(f, step)) ExpectText(m_Expect, step, box, boxBefore, true);
                     ran.push_back({Command::Set, step});
                     continue;
                 }
@@ -2286,7 +2388,7 @@ public:
                     // The click leaves the box the focus was in.
                     if (box) boxBefore = box->text();
                     KeyErased(f, step);
-                    ExpectText(m_Expect, step, box, boxBefore);
+                    ExpectText(m_Expect, step, box, boxBefore, true);
                     ran.push_back({Command::Set, step});
                     continue;
                 }
@@ -2297,7 +2399,7 @@ public:
                     const QString value = step.value.mid(kLeftUndone.size()).chopped(redo ? 1 : 0);
                     if (!box || !SetNewValue(e, step.name, step.index, why, value)) continue;
                     ran.push_back({Command::Set, step});
-                    ExpectText(m_Expect, step, box, boxBefore);
+                    ExpectText(m_Expect, step, box, boxBefore, true);
                     QTest::keyClick(control, Qt::Key_Tab);
                     FollowFocus(f, m_Expect);
                     const QString left = box->text();
@@ -2306,7 +2408,7 @@ public:
                     for (int k = 0; k < 12 && box->text() != boxBefore && box->isUndoAvailable(); ++k)
                         QTest::keyClick(control, Qt::Key_Z, Qt::ControlModifier);
                     if (redo) QTest::keyClick(control, Qt::Key_Y, Qt::ControlModifier);
-                    ExpectText(m_Expect, step, box, left);
+                    ExpectText(m_Expect, step, box, left, true);
                     QTest::keyClick(control, Qt::Key_Tab);
                     FollowFocus(f, m_Expect);
                     continue;
@@ -2366,6 +2468,14 @@ public:
                 FollowFocus(f, m_Expect);
                 if (!set) continue;
                 if (noMatches) e.ui.Inputs.clear();
+                // Typed again into the box the focus stayed in: the text
+                // typed before was never taken, and the box showed the
+                // draft's text before it.
+                if (box && Entries().at(step.name).way == Way::Type) {
+                    if (sameBox) std::tie(m_Expect, boxBefore) = m_BeforeTyped;
+                    m_BeforeTyped = {m_Expect, boxBefore};
+                    m_TypedId = Id(step.name, step.index);
+                }
                 if (!ExpectUnedited(m_Expect, typed, box, boxBefore, m_Progress.loaded))
                     ExpectStep(m_Expect, typed, before, boxBefore,
                                date ? date->DateText() : Picked(typed, box));
@@ -2400,7 +2510,8 @@ public:
                 const bool again = TypingWalks() && !ran.empty() && ran.back().command == Command::Paste;
                 const qsizetype messages = e.ui.Messages.size();
                 QTest::keyClick(focus ? focus : &e.window, Qt::Key_L, Qt::ControlModifier);
-                if (again) break;
+                // (A shortened walk may paste before any copy: nothing comes.)
+                if (again || (m_Walk.copyFrom < 0 && !m_CopiedHere)) break;
                 m_Progress.planes = true;
                 // A pasted total counts as typed.
                 m_Progress.total = m_Progress.total || PasteCarriesTotal();
@@ -2901,8 +3012,9 @@ private:
                         steps.push_back({name, index});
             return steps;
         };
-        QStringList numbers{QStringLiteral("txtFrequency"), QStringLiteral("txtERPH"), QStringLiteral("txtERPV"),
-                            QStringLiteral("txtTotalERP"), QStringLiteral("txtEffHgt")};
+        QStringList numbers{QStringLiteral("txtFrequency"), QStringLiteral("txtERPH"),
+                            QStringLiteral("txtERPV"), QStringLiteral("txtTotalERP"),
+                            QStringLiteral("txtEffHgt")};
         for (const auto& [name, box] : kNumberBoxes())
             numbers << name;
         for (int k = 0; k < 8; ++k)
@@ -2923,10 +3035,10 @@ private:
             step.value = kLeftUndone + value + (g() % 3 == 0 ? QString(kThenRedo) : QString());
         } else if (roll < 9) {
             const std::vector<Step> any =
-                boxes({QStringLiteral("txtSiteAltitude"), QStringLiteral("txtEffHgt"), QStringLiteral("txtERPH"),
-                       QStringLiteral("txtERPV"), QStringLiteral("txtTotalERP"), QStringLiteral("txtVRPMax"),
-                       QStringLiteral("txtA1Suppression"), QStringLiteral("txtAntennaHeight"),
-                       QStringLiteral("txtBandwidth")},
+                boxes({QStringLiteral("txtSiteAltitude"), QStringLiteral("txtEffHgt"),
+                       QStringLiteral("txtERPH"), QStringLiteral("txtERPV"), QStringLiteral("txtTotalERP"),
+                       QStringLiteral("txtVRPMax"), QStringLiteral("txtA1Suppression"),
+                       QStringLiteral("txtAntennaHeight"), QStringLiteral("txtBandwidth")},
                       false);
             if (any.empty()) return std::nullopt;
             step = any[g() % any.size()];
@@ -2934,8 +3046,10 @@ private:
         } else if (roll == 9) {
             return Action{Command::Copy};
         } else if (roll == 10 && shown(QStringLiteral("txtFrequency"))) {
-            step = {QStringLiteral("txtFrequency"), -1, g() % 2 ? QStringLiteral("108.100") : QStringLiteral("861.000")};
-            m_Pending.push_front({Command::Set, {QStringLiteral("txtFrequency"), -1, QStringLiteral("98.700")}});
+            step = {QStringLiteral("txtFrequency"), -1,
+                    g() % 2 ? QStringLiteral("108.100") : QStringLiteral("861.000")};
+            m_Pending.push_front(
+                {Command::Set, {QStringLiteral("txtFrequency"), -1, QStringLiteral("98.700")}});
         } else if (roll == 11 || (roll == 12 && m_Walk.edge == kHalfSecond)) {
             const bool latitude = g() % 2;
             const QString minutes = latitude ? QStringLiteral("txtLatMin") : QStringLiteral("txtLonMin");
@@ -3097,12 +3211,20 @@ private:
         return {Command::Set, step};
     }
 
-    // The text keys left in a box, judged as a typed one (a text the box
-    // showed before them is none).
-    void ExpectText(Expectation& x, const Step& step, const QLineEdit* box, const QString& before) {
-        if (!box || box->text() == before) return;
+    // The text keys left in a box, judged as a typed one: a text the box
+    // showed before them is none, but over a rule's value or a fill, which
+    // a key changed (`keyed`): that value becomes the user's, in full.
+    // `source`: on the record copied from.
+    void ExpectText(Expectation& x, const Step& step, const QLineEdit* box, const QString& before, bool keyed,
+                    bool source = false) {
+        if (!box) return;
+        bool rule = false;
+        DraftShown(x, step.name, step.index, &rule);
+        if (box->text() == before && !(keyed && rule)) return;
         Step typed{step.name, step.index, box->text().isEmpty() ? kEmptied : box->text()};
-        if (!ExpectUnedited(x, typed, box, before, m_Progress.loaded)) ExpectStep(x, typed, 0, before);
+        if (!ExpectUnedited(x, typed, box, before, source ? m_SourceLoaded : m_Progress.loaded))
+            ExpectStep(x, typed, 0, before);
+        if (source) return;
         Note(typed);
         if (FinerThanTheFile(typed)) {
             Finer() << Id(step.name, step.index);
@@ -3122,7 +3244,8 @@ private:
         m_CopyAll = false;
         m_FormFocus = false;
         m_CopyFocus = FocusedControl(f, focus);
-        const auto* focusBox = qobject_cast<const QLineEdit*>(Control(f, m_CopyFocus.name, m_CopyFocus.index));
+        const auto* focusBox =
+            qobject_cast<const QLineEdit*>(Control(f, m_CopyFocus.name, m_CopyFocus.index));
         m_CopyFocusText = focusBox ? focusBox->text() : QString();
         QTest::keyClick(focus ? focus : &e.window, Qt::Key_J, Qt::ControlModifier);
         m_CopiedHere = true;
@@ -3165,9 +3288,8 @@ private:
         // full becomes the user's (a derived aeronautical value the walk
         // does not compute follows).
         if (rule && text == boxBefore && !x.refused.count(id)) {
-            if (height && !x.free.count(QStringLiteral("EHM")) &&
-                !x.Expected(QStringLiteral("EHM")).isEmpty()) {
-                step.value = x.Expected(QStringLiteral("EHM"));
+            if (const std::optional<double> maximum = ShownMaximum(x); height && maximum) {
+                step.value = WalkExpectation::Number(*maximum);
             } else if (n == QLatin1String("txtERPH") || n == QLatin1String("txtERPV")) {
                 const std::size_t p = n == QLatin1String("txtERPH") ? 0 : 1;
                 if (x.planes[p]) step.value = WalkExpectation::Number(*x.planes[p] + PowerOffset());
@@ -3409,11 +3531,10 @@ private:
             // The fields the paste carries, by the control that shows each.
             std::set<QString> pasted;
             for (const auto& [tag, value] : src.typed) {
-                // Operational comes over where the user ticked it; a link
-                // that moved it on the source moves it on the target, by
-                // the target's own state (below).
-                if (tag == QLatin1String("OPR") && src.setBy.count(tag) &&
-                    src.setBy.at(tag) != QLatin1String("chkOperational"))
+                // Operational comes over where the user ticked it (then as
+                // it ends); a link that moved it on the source alone moves
+                // it on the target, by the target's own state (below).
+                if (tag == QLatin1String("OPR") && !src.stepped.count(QStringLiteral("chkOperational")))
                     continue;
                 if ((tag != QLatin1String("DEL") || deleteMarkChanged) &&
                     ((differs(tag) && !src.fills.count(tag)) || inFocus(tag)) && from(tag)) {
@@ -3500,7 +3621,8 @@ private:
                 x.base.at(QStringLiteral("BAN")).isEmpty())
                 x.Follow(QStringLiteral("BAN"));
             // Operational the user ticked on the source is the source's.
-            if (pasted.count(QStringLiteral("OPR")) && src.typed.count(QStringLiteral("OPR"))) {
+            if (pasted.count(QStringLiteral("OPR")) && src.typed.count(QStringLiteral("OPR")) &&
+                src.stepped.count(QStringLiteral("chkOperational"))) {
                 x.control = QStringLiteral("chkOperational");
                 x.Set(QStringLiteral("OPR"), src.typed.at(QStringLiteral("OPR")));
             }
@@ -3510,8 +3632,8 @@ private:
                 x.Expected(QStringLiteral("IUD")).isEmpty() && shown(QStringLiteral("dtInUse")))
                 m_PasteNames << QStringLiteral("dtInUse");
             if ((pasted.count(QStringLiteral("IUD")) || pasted.count(QStringLiteral("STA"))) &&
-                !pasted.count(QStringLiteral("OPR")) && operationalBefore && !x.oneOf.count(QStringLiteral("OPR")) &&
-                !x.free.count(QStringLiteral("OPR")) &&
+                !pasted.count(QStringLiteral("OPR")) && operationalBefore &&
+                !x.oneOf.count(QStringLiteral("OPR")) && !x.free.count(QStringLiteral("OPR")) &&
                 !WalkExpectation::SameInFull(QStringLiteral("OPR"), *operationalBefore,
                                              x.Expected(QStringLiteral("OPR"))))
                 m_PasteNames << QStringLiteral("chkOperational");
@@ -3779,7 +3901,8 @@ private:
             for (qsizetype i = messages; i < e.ui.Messages.size(); ++i)
                 for (const QString& line : e.ui.Messages[i].split(u'\n'))
                     named = named || line.trimmed().startsWith(caption);
-            if (!named) lines << QStringLiteral("%1: the paste changes it, and says nothing of %2").arg(id, caption);
+            if (!named)
+                lines << QStringLiteral("%1: the paste changes it, and says nothing of %2").arg(id, caption);
         }
         if (lines.isEmpty()) return std::nullopt;
         return Failure{QStringLiteral("Ctrl+L"), lines};
@@ -3844,6 +3967,13 @@ private:
                            return line.startsWith(plane + QStringLiteral(": "));
                        });
             });
+        }
+        // A bandwidth box left empty (a record without a bandwidth, where no
+        // band gives one): the box's range refuses it.
+        if (!(x.shownBandwidth > 0) && !x.refused.count(QStringLiteral("txtBandwidth"))) {
+            const QString start =
+                CaptionOf(f, QStringLiteral("txtBandwidth")) + QStringLiteral(": Enter a value between");
+            excuses.push_back([start](const QString& line) { return line.startsWith(start); });
         }
         // A total pasted beside a lone plane of another power: the total's
         // line of the record's rule.
@@ -4092,6 +4222,10 @@ private:
     bool m_CopyAll = false, m_CopiedHere = false;
     // The steps on the edited record whose values are finer than the file.
     std::vector<Step> m_RecordFiner;
+    // The box typed last, while the focus stays in it, and the record as
+    // the walk expected it before that typing with the text the box showed.
+    QString m_TypedId;
+    std::pair<Expectation, QString> m_BeforeTyped;
     // The walk's newest choices: a source with countries, one of them
     // chosen again; a refused text the copy carries.
     std::mt19937 m_Newest;
