@@ -461,6 +461,9 @@ struct Expectation {
     double shownFrequency = 0;
     double shownBandwidth = 0;
     bool frequencyFocused = false; // a frequency typed, its box not yet left
+    // The text the walk's steps left in the bandwidth box as an edit (none
+    // where it shows the draft's value).
+    std::optional<QString> bandwidthEdit;
     // Which of the eight position boxes (latitude degrees, minutes,
     // seconds, hemisphere, then the same of the longitude) show a value.
     std::array<bool, 8> positionShown{};
@@ -496,6 +499,7 @@ struct Expectation {
         shownFrequency = s.Frequency() > 0 ? s.Frequency() : 0;
         shownBandwidth = s.Bandwidth() > 0 ? s.Bandwidth() : 0;
         frequencyFocused = false;
+        bandwidthEdit.reset();
         positionShown.fill(false);
         for (std::size_t k = 0; k < 4; ++k) {
             positionShown[k] = Known(s.Latitude());

@@ -701,7 +701,10 @@ bool ExpectCoordinatePart(Expectation& x, int k, const QString& typed) {
         return true;
     }
     // A part typed back to what its box shows keeps the coordinate.
-    if (const auto joined = Joined(held, std::size_t(k % 4), *value)) x.SetNumber(tag, sign * *joined);
+    // The letter the user sees decides the hemisphere, also where the
+    // seconds the shown parts leave take the value past 0.
+    if (const auto joined = Joined(held, std::size_t(k % 4), *value))
+        x.SetNumber(tag, sign * std::fabs(*joined));
     return true;
 }
 
@@ -825,17 +828,19 @@ void HeightsFollow(Expectation& x) {
 }
 
 // Leaving the frequency box, a bandwidth box not above 0 takes the band's
-// default, else the bandwidth the record holds.
-// A box holding a text typed that gives no bandwidth keeps it, refused.
-void LeaveFrequency(Expectation& x, const QString& bandwidthText) {
+// default, else the bandwidth the record holds (where neither gives one,
+// the box stays empty). A box holding a text the walk's steps typed that
+// gives no bandwidth keeps it, refused; the box's own text is not read.
+void LeaveFrequency(Expectation& x) {
     if (!std::exchange(x.frequencyFocused, false) || x.shownBandwidth > 0) return;
-    if (!bandwidthText.trimmed().isEmpty() && !(Typed(bandwidthText) > 0.0)) return;
+    if (x.bandwidthEdit && !x.bandwidthEdit->trimmed().isEmpty() && !(Typed(*x.bandwidthEdit) > 0.0)) return;
     const QString own = x.base.at(QStringLiteral("BAN"));
     x.shownBandwidth = BandDefault(x.shownFrequency).value_or(own.isEmpty() ? 0 : own.toDouble());
     if (x.shownBandwidth >= 1 && x.shownBandwidth <= 99999) {
         x.control = QStringLiteral("txtBandwidth");
         x.SetNumber(QStringLiteral("BAN"), x.shownBandwidth);
         x.refused.erase(QStringLiteral("txtBandwidth"));
+        x.bandwidthEdit.reset();
         // A fill on a focus move alone, with no frequency of the user's
         // before it, is no change of the user's.
         const QString tag = QStringLiteral("FRQ");
@@ -852,7 +857,7 @@ void FollowFocus(const cRecordForm& f, Expectation& x) {
     if (QApplication::focusWidget() == f.txtFrequency)
         x.frequencyFocused = true;
     else
-        LeaveFrequency(x, f.txtBandwidth->text());
+        LeaveFrequency(x);
 }
 
 // The text a number box shows for a value of its field (none: empty).
@@ -1010,7 +1015,10 @@ void ExpectStep(Expectation& x, const Step& step, int before, const QString& box
     if (kNumberBoxes().count(n)) {
         const NumberBox& box = kNumberBoxes().at(n);
         const std::optional<double> v = Typed(typed);
-        if (n == QLatin1String("txtBandwidth")) x.shownBandwidth = v.value_or(0);
+        if (n == QLatin1String("txtBandwidth")) {
+            x.shownBandwidth = v.value_or(0);
+            x.bandwidthEdit = typed;
+        }
         // An empty box emptied again is no edit: a refusal stays.
         if (typed.isEmpty() && boxBefore.isEmpty()) {
             if (refusedBefore) x.refused[id] = *refusedBefore;
@@ -1263,15 +1271,11 @@ void ExpectStep(Expectation& x, const Step& step, int before, const QString& box
         const bool follows = !(x.shownBandwidth > 0) || (before && x.shownBandwidth == *before);
         // The record takes the values the channel gives: its frequency, and
         // the band's bandwidth where the box followed the band.
-        // (A box that showed the old band's default may keep it.)
         // A bandwidth the box shows already is not written: no fill goes with the channel.
         if (follows && band && *band != x.shownBandwidth) {
-            if (x.shownBandwidth > 0)
-                x.OneOf(QStringLiteral("BAN"),
-                        WalkExpectation::Number(x.shownBandwidth) + u'|' + WalkExpectation::Number(*band));
-            else
-                x.SetNumber(QStringLiteral("BAN"), *band);
+            x.SetNumber(QStringLiteral("BAN"), *band);
             x.refused.erase(QStringLiteral("txtBandwidth"));
+            x.bandwidthEdit.reset();
             x.shownBandwidth = *band;
         }
         x.shownFrequency = frequency;
@@ -1982,6 +1986,9 @@ void NamePick(const cRecordForm& f, Step& step) {
         for (int i = 0; i < picker->count() && !shown.isEmpty(); ++i)
             if (mPickLists::ItemCode(picker->itemText(i)).compare(shown, Qt::CaseInsensitive) == 0)
                 step.value = picker->itemText(i);
+        // A code the picker has no item for cannot be chosen again: a
+        // click into the box, changing nothing.
+        if (step.value.isEmpty()) step.value = kFocusOnly;
     }
     if (!picker || !step.value.isEmpty()) return;
     const auto* box = qobject_cast<const QLineEdit*>(Control(f, step.name, step.index));
@@ -2229,14 +2236,14 @@ public:
                     continue;
                 }
                 m_FormFocus = false;
-                // A key typed and undone changes nothing, but over a rule's
-                // value or a fill.
+                // A key typed and undone changes nothing (the undo takes back
+                // the box's change mark too).
                 if (step.value == kKeyUndone) {
                     if (step.name == QLatin1String("txtEffHgt")) f.TabStrip->setCurrentIndex(1);
                     QTest::mouseClick(control, Qt::LeftButton);
                     FollowFocus(f, m_Source);
                     const QString shown = box ? box->text() : QString();
-                    if (KeyUndone(f, step)) ExpectText(m_Source, step, box, shown, true, true);
+                    if (KeyUndone(f, step)) ExpectText(m_Source, step, box, shown, false, true);
                     continue;
                 }
                 // The date taken away.
@@ -2255,6 +2262,13 @@ public:
                     ExpectStep(m_Source, Step{step.name, step.index, step.value.mid(kKeysThenCommand.size())},
                                0, boxBefore);
                     continue;
+                }
+                // The text the box shows once the click left the box before.
+                if (box && Entries().at(step.name).way == Way::Type) {
+                    if (step.name == QLatin1String("txtEffHgt")) f.TabStrip->setCurrentIndex(1);
+                    QTest::mouseClick(control, Qt::LeftButton);
+                    FollowFocus(f, m_Source);
+                    boxBefore = box->text();
                 }
                 const bool set = SetNewValue(e, step.name, step.index, why, step.value);
                 FollowFocus(f, m_Source);
@@ -2369,13 +2383,13 @@ public:
                     box && typedId == Id(step.name, step.index) && QApplication::focusWidget() == box;
                 QString why;
                 // A key typed and undone leaves the box as it showed: no edit
-                // (but over a rule's value or a fill).
+                // (the undo takes back the box's change mark too).
                 if (step.value == kKeyUndone) {
                     if (step.name == QLatin1String("txtEffHgt")) f.TabStrip->setCurrentIndex(1);
                     QTest::mouseClick(control, Qt::LeftButton);
                     FollowFocus(f, m_Expect);
                     if (box) boxBefore = box->text();
-                    if (KeyUndone(f, step)) ExpectText(m_Expect, step, box, boxBefore, true);
+                    if (KeyUndone(f, step)) ExpectText(m_Expect, step, box, boxBefore, false);
                     ran.push_back({Command::Set, step});
                     continue;
                 }
@@ -2445,6 +2459,15 @@ public:
                                          .arg(step.value)}};
                     continue;
                 }
+                // The click into a box leaves the one the focus was in,
+                // whose value may change what this one shows (a maximum, a
+                // default bandwidth): the text it showed is read after it.
+                if (box && Entries().at(step.name).way == Way::Type && step.value != kHomeDelete) {
+                    if (step.name == QLatin1String("txtEffHgt")) f.TabStrip->setCurrentIndex(1);
+                    QTest::mouseClick(control, Qt::LeftButton);
+                    FollowFocus(f, m_Expect);
+                    boxBefore = box->text();
+                }
                 // What the box holds once the keys are pressed: the first
                 // character deleted, or the value ended with Enter.
                 Step typed = step;
@@ -2503,6 +2526,9 @@ public:
                 QTest::mouseClick(f.cmdUndo, Qt::LeftButton);
                 failure = Undone(e);
                 m_Expect.Start(e.stations.Item(m_Key));
+                // The focus stays where it was: in the frequency, its leave
+                // is still to come.
+                FollowFocus(f, m_Expect);
                 break;
             case Command::Paste: {
                 QWidget* focus = QApplication::focusWidget();
@@ -3230,6 +3256,12 @@ private:
             Finer() << Id(step.name, step.index);
             m_RecordFiner.push_back(typed);
         }
+        // A part of a coordinate keeps the record's seconds in full, which
+        // the station file may round.
+        if (const int k = PositionBox(step.name);
+            k >= 0 && k % 4 < 2 && m_Record &&
+            FinerSeconds(k < 4 ? m_Record->Latitude() : m_Record->Longitude()))
+            Finer() << (k < 4 ? QStringLiteral("txtLatSec") : QStringLiteral("txtLonSec"));
     }
 
     // Ctrl+J on the edited record: the copy a later paste gives, in place
@@ -3282,12 +3314,17 @@ private:
         if (draft && text == *draft) {
             x.control = id;
             x.refused.erase(id);
+            if (n == QLatin1String("txtBandwidth")) x.bandwidthEdit.reset();
             return true;
         }
         // The text a rule's value or a fill shows, typed anew: the value in
         // full becomes the user's (a derived aeronautical value the walk
         // does not compute follows).
-        if (rule && text == boxBefore && !x.refused.count(id)) {
+        const QString ruleText = height ? ShownText(n, ShownMaximum(x))
+                                 : (n == QLatin1String("txtERPH") || n == QLatin1String("txtERPV"))
+                                     ? ShownText(n, x.planes[n == QLatin1String("txtERPH") ? 0 : 1])
+                                     : boxBefore;
+        if (rule && !text.trimmed().isEmpty() && text == ruleText && !x.refused.count(id)) {
             if (const std::optional<double> maximum = ShownMaximum(x); height && maximum) {
                 step.value = WalkExpectation::Number(*maximum);
             } else if (n == QLatin1String("txtERPH") || n == QLatin1String("txtERPV")) {
@@ -3326,6 +3363,7 @@ private:
     // holds.
     void Opened(Fixture& e) {
         m_Key = e.window.Station()->Key();
+        m_Record = &e.stations.Item(m_Key);
         m_Edited.insert(m_Key);
         // Finer values belong to the record that holds them (Finer()).
         const cBCStation& station = e.stations.Item(m_Key);
@@ -3421,8 +3459,11 @@ private:
             pastedPolarisation ? src.Expected(QStringLiteral("POL")).toInt() : x.shownPolarisation;
         if (carries(QStringLiteral("FRQ"), QStringLiteral("txtFrequency")))
             x.shownFrequency = src.shownFrequency;
-        if (carries(QStringLiteral("BAN"), QStringLiteral("txtBandwidth")))
+        if (carries(QStringLiteral("BAN"), QStringLiteral("txtBandwidth"))) {
             x.shownBandwidth = src.shownBandwidth;
+            x.bandwidthEdit =
+                src.refused.count(QStringLiteral("txtBandwidth")) ? src.bandwidthEdit : std::nullopt;
+        }
         // A channel the source's steps entered fills its frequency box, and
         // its bandwidth box where the band's default moved it: the copy
         // carries both as edited boxes, and the target shows the source's
@@ -3437,6 +3478,7 @@ private:
             const double loadedBandwidth = loaded.isEmpty() || loaded.toDouble() <= 0 ? 0 : loaded.toDouble();
             if (src.shownBandwidth != loadedBandwidth) {
                 x.shownBandwidth = src.shownBandwidth;
+                x.bandwidthEdit.reset();
                 x.refused.erase(QStringLiteral("txtBandwidth"));
             }
         }
@@ -3494,6 +3536,8 @@ private:
             x.heightsFollow = false;
             x.shownFrequency = src.shownFrequency;
             x.shownBandwidth = src.shownBandwidth;
+            x.bandwidthEdit =
+                src.refused.count(QStringLiteral("txtBandwidth")) ? src.bandwidthEdit : std::nullopt;
         } else {
             // The total the target shows, where the walk knows it.
             const std::optional<QString> shownTotal = x.free.count(QStringLiteral("ERP"))
@@ -4075,7 +4119,7 @@ private:
         cRecordForm& f = e.form();
         // Pressing the button leaves the focused box first.
         f.cmdSave->setFocus(Qt::MouseFocusReason);
-        LeaveFrequency(m_Expect, f.txtBandwidth->text());
+        LeaveFrequency(m_Expect);
         const View before = TakeStates(f);
         const QStringList refusals = ExpectedRefusals();
         const int beeps = e.ui.Beeps;
@@ -4143,7 +4187,7 @@ private:
         const bool yes = action.step.value == QLatin1String("Yes");
         e.ui.Answers = {yes ? IUserInterface::Answer::Yes : IUserInterface::Answer::No};
         button->setFocus(Qt::MouseFocusReason);
-        LeaveFrequency(m_Expect, f.txtBandwidth->text());
+        LeaveFrequency(m_Expect);
         const View before = TakeStates(f);
         const QStringList refusals = ExpectedRefusals();
         const qsizetype messages = e.ui.Messages.size();
@@ -4182,7 +4226,7 @@ private:
         cRecordForm& f = e.form();
         QWidget* box = QApplication::focusWidget();
         if (!enter || !box) f.cmdOK->setFocus(Qt::MouseFocusReason);
-        LeaveFrequency(m_Expect, f.txtBandwidth->text());
+        LeaveFrequency(m_Expect);
         const View before = TakeStates(f);
         const QStringList refusals = ExpectedRefusals();
         const qsizetype messages = e.ui.Messages.size();
@@ -4212,6 +4256,7 @@ private:
     }
 
     QString m_Key;
+    const cBCStation* m_Record = nullptr; // the record the form shows
     // The record as the form last wrote or loaded it.
     QString m_Written;
     Progress m_Progress;
