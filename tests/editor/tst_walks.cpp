@@ -2274,7 +2274,7 @@ public:
                 FollowFocus(f, m_Source);
                 // Typed again into the box the focus stayed in: the text
                 // typed before was never taken.
-                if (set && box && Entries().at(step.name).way == Way::Type) {
+                if (set && box && Entries().at(step.name).way == Way::Type && !kTextTags().count(step.name)) {
                     if (sameBox) std::tie(m_Source, boxBefore) = sourceBeforeTyped;
                     sourceBeforeTyped = {m_Source, boxBefore};
                     sourceTypedId = Id(step.name, step.index);
@@ -2494,7 +2494,7 @@ public:
                 // Typed again into the box the focus stayed in: the text
                 // typed before was never taken, and the box showed the
                 // draft's text before it.
-                if (box && Entries().at(step.name).way == Way::Type) {
+                if (box && Entries().at(step.name).way == Way::Type && !kTextTags().count(step.name)) {
                     if (sameBox) std::tie(m_Expect, boxBefore) = m_BeforeTyped;
                     m_BeforeTyped = {m_Expect, boxBefore};
                     m_TypedId = Id(step.name, step.index);
@@ -3476,7 +3476,9 @@ private:
             x.refused.erase(QStringLiteral("txtFrequency"));
             const QString loaded = src.base.at(QStringLiteral("BAN"));
             const double loadedBandwidth = loaded.isEmpty() || loaded.toDouble() <= 0 ? 0 : loaded.toDouble();
-            if (src.shownBandwidth != loadedBandwidth) {
+            // (A text the source's box holds refused after the channel
+            // comes as that text.)
+            if (src.shownBandwidth != loadedBandwidth && !src.refused.count(QStringLiteral("txtBandwidth"))) {
                 x.shownBandwidth = src.shownBandwidth;
                 x.bandwidthEdit.reset();
                 x.refused.erase(QStringLiteral("txtBandwidth"));
