@@ -1750,33 +1750,98 @@ bool cRecordForm::CarriesEveryControl(const QString& text) const {
 }
 
 void cRecordForm::SayEmptiedFields(const PastedFields& pasted, const cBCStation& before) const {
-    if (pasted.EmptyTexts.empty()) return;
     const std::unique_ptr<cBCStation> after = ScratchRecord();
-    if (!after) return;
-    // A pattern or number by what the record holds; a text by what its
-    // control shows.
-    const auto holds = [this](const ControlRow& row, const cBCStation& record, const QString& shown) {
-        if (row.ControlKind == Kind::Plot)
-            return mPatternRules::HoldsPattern(
-                mPatternRules::HeldPattern(record, row.Control == plotHRPH ? 0 : 1));
-        if (IsNumberBox(row.Control)) return HeldNumber(row.Control, record).has_value();
-        return !shown.trimmed().isEmpty();
+    if (!after || pasted.Before.size() != m_Rows.size()) return;
+    const auto add = [](QStringList& captions, const QString& caption) {
+        if (!captions.contains(caption)) captions << caption;
     };
-    QStringList captions;
-    for (const auto& [i, was] : pasted.EmptyTexts) {
+    // A field emptied: it held a value before the paste and holds none now.
+    // The coordination boxes name the countries they take off on their own.
+    QStringList emptied;
+    QSet<QString> named;
+    for (const std::size_t i : pasted.Named) {
         const ControlRow& row = m_Rows[i];
-        if (!IsShown(row.Control)) continue;
-        QString now;
-        for (const ControlValue& v : Values(row))
-            if (v.Property == QLatin1String(mFieldSnapshot::TextProperty)) now = v.Value;
-        const QString caption = FieldCaption(row.Control);
-        if (holds(row, before, was) && !holds(row, *after, now) && !captions.contains(caption))
-            captions << caption;
+        named.insert(row.Field);
+        if (!IsShown(row.Control) || IsDisplayBox(row.Control) || row.Name == u"txtCoordination") continue;
+        if (RowHoldsValue(row, before, pasted.Before[i]) && !RowHoldsValue(row, *after, Values(row)) &&
+            !ShowsRuleValue(row))
+            add(emptied, PastedFieldCaption(row));
     }
-    if (captions.isEmpty()) return;
-    UserInterface().MessageBox(QString::fromLatin1(PasteEmptiesMessage) + u'\n' + captions.join(u'\n'),
-                               IUserInterface::Buttons::Ok, IUserInterface::Icon::Information,
-                               m_Owner->window()->windowTitle());
+    // A field no line names that a pasted one changed through its link.
+    QStringList linked;
+    for (std::size_t i = 0; i < m_Rows.size(); ++i) {
+        const ControlRow& row = m_Rows[i];
+        const bool link = row.Control == chkOperational ||
+                          std::find(optStatus.begin(), optStatus.end(), row.Control) != optStatus.end();
+        if (link && !named.contains(row.Field) && Values(row) != pasted.Before[i])
+            add(linked, PastedFieldCaption(row));
+    }
+    QStringList parts;
+    if (!emptied.isEmpty()) parts << QString::fromLatin1(PasteEmptiesMessage) + u'\n' + emptied.join(u'\n');
+    if (!linked.isEmpty())
+        parts << QString::fromLatin1(PasteChangesLinkedMessage) + u'\n' + linked.join(u'\n');
+    if (parts.isEmpty()) return;
+    UserInterface().MessageBox(parts.join(QStringLiteral("\n\n")), IUserInterface::Buttons::Ok,
+                               IUserInterface::Icon::Information, m_Owner->window()->windowTitle());
+}
+
+bool cRecordForm::RowHoldsValue(const ControlRow& row, const cBCStation& record,
+                                const QList<ControlValue>& values) const {
+    const auto value = [&values](const char* property) {
+        for (const ControlValue& v : values)
+            if (v.Property == QLatin1String(property)) return v.Value;
+        return QString();
+    };
+    const QString text = value(mFieldSnapshot::TextProperty);
+    switch (row.ControlKind) {
+    case Kind::Plot:
+        return mPatternRules::HoldsPattern(
+            mPatternRules::HeldPattern(record, row.Control == plotHRPH ? 0 : 1));
+    case Kind::Date:
+        return value(mFieldSnapshot::ValueProperty).compare(QLatin1String("Null"), Qt::CaseInsensitive) != 0;
+    case Kind::Check:
+    case Kind::Option:
+        return true;
+    case Kind::Colour:
+        return mConvert::LeadingNumber(value(mFieldSnapshot::BackColorProperty)) >= 0;
+    case Kind::Combo:
+        if (row.Control == cmbContent)
+            return mConvert::LeadingNumber(value(mFieldSnapshot::ValueProperty)) >= 0;
+        return !text.trimmed().isEmpty();
+    case Kind::Memo:
+        return !text.trimmed().isEmpty();
+    case Kind::Text:
+        break;
+    }
+    const bool shows = !text.trimmed().isEmpty();
+    if (!IsNumberBox(row.Control) || (IsSingleNumberBox(row.Control) && !shows)) return shows;
+    return HeldNumber(row.Control, record).has_value();
+}
+
+bool cRecordForm::ShowsRuleValue(const ControlRow& row) const {
+    const mDraftValue::Number* power = row.Control == txtERPH       ? &m_Powers.H
+                                       : row.Control == txtERPV     ? &m_Powers.V
+                                       : row.Control == txtTotalERP ? &m_Powers.Total
+                                                                    : nullptr;
+    if (power) return power->Known() && power->From == mDraftValue::Source::Rule;
+    if (row.Control != txtApertures && row.Control != txtVRPMax && row.Control != txtA1Suppression)
+        return false;
+    bool derived = false;
+    return DraftNumber(row.Field, &derived).has_value() && derived;
+}
+
+QString cRecordForm::PastedFieldCaption(const ControlRow& row) const {
+    if (row.Field == u"Latitude") return QStringLiteral("Latitude");
+    if (row.Field == u"Longitude") return QStringLiteral("Longitude");
+    if (row.Control == dtInUse) return QStringLiteral("In-use date");
+    if (row.Control == dtEntry) return QStringLiteral("Entry date");
+    if (row.Control == picColour) return QStringLiteral("Colour");
+    if (row.Control == cmbContent) return QStringLiteral("Content");
+    // An option by its group.
+    if (row.ControlKind == Kind::Option)
+        if (const auto* group = qobject_cast<const QGroupBox*>(row.Control->parentWidget()))
+            return group->title();
+    return FieldCaption(row.Control);
 }
 
 QStringList cRecordForm::BrokenRuleLines(const cBCStation& before) const {
@@ -1984,15 +2049,8 @@ void cRecordForm::ReadPastedLine(PastedFields& pasted, const mFieldSnapshot::Lin
         return;
     }
     const ControlRow* row = FindRow(line.name, line.index);
-    // A control pasted empty, or a plot of no pattern (its flat list says
-    // "Derived"), gives its field no value.
-    const bool empty =
-        (line.property == QLatin1String(mFieldSnapshot::TextProperty) && line.value.trimmed().isEmpty()) ||
-        (row && row->ControlKind == Kind::Plot && line.value == QLatin1String(mFieldSnapshot::DerivedValue));
-    if (loaded && empty && row && !row->Field.isEmpty() && row->Write)
-        for (const ControlValue& v : Values(*row))
-            if (v.Property == QLatin1String(mFieldSnapshot::TextProperty))
-                pasted.EmptyTexts.emplace(RowIndex(row->Control), v.Value);
+    // The fields the paste names, whatever the kind of their lines.
+    if (loaded && row && !row->Field.isEmpty() && row->Write) pasted.Named.insert(RowIndex(row->Control));
     const bool selected = line.property == QLatin1String(mFieldSnapshot::ValueProperty) &&
                           line.value.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;
     // A status comes with the type pasted before it as the source holds
@@ -2063,6 +2121,10 @@ void cRecordForm::PasteFields(const QString& text) {
     const bool loaded = !Blank && !BatchMode && m_Record && m_Loaded.size() == m_Rows.size();
     const std::unique_ptr<cBCStation> before = loaded ? ScratchRecord() : nullptr;
     PastedFields pasted;
+    const bool every = CarriesEveryControl(text);
+    if (before && !every)
+        for (const ControlRow& row : m_Rows)
+            pasted.Before.push_back(Values(row));
     for (const mFieldSnapshot::Line& line : mFieldSnapshot::Read(text))
         ReadPastedLine(pasted, line, loaded);
     PasteCoordination(pasted.Coordination, pasted.Beyond);
@@ -2144,7 +2206,7 @@ void cRecordForm::PasteFields(const QString& text) {
     }
     FollowDerivedBoxes();
     if (before) SayBrokenRules(*before);
-    if (before && !CarriesEveryControl(text)) SayEmptiedFields(pasted, *before);
+    if (before && !every) SayEmptiedFields(pasted, *before);
     if (!pasted.LeftOut.empty()) {
         QStringList captions;
         for (const std::size_t i : pasted.LeftOut) {
