@@ -1889,7 +1889,8 @@ void cRecordForm::PasteHeights(const std::map<int, PastedNumber>& pasted, std::o
     std::map<int, QString> typedAsIs;
     for (const auto& [bearing, p] : pasted)
         if (!p.Derived && !p.Held && p.Text && IsNoNumber(*p.Text)) typedAsIs[bearing] = *p.Text;
-    if (int(pasted.size()) >= int(txtEffHgt.size())) {
+    const bool whole = int(pasted.size()) >= int(txtEffHgt.size());
+    if (whole) {
         // Every box: the source's heights and maximum, as it holds them.
         std::array<std::optional<double>, 36> own{};
         for (const auto& [bearing, p] : pasted)
@@ -1907,18 +1908,21 @@ void cRecordForm::PasteHeights(const std::map<int, PastedNumber>& pasted, std::o
                 mHeightRules::Emptied(m_Heights, bearing);
         }
     }
-    // A box the paste gave a value holds the draft's; a text that is no number stays, refused.
+    // A box the paste gave a value holds the draft's; a text that is no
+    // number stays, refused. A paste of every box gives each what the
+    // source's line gives, its shown maximum included.
     for (const auto& [bearing, p] : pasted) {
         if (bearing < 0 || bearing >= int(txtEffHgt.size())) continue;
         if (typedAsIs.count(bearing))
             m_Typed.insert(txtEffHgt[std::size_t(bearing)]);
-        else if (!p.Derived)
+        else if (!p.Derived || whole)
             m_Typed.erase(txtEffHgt[std::size_t(bearing)]);
     }
     ShowHeights();
     // A box the paste gave a value shows it, whatever text it held.
     for (const auto& [bearing, p] : pasted)
-        if (bearing >= 0 && bearing < int(txtEffHgt.size()) && !typedAsIs.count(bearing) && !p.Derived) {
+        if (bearing >= 0 && bearing < int(txtEffHgt.size()) && !typedAsIs.count(bearing) &&
+            (!p.Derived || whole)) {
             const QSignalBlocker block(txtEffHgt[std::size_t(bearing)]);
             txtEffHgt[std::size_t(bearing)]->setText(HeightText(bearing));
             m_Settled.erase(txtEffHgt[std::size_t(bearing)]);
