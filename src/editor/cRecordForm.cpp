@@ -98,7 +98,6 @@ cRecordForm::cRecordForm(QWidget* owner) : m_Owner(owner) {
     CreateControls(owner);
     FillPickLists();
     BuildRows();
-    WatchTypedBoxes();
 }
 
 cRecordForm::~cRecordForm() = default;
@@ -522,8 +521,6 @@ void cRecordForm::TakeLoadedSnapshot() {
         m_Loaded.push_back(Values(row));
     PlanReferenceEntry.reset();
     m_Numbers.clear();
-    m_Typed.clear();
-    m_Settled.clear();
 }
 
 bool cRecordForm::IsDraftBox(const QWidget* box) const {
@@ -532,39 +529,38 @@ bool cRecordForm::IsDraftBox(const QWidget* box) const {
            box == txtA1Suppression;
 }
 
-void cRecordForm::WatchTypedBoxes() {
-    std::vector<QLineEdit*> boxes{txtLatDeg,    txtLatMin,    txtLatSec,       txtLatNS,
-                                  txtLonDeg,    txtLonMin,    txtLonSec,       txtLonEW,
-                                  txtFrequency, txtBandwidth, txtSiteAltitude, txtAntennaHeight,
-                                  txtApertures, txtVRPMax,    txtA1Suppression};
-    boxes.insert(boxes.end(), txtEffHgt.begin(), txtEffHgt.end());
-    // A text the user's keys bring back to what the form put in the box
-    // (every edit undone), or to the text the draft took from it, is none
-    // the draft lacks.
-    for (QLineEdit* box : boxes)
-        QObject::connect(box, &QLineEdit::textChanged, m_PatternEdits.get(), [this, box] {
-            // A text written by the form starts the box's history anew.
-            if (!box->isUndoAvailable() && !box->isRedoAvailable()) m_Settled.erase(box);
-            if (m_ShowingDraft) return;
-            const auto settled = m_Settled.find(box);
-            const bool shown = settled != m_Settled.end()
-                                   ? settled->second == box->text()
-                                   : !box->isUndoAvailable() && box->isRedoAvailable();
-            if (shown)
-                m_Typed.erase(box);
-            else
-                m_Typed.insert(box);
-        });
+bool cRecordForm::HoldsEdit(const QLineEdit* box) const {
+    if (!m_Record || Blank || BatchMode) return false;
+    if (const int bearing = HeightIndex(box); bearing >= 0)
+        return box->text() != HeightText(bearing) ||
+               (box->isModified() && !m_Heights.Own[std::size_t(bearing)].Known());
+    if (box == txtERPH || box == txtERPV || box == txtTotalERP) {
+        const int i = box == txtERPH ? 0 : box == txtERPV ? 1 : 2;
+        return PowerEdited(box, i);
+    }
+    const std::size_t i = RowIndex(box);
+    if (i >= m_Rows.size() || !m_Rows[i].Text || !m_Rows[i].Write) return false;
+    // A box that shows what a rule derives follows the rule's inputs; it
+    // holds an edit once a key or a paste changed it.
+    if (ShowsRule(m_Rows[i])) return box->isModified();
+    return box->text() != DraftText(m_Rows[i]);
 }
 
-void cRecordForm::Settle(QLineEdit* box) {
-    m_Typed.erase(box);
-    // Undo in the box still goes back past this text, to what the user
-    // typed before.
-    if (box->isUndoAvailable() || box->isRedoAvailable())
-        m_Settled[box] = box->text();
-    else
-        m_Settled.erase(box);
+bool cRecordForm::ShowsRule(const ControlRow& row) const {
+    bool derived = false;
+    DraftNumber(row.Field, &derived);
+    return derived;
+}
+
+std::set<const QLineEdit*> cRecordForm::EditedBoxes(const QString& field) const {
+    std::set<const QLineEdit*> edited;
+    for (const ControlRow* row : NumberRows(field))
+        if (const auto* box = static_cast<const QLineEdit*>(row->Control); HoldsEdit(box)) edited.insert(box);
+    return edited;
+}
+
+QString cRecordForm::RecordText(const ControlRow& row) const {
+    return m_Record ? NumberText(row, HeldNumber(row.Control, *m_Record)) : QString();
 }
 
 std::vector<const cRecordForm::ControlRow*> cRecordForm::NumberRows(const QString& field) const {
@@ -576,7 +572,7 @@ std::vector<const cRecordForm::ControlRow*> cRecordForm::NumberRows(const QStrin
 
 bool cRecordForm::HoldsTypedText(const QString& field) const {
     for (const ControlRow* row : NumberRows(field))
-        if (m_Typed.count(static_cast<const QLineEdit*>(row->Control))) return true;
+        if (HoldsEdit(static_cast<const QLineEdit*>(row->Control))) return true;
     return false;
 }
 
@@ -594,14 +590,14 @@ std::optional<double> cRecordForm::DraftNumber(const QString& field, bool* deriv
     return HeldNumber(rows.front()->Control, *m_Record);
 }
 
-void cRecordForm::ShowNumber(const QString& field) {
+void cRecordForm::ShowNumber(const QString& field, const std::set<const QLineEdit*>& keep) {
     bool derived = false;
     DraftNumber(field, &derived);
     if (derived) return;
-    const QScopedValueRollback showing(m_ShowingDraft, true);
+    // A box that already shows the draft keeps its text, and its undo.
     for (const ControlRow* row : NumberRows(field)) {
         auto* box = static_cast<QLineEdit*>(row->Control);
-        if (m_Typed.count(box)) continue;
+        if (keep.count(box)) continue;
         if (const QString text = DraftText(*row); box->text() != text) box->setText(text);
     }
 }
@@ -635,20 +631,18 @@ std::optional<double> cRecordForm::CoordinateWith(const ControlRow& row, double 
     if (rows.size() != 4) return std::nullopt;
     const std::size_t part = std::size_t(std::find(rows.begin(), rows.end(), &row) - rows.begin());
     if (const std::optional<double> draft = DraftNumber(row.Field)) {
-        // The parts the boxes show for the draft's value; the seconds in
-        // full where the box shows them rounded (not where it shows them
-        // rounded up into the next minute).
+        // The parts as the boxes show them for the draft's value; what the
+        // degrees and minutes shown leave is the draft's seconds in full
+        // (below 0 where the box shows them rounded up into the next minute).
         const double whole = std::fabs(*draft);
-        std::array<double, 3> shown{};
-        for (std::size_t k = 0; k < 3; ++k)
-            shown[k] = mFormNumbers::Value(NumberText(*rows[k], draft));
-        const double seconds = (whole - shown[0] - shown[1] / 60) * 3600;
-        if (seconds >= 0 && std::fabs(seconds - shown[2]) <= 0.5) shown[2] = seconds;
+        std::array<double, 3> parts{};
+        for (std::size_t k = 0; k < 2; ++k)
+            parts[k] = mFormNumbers::Value(NumberText(*rows[k], draft));
+        parts[2] = (whole - parts[0] - parts[1] / 60) * 3600;
         // The hemisphere turns the value whole; a part typed back to what
         // its box shows keeps it.
         if (part == 3) return std::copysign(whole, typed);
         if (typed == mFormNumbers::Value(NumberText(*rows[part], draft))) return draft;
-        std::array<double, 3> parts = shown;
         parts[part] = typed;
         // The part typed keeps the hemisphere the user sees, also where the
         // value comes to 0 (kept in the sign of the zero).
@@ -680,7 +674,7 @@ std::optional<double> cRecordForm::CoordinateWith(const ControlRow& row, double 
 
 QString cRecordForm::TypedCoordinateProblem(const QLineEdit* box) const {
     const std::size_t i = RowIndex(box);
-    if (!m_Typed.count(box) || i >= m_Rows.size() || !m_Record || Blank || BatchMode) return {};
+    if (i >= m_Rows.size() || !HoldsEdit(box)) return {};
     const ControlRow& row = m_Rows[i];
     if (row.Field != u"Latitude" && row.Field != u"Longitude") return {};
     const std::optional<double> typed = mFormNumbers::Number(box->text());
@@ -696,7 +690,7 @@ QString cRecordForm::CoordinateRangeProblem(const QString& field, double value) 
 }
 
 bool cRecordForm::CommitBox(QLineEdit* box) {
-    if (!m_Typed.count(box) || Blank || BatchMode || !m_Record) return true;
+    if (!HoldsEdit(box)) return true;
     // A box the form does not show keeps its text, judged once it shows again.
     if (!IsShown(box)) return true;
     const std::size_t i = RowIndex(box);
@@ -705,8 +699,49 @@ bool cRecordForm::CommitBox(QLineEdit* box) {
     const QString text = box->text();
     const bool coordinate = row.Field == u"Latitude" || row.Field == u"Longitude";
     const bool hemisphere = box == txtLatNS || box == txtLonEW;
+    const std::set<const QLineEdit*> edited = EditedBoxes(row.Field);
+    double minimum = 0, maximum = 0;
+    QString format;
+    const bool ranged = RangeOf(box, minimum, maximum, format);
+    // The boxes show the value as the draft holds it; a box of its own
+    // without a range format keeps a text typed that reads as that value.
+    const auto show = [&] {
+        std::set<const QLineEdit*> keep = edited;
+        keep.erase(box);
+        if (!coordinate && !ranged && mFormNumbers::Number(box->text()) == DraftNumber(row.Field))
+            keep.insert(box);
+        // The box typed in shows the draft's text, with its undo kept.
+        if (!keep.count(box) && !ShowsRule(row)) {
+            ReplaceKeepingUndo(box, DraftText(row));
+            keep.insert(box);
+        }
+        ShowNumber(row.Field, keep);
+        if (coordinate) UpdateGridReference();
+    };
+    // Boxes brought back to the texts the record's own value shows give
+    // that value back in full (undo past a commit); a value the record
+    // derives is not given back so.
+    if (text != DraftText(row) && (!IsOwnOrDerived(box) || HoldsOwn(box, *m_Record))) {
+        const std::vector<const ControlRow*> rows = NumberRows(row.Field);
+        const bool record = std::all_of(rows.begin(), rows.end(), [&](const ControlRow* r) {
+            return static_cast<const QLineEdit*>(r->Control)->text() == RecordText(*r);
+        });
+        if (record) {
+            m_Numbers.erase(row.Field);
+            box->setModified(false);
+            if (ranged)
+                CheckBox(box, false);
+            else if (!hemisphere)
+                JudgeTypedBox(box);
+            show();
+            return true;
+        }
+    }
     std::optional<double> value;
-    if (coordinate) {
+    if (text == DraftText(row)) {
+        // Typed anew over a rule's value: the value becomes the user's, in full.
+        value = RuleNumber(row);
+    } else if (coordinate) {
         // An empty box leaves the position to its boxes: whole, or none at all.
         if (text.trimmed().isEmpty()) return true;
         if (hemisphere) {
@@ -733,9 +768,7 @@ bool cRecordForm::CommitBox(QLineEdit* box) {
             return false;
         }
     } else {
-        double minimum = 0, maximum = 0;
-        QString format;
-        if (RangeOf(box, minimum, maximum, format)) {
+        if (ranged) {
             if (!CheckBox(box, false)) return false;
         } else if (!JudgeTypedBox(box)) {
             return false;
@@ -756,19 +789,8 @@ bool cRecordForm::CommitBox(QLineEdit* box) {
     // which compares equal to the other zero.
     if (value != draft || derived || (hemisphere && value == 0.0))
         m_Numbers[row.Field] = {value.value_or(UnsetValue), mDraftValue::Source::User};
-    Settle(box);
-    // The position boxes show the coordinate as the draft holds it; the
-    // other ranged boxes the value typed in their format (the draft keeps
-    // it in full); the others keep the text typed.
-    double minimum = 0, maximum = 0;
-    QString format;
-    if (coordinate) {
-        ShowNumber(row.Field);
-        UpdateGridReference();
-    } else if (value && RangeOf(box, minimum, maximum, format)) {
-        const QScopedValueRollback showing(m_ShowingDraft, true);
-        if (const QString text = mFormNumbers::Format(*value, format); box->text() != text) box->setText(text);
-    }
+    box->setModified(false);
+    show();
     return true;
 }
 
@@ -777,7 +799,7 @@ void cRecordForm::CommitEdits() {
     // In table order: a coordinate's degrees, minutes and seconds before its hemisphere.
     for (const ControlRow& row : m_Rows) {
         auto* box = qobject_cast<QLineEdit*>(row.Control);
-        if (!box || !m_Typed.count(box)) continue;
+        if (!box || IsPowerField(row.Field) || !HoldsEdit(box)) continue;
         if (const int bearing = HeightIndex(box); bearing >= 0)
             HeightLostFocus(bearing);
         else
@@ -801,23 +823,45 @@ mHeightRules::Heights cRecordForm::CurrentHeights() const {
     // a text that is no number gives none.
     for (int i = 0; i < int(txtEffHgt.size()); ++i) {
         const QLineEdit* box = txtEffHgt[std::size_t(i)];
-        if (!m_Typed.count(box)) continue;
-        if (box->text().trimmed().isEmpty())
+        if (!HoldsEdit(box)) continue;
+        if (const std::optional<double> value = TypedHeight(i))
+            mHeightRules::Typed(heights, i, *value);
+        else if (box->text().trimmed().isEmpty())
             mHeightRules::Emptied(heights, i);
-        else if (IsPlainNumber(box->text()))
-            mHeightRules::Typed(heights, i, mFormNumbers::Value(box->text()));
     }
     return heights;
 }
 
-void cRecordForm::ShowHeights(int except) {
+std::optional<double> cRecordForm::TypedHeight(int bearing) const {
+    const QLineEdit* box = txtEffHgt[std::size_t(bearing)];
+    const QString text = box->text();
+    if (!IsPlainNumber(text)) return std::nullopt;
+    // The text the box shows for the draft, typed anew: the value it shows,
+    // in full; the text of the record's own height: that height.
+    if (text == HeightText(bearing)) return mHeightRules::Shown(m_Heights, bearing);
+    if (const double own = m_Record ? m_Record->EffHgt(bearing) : UnsetValue;
+        own > UnsetValue && text == KnownNumber(own, u"0"))
+        return own;
+    return mFormNumbers::Value(text);
+}
+
+std::set<const QLineEdit*> cRecordForm::EditedHeights() const {
+    std::set<const QLineEdit*> edited;
+    for (const QLineEdit* box : txtEffHgt)
+        if (HoldsEdit(box)) edited.insert(box);
+    return edited;
+}
+
+void cRecordForm::ShowHeights(const std::set<const QLineEdit*>& keep) {
     for (int i = 0; i < int(txtEffHgt.size()); ++i) {
+        QLineEdit* box = txtEffHgt[std::size_t(i)];
         // A text that is no number stays as typed until the user mends it.
-        const QString text = txtEffHgt[std::size_t(i)]->text();
-        if (i == except || m_Typed.count(txtEffHgt[std::size_t(i)]) || IsNoNumber(text)) continue;
-        const QSignalBlocker block(txtEffHgt[std::size_t(i)]);
-        txtEffHgt[std::size_t(i)]->setText(HeightText(i));
-        m_Settled.erase(txtEffHgt[std::size_t(i)]);
+        if (keep.count(box) || IsNoNumber(box->text())) continue;
+        // A box that already shows the draft keeps its text, and its undo.
+        if (const QString text = HeightText(i); box->text() != text) {
+            const QSignalBlocker block(box);
+            box->setText(text);
+        }
     }
 }
 
@@ -825,17 +869,24 @@ void cRecordForm::HeightLostFocus(int bearing) {
     if (Blank || BatchMode || !m_Record) return;
     QLineEdit* box = txtEffHgt[std::size_t(bearing)];
     // Passing through a box without changing it leaves the draft alone.
-    if (!m_Typed.count(box)) return;
+    if (!HoldsEdit(box)) return;
     // A text that is no number is refused where it stands; the draft waits for a value.
     if (HoldsNoNumber(box)) return;
-    Settle(box);
-    // A height typed is the user's, also where it equals what the box showed.
-    if (box->text().trimmed().isEmpty())
-        mHeightRules::Emptied(m_Heights, bearing);
+    std::set<const QLineEdit*> keep = EditedHeights();
+    keep.erase(box);
+    const std::optional<double> value = TypedHeight(bearing);
+    if (value)
+        mHeightRules::Typed(m_Heights, bearing, *value);
     else
-        mHeightRules::Typed(m_Heights, bearing, mFormNumbers::Value(box->text()));
-    // The box keeps what was typed; an emptied one shows what the bearing shows now.
-    ShowHeights(box->text().trimmed().isEmpty() ? -1 : bearing);
+        mHeightRules::Emptied(m_Heights, bearing);
+    // A height typed back to what the record shows at every bearing gives
+    // the record's heights back.
+    bool record = value && m_Heights.Maximum.Value == m_LoadedHeights.Maximum.Value;
+    for (int i = 0; record && i < int(txtEffHgt.size()); ++i)
+        record = mHeightRules::Shown(m_Heights, i) == mHeightRules::Shown(m_LoadedHeights, i);
+    if (record) m_Heights = m_LoadedHeights;
+    box->setModified(false);
+    ShowHeights(keep);
 }
 
 mCoordinationRules::Countries cRecordForm::CurrentCountries() const {
@@ -1078,13 +1129,16 @@ void cRecordForm::UpdateServiceFrames() {
             SetBase(box, enabled ? QColor(Qt::white) : ButtonFace());
             box->setToolTip(enabled ? box->property("OwnToolTip").toString()
                                     : QString::fromLatin1(kNotWrittenOutsideFm));
-            if (enabled) JudgeTypedBox(box);
         }
     // The batch form writes the custom flags to records of any band.
     const bool flags = BatchMode || mLinkedFields::InFmBand(mFormNumbers::Value(txtFrequency->text()));
     fraCustomFlags->setEnabled(flags);
     fraCustomFlags->setToolTip(flags ? QString() : QString::fromLatin1(kNotWrittenOutsideFm));
     FollowDerivedBoxes();
+    // Boxes enabled again are judged on what they show now.
+    if (choice.legbacBoxesEnabled && *choice.legbacBoxesEnabled)
+        for (QLineEdit* box : {txtApertures, txtVRPMax, txtA1Suppression})
+            JudgeTypedBox(box);
 }
 
 std::size_t cRecordForm::RowIndex(const QWidget* control) const {
@@ -1223,33 +1277,68 @@ bool cRecordForm::FillPosition(double latitude, double longitude) {
     if (!m_Record || Blank || BatchMode) return false;
     m_Numbers[QStringLiteral("Latitude")] = {latitude, mDraftValue::Source::User};
     m_Numbers[QStringLiteral("Longitude")] = {longitude, mDraftValue::Source::User};
-    const std::array<QLineEdit*, 8> boxes{txtLatDeg, txtLatMin, txtLatSec, txtLatNS,
-                                          txtLonDeg, txtLonMin, txtLonSec, txtLonEW};
     // The boxes show the draft whatever they held.
-    for (QLineEdit* box : boxes)
-        m_Typed.erase(box);
-    ShowNumber(QStringLiteral("Latitude"));
-    ShowNumber(QStringLiteral("Longitude"));
-    for (QLineEdit* box : boxes)
-        Settle(box);
+    ShowNumber(QStringLiteral("Latitude"), {});
+    ShowNumber(QStringLiteral("Longitude"), {});
+    for (QLineEdit* box :
+         {txtLatDeg, txtLatMin, txtLatSec, txtLatNS, txtLonDeg, txtLonMin, txtLonSec, txtLonEW})
+        box->setModified(false);
     UpdateGridReference();
     return true;
 }
 
-bool cRecordForm::TakeFilled(QLineEdit* box) {
-    if (!m_Record || Blank || BatchMode) return true;
-    if (const int bearing = HeightIndex(box); bearing >= 0) {
-        HeightLostFocus(bearing);
-        return !HoldsNoNumber(box);
-    }
-    if (!IsDraftBox(box) && box != txtFrequency && box != txtBandwidth) return true;
-    const QString text = box->text();
-    if (!CommitBox(box)) return false;
-    // The box keeps the text the fill wrote where it reads as the draft's value.
-    if (box->text() != text && mFormNumbers::Number(text) == mFormNumbers::Number(box->text())) {
-        const QScopedValueRollback showing(m_ShowingDraft, true);
+bool cRecordForm::FillNumber(QLineEdit* box, const QString& text) {
+    if (!m_Record || Blank || BatchMode) {
         box->setText(text);
+        return true;
     }
+    if (const int bearing = HeightIndex(box); bearing >= 0) {
+        const std::optional<double> value = mFormNumbers::Number(text);
+        if (!value) {
+            // A text that is no number stays in the box, refused.
+            if (!text.trimmed().isEmpty()) {
+                box->setText(text);
+                return false;
+            }
+        }
+        std::set<const QLineEdit*> keep = EditedHeights();
+        keep.erase(box);
+        if (value)
+            mHeightRules::Typed(m_Heights, bearing, *value);
+        else
+            mHeightRules::Emptied(m_Heights, bearing);
+        box->setText(HeightText(bearing));
+        ShowHeights(keep);
+        return true;
+    }
+    const std::size_t i = RowIndex(box);
+    if (i >= m_Rows.size() || !m_Rows[i].Text) {
+        box->setText(text);
+        return true;
+    }
+    const ControlRow& row = m_Rows[i];
+    // A part of a coordinate joins the parts the boxes show, as typed.
+    if (row.Field == u"Latitude" || row.Field == u"Longitude") {
+        if (box->text() != text) box->setText(text);
+        return CommitBox(box);
+    }
+    // The fill is judged as a typed text: a refused one stays in the box.
+    const std::optional<double> value = mFormNumbers::Number(text);
+    double minimum = 0, maximum = 0;
+    QString format;
+    const bool ranged = RangeOf(box, minimum, maximum, format);
+    if (!value || (ranged && (*value < minimum || *value > maximum))) {
+        box->setText(text);
+        CommitBox(box);
+        return false;
+    }
+    std::set<const QLineEdit*> keep = EditedBoxes(row.Field);
+    keep.insert(box);
+    m_Numbers[row.Field] = {*value, mDraftValue::Source::User};
+    ShowNumber(row.Field, keep);
+    // The box shows the fill's text, which reads as the draft's value.
+    box->setText(text);
+    if (!ranged) JudgeTypedBox(box);
     return true;
 }
 
@@ -1297,7 +1386,7 @@ QWidget* cRecordForm::ControlOf(QWidget* widget) const {
 bool cRecordForm::RowChanged(std::size_t i, const QSet<QString>& changed) const {
     const ControlRow& row = m_Rows[i];
     if (const auto* box = qobject_cast<const QLineEdit*>(row.Control);
-        box && (m_Typed.count(box) || (IsPowerField(row.Field) && HoldsNoNumber(box))))
+        box && (HoldsEdit(box) || (IsPowerField(row.Field) && HoldsNoNumber(box))))
         return true;
     // A coordination box by its own country, a height by its own bearing.
     if (row.Name == QLatin1String("txtCoordination") && m_Record && !BatchMode && IsShown(row.Control)) {
@@ -1653,7 +1742,7 @@ QString cRecordForm::RecordLineValue(const ControlRow& row, const cBCStation& sc
         // typed, and the target judges it as the source does.
         const bool aeronautical =
             row.Control == txtApertures || row.Control == txtVRPMax || row.Control == txtA1Suppression;
-        const bool typed = aeronautical && m_Typed.count(box);
+        const bool typed = aeronautical && HoldsEdit(box);
         return IsOwnOrDerived(row.Control) && !typed && (aeronautical || !box->text().trimmed().isEmpty())
                    ? derived
                    : QString();
@@ -1689,6 +1778,21 @@ QString cRecordForm::DraftText(const ControlRow& row) const {
             return row.Control == txtLatNS ? (sign > 0 ? QStringLiteral("N") : QStringLiteral("S"))
                                            : (sign > 0 ? QStringLiteral("E") : QStringLiteral("W"));
     return NumberText(row, value);
+}
+
+std::optional<double> cRecordForm::RuleNumber(const ControlRow& row) const {
+    bool derived = false;
+    const std::optional<double> draft = DraftNumber(row.Field, &derived);
+    if (!derived || !m_Record) return draft;
+    const std::unique_ptr<cBCStation> probe = m_Record->Clone();
+    if (IsPlainNumber(txtFrequency->text())) probe->setFrequency(mFormNumbers::Value(txtFrequency->text()));
+    UnsetOwn(row.Control, *probe);
+    const QVariant value = row.Control == txtVRPMax          ? probe->VrpMax()
+                           : row.Control == txtApertures     ? probe->Apertures()
+                           : row.Control == txtA1Suppression ? probe->A1Suppression()
+                                                             : QVariant();
+    if (!value.isValid() || value.isNull()) return mFormNumbers::Number(NumberText(row, std::nullopt));
+    return value.toDouble();
 }
 
 QString cRecordForm::NumberText(const ControlRow& row, std::optional<double> value) const {
@@ -1879,6 +1983,8 @@ QStringList cRecordForm::BrokenRuleLines(const cBCStation& before) const {
 
 void cRecordForm::PasteHeights(const std::map<int, PastedNumber>& pasted, std::optional<double> maximum) {
     if (pasted.empty()) return;
+    // The boxes that hold an edit before the draft changes keep it.
+    const std::set<const QLineEdit*> keep = EditedHeights();
     const auto value = [](const PastedNumber& p) -> std::optional<double> {
         if (p.Derived) return std::nullopt;
         if (p.Held) return p.Held;
@@ -1908,29 +2014,19 @@ void cRecordForm::PasteHeights(const std::map<int, PastedNumber>& pasted, std::o
                 mHeightRules::Emptied(m_Heights, bearing);
         }
     }
-    // A box the paste gave a value holds the draft's; a text that is no
-    // number stays, refused. A paste of every box gives each what the
-    // source's line gives, its shown maximum included.
-    for (const auto& [bearing, p] : pasted) {
-        if (bearing < 0 || bearing >= int(txtEffHgt.size())) continue;
-        if (typedAsIs.count(bearing))
-            m_Typed.insert(txtEffHgt[std::size_t(bearing)]);
-        else if (!p.Derived || whole)
-            m_Typed.erase(txtEffHgt[std::size_t(bearing)]);
-    }
-    ShowHeights();
-    // A box the paste gave a value shows it, whatever text it held.
+    ShowHeights(keep);
+    // A box the paste gave a value shows it, whatever text it held (a paste
+    // of every box gives each what the source's line gives, its shown
+    // maximum included); a text that is no number stays, refused.
     for (const auto& [bearing, p] : pasted)
         if (bearing >= 0 && bearing < int(txtEffHgt.size()) && !typedAsIs.count(bearing) &&
             (!p.Derived || whole)) {
             const QSignalBlocker block(txtEffHgt[std::size_t(bearing)]);
             txtEffHgt[std::size_t(bearing)]->setText(HeightText(bearing));
-            m_Settled.erase(txtEffHgt[std::size_t(bearing)]);
         }
     for (const auto& [bearing, text] : typedAsIs) {
         const QSignalBlocker block(txtEffHgt[std::size_t(bearing)]);
         txtEffHgt[std::size_t(bearing)]->setText(text);
-        m_Settled.erase(txtEffHgt[std::size_t(bearing)]);
     }
 }
 
@@ -2143,18 +2239,22 @@ void cRecordForm::PasteFields(const QString& text) {
             auto* box = static_cast<QLineEdit*>(m_Rows[i].Control);
             const auto number = pasted.Numbers.find(m_Rows[i].Field);
             if (number == pasted.Numbers.end()) {
+                // A pasted text is the user's, also over a rule's value.
+                box->setModified(true);
                 if (m_Rows[i].Text) CommitBox(box);
                 continue;
             }
             // A pasted text is judged as a typed one: refused, the box keeps
             // it and the field the draft's value.
+            box->setModified(true);
             double minimum = 0, maximum = 0;
             QString format;
             const bool coordinate = m_Rows[i].Field == u"Latitude" || m_Rows[i].Field == u"Longitude";
-            const bool valid = number->second.From == mDraftValue::Source::Rule || coordinate ||
-                               (RangeOf(box, minimum, maximum, format) ? CheckBox(box) : JudgeTypedBox(box));
+            const bool valid =
+                number->second.From == mDraftValue::Source::Rule || coordinate ||
+                (RangeOf(box, minimum, maximum, format) ? CheckBox(box) : JudgeTypedBox(box, true));
             if (valid)
-                m_Typed.erase(box);
+                box->setModified(false);
             else
                 m_Numbers.erase(m_Rows[i].Field);
         }

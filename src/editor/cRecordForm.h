@@ -182,10 +182,18 @@ public:
     // the draft whole, as the user's, and the boxes show it. False on a form
     // without a draft (the batch form), whose boxes take texts.
     bool FillPosition(double latitude, double longitude);
-    // A number box the form wrote a value into (a channel, the default
-    // bandwidth, a heights request): the draft takes it as the box's text
-    // reads, and the box shows the draft. False where the text is refused.
-    bool TakeFilled(QLineEdit* box);
+    // A value the form fills into a number box (a channel, the default
+    // bandwidth, a heights request) goes into the draft as the user's, read
+    // from `text` in full, and the box shows the draft. A text refused as
+    // typed stays in the box, refused: false. The batch form's box takes
+    // the text.
+    bool FillNumber(QLineEdit* box, const QString& text);
+    // A number, position, power or height box holds an edit: its text is
+    // not the text the form shows for the draft's value. A box that shows
+    // a rule's value (derived, a fill from the total, the maximum) also
+    // holds one once a key changed it, so that a value typed anew over it
+    // is the user's.
+    bool HoldsEdit(const QLineEdit* box) const;
     // What the plan reference box shows for a record's plan reference: the
     // target's index, or "N/A" without one or without matches.
     static QString PlanReferenceText(const cBCStation& station, const QString& reference);
@@ -272,7 +280,9 @@ public:
     // the load is judged (a code box first takes the item its text names).
     // Paints it and returns false with the reason in its tooltip; a box not
     // judged or passing loses the red of an earlier refusal.
-    bool JudgeTypedBox(QWidget* box);
+    // `asTyped`: a number box of its own is judged also where it shows the
+    // draft (a pasted value).
+    bool JudgeTypedBox(QWidget* box, bool asTyped = false);
     // Why the station file (Windows-1252) cannot hold a text: the characters
     // it has no code for, and a double quote, which it writes as two
     // apostrophes (kept so in the remarks: `quoteAsApostrophes`); empty when
@@ -402,6 +412,13 @@ private:
     // The box (0 H, 1 V, 2 total) holds an edit: typed, or a text the draft
     // does not show.
     bool PowerEdited(const QLineEdit* box, int i) const;
+    // The value an edited power box gives (dBkW): the draft's in full where
+    // it shows the draft's text, the record's own where it shows the
+    // record's, else its text's; none for a text that is no number.
+    std::optional<double> EditedPower(const QLineEdit* box, int i, bool* record = nullptr) const;
+    // Powers brought back to the record's are the record's again; `planes`:
+    // judged by the planes alone (the total follows them).
+    void BackToLoadedPowers(bool planes);
     // The power a field gets from the draft where OK writes it.
     double WrittenPower(const QString& field, const cBCStation& station) const;
     static bool IsPowerField(const QString& field);
@@ -553,31 +570,24 @@ private:
     // an entry is the record's. A box whose text is not what the draft
     // shows holds a typed edit, which the box writes.
     std::map<QString, mDraftValue::Number> m_Numbers;
-    // The boxes whose text the draft has not taken: typed and not yet
-    // committed, or refused as typed. The form's own showing of the draft
-    // adds none.
-    std::set<const QLineEdit*> m_Typed;
-    // The text a box showed when the draft last took it, where its undo
-    // history goes back beyond that.
-    std::map<const QLineEdit*, QString> m_Settled;
-    bool m_ShowingDraft = false;
     // The value the partial state of the operational box writes, where a
     // paste gave one (the source's own beside 0 and 1).
     std::optional<int> m_PartialOperational;
-    // Watches the number, position and height boxes for texts the form did not show.
-    void WatchTypedBoxes();
-    // The draft took the box's text: it holds none the draft lacks until
-    // its text differs from this one (undo included).
-    void Settle(QLineEdit* box);
     // The draft's number of a field while its boxes show it; null where
     // the field is the record's or a box holds a text the draft lacks.
     const mDraftValue::Number* ShownNumber(const QString& field) const;
     // The draft's value of a number field in full (none where it holds
     // none), and whether a rule gives it.
     std::optional<double> DraftNumber(const QString& field, bool* derived = nullptr) const;
-    // The boxes of a number field show the draft's value (a box holding a
-    // refused text keeps it).
-    void ShowNumber(const QString& field);
+    // The boxes of a field that hold an edit, taken before the draft changes.
+    std::set<const QLineEdit*> EditedBoxes(const QString& field) const;
+    // The boxes of a number field show the draft's value, but those in
+    // `keep` (edits taken before the draft changed: typed, or refused).
+    void ShowNumber(const QString& field, const std::set<const QLineEdit*>& keep);
+    // The text of a number field's box for the record as loaded or last written.
+    QString RecordText(const ControlRow& row) const;
+    // A field shows a rule's value: the record derives it and no one gave one.
+    bool ShowsRule(const ControlRow& row) const;
     // A box of a number field holds a text the draft lacks.
     bool HoldsTypedText(const QString& field) const;
     // The rows of a number field's boxes.
@@ -596,6 +606,9 @@ private:
     // Why the part typed into a position box takes its coordinate out of
     // range; empty where it does not, or for another box.
     QString TypedCoordinateProblem(const QLineEdit* box) const;
+    // The value a box shows in full: the draft's, or what the rule derives
+    // where a rule gives it.
+    std::optional<double> RuleNumber(const ControlRow& row) const;
     // The text a number box shows for a value of its field.
     QString NumberText(const ControlRow& row, std::optional<double> value) const;
     // The text a number box shows for the draft.
@@ -614,8 +627,14 @@ private:
     // of a box not yet taken in.
     QString HeightText(int bearing) const;
     mHeightRules::Heights CurrentHeights() const;
-    // The height boxes show the draft (all but `except`).
-    void ShowHeights(int except = -1);
+    // The height boxes show the draft, but those in `keep` (edits taken
+    // before the draft changed) and those that hold a text that is no number.
+    void ShowHeights(const std::set<const QLineEdit*>& keep);
+    std::set<const QLineEdit*> EditedHeights() const;
+    // The height a box's text gives (none for a text that is no number or
+    // empty): the draft's in full where it shows the draft's text, the
+    // record's own where it shows the record's.
+    std::optional<double> TypedHeight(int bearing) const;
     // The bearing of a height box; -1 for another control.
     int HeightIndex(const QWidget* control) const;
     // A height box was left: its edit goes to the draft.

@@ -322,7 +322,7 @@ bool cRecordForm::ValidateRanges(QStringList* problems) {
         // A box the user did not type shows the draft's value rounded: OK
         // judges that value, never the rounding.
         if (const std::size_t i = RowIndex(box);
-            judgePosition && m_Record && !m_Typed.count(box) && i < m_Rows.size())
+            judgePosition && m_Record && !HoldsEdit(box) && i < m_Rows.size())
             if (const std::optional<double> value = DraftNumber(m_Rows[i].Field)) {
                 const double limit = m_Rows[i].Field == u"Latitude" ? 90 : 180;
                 if (position ? std::fabs(*value) <= limit : *value >= minimum && *value <= maximum) {
@@ -458,7 +458,7 @@ mPowerRules::Powers cRecordForm::CurrentPowers() const {
     // A text that is no number is refused as typed: the draft keeps its value.
     for (int i = 0; i < 3; ++i)
         if (PowerEdited(boxes[i], i) && !HoldsNoNumber(boxes[i]))
-            *values[i] = {TypedPower(boxes[i]).value_or(UnsetValue), mDraftValue::Source::User};
+            *values[i] = {EditedPower(boxes[i], i).value_or(UnsetValue), mDraftValue::Source::User};
     return powers;
 }
 
@@ -468,7 +468,14 @@ void cRecordForm::ShowPowers(bool keepRefused) {
         // A text that is no number stays as typed until the user mends it.
         const QString text = boxes[i]->text();
         if (keepRefused && boxes[i]->isEnabled() && IsNoNumber(text)) continue;
-        boxes[i]->setText(PowerText(i));
+        // A box that already shows the draft keeps its text; one rewritten
+        // keeps its undo, but at a load.
+        if (const QString shown = PowerText(i); text != shown) {
+            if (keepRefused)
+                ReplaceKeepingUndo(boxes[i], shown);
+            else
+                boxes[i]->setText(shown);
+        }
     }
 }
 
@@ -492,9 +499,30 @@ std::optional<double> cRecordForm::TypedPower(const QLineEdit* box) const {
 }
 
 bool cRecordForm::PowerEdited(const QLineEdit* box, int i) const {
-    // A key typed in the box, or a text set that the draft does not show; a
-    // box passed through is no edit.
-    return box->isEnabled() && (box->isModified() || box->text() != PowerText(i));
+    // A text the draft does not show; over a fill or a total the planes
+    // give, also one a key changed. A box passed through is no edit.
+    if (!box->isEnabled()) return false;
+    if (box->text() != PowerText(i)) return true;
+    const mDraftValue::Number& value = i == 0 ? m_Powers.H : i == 1 ? m_Powers.V : m_Powers.Total;
+    return box->isModified() && value.From == mDraftValue::Source::Rule;
+}
+
+std::optional<double> cRecordForm::EditedPower(const QLineEdit* box, int i, bool* record) const {
+    if (record) *record = false;
+    const QString text = box->text();
+    const mDraftValue::Number& value = i == 0 ? m_Powers.H : i == 1 ? m_Powers.V : m_Powers.Total;
+    // The text the box shows for the draft, typed anew: the value in full;
+    // the text of the record's own power: that power.
+    if (text == PowerText(i) && value.Known()) return value.Value;
+    const mDraftValue::Number& loaded = i == 0   ? m_LoadedPowers.H
+                                        : i == 1 ? m_LoadedPowers.V
+                                                 : m_LoadedPowers.Total;
+    if (loaded.Known() && loaded.From != mDraftValue::Source::Rule &&
+        text == mFormNumbers::Format(loaded.Value + PowerOffset(), u"0.0")) {
+        if (record) *record = true;
+        return loaded.Value;
+    }
+    return TypedPower(box);
 }
 
 bool cRecordForm::IsPowerField(const QString& field) {
@@ -507,6 +535,18 @@ double cRecordForm::WrittenPower(const QString& field, const cBCStation& station
                             : mPowerRules::Written(powers.V, station.ERPV());
 }
 
+void cRecordForm::BackToLoadedPowers(bool planes) {
+    // Powers brought back to the record's own values, with its polarisation,
+    // are the record's again (their fills included); after a plane, the
+    // total the planes give is the record's.
+    const auto same = [](const mDraftValue::Number& a, const mDraftValue::Number& b) {
+        return a.Value == b.Value;
+    };
+    if (m_Powers.Polarisation == m_LoadedPowers.Polarisation && same(m_Powers.H, m_LoadedPowers.H) &&
+        same(m_Powers.V, m_LoadedPowers.V) && (planes || same(m_Powers.Total, m_LoadedPowers.Total)))
+        m_Powers = m_LoadedPowers;
+}
+
 void cRecordForm::PlaneLostFocus(bool horizontal) {
     QLineEdit* plane = horizontal ? txtERPH : txtERPV;
     // A box the polarisation greys (a load that leaves its plane out, the
@@ -517,7 +557,8 @@ void cRecordForm::PlaneLostFocus(bool horizontal) {
     if (!PowerEdited(plane, p) || HoldsNoNumber(plane)) return;
     // The value as typed, in full; a text that is no number, or out of
     // range, stays in the box as typed, and OK refuses it.
-    const std::optional<double> typed = TypedPower(plane);
+    bool record = false;
+    const std::optional<double> typed = EditedPower(plane, p, &record);
     const mDraftValue::Number& draft = p == 0 ? m_Powers.H : m_Powers.V;
     // Typed equal to the draft's value in full, it changes nothing, unless
     // the box showed a fill: then the value becomes the user's.
@@ -527,6 +568,7 @@ void cRecordForm::PlaneLostFocus(bool horizontal) {
         // With the edits of the other boxes not yet taken in.
         m_Powers = CurrentPowers();
         mPowerRules::PlaneTyped(m_Powers, p, typed, valid);
+        if (record) BackToLoadedPowers(true);
     }
     plane->setModified(false);
     if (!valid) return;
@@ -539,7 +581,8 @@ void cRecordForm::TotalLostFocus() {
     const bool valid = JudgePower(txtTotalERP);
     if (HoldsNoNumber(txtTotalERP)) return;
     if (PowerEdited(txtTotalERP, 2)) {
-        const std::optional<double> typed = TypedPower(txtTotalERP);
+        bool record = false;
+        const std::optional<double> typed = EditedPower(txtTotalERP, 2, &record);
         const mDraftValue::Number& draft = m_Powers.Total;
         const bool same = valid && typed && draft.Known() && draft.Value == *typed &&
                           draft.From != mDraftValue::Source::Rule;
@@ -548,6 +591,7 @@ void cRecordForm::TotalLostFocus() {
             m_Powers = CurrentPowers();
             m_Powers.Total = before;
             mPowerRules::TotalTyped(m_Powers, typed, valid);
+            if (record) BackToLoadedPowers(false);
         }
         txtTotalERP->setModified(false);
         if (!valid) return;
@@ -588,7 +632,7 @@ void TakeNamedItem(QComboBox* box) {
 
 } // namespace
 
-bool cRecordForm::JudgeTypedBox(QWidget* widget) {
+bool cRecordForm::JudgeTypedBox(QWidget* widget, bool asTyped) {
     if (Blank || BatchMode || m_Loaded.size() != m_Rows.size()) return true;
     // A code box's own line box stands for the box.
     QWidget* control = ControlOf(widget);
@@ -601,7 +645,7 @@ bool cRecordForm::JudgeTypedBox(QWidget* widget) {
     // changed since the load. One not judged loses the red of an earlier refusal.
     const bool ownNumber = control == txtApertures || control == txtVRPMax || control == txtA1Suppression ||
                            control == txtSiteAltitude;
-    if (!IsShown(control) || (ownNumber ? !m_Typed.count(static_cast<const QLineEdit*>(control))
+    if (!IsShown(control) || (ownNumber ? !asTyped && !HoldsEdit(static_cast<const QLineEdit*>(control))
                                         : Values(m_Rows[i]) == m_Loaded[i])) {
         ClearRefusal(control);
         return true;

@@ -1241,11 +1241,17 @@ void frmRecord::DefaultBandwidth() {
     // The batch form shows no default: each record keeps its own bandwidth
     // unless the user types one.
     if (f.BatchMode) return;
-    // A text typed that gives no bandwidth (no number, or none above 0)
-    // stays as typed, refused.
-    if (!f.txtBandwidth->text().trimmed().isEmpty() && !(mFormNumbers::Number(f.txtBandwidth->text()) > 0.0))
+    // A text the user typed that gives no bandwidth (no number, or none
+    // above 0) stays as typed, refused.
+    if (f.HoldsEdit(f.txtBandwidth) && !f.txtBandwidth->text().trimmed().isEmpty() &&
+        !(mFormNumbers::Number(f.txtBandwidth->text()) > 0.0))
         return;
     const double recordBandwidth = m_Station ? m_Station->Bandwidth() : 0;
+    // Without a band default and a bandwidth of the record's the box stays
+    // as it is: the next frequency with a default fills it.
+    if (!mLinkedFields::DefaultBandwidth(mFormNumbers::Value(f.txtFrequency->text())) &&
+        !(recordBandwidth > 0))
+        return;
     const std::optional<QString> text =
         mLinkedFields::BandwidthAfterFrequency(mFormNumbers::Value(f.txtBandwidth->text()),
                                                mFormNumbers::Value(f.txtFrequency->text()), recordBandwidth);
@@ -1263,9 +1269,8 @@ void frmRecord::DefaultBandwidth() {
 }
 
 void frmRecord::WriteFilled(QLineEdit* box, const QString& text, bool usersChange) {
-    box->setText(text);
     // The draft takes the value, which the box then shows.
-    m_Form->TakeFilled(box);
+    m_Form->FillNumber(box, text);
     if (usersChange) cRecordForm::SetEdited(box);
     // The box is judged again on what it now shows, as it stands (a ranged
     // box only).

@@ -11,7 +11,9 @@
 #include <QLineEdit>
 #include <QPalette>
 #include <QPlainTextEdit>
+#include <QSignalBlocker>
 
+#include <algorithm>
 #include <cmath>
 
 // The colours, marks and small texts that the record form's files share.
@@ -50,6 +52,20 @@ inline void SetBold(QWidget* w, bool bold) {
     QFont f = w->font();
     f.setBold(bold);
     w->setFont(f);
+}
+
+// The box shows `text` with its undo history kept, so that undo goes back
+// to what was typed, and past it. The text reads as the one it replaces:
+// no change signal goes out.
+inline void ReplaceKeepingUndo(QLineEdit* box, const QString& text) {
+    if (box->text() == text) return;
+    const QSignalBlocker block(box);
+    const bool modified = box->isModified();
+    const int cursor = box->cursorPosition();
+    box->selectAll();
+    box->insert(text);
+    box->setCursorPosition(std::min(cursor, int(text.size())));
+    box->setModified(modified);
 }
 
 // The two styles of a range-tested box.

@@ -11,7 +11,6 @@
 #include "platform/AppError.h"
 #include "platform/HttpDownloader.h"
 
-#include <QLocale>
 #include <QSettings>
 #include <QStringList>
 #include <QUrl>
@@ -166,33 +165,10 @@ bool Known(double value) {
 
 using mMaths::PowerSum;
 
-// True when the text holds the year as a run of at least four digits.
-bool HasYearInFull(QStringView text, int year) {
-    qsizetype i = 0;
-    while (i < text.size()) {
-        if (!text[i].isDigit()) {
-            ++i;
-            continue;
-        }
-        const qsizetype start = i;
-        while (i < text.size() && text[i].isDigit())
-            ++i;
-        const QStringView run = text.mid(start, i - start);
-        if (run.size() >= 4 && run.toInt() == year) return true;
-    }
-    return false;
-}
-
-// True when the platform's date recognition reads the text as a date with its
-// year written in full; a two-digit year ("01/02/45") is no date here.
+// True when the text reads as a record's date (mConvert::ParseStoredDateText);
+// a two-digit year ("01/02/45") is no date here.
 bool IsDateText(const QString& text) {
-    if (mConvert::ParseDateText(text).isValid()) return true;
-    if (QStringView(text).trimmed().isEmpty()) return false;
-    const QLocale locale;
-    const QString t = text.trimmed();
-    const auto dated = [&t](const QDate& date) { return date.isValid() && HasYearInFull(t, date.year()); };
-    return dated(locale.toDate(t, QLocale::ShortFormat)) || dated(locale.toDate(t, QLocale::LongFormat)) ||
-           dated(QDate::fromString(t, Qt::ISODate));
+    return mConvert::ParseStoredDateText(text).isValid();
 }
 
 // A stored optional value as a number above 0, or no value.

@@ -110,6 +110,8 @@ public:
     // The stored text when it reads as a date with its year in full, else empty.
     QString EntryDate() const;
     void setEntryDate(const QString& value) { m_EntryDate = value; }
+    // The text as set, date or not.
+    QString StoredEntryDate() const { return m_EntryDate.toString(); }
     QString ST61MIFR() const { return OtherText(&OtherTexts::ST61MIFR); }
     void setST61MIFR(const QString& value) { setOtherText(&OtherTexts::ST61MIFR, value); }
     QString PLANAPDX() const { return OtherText(&OtherTexts::PLANAPDX); }
@@ -207,6 +209,7 @@ public:
     // The stored text when it reads as a date with its year in full, else empty.
     QString InUseDate() const;
     void setInUseDate(const QString& value) { m_InUseDate = value; }
+    QString StoredInUseDate() const { return m_InUseDate.toString(); }
     double LaunchDelay() const { return m_LaunchDelay; }
     void setLaunchDelay(double value) { m_LaunchDelay = value; }
     double AntennaAzimuth() const { return m_AntennaAzimuth; }

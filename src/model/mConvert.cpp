@@ -541,6 +541,57 @@ QDate ParseDateText(QStringView text) {
     return QDate(year, month, day);
 }
 
+namespace {
+
+// True when the text holds the year as a run of at least four digits.
+bool HasYearInFull(QStringView text, int year) {
+    qsizetype i = 0;
+    while (i < text.size()) {
+        if (!text[i].isDigit()) {
+            ++i;
+            continue;
+        }
+        const qsizetype start = i;
+        while (i < text.size() && text[i].isDigit())
+            ++i;
+        const QStringView run = text.mid(start, i - start);
+        if (run.size() >= 4 && run.toInt() == year) return true;
+    }
+    return false;
+}
+
+QDate WithYearInFull(const QString& text, const QDate& date) {
+    return date.isValid() && HasYearInFull(text, date.year()) ? date : QDate();
+}
+
+} // namespace
+
+QDate ParseFixedDateText(QStringView text) {
+    if (const QDate date = ParseDateText(text); date.isValid()) return date;
+    const QString t = text.trimmed().toString();
+    if (t.isEmpty()) return QDate();
+    if (const QDate date = WithYearInFull(t, QDate::fromString(t, Qt::ISODate)); date.isValid()) return date;
+    if (!std::any_of(t.cbegin(), t.cend(), [](QChar c) { return c.isLetter(); }))
+        return WithYearInFull(t, QDate::fromString(t, QStringLiteral("d.M.yyyy")));
+    // QDate::fromString reads the names of months and days in English
+    // whatever the locale.
+    static const QString kNamed[] = {QStringLiteral("d MMM yyyy"), QStringLiteral("d MMMM yyyy"),
+                                     QStringLiteral("dddd, d MMMM yyyy")};
+    for (const QString& format : kNamed)
+        if (const QDate date = WithYearInFull(t, QDate::fromString(t, format)); date.isValid()) return date;
+    return QDate();
+}
+
+QDate ParseStoredDateText(QStringView text) {
+    if (const QDate date = ParseFixedDateText(text); date.isValid()) return date;
+    const QString t = text.trimmed().toString();
+    if (t.isEmpty()) return QDate();
+    const QLocale locale;
+    for (const QLocale::FormatType format : {QLocale::ShortFormat, QLocale::LongFormat})
+        if (const QDate date = WithYearInFull(t, locale.toDate(t, format)); date.isValid()) return date;
+    return QDate();
+}
+
 QDate ZeroDate() {
     return QDate(1899, 12, 30);
 }

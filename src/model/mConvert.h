@@ -76,6 +76,14 @@ void AppendGeneralNumber(QString& out, double value);
 // "DD/MM/YYYY" dates; an empty or malformed text gives an invalid date.
 QString DateText(const QDate& date);
 QDate ParseDateText(QStringView text);
+// A date text read alike under every locale, blanks around it allowed and the
+// year written in full: "DD/MM/YYYY", "YYYY-MM-DD", "D.M.YYYY" (day first),
+// or an English date with the month's name ("1 Feb 1997", "1 February 1997",
+// "Saturday, 1 February 1997"); an invalid date for any other text.
+QDate ParseFixedDateText(QStringView text);
+// A record's stored date text: ParseFixedDateText, else the current locale's
+// short or long date form with the year written in full.
+QDate ParseStoredDateText(QStringView text);
 // The zero date, 30 December 1899.
 QDate ZeroDate();
 QDateTime ZeroDateTime();

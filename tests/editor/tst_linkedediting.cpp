@@ -55,6 +55,8 @@ private slots:
     void serviceFrames();
     void defaultBandwidth_data();
     void defaultBandwidth();
+    void defaultBandwidthLeavesATypedText_data();
+    void defaultBandwidthLeavesATypedText();
     void channelDialog_data();
     void channelDialog();
     void channelFollowsTheBandwidth();
@@ -216,6 +218,10 @@ void TestLinkedEditing::inUseDateKeepsTheOperationalChoice_data() {
     QTest::newRow("dated, not operational: another date pasted") << true << 0 << "paste" << 0;
     QTest::newRow("no date, not operational: a date pasted") << false << 0 << "paste" << 1;
     QTest::newRow("no date, not operational: ticked and unticked") << false << 0 << "tick, untick" << 0;
+    // The user's own choice of the flag stays through another date.
+    QTest::newRow("dated, not operational: flag ticked, another date") << true << 0 << "flag, date" << 1;
+    QTest::newRow("no date, not operational: a date, flag unticked, another date")
+        << false << 0 << "tick, flag, date" << 0;
 }
 
 // The operational flag follows the in-use date where a date is given where
@@ -235,12 +241,15 @@ void TestLinkedEditing::inUseDateKeepsTheOperationalChoice() {
     e.Open(0);
     cRecordForm& f = e.form();
     QCOMPARE(f.chkOperational->checkState(), operational ? Qt::Checked : Qt::Unchecked);
-    if (action == QLatin1String("date"))
-        f.dtInUse->DateEdit()->setDate(QDate(2010, 6, 5));
-    else if (action == QLatin1String("paste"))
-        f.PasteFields(QStringLiteral("dtInUse,,Value,05/06/2010\r\n"));
-    else
-        for (int i = 0; i < int(action.count(u',')) + 1; ++i)
+    // "tick" and "untick" click the date's box, "flag" the operational box.
+    for (const QString& step : action.split(QStringLiteral(", ")))
+        if (step == QLatin1String("date"))
+            f.dtInUse->DateEdit()->setDate(QDate(2010, 6, 5));
+        else if (step == QLatin1String("paste"))
+            f.PasteFields(QStringLiteral("dtInUse,,Value,05/06/2010\r\n"));
+        else if (step == QLatin1String("flag"))
+            f.chkOperational->click();
+        else
             f.dtInUse->CheckBox()->click();
     QVERIFY(EditorFixture::Marked(f.dtInUse));
     QTest::mouseClick(f.cmdOK, Qt::LeftButton);
@@ -293,8 +302,9 @@ void TestLinkedEditing::defaultBandwidth_data() {
                              << "8000";
     QTest::newRow("861 MHz keeps the record's") << "" << 7000.0 << "861"
                                                 << "7000";
+    // Without a band default the box stays empty for the next default.
     QTest::newRow("861 MHz, record without one") << "" << 0.0 << "861"
-                                                 << "0";
+                                                 << "";
     QTest::newRow("a bandwidth above 0 stays") << "200" << 200.0 << "500"
                                                << "200";
 }
@@ -316,10 +326,38 @@ void TestLinkedEditing::defaultBandwidth() {
     f.txtFrequency->setText(frequency);
     e.Focus(f.txtSiteName);
     QCOMPARE(f.txtBandwidth->text(), shown);
-    QCOMPARE(EditorFixture::Marked(f.txtBandwidth), box.isEmpty());
+    QCOMPARE(EditorFixture::Marked(f.txtBandwidth), box.isEmpty() && !shown.isEmpty());
     QCOMPARE(station->Bandwidth(), recordBandwidth);
     e.window.cmdCancel_Click();
     QCOMPARE(station->Bandwidth(), recordBandwidth);
+}
+
+void TestLinkedEditing::defaultBandwidthLeavesATypedText_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("x") << "x";
+    QTest::newRow("00") << "00";
+}
+
+// A text typed into the bandwidth that gives none stays as typed through a
+// pass through the frequency: OK names the box, and the record keeps its
+// bandwidth.
+void TestLinkedEditing::defaultBandwidthLeavesATypedText() {
+    QFETCH(QString, typed);
+    EditorFixture e;
+    auto station = e.Add(1, QStringLiteral("Hilltop"));
+    station->setBandwidth(200);
+    e.Open(0);
+    cRecordForm& f = e.form();
+    e.Retype(f.txtBandwidth, typed);
+    e.Focus(f.txtFrequency);
+    e.Key(Qt::Key_Tab);
+    QCOMPARE(f.txtBandwidth->text(), typed);
+    QTest::mouseClick(f.cmdOK, Qt::LeftButton);
+    QVERIFY(e.window.isVisible());
+    QVERIFY(!e.ui.Messages.isEmpty());
+    QVERIFY2(e.ui.Messages.last().contains(QStringLiteral("\nBandwidth (kHz): ")),
+             qPrintable(e.ui.Messages.last()));
+    QCOMPARE(station->Bandwidth(), 200.0);
 }
 
 void TestLinkedEditing::channelDialog_data() {

@@ -213,19 +213,26 @@ private slots:
                                                                                   << ""
                                                                                   << "M 10.75 10.25 13.54";
         // Planes filled from the total follow it: the record keeps the total alone.
-        QTest::newRow("a total finer than tenths over planes filled from the total")
-            << "M - - 6"
-            << "T 4.041"
-            << ""
-            << "M - - 4.041";
-        // Typed as the box shows a finer stored value, it is written.
+        QTest::newRow("a total finer than tenths over planes filled from the total") << "M - - 6"
+                                                                                     << "T 4.041"
+                                                                                     << ""
+                                                                                     << "M - - 4.041";
+        // Typed as the box shows a finer stored value, it is no edit; in
+        // another text that reads so, it is written.
         QTest::newRow("10.8 over 10.75 (shown 10.8)") << mixed << "H 10.8"
                                                       << ""
-                                                      << "M 10.8 10.25 13.5";
+                                                      << "M 10.75 10.25 13.5";
+        QTest::newRow("10.80 over 10.75 (shown 10.8)") << mixed << "H 10.80"
+                                                       << ""
+                                                       << "M 10.8 10.25 13.5";
         QTest::newRow("10.0 over 10.04 (shown 10.0)") << "H 10.04 - 10.04"
                                                       << "H 10.0"
                                                       << ""
-                                                      << "H 10 - 10";
+                                                      << "H 10.04 - 10.04";
+        QTest::newRow("10 over 10.04 (shown 10.0)") << "H 10.04 - 10.04"
+                                                    << "H 10"
+                                                    << ""
+                                                    << "H 10 - 10";
         // A fill typed as it shows is the user's, and the other fill with it.
         QTest::newRow("7 over a fill of 7.0") << "M - - 10"
                                               << "H 7"

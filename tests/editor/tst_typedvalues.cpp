@@ -139,6 +139,7 @@ private slots:
     void textThatIsNoNumberIsRefused();
     void aeronauticalValueBeyondItsRangeIsRefused_data();
     void aeronauticalValueBeyondItsRangeIsRefused();
+    void refusalStaysWhileItsBoxIsHidden();
     void hemisphereGivenAsText_data();
     void hemisphereGivenAsText();
     void valueIsWrittenAsTyped_data();
@@ -152,6 +153,7 @@ private slots:
     void coordinateIsCopiedWhole_data();
     void coordinateIsCopiedWhole();
     void refusedPartIsCopiedRefused();
+    void refusedHeightIsCopiedRefused();
     void gridReferenceCarriesThePosition_data();
     void gridReferenceCarriesThePosition();
     void partOfACoordinatePastedAlone();
@@ -260,6 +262,36 @@ void TestTypedValues::aeronauticalValueBeyondItsRangeIsRefused() {
     QVERIFY2(e.ui.Messages.last().split(u'\n').contains(said), qPrintable(e.ui.Messages.last()));
     QCOMPARE(edit->text(), typed);
     QCOMPARE(station->StationToString(false), before);
+}
+
+// A value refused in an aeronautical box stays refused while a frequency
+// out of the FM band hides the box, and when it shows again: OK names the
+// box, and the record keeps its value.
+void TestTypedValues::refusalStaysWhileItsBoxIsHidden() {
+    EditorFixture e;
+    auto station = Record(e, 1, QStringLiteral("Hilltop"));
+    station->setVrpMax(8.0);
+    const QString before = station->StationToString(false);
+    e.Open(0);
+    cRecordForm& f = e.form();
+    TypeInto(e, f.txtVRPMax, QStringLiteral("1000"));
+    e.Key(Qt::Key_Tab);
+    TypeInto(e, f.txtFrequency, QStringLiteral("200"));
+    e.Key(Qt::Key_Tab);
+    QVERIFY(!f.IsShown(f.txtVRPMax));
+    e.Focus(f.txtSiteName);
+    e.Key(Qt::Key_J, Qt::ControlModifier);
+    TypeInto(e, f.txtFrequency, QStringLiteral("98.5"));
+    e.Key(Qt::Key_Tab);
+    QVERIFY(f.IsShown(f.txtVRPMax));
+    QCOMPARE(f.txtVRPMax->text(), QStringLiteral("1000"));
+    PressOK(e);
+    QVERIFY(e.window.isVisible());
+    QVERIFY(!e.ui.Messages.isEmpty());
+    QVERIFY2(e.ui.Messages.last().contains(QStringLiteral("\nVRP loss (dB): ")),
+             qPrintable(e.ui.Messages.last()));
+    QCOMPARE(station->StationToString(false), before);
+    QCOMPARE(station->VrpMax().toDouble(), 8.0);
 }
 
 void TestTypedValues::hemisphereGivenAsText_data() {
@@ -380,18 +412,21 @@ void TestTypedValues::typedValueIsComparedInFull_data() {
     QTest::newRow("frequency finer than shown")
         << set([](cBCStation& s) { s.setFrequency(98.1234); }) << "txtFrequency"
         << "98.1231" << Check([](const cBCStation& s) { QCOMPARE(s.Frequency(), 98.1231); });
-    QTest::newRow("frequency as shown over a finer one")
+    // Typed as the box shows a finer value, a text is no edit (the boxes
+    // brought back to their text are tried elsewhere); one with more digits
+    // is the value typed.
+    QTest::newRow("frequency with a digit more over a finer one")
         << set([](cBCStation& s) { s.setFrequency(98.1234); }) << "txtFrequency"
-        << "98.123" << Check([](const cBCStation& s) { QCOMPARE(s.Frequency(), 98.123); });
-    QTest::newRow("antenna height as shown over a finer one")
+        << "98.1230" << Check([](const cBCStation& s) { QCOMPARE(s.Frequency(), 98.123); });
+    QTest::newRow("antenna height with a decimal over a finer one")
         << set([](cBCStation& s) { s.setAntennaHeight(50.4); }) << "txtAntennaHeight"
-        << "50" << Check([](const cBCStation& s) { QCOMPARE(s.AntennaHeight(), 50.0); });
+        << "50.0" << Check([](const cBCStation& s) { QCOMPARE(s.AntennaHeight(), 50.0); });
     // A height and an A1 suppression ended by Tab and by Enter, which presses OK.
     for (const QString& end : {QString(), QStringLiteral(" Enter")}) {
-        QTest::addRow("height as shown over a finer one%s", qPrintable(end)) << set([](cBCStation& s) {
+        QTest::addRow("height with a decimal over a finer one%s", qPrintable(end)) << set([](cBCStation& s) {
             s.setEffHgt(9, 123.6);
             s.ComputeEffHgtMax();
-        }) << QStringLiteral("txtEffHgt 9") + end << "124" << Check([](const cBCStation& s) {
+        }) << QStringLiteral("txtEffHgt 9") + end << "124.0" << Check([](const cBCStation& s) {
             QCOMPARE(s.EffHgt(9), 124.0);
         });
         // The record derives 77.5 dB from its 3 dBkW: typed, it is the record's own.
@@ -404,8 +439,8 @@ void TestTypedValues::typedValueIsComparedInFull_data() {
     }
 }
 
-// A typed value that rounds to the text its box showed for a finer value
-// is the user's: it is written, and stamped.
+// A typed value that reads as the rounding its box showed for a finer
+// value, in another text, is the user's: it is written, and stamped.
 void TestTypedValues::typedValueIsComparedInFull() {
     QFETCH(Check, prepare);
     QFETCH(QString, box);
@@ -505,6 +540,10 @@ void TestTypedValues::partTypedKeepsTheOtherParts_data() {
                                   << "10" << -10.0;
     QTest::newRow("seconds of 0") << 0.0 << "txtLatSec"
                                   << "30" << -Dms(0, 0, 30);
+    // The boxes show 51 30 00: the seconds they carry into the minute are
+    // the boxes' own.
+    QTest::newRow("degrees beside seconds rounded up") << Dms(51, 29, 59.7) << "txtLatDeg"
+                                                       << "2" << Dms(2, 30, 0);
 }
 
 // A part typed into a coordinate changes that part alone: the seconds the
@@ -601,6 +640,38 @@ void TestTypedValues::refusedPartIsCopiedRefused() {
     QCOMPARE(onto->LastModifiedBy(), kBefore);
 }
 
+// A height box that holds a text that is no number goes with the copy as
+// it stands: the target's OK names the box, and the target keeps its height.
+void TestTypedValues::refusedHeightIsCopiedRefused() {
+    EditorFixture e;
+    auto from = Record(e, 1, QStringLiteral("Source"));
+    auto onto = Record(e, 2, QStringLiteral("Target"));
+    from->setEffHgt(9, 120);
+    from->ComputeEffHgtMax();
+    onto->setEffHgt(9, 150);
+    onto->ComputeEffHgtMax();
+    e.Open(0);
+    cRecordForm& f = e.form();
+    TypeInto(e, f.txtEffHgt[9], QStringLiteral("x"));
+    e.Key(Qt::Key_Tab);
+    QTest::mouseClick(f.txtSiteName, Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f.txtSiteName));
+    e.Key(Qt::Key_J, Qt::ControlModifier);
+    const QString copied = e.window.CopiedFields();
+    QVERIFY2(copied.contains(QStringLiteral("txtEffHgt,9,Text,x")), qPrintable(copied));
+    QTest::mouseClick(f.cmdCancel, Qt::LeftButton);
+    e.Open(1);
+    QCOMPARE(e.Shown(), QStringLiteral("ID:2"));
+    e.Key(Qt::Key_L, Qt::ControlModifier);
+    PressOK(e);
+    QVERIFY(e.window.isVisible());
+    QVERIFY(!e.ui.Messages.isEmpty());
+    QVERIFY2(e.ui.Messages.last().contains(QStringLiteral("\nEffective height at 90°: ")),
+             qPrintable(e.ui.Messages.last()));
+    QCOMPARE(onto->EffHgt(9), 150.0);
+    QCOMPARE(onto->LastModifiedBy(), kBefore);
+}
+
 void TestTypedValues::gridReferenceCarriesThePosition_data() {
     QTest::addColumn<bool>("sameLongitude"); // the source at the reference's longitude
     QTest::newRow("both coordinates changed") << false;
@@ -665,6 +736,9 @@ void TestTypedValues::changeTakenBackCarriesNothing_data() {
     QTest::newRow("an aeronautical box, its frame hidden again")
         << 200.0 << QStringList{"txtFrequency 98.5", "txtVRPMax 5", "txtFrequency 200"}
         << QStringList{"txtVRPMax", "txtFrequency"};
+    // Every bearing holds 50 m of its own.
+    QTest::newRow("a height typed back")
+        << 98.5 << QStringList{"txtEffHgt 9 60", "txtEffHgt 9 50"} << QStringList{"txtEffHgt"};
 }
 
 // A change the user takes back, or that the record does not show, is no
@@ -676,16 +750,19 @@ void TestTypedValues::changeTakenBackCarriesNothing() {
     EditorFixture e;
     auto station = Record(e, 1, QStringLiteral("Hilltop"));
     station->setFrequency(frequency);
+    for (int i = 0; i < 36; ++i)
+        station->setEffHgt(i, 50);
+    station->ComputeEffHgtMax();
     e.Open(0);
     cRecordForm& f = e.form();
     for (const QString& step : steps) {
-        const QString text = step.section(u' ', 1);
+        const QString text = step.section(u' ', -1);
         if (step.startsWith(QLatin1String("grid "))) {
             e.ui.Inputs << text;
             e.window.txtNGR_DblClick();
             continue;
         }
-        TypeInto(e, BoxNamed(f, step.section(u' ', 0, 0)), text);
+        TypeInto(e, BoxNamed(f, step.section(u' ', 0, -2)), text);
         e.Key(Qt::Key_Tab);
     }
     e.Focus(f.txtSiteName);
@@ -806,6 +883,11 @@ void TestTypedValues::undoneAfterTheBoxWasLeft_data() {
                                    << "250";
     QTest::newRow("latitude minutes") << "txtLatMin"
                                       << "45";
+    // Boxes that show their value in their range's format.
+    QTest::newRow("antenna height") << "txtAntennaHeight"
+                                    << "75";
+    QTest::newRow("bandwidth") << "txtBandwidth"
+                               << "250";
 }
 
 // A value typed and left, then Ctrl+Z in the box again until it shows the

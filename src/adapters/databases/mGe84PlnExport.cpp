@@ -16,7 +16,6 @@
 #include "platform/cRecordset.h"
 
 #include <QElapsedTimer>
-#include <QLocale>
 
 namespace mGe84PlnExport {
 
@@ -41,12 +40,10 @@ QVariant KnownOrNull(double value) {
     return value > UnsetValue ? QVariant(value) : QVariant();
 }
 
-// A record's date text as "DD-MM-YYYY"; Null when it holds no date.
-QVariant HyphenDate(const QString& text) {
-    if (text.isEmpty()) return {};
-    QDate date = mConvert::ParseDateText(text);
-    if (!date.isValid()) date = QDate::fromString(text.trimmed(), Qt::ISODate);
-    if (!date.isValid()) date = QLocale().toDate(text.trimmed(), QLocale::ShortFormat);
+// A record's date as "DD-MM-YYYY"; Null when it holds none (a stored text
+// that is no date is named in a warning).
+QVariant HyphenDate(const cBCStation& s, mDataAdapters::RecordDate which) {
+    const QDate date = mDataAdapters::ExportedDate(s, which);
     if (!date.isValid()) return {};
     return date.toString(QStringLiteral("dd-MM-yyyy"));
 }
@@ -94,8 +91,8 @@ void WriteAssignment(Tables& t, const cBCStation& s, qint32 terrakey) {
     r.setValue(QStringLiteral("ctry"), s.Country());
     r.setValue(QStringLiteral("addr_code"), QStringLiteral("A"));
     r.setValue(QStringLiteral("freq_assgn"), s.Frequency());
-    r.setValue(QStringLiteral("d_adm_ntc"), HyphenDate(s.EntryDate()));
-    r.setValue(QStringLiteral("d_inuse"), HyphenDate(s.InUseDate()));
+    r.setValue(QStringLiteral("d_adm_ntc"), HyphenDate(s, mDataAdapters::RecordDate::Entry));
+    r.setValue(QStringLiteral("d_inuse"), HyphenDate(s, mDataAdapters::RecordDate::InUse));
     r.setValue(QStringLiteral("stn_cls"), QStringLiteral("BC"));
     r.setValue(QStringLiteral("tran_sys"), s.ModulationSystem());
     r.setValue(QStringLiteral("bdwdth"), s.Bandwidth());

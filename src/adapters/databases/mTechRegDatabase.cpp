@@ -165,9 +165,10 @@ QString DateValueText(const QVariant& value) {
     return date.isValid() ? mConvert::DateText(date) : QString();
 }
 
-// The date of a "DD/MM/YYYY" text of the record (Null when it is none).
-QVariant DateValue(const QString& text) {
-    const QDate date = mConvert::ParseDateText(text);
+// A record's date as a column value; Null when it holds none (a stored text
+// that is no date is named in a warning).
+QVariant DateValue(const cBCStation& station, mDataAdapters::RecordDate which) {
+    const QDate date = mDataAdapters::ExportedDate(station, which);
     return date.isValid() ? QVariant(date) : QVariant();
 }
 
@@ -813,6 +814,8 @@ bool ExportTechRegDatabase(const QString& path) {
             if (hasUUID) S("UUID", station.UUID().isEmpty() ? QVariant() : QVariant(station.UUID()));
 
             step = 120;
+            const QVariant entry = DateValue(station, mDataAdapters::RecordDate::Entry);
+            const QVariant inUse = DateValue(station, mDataAdapters::RecordDate::InUse);
             if (fm) {
                 const int broadcaster = station.ClearedBroadcaster();
                 if (broadcaster == tsNo || broadcaster == tsYes)
@@ -825,7 +828,6 @@ bool ExportTechRegDatabase(const QString& path) {
                     S("Cleared", QVariant());
                 } else if (aeronautical == tsYes &&
                            (!update || cRecordset::IsNull(site.Value(QStringLiteral("Cleared"))))) {
-                    const QVariant inUse = DateValue(station.InUseDate());
                     S("Cleared", cRecordset::IsNull(inUse) ? QVariant(QDate::currentDate()) : inUse);
                 }
                 C("Number of Tiers", station.Apertures());
@@ -834,9 +836,7 @@ bool ExportTechRegDatabase(const QString& path) {
                                     ? QVariant(-a1.toDouble())
                                     : QVariant());
             }
-            const QVariant entry = DateValue(station.EntryDate());
             if (!cRecordset::IsNull(entry)) S("Date Added", entry);
-            const QVariant inUse = DateValue(station.InUseDate());
             if (!cRecordset::IsNull(inUse)) C("Date of Commissioning", inUse);
 
             step = 130;

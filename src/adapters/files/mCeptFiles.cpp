@@ -55,12 +55,14 @@ void SetCoordinates(const QString& value, cBCStation& s) {
     s.setLatitude(lat);
 }
 
-// "DD.MM.YYYY" (or with slashes) read day first whatever the locale, kept
-// as "DD/MM/YYYY"; any other text is kept as it was given.
+// "DD.MM.YYYY" (or with slashes) read day first whatever the locale, or an
+// English date ("1 Feb 1997"), kept as "DD/MM/YYYY"; any other text is kept
+// as it was given.
 QString EntryDateText(const QString& value) {
     QString text = value;
     text.replace(u'.', u'/');
-    const QDate date = mConvert::ParseDateText(text);
+    QDate date = mConvert::ParseDateText(text);
+    if (!date.isValid()) date = mConvert::ParseFixedDateText(value);
     return date.isValid() ? mConvert::DateText(date) : value;
 }
 

@@ -3,13 +3,12 @@
 #include "adapters/files/cExportFrame.h"
 #include "adapters/files/cImportFrame.h"
 #include "adapters/files/mChirPlusFiles.h"
+#include "adapters/files/mDataAdapters.h"
 #include "adapters/files/mTvd1Record.h"
 #include "model/cBCStation.h"
 #include "model/mConvert.h"
 #include "model/mString.h"
 #include "platform/AppError.h"
-
-#include <QLocale>
 
 namespace mChesterFiles {
 
@@ -111,15 +110,6 @@ struct SkippedRecord {
     QString Reason;
 };
 
-// The text of a stored date (DD/MM/YYYY, YYYY-MM-DD or the locale's short
-// form); invalid when it is none.
-QDate StoredDate(const QString& text) {
-    QDate date = mConvert::ParseDateText(text);
-    if (!date.isValid()) date = QDate::fromString(text.trimmed(), Qt::ISODate);
-    if (!date.isValid()) date = QLocale().toDate(text.trimmed(), QLocale::ShortFormat);
-    return date;
-}
-
 QString DdMmYyyy(const QDate& date) {
     if (!date.isValid() || date == mConvert::ZeroDate() || date.year() < 1000 || date.year() > 9999)
         return QString();
@@ -201,7 +191,7 @@ QByteArray BuildRecord(cBCStation& s, bool commentsHoldPatternFile, cExportFrame
     PutText(r, TvdRecord::AssignmentID, s.AssignmentID());
     PutText(r, TvdRecord::AdministrationReference, s.AdministrationReference());
     f.Step(560);
-    r.Set(TvdRecord::InUseDate, DdMmYyyy(StoredDate(s.InUseDate())));
+    r.Set(TvdRecord::InUseDate, DdMmYyyy(mDataAdapters::ExportedDate(s, mDataAdapters::RecordDate::InUse)));
     r.Set(TvdRecord::ModifiedDate, DdMmYyyy(s.LastModifiedDate().date()));
     f.Step(570);
     r.Set(TvdRecord::Status, s.Operational() == 1 ? u"O" : u"N");

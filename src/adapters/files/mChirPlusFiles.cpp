@@ -80,13 +80,11 @@ const KnownColumn* Find(const QString& name) {
     return nullptr;
 }
 
-// An in-use date as YYYY-MM-DD when the text reads as one (YYYY-MM-DD,
-// DD.MM.YYYY or DD/MM/YYYY); otherwise the text unchanged.
+// An in-use date as YYYY-MM-DD when the text reads as one whatever the
+// locale (YYYY-MM-DD, DD.MM.YYYY, DD/MM/YYYY or an English date such as
+// "25 Dec 2004"); otherwise the text unchanged.
 QString InUseDateText(const QString& field) {
-    const QString text = field.trimmed();
-    QDate date = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
-    if (!date.isValid()) date = QDate::fromString(text, QStringLiteral("d.M.yyyy"));
-    if (!date.isValid()) date = mConvert::ParseDateText(text);
+    const QDate date = mConvert::ParseFixedDateText(field);
     return date.isValid() ? date.toString(QStringLiteral("yyyy-MM-dd")) : field;
 }
 

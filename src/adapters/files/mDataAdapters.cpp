@@ -1,6 +1,7 @@
 #include "adapters/files/mDataAdapters.h"
 
 #include "model/IMainServices.h"
+#include "model/cBCStation.h"
 #include "model/mConvert.h"
 #include "model/mFile.h"
 #include "model/mGlobals.h"
@@ -71,6 +72,21 @@ QString DateTimeText(const QDateTime& value) {
     QString format = locale.timeFormat(QLocale::LongFormat);
     format.remove(QLatin1Char('t'));
     return date + u' ' + locale.toString(value.time(), format.trimmed());
+}
+
+QDate ExportedDate(const cBCStation& station, RecordDate which, QStringView outcome) {
+    const bool entry = which == RecordDate::Entry;
+    const QString stored = entry ? station.StoredEntryDate() : station.StoredInUseDate();
+    const QDate date = mConvert::ParseStoredDateText(stored);
+    if (!date.isValid() && !stored.trimmed().isEmpty()) {
+        const int id = station.Key().size() > 3 ? station.GetIDFromKey() : -1;
+        MainServices().AddRecordMessage(
+            true, id,
+            (entry ? QStringLiteral("Entry date '") : QStringLiteral("In-use date '")) + stored +
+                QStringLiteral("' is not a date, ") + outcome.toString(),
+            station.SiteName(), station.Frequency());
+    }
+    return date;
 }
 
 QString FailureText(const QString& description, int step) {

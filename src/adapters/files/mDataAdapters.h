@@ -8,6 +8,8 @@
 
 #include <exception>
 
+class cBCStation;
+
 // Helpers shared by every import and export adapter. The adapters themselves
 // live in one source pair per format and declare their entry points in this
 // namespace; they follow the shape of cImportFrame and cExportFrame.
@@ -27,6 +29,13 @@ QString ImportSourceText(const QString& formatName, const QString& path,
 // The locale's short date, a blank and its long time; the time is left out at
 // exactly midnight.
 QString DateTimeText(const QDateTime& value);
+
+// A record's entry or in-use date for an export, read as the record reads it
+// (mConvert::ParseStoredDateText); invalid where the record holds none. A
+// stored text that is no date is named in a warning on the record:
+// "Entry date '<text>' is not a date, <outcome>".
+enum class RecordDate { Entry, InUse };
+QDate ExportedDate(const cBCStation& station, RecordDate which, QStringView outcome = u"left out");
 
 // The failure description, followed by " at line " and the step number when
 // the step is greater than 0.

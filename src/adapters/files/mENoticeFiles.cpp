@@ -13,8 +13,6 @@
 #include "model/mString.h"
 #include "platform/AppError.h"
 
-#include <QLocale>
-
 #include <array>
 #include <optional>
 
@@ -334,11 +332,10 @@ void Reader::Coordination(const QString& line) {
 
 // --- Writer ---
 
-// A "DD/MM/YYYY" (or locale) date text as "YYYY-MM-DD"; empty when no date.
-QString IsoDate(const QString& text) {
-    QDate date = mConvert::ParseDateText(text);
-    if (!date.isValid()) date = QLocale().toDate(text.trimmed(), QLocale::ShortFormat);
-    if (!date.isValid()) date = QDate::fromString(text.trimmed(), Qt::ISODate);
+// A record's date as "YYYY-MM-DD"; empty when it holds none (a stored text
+// that is no date is named in a warning).
+QString IsoDate(const cBCStation& s, mDataAdapters::RecordDate which) {
+    const QDate date = mDataAdapters::ExportedDate(s, which);
     return date.isValid() ? date.toString(QStringLiteral("yyyy-MM-dd")) : QString();
 }
 
@@ -407,7 +404,7 @@ void Writer::Notice(cBCStation& s) {
 
     m_Frame.Step(330);
     Key("t_notice_type", QStringLiteral("T01"));
-    const QString entryDate = IsoDate(s.EntryDate());
+    const QString entryDate = IsoDate(s, mDataAdapters::RecordDate::Entry);
     if (!entryDate.isEmpty()) Key("t_d_adm_ntc", entryDate);
     Key("t_fragment", QString::fromLatin1(kind.Fragment));
     if (*kind.Plan) Key("t_plan", QString::fromLatin1(kind.Plan));
@@ -444,7 +441,7 @@ void Writer::Notice(cBCStation& s) {
     Number("t_eff_hgt_max", s.EffHgtMax());
     m_Frame.Step(370);
     if (!s.Comments().isEmpty()) Key("t_remarks", mString::XmlEscape(s.Comments()).trimmed());
-    const QString inUseDate = IsoDate(s.InUseDate());
+    const QString inUseDate = IsoDate(s, mDataAdapters::RecordDate::InUse);
     if (!inUseDate.isEmpty()) Key("t_d_inuse", inUseDate);
 
     m_Frame.Step(380);

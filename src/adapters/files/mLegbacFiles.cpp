@@ -120,11 +120,11 @@ double DbkwToTenthsDbw(double value) {
     return (value + 30) * 10;
 }
 
-// The entry date the record holds ("DD/MM/YYYY", or the ISO form), else today.
+// The entry date the record holds, else today (a stored text that is no date
+// is named in a warning).
 QDate EntryDateOf(const cBCStation& s, const QDate& today) {
-    const QString text = s.EntryDate();
-    QDate date = mConvert::ParseDateText(text);
-    if (!date.isValid()) date = QDate::fromString(text.trimmed(), Qt::ISODate);
+    const QDate date =
+        mDataAdapters::ExportedDate(s, mDataAdapters::RecordDate::Entry, u"the date of the export written");
     return date.isValid() ? date : today;
 }
 

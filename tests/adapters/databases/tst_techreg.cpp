@@ -135,6 +135,8 @@ private slots:
     void exportFrequencyBoundaries();
     void exportPowers_data();
     void exportPowers();
+    void exportDates_data();
+    void exportDates();
     void exportNothingSelected();
     void exportFailureKeepsEarlierRecords();
 
@@ -975,6 +977,46 @@ void TestTechReg::exportPowers() {
     QVERIFY2(near(column("An4 ERP VP"), verticalKw), qPrintable(column("An4 ERP VP").toString()));
     QVERIFY2(near(column("An4 ERP Tot"), totalKw), qPrintable(column("An4 ERP Tot").toString()));
     QCOMPARE(column("An4 Pol"), QVariant("Mixed"));
+}
+
+// The record's dates as the list shows them, under a German desktop too; a
+// stored text that is no date leaves its columns Null and is named.
+void TestTechReg::exportDates_data() {
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QVariant>("written");
+    QTest::addColumn<bool>("named");
+    QTest::newRow("DD/MM/YYYY") << "01/02/1997" << QVariant("1997-02-01 00:00:00") << false;
+    QTest::newRow("English, from a CEPT file") << "1 Feb 1997" << QVariant("1997-02-01 00:00:00") << false;
+    QTest::newRow("ISO, from a CHIRplus file") << "2004-12-25" << QVariant("2004-12-25 00:00:00") << false;
+    QTest::newRow("no date") << "soon" << QVariant() << true;
+}
+
+void TestTechReg::exportDates() {
+    QFETCH(QString, stored);
+    QFETCH(QVariant, written);
+    QFETCH(bool, named);
+    TestSupport::LocaleGuard german(QLocale(QLocale::German, QLocale::Germany));
+    const QString path = MakeDatabase();
+    QVERIFY2(QFile::exists(path), qPrintable(path));
+    cBCStation& r = AddRecord(QString(), QStringLiteral("Castle's Hill"), 98.5);
+    r.setEntryDate(stored);
+    r.setInUseDate(stored);
+    r.setClearedAeronautical(tsYes);
+    QVERIFY(ExportTechRegDatabase(path));
+    const QString where = QStringLiteral(" WHERE Site = 'Castle''s Hill'");
+    QCOMPARE(Cell(path, QStringLiteral("SELECT [Date Added] FROM [Site/Annex4/RACG]") + where), written);
+    QCOMPARE(Cell(path, QStringLiteral("SELECT [Date of Commissioning] FROM Commissioning") + where),
+             written);
+    // A cleared record is cleared on its in-use date (without one, today).
+    if (written.isValid())
+        QCOMPARE(Cell(path, QStringLiteral("SELECT Cleared FROM [Site/Annex4/RACG]") + where), written);
+    QStringList warnings;
+    if (named)
+        for (const char* field : {"Entry date", "In-use date"})
+            warnings << IMainServices::RecordMessageText(
+                r.GetIDFromKey(), QLatin1String(field) + QStringLiteral(" 'soon' is not a date, left out"),
+                QStringLiteral("Castle's Hill"), 98.5);
+    QCOMPARE(m_Services->Errors, warnings);
 }
 
 void TestTechReg::exportNothingSelected() {

@@ -219,6 +219,8 @@ void TestCept::textKeys_data() {
                                        << "02/03/1997";
     QTest::newRow("Date that is none") << QStringList{"Date=31.02.1997"} << "EntryDate"
                                        << "";
+    QTest::newRow("Date in English") << QStringList{"Date=1 Feb 1997"} << "EntryDate"
+                                     << "01/02/1997";
     QTest::newRow("lines outside the block ignored")
         << QStringList{"StationName=Inside", "Record=Site", "StationName=Outside"} << "SiteName"
         << "Inside";
@@ -267,6 +269,8 @@ void TestCept::commaDecimalLocale() {
     QCOMPARE(s.Frequency(), 225.648);
     QCOMPARE(s.ERPH(), 13.5);
     QCOMPARE(s.EntryDate(), QStringLiteral("02/03/1997"));
+    QVERIFY(mCeptFiles::ImportWiesbaden95File(Block({"Date=1 Feb 1997"})));
+    QCOMPARE(m_Stations->Item(2).EntryDate(), QStringLiteral("01/02/1997"));
 }
 
 void TestCept::fileWithoutTransmitter() {

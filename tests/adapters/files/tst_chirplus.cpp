@@ -24,6 +24,8 @@ private slots:
 
     void readsFixture();
     void columnsInAnyOrderAndCase();
+    void inUseDates_data();
+    void inUseDates();
     void failuresEndTheImport_data();
     void failuresEndTheImport();
     void patternFolders_data();
@@ -133,6 +135,28 @@ void TestChirPlus::columnsInAnyOrderAndCase() {
     QCOMPARE(reordered.SiteName(), QStringLiteral("Hilltop"));
     QCOMPARE(reordered.StationToString(false).section(u'\t', 1),
              first.StationToString(false).section(u'\t', 1));
+}
+
+// An in-use date is read alike under every locale (here a German one) and
+// stored as YYYY-MM-DD; a text that is no date is kept as given.
+void TestChirPlus::inUseDates_data() {
+    QTest::addColumn<QByteArray>("field");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("ISO") << QByteArray("2004-12-25") << "2004-12-25";
+    QTest::newRow("dots") << QByteArray("25.12.2004") << "2004-12-25";
+    QTest::newRow("slashes, day first") << QByteArray("5/12/2004") << "2004-12-05";
+    QTest::newRow("English") << QByteArray("25 Dec 2004") << "2004-12-25";
+    QTest::newRow("no date") << QByteArray("soon") << "soon";
+}
+
+void TestChirPlus::inUseDates() {
+    QFETCH(QByteArray, field);
+    TestSupport::LocaleGuard german(QLocale(QLocale::German, QLocale::Germany));
+    RecordingMainServices services;
+    QVERIFY(mChirPlusFiles::ImportChirPlusFile(
+        Write(QStringLiteral("in.txt"), "T_NAME\tSADAT\r\nA\t" + field + "\r\n")));
+    QCOMPARE(m_Stations->Count(), 1);
+    QTEST(m_Stations->Item(1).StoredInUseDate(), "stored");
 }
 
 void TestChirPlus::failuresEndTheImport_data() {
