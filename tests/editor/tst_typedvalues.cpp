@@ -540,10 +540,10 @@ void TestTypedValues::partTypedKeepsTheOtherParts_data() {
                                   << "10" << -10.0;
     QTest::newRow("seconds of 0") << 0.0 << "txtLatSec"
                                   << "30" << -Dms(0, 0, 30);
-    // The boxes show 51 30 00: the seconds they carry into the minute are
-    // the boxes' own.
+    // The boxes show 51 30 00 for 59.7 seconds carried into the minute:
+    // the degrees typed join them in full.
     QTest::newRow("degrees beside seconds rounded up") << Dms(51, 29, 59.7) << "txtLatDeg"
-                                                       << "2" << Dms(2, 30, 0);
+                                                       << "2" << Dms(2, 29, 59.7);
 }
 
 // A part typed into a coordinate changes that part alone: the seconds the
