@@ -133,6 +133,9 @@ void TestBroughtBack::boxBroughtBackKeepsTheValue_data() {
          [](const cBCStation& s) { return s.ERPV(); }},
         {"latitude seconds of 51.123456", "txtLatSec", [](cBCStation& s) { s.setLatitude(51.123456); },
          [](cBCStation& s) { s.setLatitude(52); }, [](const cBCStation& s) { return s.Latitude(); }},
+        // Typed 21 shows as 021: the box is rewritten, its undo kept.
+        {"longitude degrees of -1.2512345", "txtLonDeg", [](cBCStation& s) { s.setLongitude(-1.2512345); },
+         [](cBCStation& s) { s.setLongitude(3); }, [](const cBCStation& s) { return s.Longitude(); }},
         {"height 123.6 at 90", "txtEffHgt 9",
          [](cBCStation& s) {
              s.setEffHgt(9, 123.6);
