@@ -42,6 +42,14 @@ void Enter(EditorFixture& e, QLineEdit* box) {
 // The ways back to the text a box showed.
 void BringBack(EditorFixture& e, QLineEdit* box, const QString& way) {
     const QString shown = box->text();
+    // Ctrl+Z, after the box was left and the focus came back, until it
+    // shows what it showed.
+    const auto undoAfterLeaving = [&] {
+        e.Key(Qt::Key_Tab);
+        Enter(e, box);
+        for (int i = 0; i < 5 && box->text() != shown; ++i)
+            QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+    };
     Enter(e, box);
     if (way == QLatin1String("key and Backspace")) {
         QTest::keyClick(box, Qt::Key_7);
@@ -49,25 +57,14 @@ void BringBack(EditorFixture& e, QLineEdit* box, const QString& way) {
     } else if (way == QLatin1String("key and Ctrl+Z")) {
         QTest::keyClick(box, Qt::Key_7);
         QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
-    } else if (way == QLatin1String("undo after leaving")) {
+    } else if (way.endsWith(QLatin1String("undo after leaving"))) {
         box->selectAll();
         QTest::keyClicks(box, QStringLiteral("21"));
-        e.Key(Qt::Key_Tab);
-        Enter(e, box);
-        for (int i = 0; i < 5 && box->text() != shown; ++i)
-            QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
-    } else if (way == QLatin1String("redo and undo after leaving")) {
-        box->selectAll();
-        QTest::keyClicks(box, QStringLiteral("21"));
-        e.Key(Qt::Key_Tab);
-        Enter(e, box);
-        for (int i = 0; i < 5 && box->text() != shown; ++i)
-            QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
-        QTest::keyClick(box, Qt::Key_Y, Qt::ControlModifier);
-        e.Key(Qt::Key_Tab);
-        Enter(e, box);
-        for (int i = 0; i < 5 && box->text() != shown; ++i)
-            QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+        undoAfterLeaving();
+        if (way.startsWith(QLatin1String("redo"))) {
+            QTest::keyClick(box, Qt::Key_Y, Qt::ControlModifier);
+            undoAfterLeaving();
+        }
     } else {
         // The text shown typed anew over it.
         box->selectAll();
