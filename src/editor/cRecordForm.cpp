@@ -543,7 +543,26 @@ bool cRecordForm::HoldsEdit(const QLineEdit* box) const {
     // A box that shows what a rule derives follows the rule's inputs; it
     // holds an edit once a key or a paste changed it.
     if (ShowsRule(m_Rows[i])) return box->isModified();
-    return box->text() != DraftText(m_Rows[i]);
+    // A value outside the box's range that the box rounds into it: the
+    // text shown typed anew is the user's way out.
+    return box->text() != DraftText(m_Rows[i]) || (box->isModified() && DraftOutsideRange(box));
+}
+
+bool cRecordForm::DraftOutsideRange(const QLineEdit* box) const {
+    const std::size_t i = RowIndex(box);
+    if (i >= m_Rows.size()) return false;
+    const std::optional<double> value = DraftNumber(m_Rows[i].Field);
+    if (!value) return false;
+    double minimum = 0, maximum = 0;
+    QString format;
+    if (box == txtSiteAltitude) {
+        minimum = cBCStation::ItuMinimumHeight;
+        maximum = cBCStation::ItuMaximumHeight;
+    } else if (!RangeOf(box, minimum, maximum, format) || m_Rows[i].Field == u"Latitude" ||
+               m_Rows[i].Field == u"Longitude") {
+        return false;
+    }
+    return *value < minimum || *value > maximum;
 }
 
 bool cRecordForm::ShowsRule(const ControlRow& row) const {
@@ -738,7 +757,7 @@ bool cRecordForm::CommitBox(QLineEdit* box) {
         }
     }
     std::optional<double> value;
-    if (text == DraftText(row)) {
+    if (text == DraftText(row) && ShowsRule(row)) {
         // Typed anew over a rule's value: the value becomes the user's, in full.
         value = RuleNumber(row);
     } else if (coordinate) {

@@ -147,6 +147,9 @@ private:
 public:
     // The caption of a box in the window ("Site altitude (m)").
     QString FieldCaption(const QWidget* box) const;
+    // What a refusal adds for a record's own value outside a box's range:
+    // the value with the unit of the box's caption.
+    QString HeldValueNote(const QWidget* box, double value) const;
     // A box of the range table lost the focus (the power boxes and the site
     // name have their own handlers).
     void RangeBoxLostFocus(QLineEdit* box);
@@ -586,6 +589,9 @@ private:
     void ShowNumber(const QString& field, const std::set<const QLineEdit*>& keep);
     // The text of a number field's box for the record as loaded or last written.
     QString RecordText(const ControlRow& row) const;
+    // The draft's value of a ranged box (or the site altitude) lies outside
+    // the range.
+    bool DraftOutsideRange(const QLineEdit* box) const;
     // A field shows a rule's value: the record derives it and no one gave one.
     bool ShowsRule(const ControlRow& row) const;
     // A box of a number field holds a text the draft lacks.
