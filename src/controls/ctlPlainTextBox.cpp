@@ -1,5 +1,6 @@
 #include "controls/ctlPlainTextBox.h"
 
+#include <QDropEvent>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -27,4 +28,32 @@ void ctlPlainTextBox::mouseMoveEvent(QMouseEvent* event) {
     QMouseEvent release(QEvent::MouseButtonRelease, event->position(), event->scenePosition(),
                         event->globalPosition(), Qt::LeftButton, Qt::NoButton, event->modifiers());
     QPlainTextEdit::mouseReleaseEvent(&release);
+}
+
+bool ctlPlainTextBox::RefusesDrop(const QMimeData* source) const {
+    return m_DropFilter && source && source->hasText() && !m_DropFilter(source->text());
+}
+
+void ctlPlainTextBox::dragEnterEvent(QDragEnterEvent* event) {
+    if (RefusesDrop(event->mimeData())) {
+        event->ignore();
+        return;
+    }
+    QPlainTextEdit::dragEnterEvent(event);
+}
+
+void ctlPlainTextBox::dragMoveEvent(QDragMoveEvent* event) {
+    if (RefusesDrop(event->mimeData())) {
+        event->ignore();
+        return;
+    }
+    QPlainTextEdit::dragMoveEvent(event);
+}
+
+void ctlPlainTextBox::dropEvent(QDropEvent* event) {
+    if (RefusesDrop(event->mimeData())) {
+        event->ignore();
+        return;
+    }
+    QPlainTextEdit::dropEvent(event);
 }

@@ -543,7 +543,26 @@ bool cRecordForm::HoldsEdit(const QLineEdit* box) const {
     // A box that shows what a rule derives follows the rule's inputs; it
     // holds an edit once a key or a paste changed it.
     if (ShowsRule(m_Rows[i])) return box->isModified();
-    return box->text() != DraftText(m_Rows[i]);
+    // A value outside the box's range that the box rounds into it: the
+    // text shown typed anew is the user's way out.
+    return box->text() != DraftText(m_Rows[i]) || (box->isModified() && DraftOutsideRange(box));
+}
+
+bool cRecordForm::DraftOutsideRange(const QLineEdit* box) const {
+    const std::size_t i = RowIndex(box);
+    if (i >= m_Rows.size()) return false;
+    const std::optional<double> value = DraftNumber(m_Rows[i].Field);
+    if (!value) return false;
+    double minimum = 0, maximum = 0;
+    QString format;
+    if (box == txtSiteAltitude) {
+        minimum = cBCStation::ItuMinimumHeight;
+        maximum = cBCStation::ItuMaximumHeight;
+    } else if (!RangeOf(box, minimum, maximum, format) || m_Rows[i].Field == u"Latitude" ||
+               m_Rows[i].Field == u"Longitude") {
+        return false;
+    }
+    return *value < minimum || *value > maximum;
 }
 
 bool cRecordForm::ShowsRule(const ControlRow& row) const {
@@ -738,7 +757,7 @@ bool cRecordForm::CommitBox(QLineEdit* box) {
         }
     }
     std::optional<double> value;
-    if (text == DraftText(row)) {
+    if (text == DraftText(row) && ShowsRule(row)) {
         // Typed anew over a rule's value: the value becomes the user's, in full.
         value = RuleNumber(row);
     } else if (coordinate) {
@@ -1854,33 +1873,98 @@ bool cRecordForm::CarriesEveryControl(const QString& text) const {
 }
 
 void cRecordForm::SayEmptiedFields(const PastedFields& pasted, const cBCStation& before) const {
-    if (pasted.EmptyTexts.empty()) return;
     const std::unique_ptr<cBCStation> after = ScratchRecord();
-    if (!after) return;
-    // A pattern or number by what the record holds; a text by what its
-    // control shows.
-    const auto holds = [this](const ControlRow& row, const cBCStation& record, const QString& shown) {
-        if (row.ControlKind == Kind::Plot)
-            return mPatternRules::HoldsPattern(
-                mPatternRules::HeldPattern(record, row.Control == plotHRPH ? 0 : 1));
-        if (IsNumberBox(row.Control)) return HeldNumber(row.Control, record).has_value();
-        return !shown.trimmed().isEmpty();
+    if (!after || pasted.Before.size() != m_Rows.size()) return;
+    const auto add = [](QStringList& captions, const QString& caption) {
+        if (!captions.contains(caption)) captions << caption;
     };
-    QStringList captions;
-    for (const auto& [i, was] : pasted.EmptyTexts) {
+    // A field emptied: it held a value before the paste and holds none now.
+    // The coordination boxes name the countries they take off on their own.
+    QStringList emptied;
+    QSet<QString> named;
+    for (const std::size_t i : pasted.Named) {
         const ControlRow& row = m_Rows[i];
-        if (!IsShown(row.Control)) continue;
-        QString now;
-        for (const ControlValue& v : Values(row))
-            if (v.Property == QLatin1String(mFieldSnapshot::TextProperty)) now = v.Value;
-        const QString caption = FieldCaption(row.Control);
-        if (holds(row, before, was) && !holds(row, *after, now) && !captions.contains(caption))
-            captions << caption;
+        named.insert(row.Field);
+        if (!IsShown(row.Control) || IsDisplayBox(row.Control) || row.Name == u"txtCoordination") continue;
+        if (RowHoldsValue(row, before, pasted.Before[i]) && !RowHoldsValue(row, *after, Values(row)) &&
+            !ShowsRuleValue(row))
+            add(emptied, PastedFieldCaption(row));
     }
-    if (captions.isEmpty()) return;
-    UserInterface().MessageBox(QString::fromLatin1(PasteEmptiesMessage) + u'\n' + captions.join(u'\n'),
-                               IUserInterface::Buttons::Ok, IUserInterface::Icon::Information,
-                               m_Owner->window()->windowTitle());
+    // A field no line names that a pasted one changed through its link.
+    QStringList linked;
+    for (std::size_t i = 0; i < m_Rows.size(); ++i) {
+        const ControlRow& row = m_Rows[i];
+        const bool link = row.Control == chkOperational ||
+                          std::find(optStatus.begin(), optStatus.end(), row.Control) != optStatus.end();
+        if (link && !named.contains(row.Field) && Values(row) != pasted.Before[i])
+            add(linked, PastedFieldCaption(row));
+    }
+    QStringList parts;
+    if (!emptied.isEmpty()) parts << QString::fromLatin1(PasteEmptiesMessage) + u'\n' + emptied.join(u'\n');
+    if (!linked.isEmpty())
+        parts << QString::fromLatin1(PasteChangesLinkedMessage) + u'\n' + linked.join(u'\n');
+    if (parts.isEmpty()) return;
+    UserInterface().MessageBox(parts.join(QStringLiteral("\n\n")), IUserInterface::Buttons::Ok,
+                               IUserInterface::Icon::Information, m_Owner->window()->windowTitle());
+}
+
+bool cRecordForm::RowHoldsValue(const ControlRow& row, const cBCStation& record,
+                                const QList<ControlValue>& values) const {
+    const auto value = [&values](const char* property) {
+        for (const ControlValue& v : values)
+            if (v.Property == QLatin1String(property)) return v.Value;
+        return QString();
+    };
+    const QString text = value(mFieldSnapshot::TextProperty);
+    switch (row.ControlKind) {
+    case Kind::Plot:
+        return mPatternRules::HoldsPattern(
+            mPatternRules::HeldPattern(record, row.Control == plotHRPH ? 0 : 1));
+    case Kind::Date:
+        return value(mFieldSnapshot::ValueProperty).compare(QLatin1String("Null"), Qt::CaseInsensitive) != 0;
+    case Kind::Check:
+    case Kind::Option:
+        return true;
+    case Kind::Colour:
+        return mConvert::LeadingNumber(value(mFieldSnapshot::BackColorProperty)) >= 0;
+    case Kind::Combo:
+        if (row.Control == cmbContent)
+            return mConvert::LeadingNumber(value(mFieldSnapshot::ValueProperty)) >= 0;
+        return !text.trimmed().isEmpty();
+    case Kind::Memo:
+        return !text.trimmed().isEmpty();
+    case Kind::Text:
+        break;
+    }
+    const bool shows = !text.trimmed().isEmpty();
+    if (!IsNumberBox(row.Control) || (IsSingleNumberBox(row.Control) && !shows)) return shows;
+    return HeldNumber(row.Control, record).has_value();
+}
+
+bool cRecordForm::ShowsRuleValue(const ControlRow& row) const {
+    const mDraftValue::Number* power = row.Control == txtERPH       ? &m_Powers.H
+                                       : row.Control == txtERPV     ? &m_Powers.V
+                                       : row.Control == txtTotalERP ? &m_Powers.Total
+                                                                    : nullptr;
+    if (power) return power->Known() && power->From == mDraftValue::Source::Rule;
+    if (row.Control != txtApertures && row.Control != txtVRPMax && row.Control != txtA1Suppression)
+        return false;
+    bool derived = false;
+    return DraftNumber(row.Field, &derived).has_value() && derived;
+}
+
+QString cRecordForm::PastedFieldCaption(const ControlRow& row) const {
+    if (row.Field == u"Latitude") return QStringLiteral("Latitude");
+    if (row.Field == u"Longitude") return QStringLiteral("Longitude");
+    if (row.Control == dtInUse) return QStringLiteral("In-use date");
+    if (row.Control == dtEntry) return QStringLiteral("Entry date");
+    if (row.Control == picColour) return QStringLiteral("Colour");
+    if (row.Control == cmbContent) return QStringLiteral("Content");
+    // An option by its group.
+    if (row.ControlKind == Kind::Option)
+        if (const auto* group = qobject_cast<const QGroupBox*>(row.Control->parentWidget()))
+            return group->title();
+    return FieldCaption(row.Control);
 }
 
 QStringList cRecordForm::BrokenRuleLines(const cBCStation& before) const {
@@ -1930,7 +2014,8 @@ void cRecordForm::PasteHeights(const std::map<int, PastedNumber>& pasted, std::o
     std::map<int, QString> typedAsIs;
     for (const auto& [bearing, p] : pasted)
         if (!p.Derived && !p.Held && p.Text && IsNoNumber(*p.Text)) typedAsIs[bearing] = *p.Text;
-    if (int(pasted.size()) >= int(txtEffHgt.size())) {
+    const bool whole = int(pasted.size()) >= int(txtEffHgt.size());
+    if (whole) {
         // Every box: the source's heights and maximum, as it holds them.
         std::array<std::optional<double>, 36> own{};
         for (const auto& [bearing, p] : pasted)
@@ -1949,10 +2034,12 @@ void cRecordForm::PasteHeights(const std::map<int, PastedNumber>& pasted, std::o
         }
     }
     ShowHeights(keep);
-    // A box the paste gave a value shows it, whatever text it held; a text
-    // that is no number stays, refused.
+    // A box the paste gave a value shows it, whatever text it held (a paste
+    // of every box gives each what the source's line gives, its shown
+    // maximum included); a text that is no number stays, refused.
     for (const auto& [bearing, p] : pasted)
-        if (bearing >= 0 && bearing < int(txtEffHgt.size()) && !typedAsIs.count(bearing) && !p.Derived) {
+        if (bearing >= 0 && bearing < int(txtEffHgt.size()) && !typedAsIs.count(bearing) &&
+            (!p.Derived || whole)) {
             const QSignalBlocker block(txtEffHgt[std::size_t(bearing)]);
             txtEffHgt[std::size_t(bearing)]->setText(HeightText(bearing));
         }
@@ -2081,15 +2168,8 @@ void cRecordForm::ReadPastedLine(PastedFields& pasted, const mFieldSnapshot::Lin
         return;
     }
     const ControlRow* row = FindRow(line.name, line.index);
-    // A control pasted empty, or a plot of no pattern (its flat list says
-    // "Derived"), gives its field no value.
-    const bool empty =
-        (line.property == QLatin1String(mFieldSnapshot::TextProperty) && line.value.trimmed().isEmpty()) ||
-        (row && row->ControlKind == Kind::Plot && line.value == QLatin1String(mFieldSnapshot::DerivedValue));
-    if (loaded && empty && row && !row->Field.isEmpty() && row->Write)
-        for (const ControlValue& v : Values(*row))
-            if (v.Property == QLatin1String(mFieldSnapshot::TextProperty))
-                pasted.EmptyTexts.emplace(RowIndex(row->Control), v.Value);
+    // The fields the paste names, whatever the kind of their lines.
+    if (loaded && row && !row->Field.isEmpty() && row->Write) pasted.Named.insert(RowIndex(row->Control));
     const bool selected = line.property == QLatin1String(mFieldSnapshot::ValueProperty) &&
                           line.value.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;
     // A status comes with the type pasted before it as the source holds
@@ -2160,6 +2240,10 @@ void cRecordForm::PasteFields(const QString& text) {
     const bool loaded = !Blank && !BatchMode && m_Record && m_Loaded.size() == m_Rows.size();
     const std::unique_ptr<cBCStation> before = loaded ? ScratchRecord() : nullptr;
     PastedFields pasted;
+    const bool every = CarriesEveryControl(text);
+    if (before && !every)
+        for (const ControlRow& row : m_Rows)
+            pasted.Before.push_back(Values(row));
     for (const mFieldSnapshot::Line& line : mFieldSnapshot::Read(text))
         ReadPastedLine(pasted, line, loaded);
     PasteCoordination(pasted.Coordination, pasted.Beyond);
@@ -2245,7 +2329,7 @@ void cRecordForm::PasteFields(const QString& text) {
     }
     FollowDerivedBoxes();
     if (before) SayBrokenRules(*before);
-    if (before && !CarriesEveryControl(text)) SayEmptiedFields(pasted, *before);
+    if (before && !every) SayEmptiedFields(pasted, *before);
     if (!pasted.LeftOut.empty()) {
         QStringList captions;
         for (const std::size_t i : pasted.LeftOut) {

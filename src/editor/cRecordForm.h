@@ -147,6 +147,9 @@ private:
 public:
     // The caption of a box in the window ("Site altitude (m)").
     QString FieldCaption(const QWidget* box) const;
+    // What a refusal adds for a record's own value outside a box's range:
+    // the value with the unit of the box's caption.
+    QString HeldValueNote(const QWidget* box, double value) const;
     // A box of the range table lost the focus (the power boxes and the site
     // name have their own handlers).
     void RangeBoxLostFocus(QLineEdit* box);
@@ -307,9 +310,14 @@ public:
     // boxes took off the record's list, one a line.
     static constexpr const char* PasteDropsCountriesMessage =
         "The pasted coordination boxes take these countries off the record's list:";
-    // A message that names the fields a paste of empty controls emptied,
+    // A message that names the fields a paste emptied, whatever their kind,
     // one a line.
     static constexpr const char* PasteEmptiesMessage = "The pasted fields empty these fields of the record:";
+    // Its part that names the fields the paste changed through their links
+    // (the status after a type, Operational after a status or an in-use
+    // date), after a blank line where both are said.
+    static constexpr const char* PasteChangesLinkedMessage =
+        "The pasted fields change these linked fields of the record:";
 
     // A plan reference entered since the load: written with the form.
     std::optional<QString> PlanReferenceEntry;
@@ -456,9 +464,10 @@ private:
         bool Type = false; // a type was pasted
         // Rows the record does not show that the paste would have changed.
         std::set<std::size_t> LeftOut;
-        // Rows of a record field given no value (an empty text, a plot no
-        // pattern), with the text their control showed before it.
-        std::map<std::size_t, QString> EmptyTexts;
+        // The rows of record fields the paste's lines name, and the values
+        // of every row before the paste (taken where the paste is said).
+        std::set<std::size_t> Named;
+        std::vector<QList<ControlValue>> Before;
     };
     // Takes one pasted line: into `pasted` where the form takes it with the
     // others, else into its control at once.
@@ -530,10 +539,21 @@ private:
     QString RecordLineValue(const ControlRow& row, const cBCStation& scratch) const;
     // Tells the user which rules of a saved record a paste broke.
     void SayBrokenRules(const cBCStation& before) const;
-    // Tells the user which fields that held a value the paste's empty
-    // controls emptied. A copy of every control (Ctrl+K) makes the record
-    // the source's, and says nothing of them.
+    // Tells the user which fields the paste's lines emptied (a text, a code,
+    // a date, a number, a height, a pattern) and which fields their links
+    // changed. A copy of every control (Ctrl+K) makes the record the
+    // source's, and says nothing of them.
     void SayEmptiedFields(const PastedFields& pasted, const cBCStation& before) const;
+    // A row's field holds a value: as `record` holds it and `values` (the
+    // row's control) show it. An empty box that alone shows its number holds
+    // none, whatever the record keeps for it.
+    bool RowHoldsValue(const ControlRow& row, const cBCStation& record,
+                       const QList<ControlValue>& values) const;
+    // A power or aeronautical box shows what a rule gives its field (a
+    // plane filled from the total, a derived value): no field emptied.
+    bool ShowsRuleValue(const ControlRow& row) const;
+    // The caption a paste's message gives a row's field.
+    QString PastedFieldCaption(const ControlRow& row) const;
     bool CarriesEveryControl(const QString& text) const;
     double PowerOffset() const;
 
@@ -569,6 +589,9 @@ private:
     void ShowNumber(const QString& field, const std::set<const QLineEdit*>& keep);
     // The text of a number field's box for the record as loaded or last written.
     QString RecordText(const ControlRow& row) const;
+    // The draft's value of a ranged box (or the site altitude) lies outside
+    // the range.
+    bool DraftOutsideRange(const QLineEdit* box) const;
     // A field shows a rule's value: the record derives it and no one gave one.
     bool ShowsRule(const ControlRow& row) const;
     // A box of a number field holds a text the draft lacks.

@@ -331,7 +331,7 @@ bool cRecordForm::ValidateRanges(QStringList* problems) {
                 }
                 // A value its box rounds into the range is still outside it.
                 if (!position) {
-                    PaintError(box, RangeTooltip(minimum, maximum));
+                    PaintError(box, RangeTooltip(minimum, maximum) + HeldValueNote(box, *value));
                     result = false;
                     AddProblem(problems, box, box->toolTip());
                     continue;
@@ -383,6 +383,16 @@ bool cRecordForm::ValidateRecordRules(const QSet<QString>& changed, QStringList*
     const QStringList lines = BrokenRuleLines(*m_Record);
     if (problems) *problems << lines;
     return lines.isEmpty();
+}
+
+QString cRecordForm::HeldValueNote(const QWidget* box, double value) const {
+    // The unit the caption names: "Antenna height (m)".
+    const QString caption = FieldCaption(box);
+    const qsizetype open = caption.lastIndexOf(u'(');
+    const QString unit = open >= 0 && caption.endsWith(u')') ? caption.mid(open + 1).chopped(1) : QString();
+    return QStringLiteral(" (the record holds ") + mConvert::GeneralNumber(value) +
+           (unit.isEmpty() || unit == u"#" ? QString() : u' ' + unit) +
+           QStringLiteral("; type the value to write)");
 }
 
 void cRecordForm::RangeBoxLostFocus(QLineEdit* box) {
@@ -647,6 +657,17 @@ bool cRecordForm::JudgeTypedBox(QWidget* widget, bool asTyped) {
                            control == txtSiteAltitude;
     if (!IsShown(control) || (ownNumber ? !asTyped && !HoldsEdit(static_cast<const QLineEdit*>(control))
                                         : Values(m_Rows[i]) == m_Loaded[i])) {
+        // The record's own site altitude outside the range, which its box
+        // may round into it, is refused as a typed one is, naming it.
+        if (control == txtSiteAltitude && IsShown(control) && m_Record)
+            if (const std::optional<double> value = DraftNumber(m_Rows[i].Field);
+                value && (*value < cBCStation::ItuMinimumHeight || *value > cBCStation::ItuMaximumHeight)) {
+                PaintRefused(control,
+                             QStringLiteral("A site altitude is between -450 and 10000 m") +
+                                 HeldValueNote(control, *value),
+                             true);
+                return false;
+            }
         ClearRefusal(control);
         return true;
     }

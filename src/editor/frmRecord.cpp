@@ -1149,6 +1149,8 @@ void frmRecord::TakeDroppedItem(QComboBox* combo) {
     // An editable box shows the whole item, even when it was typed over.
     if (combo->isEditable()) combo->setEditText(combo->itemText(item.row()));
     NoteChoice(combo);
+    // The item is the user's choice, as a click on it is.
+    if (m_Form->ControlOf(combo) == combo && !IsPicker(combo)) UserChanged(combo);
 }
 
 void frmRecord::WritePickerBack(QComboBox* picker) {
@@ -1281,7 +1283,18 @@ void frmRecord::txtChannel_Click() {
     cRecordForm& f = *m_Form;
     const std::optional<mLinkedFields::ChannelEntry> entry = mLinkedFields::EnterChannel(
         answer, mFormNumbers::Value(f.txtFrequency->text()), mFormNumbers::Value(f.txtBandwidth->text()));
-    if (!entry) return;
+    if (!entry) {
+        // A name the channel tables do not know changes nothing, and the
+        // user learns so.
+        if (!answer.trimmed().isEmpty())
+            UserInterface().MessageBox(
+                QStringLiteral("\"") + answer +
+                    QStringLiteral("\" is no channel. Enter a UHF channel number (21), "
+                                   "a VHF channel (E5) or a T-DAB block (12C); the "
+                                   "frequency stays as it is."),
+                IUserInterface::Buttons::Ok, IUserInterface::Icon::Warning, windowTitle());
+        return;
+    }
     if (entry->bandwidthText) WriteFilled(f.txtBandwidth, *entry->bandwidthText);
     WriteFilled(f.txtFrequency, entry->frequencyText);
     // The channel box shows what the record derives from the frequency and

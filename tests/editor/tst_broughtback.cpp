@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTabBar>
 
+#include <cmath>
 #include <functional>
 
 // A number box brought back to the text it showed holds no edit, whatever
@@ -41,6 +42,14 @@ void Enter(EditorFixture& e, QLineEdit* box) {
 // The ways back to the text a box showed.
 void BringBack(EditorFixture& e, QLineEdit* box, const QString& way) {
     const QString shown = box->text();
+    // Ctrl+Z, after the box was left and the focus came back, until it
+    // shows what it showed.
+    const auto undoAfterLeaving = [&] {
+        e.Key(Qt::Key_Tab);
+        Enter(e, box);
+        for (int i = 0; i < 5 && box->text() != shown; ++i)
+            QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+    };
     Enter(e, box);
     if (way == QLatin1String("key and Backspace")) {
         QTest::keyClick(box, Qt::Key_7);
@@ -48,25 +57,14 @@ void BringBack(EditorFixture& e, QLineEdit* box, const QString& way) {
     } else if (way == QLatin1String("key and Ctrl+Z")) {
         QTest::keyClick(box, Qt::Key_7);
         QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
-    } else if (way == QLatin1String("undo after leaving")) {
+    } else if (way.endsWith(QLatin1String("undo after leaving"))) {
         box->selectAll();
         QTest::keyClicks(box, QStringLiteral("21"));
-        e.Key(Qt::Key_Tab);
-        Enter(e, box);
-        for (int i = 0; i < 5 && box->text() != shown; ++i)
-            QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
-    } else if (way == QLatin1String("redo and undo after leaving")) {
-        box->selectAll();
-        QTest::keyClicks(box, QStringLiteral("21"));
-        e.Key(Qt::Key_Tab);
-        Enter(e, box);
-        for (int i = 0; i < 5 && box->text() != shown; ++i)
-            QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
-        QTest::keyClick(box, Qt::Key_Y, Qt::ControlModifier);
-        e.Key(Qt::Key_Tab);
-        Enter(e, box);
-        for (int i = 0; i < 5 && box->text() != shown; ++i)
-            QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+        undoAfterLeaving();
+        if (way.startsWith(QLatin1String("redo"))) {
+            QTest::keyClick(box, Qt::Key_Y, Qt::ControlModifier);
+            undoAfterLeaving();
+        }
     } else {
         // The text shown typed anew over it.
         box->selectAll();
@@ -89,6 +87,12 @@ private slots:
     }
     void boxBroughtBackKeepsTheValue_data();
     void boxBroughtBackKeepsTheValue();
+    void halfSecondJoinsTypedParts_data();
+    void halfSecondJoinsTypedParts();
+    void refusalStays_data();
+    void refusalStays();
+    void ownValueOutsideTheRange_data();
+    void ownValueOutsideTheRange();
 };
 
 void TestBroughtBack::boxBroughtBackKeepsTheValue_data() {
@@ -126,6 +130,9 @@ void TestBroughtBack::boxBroughtBackKeepsTheValue_data() {
          [](const cBCStation& s) { return s.ERPV(); }},
         {"latitude seconds of 51.123456", "txtLatSec", [](cBCStation& s) { s.setLatitude(51.123456); },
          [](cBCStation& s) { s.setLatitude(52); }, [](const cBCStation& s) { return s.Latitude(); }},
+        // Typed 21 shows as 021: the box is rewritten, its undo kept.
+        {"longitude degrees of -1.2512345", "txtLonDeg", [](cBCStation& s) { s.setLongitude(-1.2512345); },
+         [](cBCStation& s) { s.setLongitude(3); }, [](const cBCStation& s) { return s.Longitude(); }},
         {"height 123.6 at 90", "txtEffHgt 9",
          [](cBCStation& s) {
              s.setEffHgt(9, 123.6);
@@ -179,7 +186,7 @@ void TestBroughtBack::boxBroughtBackKeepsTheValue() {
     e.Focus(f.txtComments);
     QTest::keyClicks(f.txtComments, QStringLiteral("x"));
     e.Key(Qt::Key_J, Qt::ControlModifier);
-    QVERIFY2(!e.ui.Clipboard.contains(box.section(u' ', 0, 0)), qPrintable(e.ui.Clipboard));
+    QVERIFY2(!e.window.CopiedFields().contains(box.section(u' ', 0, 0)), qPrintable(e.window.CopiedFields()));
     QTest::mouseClick(f.cmdOK, Qt::LeftButton);
     QVERIFY2(!e.window.isVisible(), qPrintable(e.ui.Messages.join(u'\n')));
     e.Open(1);
@@ -191,6 +198,159 @@ void TestBroughtBack::boxBroughtBackKeepsTheValue() {
     QCOMPARE(to->Comments(), QStringLiteral("x"));
     QCOMPARE(value(*to), other);
     QCOMPARE(value(*from), held);
+}
+
+void TestBroughtBack::halfSecondJoinsTypedParts_data() {
+    QTest::addColumn<double>("latitude");
+    QTest::addColumn<QStringList>("typed"); // box, text, box, text...
+    QTest::addColumn<double>("written");
+    const double south = -Dms(33, 27, 27.5); // shows 33 27 28 S
+    QTest::newRow("minutes, then degrees")
+        << south << QStringList{"txtLatMin", "41", "txtLatDeg", "34"} << -Dms(34, 41, 27.5);
+    QTest::newRow("degrees, then minutes")
+        << south << QStringList{"txtLatDeg", "34", "txtLatMin", "41"} << -Dms(34, 41, 27.5);
+    QTest::newRow("minutes twice, then degrees")
+        << south << QStringList{"txtLatMin", "40", "txtLatMin", "41", "txtLatDeg", "34"}
+        << -Dms(34, 41, 27.5);
+    QTest::newRow("the seconds typed")
+        << south << QStringList{"txtLatMin", "41", "txtLatSec", "10"} << -Dms(33, 41, 10);
+}
+
+// The seconds a box shows rounded keep their fraction beside every part
+// typed, whatever the order: the box shows the draft's seconds.
+void TestBroughtBack::halfSecondJoinsTypedParts() {
+    QFETCH(double, latitude);
+    QFETCH(QStringList, typed);
+    QFETCH(double, written);
+    EditorFixture e;
+    auto station = e.Add(1, QStringLiteral("Hilltop"));
+    station->setLatitude(latitude);
+    e.Open(0);
+    cRecordForm& f = e.form();
+    QCOMPARE(f.txtLatSec->text(), QStringLiteral("28"));
+    for (qsizetype i = 0; i + 1 < typed.size(); i += 2)
+        e.Retype(BoxNamed(f, typed[i]), typed[i + 1]);
+    QTest::mouseClick(f.cmdOK, Qt::LeftButton);
+    QVERIFY2(!e.window.isVisible(), qPrintable(e.ui.Messages.join(u'\n')));
+    QVERIFY2(std::fabs(station->Latitude() - written) < 1e-9,
+             qPrintable(QString::number(station->Latitude(), 'g', 17)));
+}
+
+void TestBroughtBack::refusalStays_data() {
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("pasted"); // a one-field copy of a refused text
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("site altitude, a key undone") << "txtSiteAltitude"
+                                                 << "txtSiteAltitude,,Text,12x"
+                                                 << "7 undo"
+                                                 << "Site altitude (m)";
+    QTest::newRow("site altitude, a key and Backspace") << "txtSiteAltitude"
+                                                        << "txtSiteAltitude,,Text,12x"
+                                                        << "7 backspace"
+                                                        << "Site altitude (m)";
+    QTest::newRow("antenna height, a key undone") << "txtAntennaHeight"
+                                                  << "txtAntennaHeight,,Text,0"
+                                                  << "7 undo"
+                                                  << "Antenna height (m)";
+    QTest::newRow("frequency, a key undone") << "txtFrequency"
+                                             << "txtFrequency,,Text,98.5x"
+                                             << "7 undo"
+                                             << "Frequency (MHz)";
+    QTest::newRow("VRP loss, hidden and shown again") << "txtVRPMax"
+                                                      << "txtVRPMax,,Text,1000"
+                                                      << "hide"
+                                                      << "VRP loss (dB)";
+}
+
+// A box that shows a refused text is refused at OK, naming the box, whatever
+// keys came before; the record keeps its value.
+void TestBroughtBack::refusalStays() {
+    QFETCH(QString, box);
+    QFETCH(QString, pasted);
+    QFETCH(QString, keys);
+    QFETCH(QString, said);
+    EditorFixture e;
+    auto station = e.Add(1, QStringLiteral("Hilltop"));
+    station->setSiteAltitude(100);
+    station->setVrpMax(8);
+    station->setLastModifiedBy(kBefore);
+    const QString before = station->StationToString(false);
+    e.Open(0);
+    cRecordForm& f = e.form();
+    QLineEdit* target = BoxNamed(f, box);
+    e.Focus(f.txtSiteName);
+    f.PasteFields(pasted + QStringLiteral("\r\n"));
+    const QString refused = target->text();
+    if (keys == QLatin1String("hide")) {
+        e.Retype(f.txtFrequency, QStringLiteral("200"));
+        QVERIFY(!target->isEnabled());
+        e.Focus(f.txtSiteName);
+        e.Key(Qt::Key_J, Qt::ControlModifier);
+        e.Retype(f.txtFrequency, QStringLiteral("98.5"));
+    } else {
+        Enter(e, target);
+        QTest::keyClick(target, Qt::Key_7);
+        if (keys.endsWith(QLatin1String("undo")))
+            QTest::keyClick(target, Qt::Key_Z, Qt::ControlModifier);
+        else
+            QTest::keyClick(target, Qt::Key_Backspace);
+        e.Key(Qt::Key_Tab);
+    }
+    QCOMPARE(target->text(), refused);
+    QTest::mouseClick(f.cmdOK, Qt::LeftButton);
+    QVERIFY(e.window.isVisible());
+    QVERIFY(!e.ui.Messages.isEmpty());
+    QVERIFY2(e.ui.Messages.last().contains(said), qPrintable(e.ui.Messages.last()));
+    QTest::mouseClick(f.cmdCancel, Qt::LeftButton);
+    QCOMPARE(station->StationToString(false), before);
+}
+
+void TestBroughtBack::ownValueOutsideTheRange_data() {
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<Setup>("setup");
+    QTest::addColumn<Value>("value");
+    QTest::addColumn<QString>("said");
+    QTest::addColumn<double>("typed"); // the text the box shows, typed anew
+    QTest::newRow("antenna height 999.4")
+        << "txtAntennaHeight" << Setup([](cBCStation& s) { s.setAntennaHeight(999.4); })
+        << Value([](const cBCStation& s) { return s.AntennaHeight(); })
+        << "Antenna height (m): Enter a value between 1 and 999 (the record holds 999.4 m; type the value to "
+           "write)"
+        << 999.0;
+    QTest::newRow("site altitude 10000.4")
+        << "txtSiteAltitude" << Setup([](cBCStation& s) { s.setSiteAltitude(10000.4); })
+        << Value([](const cBCStation& s) { return s.SiteAltitude(); })
+        << "Site altitude (m): A site altitude is between -450 and 10000 m (the record holds 10000.4 m; type "
+           "the value to write)"
+        << 10000.0;
+}
+
+// A record's own value outside its box's range, which the box rounds into
+// it, is refused at OK with the value the record holds; the text the box
+// shows, typed anew, is written.
+void TestBroughtBack::ownValueOutsideTheRange() {
+    QFETCH(QString, box);
+    QFETCH(Setup, setup);
+    QFETCH(Value, value);
+    QFETCH(QString, said);
+    QFETCH(double, typed);
+    EditorFixture e;
+    auto station = e.Add(1, QStringLiteral("Hilltop"));
+    setup(*station);
+    e.Open(0);
+    cRecordForm& f = e.form();
+    e.Retype(f.txtSiteName, QStringLiteral("Valley"));
+    QTest::mouseClick(f.cmdOK, Qt::LeftButton);
+    QVERIFY(e.window.isVisible());
+    QVERIFY(!e.ui.Messages.isEmpty());
+    QVERIFY2(e.ui.Messages.last().split(u'\n').contains(said), qPrintable(e.ui.Messages.last()));
+    QLineEdit* target = BoxNamed(f, box);
+    e.Retype(target, target->text());
+    QTest::mouseClick(f.cmdOK, Qt::LeftButton);
+    QVERIFY2(!e.window.isVisible(), qPrintable(e.ui.Messages.join(u'\n')));
+    QCOMPARE(value(*station), typed);
+    QCOMPARE(station->SiteName(), QStringLiteral("Valley"));
 }
 
 QTEST_MAIN(TestBroughtBack)

@@ -47,6 +47,8 @@ void tst_DragAcross::dropEndsTheDrag_data() {
     QTest::addColumn<QString>("target");
     QTest::addColumn<bool>("escape");
     QTest::addColumn<bool>("modal");
+    // The target is a text box by its name, or the H plot's pattern list,
+    // which refuses a text it cannot take whole: the remarks keep it.
     const struct {
         const char* name;
         const char* path;
@@ -59,6 +61,7 @@ void tst_DragAcross::dropEndsTheDrag_data() {
         {"over the plot, Esc over Site name", "plot", "txtSiteName", true},
         {"over the pattern list to Site name", "list", "txtSiteName", false},
         {"round the plot to Site name", "round", "txtSiteName", false},
+        {"over the plot into the pattern list", "plot", "list", false},
     };
     for (const auto& c : cases)
         for (const bool modal : {false, true})
@@ -84,7 +87,10 @@ void tst_DragAcross::dropEndsTheDrag() {
     const auto user = [&] {
         shown = f.plotHRPH->isVisible();
         auto* box = w.findChild<QLineEdit*>(target);
-        box->clear();
+        QPlainTextEdit* patternList = target == u"list" ? f.plotHRPH->EditList() : nullptr;
+        QWidget* dropOn = patternList ? static_cast<QWidget*>(patternList) : box;
+        const QString listBefore = patternList ? patternList->toPlainText() : QString();
+        if (box) box->clear();
         QPlainTextEdit* remarks = f.txtComments;
         remarks->setPlainText(QStringLiteral("Moved words"));
         remarks->selectAll();
@@ -105,9 +111,10 @@ void tst_DragAcross::dropEndsTheDrag() {
                   << Step{list, list->rect().center()} << Step{list, QPoint(list->width() / 2, 4)};
         } else {
             // Down the left edge of the form, clear of the plots.
-            steps << Step{&w, QPoint(2, grip.y())} << Step{&w, QPoint(2, box->mapTo(&w, QPoint(0, 0)).y())};
+            steps << Step{&w, QPoint(2, grip.y())}
+                  << Step{&w, QPoint(2, dropOn->mapTo(&w, QPoint(0, 0)).y())};
         }
-        steps << Step{box, box->rect().center()};
+        steps << Step{dropOn, dropOn->rect().center()};
 
         // Qt's drag loop runs inside the move that starts the drag: the
         // pointer goes on from queued calls, and the release drops over the
@@ -129,7 +136,10 @@ void tst_DragAcross::dropEndsTheDrag() {
         QTest::mouseMove(window, grip - QPoint(0, QApplication::startDragDistance() + 6));
         // After Esc the button is let go over the box.
         if (escape) QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, inWindow(steps.last()));
-        moved = box->text();
+        // A refused drop leaves the list as it was.
+        moved = patternList
+                    ? (patternList->toPlainText() == listBefore ? QString() : patternList->toPlainText())
+                    : box->text();
         left = remarks->toPlainText();
 
         // A drag still running would take the next click (or start anew),
@@ -174,8 +184,9 @@ void tst_DragAcross::dropEndsTheDrag() {
     }
     QVERIFY(shown);
     QVERIFY(dragRan);
-    QCOMPARE(moved, escape ? QString() : QStringLiteral("Moved words"));
-    QCOMPARE(left, escape ? QStringLiteral("Moved words") : QString());
+    const bool kept = escape || target == u"list";
+    QCOMPARE(moved, kept ? QString() : QStringLiteral("Moved words"));
+    QCOMPARE(left, kept ? QStringLiteral("Moved words") : QString());
     QVERIFY(!dragLeft);
     QCOMPARE(buttonsAfter, Qt::NoButton);
     QVERIFY(closedByClick);

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QPushButton>
 
 class TestEditorKeys : public QObject {
     Q_OBJECT
@@ -31,6 +32,8 @@ private slots:
     void duplicateMovesPassOverDeletedRecords();
     void findByIndex_data();
     void findByIndex();
+    void unknownChannelIsNamed_data();
+    void unknownChannelIsNamed();
     void copyChangedThenPaste();
     void pasteBeforeAnyCopyChangesNothing();
     void helpBoxListsTheKeys();
@@ -174,6 +177,39 @@ void TestEditorKeys::findByIndex() {
     QCOMPARE(e.Shown(), shown);
     // The record found is compared with the one shown before.
     QCOMPARE(EditorFixture::Yellow(e.form().txtFrequency), shown == QLatin1String("ID:7"));
+}
+
+void TestEditorKeys::unknownChannelIsNamed_data() {
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("named");
+    QTest::newRow("12Z") << "12Z" << true;
+    QTest::newRow("a number of no UHF channel") << "99" << true;
+    QTest::newRow("cancelled") << "" << false;
+}
+
+// A channel the tables do not know is named to the user, and the frequency,
+// the bandwidth and the channel box stay as they were.
+void TestEditorKeys::unknownChannelIsNamed() {
+    QFETCH(QString, answer);
+    QFETCH(bool, named);
+    EditorFixture e;
+    auto station = e.Add(1, QStringLiteral("One"));
+    e.Open(0);
+    cRecordForm& f = e.form();
+    const QString channel = f.txtChannel->text();
+    e.ui.Inputs << answer;
+    QTest::mouseClick(f.txtChannel, Qt::LeftButton);
+    QCOMPARE(e.ui.Messages.size(), named ? 1 : 0);
+    if (named)
+        QVERIFY2(e.ui.Messages.front().startsWith(u'"' + answer + u'"'), qPrintable(e.ui.Messages.front()));
+    QCOMPARE(f.txtFrequency->text(), QStringLiteral("98.500"));
+    QCOMPARE(f.txtBandwidth->text(), QStringLiteral("300"));
+    QCOMPARE(f.txtChannel->text(), channel);
+    e.ui.Messages.clear();
+    QTest::mouseClick(f.cmdOK, Qt::LeftButton);
+    QVERIFY2(!e.window.isVisible(), qPrintable(e.ui.Messages.join(u'\n')));
+    QCOMPARE(station->Frequency(), 98.5);
+    QCOMPARE(station->Bandwidth(), 300.0);
 }
 
 // Ctrl+J copies the focused box even unchanged; Ctrl+L on another record

@@ -86,6 +86,8 @@ private slots:
     void passingThroughCarriesNothing();
     void pasteNamesTheFieldsItEmpties_data();
     void pasteNamesTheFieldsItEmpties();
+    void pasteOfEveryHeightBoxTakesARefusedBox_data();
+    void pasteOfEveryHeightBoxTakesARefusedBox();
     void patternFinerThanThePlotGoesInFull_data();
     void patternFinerThanThePlotGoesInFull();
 };
@@ -2312,6 +2314,53 @@ void TestSpecialCopy::pasteNamesTheFieldsItEmpties() {
     QTest::mouseClick(f.cmdOK, Qt::LeftButton);
     QVERIFY2(!e.window.isVisible(), qPrintable(e.ui.Messages.join(u'\n')));
     check(*pasted, f);
+}
+
+void TestSpecialCopy::pasteOfEveryHeightBoxTakesARefusedBox_data() {
+    QTest::addColumn<Build>("source");  // heights at 0, 90 and 180 degrees
+    QTest::addColumn<QString>("shown"); // the source's 10 degree box
+    QTest::newRow("the source's maximum shown") << Build([](cBCStation& s) { s.setEffHgtMax(150); }) << "150";
+    QTest::newRow("no heights: empty") << Build([](cBCStation& s) {
+        for (const int i : {0, 9, 18})
+            s.setEffHgt(i, UnsetValue);
+        s.setEffHgtMax(UnsetValue);
+    }) << "";
+    QTest::newRow("a height of its own") << Build([](cBCStation& s) { s.setEffHgt(1, 90); }) << "90";
+}
+
+// "x" typed into the 10 degree box of the target, then Ctrl+L of a Ctrl+K
+// copy: the box shows what the source's line gives, no refusal stays, and
+// the target holds the source's heights.
+void TestSpecialCopy::pasteOfEveryHeightBoxTakesARefusedBox() {
+    QFETCH(Build, source);
+    QFETCH(QString, shown);
+    EditorFixture e;
+    auto from = e.Add(1, QStringLiteral("Source"));
+    from->setEffHgt(0, 100);
+    from->setEffHgt(9, 150);
+    from->setEffHgt(18, 120);
+    source(*from);
+    auto pasted = e.Add(2, QStringLiteral("Target"));
+    for (int i = 0; i < 36; ++i)
+        pasted->setEffHgt(i, 40);
+    pasted->setEffHgtMax(40);
+    e.Open(0);
+    cRecordForm& f = e.form();
+    QCOMPARE(f.txtEffHgt[1]->text(), shown);
+    e.Key(Qt::Key_K, Qt::ControlModifier);
+    QTest::mouseClick(f.cmdCancel, Qt::LeftButton);
+    e.Open(1);
+    QCOMPARE(e.Shown(), QStringLiteral("ID:2"));
+    f.TabStrip->setCurrentIndex(1);
+    e.Retype(f.txtEffHgt[1], QStringLiteral("x"));
+    QCOMPARE(f.txtEffHgt[1]->text(), QStringLiteral("x"));
+    e.Key(Qt::Key_L, Qt::ControlModifier);
+    QCOMPARE(f.txtEffHgt[1]->text(), shown);
+    QTest::mouseClick(f.cmdOK, Qt::LeftButton);
+    QVERIFY2(!e.window.isVisible(), qPrintable(e.ui.Messages.join(u'\n')));
+    for (int i = 0; i < 36; ++i)
+        QCOMPARE(pasted->EffHgt(i), from->EffHgt(i));
+    QCOMPARE(pasted->EffHgtMax(), from->EffHgtMax());
 }
 
 void TestSpecialCopy::patternFinerThanThePlotGoesInFull_data() {

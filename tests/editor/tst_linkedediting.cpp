@@ -55,6 +55,8 @@ private slots:
     void serviceFrames();
     void defaultBandwidth_data();
     void defaultBandwidth();
+    void defaultAfterAFrequencyWithoutOne_data();
+    void defaultAfterAFrequencyWithoutOne();
     void defaultBandwidthLeavesATypedText_data();
     void defaultBandwidthLeavesATypedText();
     void channelDialog_data();
@@ -358,6 +360,33 @@ void TestLinkedEditing::defaultBandwidthLeavesATypedText() {
     QVERIFY2(e.ui.Messages.last().contains(QStringLiteral("\nBandwidth (kHz): ")),
              qPrintable(e.ui.Messages.last()));
     QCOMPARE(station->Bandwidth(), 200.0);
+}
+
+void TestLinkedEditing::defaultAfterAFrequencyWithoutOne_data() {
+    QTest::addColumn<QString>("first"); // a frequency without a band default
+    QTest::newRow("861") << "861";
+    QTest::newRow("1000") << "1000";
+    QTest::newRow("9.87") << "9.87";
+}
+
+// On a record without a bandwidth, a frequency without a band default leaves
+// the box empty; the next frequency with one fills it, and OK writes it.
+void TestLinkedEditing::defaultAfterAFrequencyWithoutOne() {
+    QFETCH(QString, first);
+    EditorFixture e;
+    auto station = e.Add(1, QStringLiteral("Hilltop"));
+    station->setBandwidth(0);
+    e.Open(0);
+    cRecordForm& f = e.form();
+    QCOMPARE(f.txtBandwidth->text(), QString());
+    e.Retype(f.txtFrequency, first);
+    QCOMPARE(f.txtBandwidth->text(), QString());
+    e.Retype(f.txtFrequency, QStringLiteral("98.7"));
+    QCOMPARE(f.txtBandwidth->text(), QStringLiteral("300"));
+    QTest::mouseClick(f.cmdOK, Qt::LeftButton);
+    QVERIFY2(!e.window.isVisible(), qPrintable(e.ui.Messages.join(u'\n')));
+    QCOMPARE(station->Frequency(), 98.7);
+    QCOMPARE(station->Bandwidth(), 300.0);
 }
 
 void TestLinkedEditing::channelDialog_data() {

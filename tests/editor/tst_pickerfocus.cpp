@@ -114,6 +114,8 @@ private slots:
     void commandKeyTakesTheCompletion();
     void commandKeyTakesTheDroppedListsItem_data();
     void commandKeyTakesTheDroppedListsItem();
+    void itemTakenByACommandIsTheUsers_data();
+    void itemTakenByACommandIsTheUsers();
     void pageKeysStayWithADroppedList();
     void commandLeavesTheItemUnderThePointer_data();
     void commandLeavesTheItemUnderThePointer();
@@ -261,6 +263,52 @@ void TestPickerFocus::commandKeyTakesTheDroppedListsItem() {
     QCOMPARE(field(*s.records[1]), batch ? value : field(*s.records[2]));
     QCOMPARE(s.e.window.isVisible(), !shown.isEmpty());
     if (!shown.isEmpty()) QCOMPARE(s.e.Shown(), shown);
+}
+
+void TestPickerFocus::itemTakenByACommandIsTheUsers_data() {
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<int>("key"); // with Ctrl
+    QTest::addColumn<Field>("field");
+    QTest::newRow("System variant, Ctrl+J") << "cmbSystem" << int(Qt::Key_J) << Field(System);
+    QTest::newRow("System variant, Ctrl+K") << "cmbSystem" << int(Qt::Key_K) << Field(System);
+    QTest::newRow("System variant, Ctrl+L") << "cmbSystem" << int(Qt::Key_L) << Field(System);
+    QTest::newRow("Spectrum mask, Ctrl+J") << "cmbSpectrumMask" << int(Qt::Key_J) << Field(Mask);
+}
+
+// An item the user moved to in a dropped list (Alt+Down, Down twice) and a
+// command key took is marked as a click on it is: a later Ctrl+J from
+// another control carries it, and Ctrl+L gives it to another record.
+void TestPickerFocus::itemTakenByACommandIsTheUsers() {
+    QFETCH(QString, box);
+    QFETCH(int, key);
+    QFETCH(Field, field);
+    Session s;
+    const QString before = field(*s.records[0]);
+    s.Run(false, [&](frmRecord& w) {
+        cRecordForm& f = w.Form();
+        auto* combo = qobject_cast<QComboBox*>(s.Click(box));
+        QVERIFY(combo);
+        Session::Key(Qt::Key_Down, Qt::AltModifier);
+        QVERIFY(combo->view()->isVisible());
+        Session::Key(Qt::Key_Down);
+        Session::Key(Qt::Key_Down);
+        Session::Key(key, Qt::ControlModifier);
+        QVERIFY(!combo->view()->isVisible());
+        QVERIFY(EditorFixture::Marked(combo));
+        QTest::mouseClick(f.txtComments->viewport(), Qt::LeftButton);
+        QTest::keyClicks(f.txtComments, QStringLiteral("x"));
+        Session::Key(Qt::Key_J, Qt::ControlModifier);
+        QVERIFY2(w.CopiedFields().contains(combo->objectName() + u','), qPrintable(w.CopiedFields()));
+        QTest::mouseClick(f.cmdOK, Qt::LeftButton);
+    });
+    QVERIFY2(!s.e.window.isVisible(), qPrintable(s.e.ui.Messages.join(u'\n')));
+    QVERIFY(field(*s.records[0]) != before);
+    s.e.Open(1);
+    Session::Key(Qt::Key_L, Qt::ControlModifier);
+    QTest::mouseClick(s.e.form().cmdOK, Qt::LeftButton);
+    QVERIFY2(!s.e.window.isVisible(), qPrintable(s.e.ui.Messages.join(u'\n')));
+    QCOMPARE(s.records[1]->Comments(), QStringLiteral("x"));
+    QCOMPARE(field(*s.records[1]), field(*s.records[0]));
 }
 
 // PageUp and PageDown page through a dropped list; they move to no record.

@@ -32,7 +32,10 @@ AntennaPlot::AntennaPlot(QWidget* parent) : QWidget(parent) {
     picPlot = new cPlotSurface(this);
     picPlot->setObjectName(QStringLiteral("picPlot"));
     picPlot->setFont(font());
-    txtLoss = new ctlPlainTextBox(this);
+    auto* list = new ctlPlainTextBox(this);
+    // A dragged text the list would keep only in part stays with its source.
+    list->setDropFilter([](const QString& text) { return cAntennaPattern::KeepsWholeText(text); });
+    txtLoss = list;
     txtLoss->setObjectName(QStringLiteral("txtLoss"));
     txtLoss->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtLoss->setLineWrapMode(QPlainTextEdit::NoWrap);

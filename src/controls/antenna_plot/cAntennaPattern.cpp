@@ -101,11 +101,21 @@ QString cAntennaPattern::EditText(const QList<Point>& points, int LossDecimalPla
     return text;
 }
 
-QString cAntennaPattern::FilterEditText(QStringView text) {
+namespace {
+
+// Runs of blanks as one tab, as the edit list separates its fields.
+QString BlanksAsTabs(QStringView text) {
     QString out = text.toString();
     for (int run = 8; run >= 2; --run)
         out.replace(QString(run, u' '), QStringLiteral(" "));
     out.replace(u' ', u'\t');
+    return out;
+}
+
+} // namespace
+
+QString cAntennaPattern::FilterEditText(QStringView text) {
+    const QString out = BlanksAsTabs(text);
     QString kept;
     kept.reserve(out.size());
     const auto digit = [](QChar c) { return c >= u'0' && c <= u'9'; };
@@ -121,6 +131,13 @@ QString cAntennaPattern::FilterEditText(QStringView text) {
     kept.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     kept.replace(u'\r', u'\n');
     return kept;
+}
+
+bool cAntennaPattern::KeepsWholeText(QStringView text) {
+    QString whole = BlanksAsTabs(text);
+    whole.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    whole.replace(u'\r', u'\n');
+    return FilterEditText(text) == whole;
 }
 
 std::optional<QList<cAntennaPattern::Point>> cAntennaPattern::ParseEditText(QStringView text) {

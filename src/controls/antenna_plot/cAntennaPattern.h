@@ -68,6 +68,9 @@ public:
     // every character but digits, ".", ",", "-", "+", TAB, CR, LF and an "e"
     // or "E" after a digit or "." is dropped.
     static QString FilterEditText(QStringView text);
+    // True for a text the filter keeps whole: it drops no character (blanks
+    // still become tabs, and CR LF becomes LF).
+    static bool KeepsWholeText(QStringView text);
     // The points of an edit-list text in line order (the points of its
     // EditLines). No value for a text of fewer than two lines or without a
     // point.

@@ -49,26 +49,36 @@ private slots:
 void TestAntennaPattern::filter_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("kept");
+    QTest::addColumn<bool>("whole"); // nothing dropped
     QTest::newRow("two blanks") << "10  5"
-                                << "10\t5";
+                                << "10\t5" << true;
     QTest::newRow("nine blanks") << "10         5"
-                                 << "10\t5";
+                                 << "10\t5" << true;
     QTest::newRow("one blank") << "10 5"
-                               << "10\t5";
+                               << "10\t5" << true;
     QTest::newRow("letters dropped") << "1a0\tx5.5"
-                                     << "10\t5.5";
+                                     << "10\t5.5" << false;
     QTest::newRow("negative kept") << "-90\t-3"
-                                   << "-90\t-3";
+                                   << "-90\t-3" << true;
     QTest::newRow("CR LF to LF") << "0\t1\r\n10\t2"
-                                 << "0\t1\n10\t2";
+                                 << "0\t1\n10\t2" << true;
     QTest::newRow("clean text unchanged") << "0\t0\n10\t3.5"
-                                          << "0\t0\n10\t3.5";
+                                          << "0\t0\n10\t3.5" << true;
+    QTest::newRow("exponent kept") << "0\t1e1"
+                                   << "0\t1e1" << true;
+    QTest::newRow("words dropped") << "Moved words"
+                                   << "\t" << false;
+    QTest::newRow("a remark with a number") << "Mast 12 m"
+                                            << "\t12\t" << false;
 }
 
+// The filter, and whether it keeps a text whole (a drop it does not is refused).
 void TestAntennaPattern::filter() {
     QFETCH(QString, typed);
     QFETCH(QString, kept);
+    QFETCH(bool, whole);
     QCOMPARE(cAntennaPattern::FilterEditText(typed), kept);
+    QCOMPARE(cAntennaPattern::KeepsWholeText(typed), whole);
 }
 
 void TestAntennaPattern::parse_data() {
