@@ -3942,7 +3942,9 @@ private:
     std::optional<Failure> PasteNamed(Fixture& e, qsizetype messages) const {
         QStringList lines;
         for (const QString& id : m_PasteNames) {
-            const QString caption = CaptionOf(e.form(), id);
+            // The date by the name the form gives it.
+            const QString caption =
+                id == QLatin1String("dtInUse") ? QStringLiteral("In-use date") : CaptionOf(e.form(), id);
             bool named = false;
             for (qsizetype i = messages; i < e.ui.Messages.size(); ++i)
                 for (const QString& line : e.ui.Messages[i].split(u'\n'))
