@@ -259,8 +259,11 @@ const QString kTabSwitched = QStringLiteral("(click, tab ");
 QString TabSwitched(int tab) {
     return kTabSwitched + QString::number(tab) + u')';
 }
-// A coordination box given the country it shows again, from its picker.
+// A coordination box given the country it shows again, from its picker:
+// the item is named before the step, with the mark after it; the arrow
+// keys move off it and back, which chooses it.
 const QString kSameCountry = QStringLiteral("(the same country)");
+const QChar kAgain = u'\u21BA';
 // A step that types a key at the end of a box and undoes it with Ctrl+Z.
 const QString kKeyUndone = QStringLiteral("(End, a key, Ctrl+Z)");
 // A step that presses Home and Delete in a box: its first character goes.
@@ -1490,6 +1493,10 @@ QString Describe(const Step& step) {
         return QStringLiteral("click into %1, End, type 7, Ctrl+Z").arg(Id(step.name, step.index));
     if (step.value == kHomeDelete)
         return QStringLiteral("click into %1, Home, Delete").arg(Id(step.name, step.index));
+    if (step.value.endsWith(kAgain))
+        return QStringLiteral(
+                   "click %1, Down and Up in its picker back to \"%2\" (the country it shows), Tab")
+            .arg(Id(step.name, step.index), step.value.chopped(1));
     if (step.value == kKeyErased)
         return QStringLiteral("click into %1, End, type 7, Backspace").arg(Id(step.name, step.index));
     if (step.value == kKeyDeleted)
@@ -1985,7 +1992,7 @@ void NamePick(const cRecordForm& f, Step& step) {
         step.value.clear();
         for (int i = 0; i < picker->count() && !shown.isEmpty(); ++i)
             if (mPickLists::ItemCode(picker->itemText(i)).compare(shown, Qt::CaseInsensitive) == 0)
-                step.value = picker->itemText(i);
+                step.value = picker->itemText(i) + kAgain;
         // A code the picker has no item for cannot be chosen again: a
         // click into the box, changing nothing.
         if (step.value.isEmpty()) step.value = kFocusOnly;
@@ -2090,6 +2097,19 @@ void KeyErased(cRecordForm& f, const Step& step) {
         QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
         QTest::keyClick(box, Qt::Key_Y, Qt::ControlModifier);
     }
+}
+
+// A country chosen again: the box clicked (its picker opens on its item),
+// Down and Up (or Up and Down at the list's end), Tab.
+void ChooseAgain(cRecordForm& f, const Step& step) {
+    if (step.name == QLatin1String("txtCoordination")) f.TabStrip->setCurrentIndex(2);
+    QTest::mouseClick(Control(f, step.name, step.index), Qt::LeftButton);
+    auto* picker = qobject_cast<QComboBox*>(QApplication::focusWidget());
+    if (!picker) return;
+    const bool last = picker->currentIndex() + 1 >= picker->count();
+    QTest::keyClick(picker, last ? Qt::Key_Up : Qt::Key_Down);
+    QTest::keyClick(picker, last ? Qt::Key_Down : Qt::Key_Up);
+    QTest::keyClick(picker, Qt::Key_Tab);
 }
 
 // The in-use date taken away: a click on the picker's check box.
@@ -2244,6 +2264,14 @@ public:
                     FollowFocus(f, m_Source);
                     const QString shown = box ? box->text() : QString();
                     if (KeyUndone(f, step)) ExpectText(m_Source, step, box, shown, false, true);
+                    continue;
+                }
+                // A country chosen again: no change.
+                if (step.value.endsWith(kAgain)) {
+                    ChooseAgain(f, step);
+                    FollowFocus(f, m_Source);
+                    ExpectStep(m_Source, Step{step.name, step.index, step.value.chopped(1)}, 0, boxBefore,
+                               mPickLists::ItemCode(step.value.chopped(1)));
                     continue;
                 }
                 // The date taken away.
@@ -2425,6 +2453,15 @@ public:
                     ExpectText(m_Expect, step, box, left, true);
                     QTest::keyClick(control, Qt::Key_Tab);
                     FollowFocus(f, m_Expect);
+                    continue;
+                }
+                // A country chosen again: no change.
+                if (step.value.endsWith(kAgain)) {
+                    ChooseAgain(f, step);
+                    FollowFocus(f, m_Expect);
+                    ExpectStep(m_Expect, Step{step.name, step.index, step.value.chopped(1)}, 0, boxBefore,
+                               mPickLists::ItemCode(step.value.chopped(1)));
+                    ran.push_back({Command::Set, step});
                     continue;
                 }
                 // The in-use date taken away.
@@ -2704,7 +2741,7 @@ private:
         m_Walk.dated = g() % 6 == 0;
         if (m_Walk.copyFrom < 0 || m_Walk.copyAll) return;
         m_Walk.sourceDated = g() % 4 == 0;
-        if (g() % 5 == 0) {
+        if (g() % 4 == 0) {
             std::vector<int> countries;
             for (int k = 0; k < KindCount(); ++k)
                 if (k != m_Walk.records.front() &&
