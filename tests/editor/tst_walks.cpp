@@ -647,8 +647,8 @@ QString PartText(double value, std::size_t part, bool longitude) {
 
 // A part typed into a coordinate held (its place among degrees, minutes and
 // seconds): the coordinate (unsigned) it gives, or none where it is typed
-// back to what its box shows. It joins the parts the boxes show, the
-// seconds in full where they are not carried.
+// back to what its box shows. It joins the parts the boxes show and the
+// seconds their degrees and minutes leave, in full.
 std::optional<double> Joined(double held, std::size_t part, double value) {
     const std::array<double, 3> shown = ShownParts(held);
     if (value == shown[part]) return std::nullopt;
@@ -2251,10 +2251,13 @@ public:
                     QWidget* const clicked = Control(f, step.name, step.index);
                     // A click that takes no focus leaves it as it was, the
                     // form's or the user's.
+                    // (A picker shown over the box clicked serves that box.)
                     if (focusAfter != focusBefore)
-                        m_FormFocus = step.value == kFocusOnly && focusBefore && !focusBefore->isVisible() &&
-                                      clicked && focusAfter && focusAfter != clicked &&
-                                      !clicked->isAncestorOf(focusAfter);
+                        m_FormFocus =
+                            step.value == kFocusOnly && focusBefore && !focusBefore->isVisible() && clicked &&
+                            focusAfter && focusAfter != clicked && !clicked->isAncestorOf(focusAfter) &&
+                            Id(FocusedControl(f, focusAfter).name, FocusedControl(f, focusAfter).index) !=
+                                Id(step.name, step.index);
                     FollowFocus(f, m_Source);
                     continue;
                 }
@@ -2449,7 +2452,13 @@ public:
                 if (step.value.startsWith(kLeftUndone)) {
                     const bool redo = step.value.endsWith(kThenRedo);
                     const QString value = step.value.mid(kLeftUndone.size()).chopped(redo ? 1 : 0);
-                    if (!box || !SetNewValue(e, step.name, step.index, why, value)) continue;
+                    if (!box) continue;
+                    if (step.name == QLatin1String("txtEffHgt")) f.TabStrip->setCurrentIndex(1);
+                    QTest::mouseClick(control, Qt::LeftButton);
+                    FollowFocus(f, m_Expect);
+                    boxBefore = box->text();
+                    if (sameBox) std::tie(m_Expect, boxBefore) = m_BeforeTyped;
+                    if (!SetNewValue(e, step.name, step.index, why, value)) continue;
                     ran.push_back({Command::Set, step});
                     ExpectText(m_Expect, step, box, boxBefore, true);
                     QTest::keyClick(control, Qt::Key_Tab);
