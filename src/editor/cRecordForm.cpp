@@ -579,7 +579,14 @@ std::set<const QLineEdit*> cRecordForm::EditedBoxes(const QString& field) const 
 }
 
 QString cRecordForm::RecordText(const ControlRow& row) const {
-    return m_Record ? NumberText(row, HeldNumber(row.Control, *m_Record)) : QString();
+    if (!m_Record || !row.Text) return {};
+    // The frequency decides whether the record shows the aeronautical values.
+    const bool aeronautical =
+        row.Control == txtApertures || row.Control == txtVRPMax || row.Control == txtA1Suppression;
+    if (!aeronautical) return row.Text(*m_Record);
+    const std::unique_ptr<cBCStation> probe = m_Record->Clone();
+    if (IsPlainNumber(txtFrequency->text())) probe->setFrequency(mFormNumbers::Value(txtFrequency->text()));
+    return row.Text(*probe);
 }
 
 std::vector<const cRecordForm::ControlRow*> cRecordForm::NumberRows(const QString& field) const {
@@ -1790,6 +1797,8 @@ const mDraftValue::Number* cRecordForm::ShownNumber(const QString& field) const 
 }
 
 QString cRecordForm::DraftText(const ControlRow& row) const {
+    // A field the draft holds as the record does shows what the record shows.
+    if (!m_Numbers.count(row.Field)) return RecordText(row);
     const std::optional<double> value = DraftNumber(row.Field);
     // A coordinate the user brought to 0 shows the letter the user saw.
     if (value && *value == 0 && (row.Control == txtLatNS || row.Control == txtLonEW))

@@ -93,6 +93,7 @@ private slots:
     void refusalStays();
     void ownValueOutsideTheRange_data();
     void ownValueOutsideTheRange();
+    void valueTypedOverTheRecordsOwnOutsideItsBand();
 };
 
 void TestBroughtBack::boxBroughtBackKeepsTheValue_data() {
@@ -351,6 +352,27 @@ void TestBroughtBack::ownValueOutsideTheRange() {
     QVERIFY2(!e.window.isVisible(), qPrintable(e.ui.Messages.join(u'\n')));
     QCOMPARE(value(*station), typed);
     QCOMPARE(station->SiteName(), QStringLiteral("Valley"));
+}
+
+// A record outside the FM band keeps aperture values of its own, which the
+// box shows once the frequency comes into the band: a value typed there is
+// an edit, also where it is the one the rule would give.
+void TestBroughtBack::valueTypedOverTheRecordsOwnOutsideItsBand() {
+    EditorFixture e;
+    auto station = e.Add(1, QStringLiteral("Hilltop"));
+    station->setFrequency(225.648);
+    station->setBandwidth(1536);
+    station->setApertures(1);
+    e.Open(0);
+    cRecordForm& f = e.form();
+    QCOMPARE(f.txtApertures->text(), QString());
+    e.Retype(f.txtFrequency, QStringLiteral("87.500"));
+    QCOMPARE(f.txtApertures->text(), QStringLiteral("1"));
+    e.Retype(f.txtApertures, QStringLiteral("2"));
+    QTest::mouseClick(f.cmdOK, Qt::LeftButton);
+    QVERIFY2(!e.window.isVisible(), qPrintable(e.ui.Messages.join(u'\n')));
+    QVERIFY(station->HasOwnApertures());
+    QCOMPARE(station->Apertures().toDouble(), 2.0);
 }
 
 QTEST_MAIN(TestBroughtBack)
