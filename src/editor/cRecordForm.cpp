@@ -764,9 +764,10 @@ bool cRecordForm::CommitBox(QLineEdit* box) {
         }
     }
     std::optional<double> value;
-    if (text == DraftText(row) && ShowsRule(row)) {
-        // Typed anew over a rule's value: the value becomes the user's, in full.
-        value = RuleNumber(row);
+    if (const std::optional<double> rule = RuleNumber(row)) {
+        // The text the rule's value shows, typed anew: the value becomes the
+        // user's, in full.
+        value = rule;
     } else if (coordinate) {
         // An empty box leaves the position to its boxes: whole, or none at all.
         if (text.trimmed().isEmpty()) return true;
@@ -1809,17 +1810,19 @@ QString cRecordForm::DraftText(const ControlRow& row) const {
 }
 
 std::optional<double> cRecordForm::RuleNumber(const ControlRow& row) const {
-    bool derived = false;
-    const std::optional<double> draft = DraftNumber(row.Field, &derived);
-    if (!derived || !m_Record) return draft;
-    const std::unique_ptr<cBCStation> probe = m_Record->Clone();
-    if (IsPlainNumber(txtFrequency->text())) probe->setFrequency(mFormNumbers::Value(txtFrequency->text()));
-    UnsetOwn(row.Control, *probe);
-    const QVariant value = row.Control == txtVRPMax          ? probe->VrpMax()
-                           : row.Control == txtApertures     ? probe->Apertures()
-                           : row.Control == txtA1Suppression ? probe->A1Suppression()
+    if (!m_Record || !ShowsRule(row)) return std::nullopt;
+    // What the rule derives for the record as OK would write it, which the
+    // box shows (its inputs, the total and the apertures, as the draft holds them).
+    const std::unique_ptr<cBCStation> scratch = ScratchRecord();
+    if (!scratch) return std::nullopt;
+    UnsetOwn(row.Control, *scratch);
+    const QVariant value = row.Control == txtVRPMax          ? scratch->VrpMax()
+                           : row.Control == txtApertures     ? scratch->Apertures()
+                           : row.Control == txtA1Suppression ? scratch->A1Suppression()
                                                              : QVariant();
-    if (!value.isValid() || value.isNull()) return mFormNumbers::Number(NumberText(row, std::nullopt));
+    if (!value.isValid() || value.isNull() ||
+        static_cast<const QLineEdit*>(row.Control)->text() != row.Text(*scratch))
+        return std::nullopt;
     return value.toDouble();
 }
 
