@@ -897,8 +897,13 @@ void cRecordForm::HeightLostFocus(int bearing) {
     QLineEdit* box = txtEffHgt[std::size_t(bearing)];
     // Passing through a box without changing it leaves the draft alone.
     if (!HoldsEdit(box)) return;
-    // A text that is no number is refused where it stands; the draft waits for a value.
+    // A text that is no number, or a height outside the range (also one the
+    // box would round into it), is refused where it stands; the draft waits
+    // for a value.
     if (HoldsNoNumber(box)) return;
+    if (const std::optional<double> typed = mFormNumbers::Number(box->text());
+        typed && (*typed < cBCStation::ItuMinimumHeight || *typed > cBCStation::ItuMaximumHeight))
+        return;
     std::set<const QLineEdit*> keep = EditedHeights();
     keep.erase(box);
     const std::optional<double> value = TypedHeight(bearing);

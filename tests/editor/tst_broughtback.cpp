@@ -94,6 +94,8 @@ private slots:
     void ownValueOutsideTheRange_data();
     void ownValueOutsideTheRange();
     void valueTypedOverTheRecordsOwnOutsideItsBand();
+    void heightOutsideTheRangeStaysTyped_data();
+    void heightOutsideTheRangeStaysTyped();
 };
 
 void TestBroughtBack::boxBroughtBackKeepsTheValue_data() {
@@ -373,6 +375,35 @@ void TestBroughtBack::valueTypedOverTheRecordsOwnOutsideItsBand() {
     QVERIFY2(!e.window.isVisible(), qPrintable(e.ui.Messages.join(u'\n')));
     QVERIFY(station->HasOwnApertures());
     QCOMPARE(station->Apertures().toDouble(), 2.0);
+}
+
+void TestBroughtBack::heightOutsideTheRangeStaysTyped_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("above, rounding into the range") << "10000.4";
+    QTest::newRow("below, rounding into the range") << "-450.4";
+    QTest::newRow("above") << "10001";
+}
+
+// A height typed outside the range is refused as typed, also where the box
+// would round it into the range; the record keeps its height.
+void TestBroughtBack::heightOutsideTheRangeStaysTyped() {
+    QFETCH(QString, typed);
+    EditorFixture e;
+    auto station = e.Add(1, QStringLiteral("Hilltop"));
+    for (int k = 0; k < 36; ++k)
+        station->setEffHgt(k, 50.4);
+    station->ComputeEffHgtMax();
+    e.Open(0);
+    cRecordForm& f = e.form();
+    f.TabStrip->setCurrentIndex(1);
+    e.Retype(f.txtEffHgt[6], typed);
+    QCOMPARE(f.txtEffHgt[6]->text(), typed);
+    QTest::mouseClick(f.cmdSave, Qt::LeftButton);
+    QVERIFY(!e.ui.Messages.isEmpty());
+    QVERIFY2(e.ui.Messages.last().split(u'\n').contains(
+                 QStringLiteral("Effective height at 60°: An effective height is between -450 and 10000 m")),
+             qPrintable(e.ui.Messages.last()));
+    QCOMPARE(station->EffHgt(6), 50.4);
 }
 
 QTEST_MAIN(TestBroughtBack)
