@@ -1861,7 +1861,10 @@ void cRecordForm::PastedCoordinates(PastedFields& pasted) const {
         if (!first || !every) continue;
         const std::unique_ptr<cBCStation> probe = m_Record->Clone();
         first->Write(*probe);
-        if (const std::optional<double> value = HeldNumber(first->Control, *probe))
+        // One beyond its range stays in the boxes as pasted, each part
+        // judged as typed.
+        if (const std::optional<double> value = HeldNumber(first->Control, *probe);
+            value && CoordinateRangeProblem(field, *value).isEmpty())
             pasted.Numbers[field] = {*value, mDraftValue::Source::User};
     }
 }
