@@ -219,9 +219,20 @@ const QString kAfterPaste = QStringLiteral("(after the paste)");
 // click through the frequency, a pattern list passed through, a box
 // changed and changed back before Tab through others, records whose
 // seconds show as the next minute, and a coordinate typed down to 0 and
-// on. The copy carries the fields the
-// source's steps changed from the record as loaded, and the control the
-// user's focus rests in; a control the form moved the focus into carries
+// on. From a third (m_Newest): keys that bring a number box back to its
+// text (a key erased with Backspace, or with Left and Delete) and a key
+// redone after its undo; a value typed, left, undone in its box and now
+// and then redone, in every kind of number box; numbers that begin or end
+// with their point; Ctrl+J on the edited record, and a second copy over
+// the first; a frequency without a band's bandwidth, then one with it, on
+// a record without a bandwidth; records whose seconds end in a half, with
+// the minutes and then the degrees typed; records in use from a date, and
+// a copy that takes its date away; a code reached with the keys in a
+// dropped list and taken by Ctrl+J, then a remark and the copy; a refused
+// text copied, pasted and a key undone over it; a country chosen again
+// beside another box's change. The copy carries the fields the source's
+// steps changed from the record as loaded, and the control the user's
+// focus rests in; a control the form moved the focus into carries
 // nothing.
 bool WiderWalks() {
     return qEnvironmentVariableIntValue("CORVADINE_WALKS_WIDER") == 1;
@@ -233,10 +244,11 @@ bool WiderWalks() {
 // text a box shows over a finer value the record holds (on a record made
 // finer than its boxes), a height typed back into a box just emptied; they
 // press Delete in text boxes, pass through a coordinate's box with Tab
-// before Ctrl+J (which marks nothing) and press Ctrl+L twice. (The expectation keeps a typed
-// value in full, with or without them: no rounding to the digits a box
-// shows, and a value typed equal to what a box shows is no edit only where
-// it equals the record's value in full.)
+// before Ctrl+J (which marks nothing) and press Ctrl+L twice. (The
+// expectation keeps a typed value in full, with or without them: no
+// rounding to the digits a box shows. A box holds an edit while its text
+// differs from the text shown for the draft's value; a text that reads as
+// the record's own text gives the record's value in full.)
 bool TypingWalks() {
     return WiderWalks() || qEnvironmentVariableIntValue("CORVADINE_WALKS_TYPING") == 1;
 }
@@ -650,7 +662,12 @@ std::optional<double> Joined(double held, std::size_t part, double value) {
 
 const QString kPastTheRange = QStringLiteral("a part that takes its coordinate past its range: ");
 
-bool ExpectCoordinatePart(Expectation& x, int k, const QString& typed) {
+// A part beyond its box's range (whole degrees up to 89 or 179, minutes and
+// seconds up to 59), but one typed back to what its box shows.
+const QString kBeyondTheBox = QStringLiteral("a part out of its box's range");
+
+// Why a part typed is refused (empty: taken).
+QString ExpectCoordinatePart(Expectation& x, int k, const QString& typed) {
     const int first = k / 4 * 4;
     const QString tag = k < 4 ? QStringLiteral("LAM") : QStringLiteral("PHI");
     const double limit = k < 4 ? 90 : 180;
@@ -658,19 +675,19 @@ bool ExpectCoordinatePart(Expectation& x, int k, const QString& typed) {
     for (int b = first; b < first + 4; ++b)
         known = known && x.positionShown[std::size_t(b)];
     const std::optional<double> value = Typed(typed);
-    // A part that takes the coordinate the boxes hold past its range is
-    // refused, also beside a refused box.
-    if (known && k % 4 != 3 && value)
-        if (const auto joined = Joined(x.Expected(tag).toDouble(), std::size_t(k % 4), *value);
-            joined && *joined > limit)
-            return false;
+    const auto beyondTheBox = [&](bool back) {
+        const double maximum = k % 4 == 0 ? (k < 4 ? 89 : 179) : 59;
+        return value && k % 4 != 3 && !back &&
+               (*value < 0 || *value > maximum || *value != std::floor(*value));
+    };
     // A part beside a refused box joins the coordinate the boxes hold as
     // well; a hemisphere picked there turns that coordinate, against which
     // the next part is judged.
     if (!known || (k % 4 != 3 && !value)) {
+        if (beyondTheBox(false)) return kBeyondTheBox;
         if (k % 4 == 3) x.hemisphere[std::size_t(k / 4)] *= -1;
         x.Follow(tag);
-        return true;
+        return QString();
     }
     const double held = x.Expected(tag).toDouble();
     // The hemisphere the box shows, kept through a value of 0; the one
@@ -696,19 +713,24 @@ bool ExpectCoordinatePart(Expectation& x, int k, const QString& typed) {
         boxes == texts(own.toDouble(), own.toDouble() > 0 ? 1 : -1)) {
         if (k % 4 == 3) sign = -sign;
         x.Set(tag, own);
-        return true;
+        return QString();
     }
     if (k % 4 == 3) {
         sign = -sign;
         x.SetNumber(tag, sign * std::fabs(held));
-        return true;
+        return QString();
     }
-    // A part typed back to what its box shows keeps the coordinate.
+    // A part typed back to what its box shows keeps the coordinate; another
+    // is judged by its box's range, then by the coordinate's: one that takes
+    // the coordinate past 90 or 180 degrees is refused, also beside a
+    // refused box.
+    const auto joined = Joined(held, std::size_t(k % 4), *value);
+    if (beyondTheBox(!joined)) return kBeyondTheBox;
+    if (joined && *joined > limit) return kPastTheRange + typed;
     // The letter the user sees decides the hemisphere, also where the
     // seconds the shown parts leave take the value past 0.
-    if (const auto joined = Joined(held, std::size_t(k % 4), *value))
-        x.SetNumber(tag, sign * std::fabs(*joined));
-    return true;
+    if (joined) x.SetNumber(tag, sign * std::fabs(*joined));
+    return QString();
 }
 
 // The bandwidth (kHz) the band of a frequency gives a record without one.
@@ -1213,8 +1235,11 @@ void ExpectStep(Expectation& x, const Step& step, int before, const QString& box
     if (n == QLatin1String("txtCoordination")) {
         const QString shown = boxBefore.left(3).trimmed().toUpper();
         const QString picked = boxAfter.trimmed().toUpper();
-        // The country the box shows, chosen again: no change.
+        // The country the box shows, chosen again: no change; one another
+        // box lists is refused (the box keeps its own).
         if (!shown.isEmpty() && shown == picked) return;
+        for (int k = 0; k < int(x.boxes.size()); ++k)
+            if (k != step.index && !picked.isEmpty() && x.boxes[std::size_t(k)] == picked) return;
         if (!shown.isEmpty() && shown != picked) x.countriesFree.insert(shown);
         bool held = false;
         for (const QString& country : x.base.at(QStringLiteral("CCY")).split(u';', Qt::SkipEmptyParts))
@@ -1288,23 +1313,8 @@ void ExpectStep(Expectation& x, const Step& step, int before, const QString& box
         return;
     }
     if (const int k = PositionBox(n); k >= 0) {
-        // A part beyond its box's range (whole degrees up to 89 or 179,
-        // minutes and seconds up to 59) is refused as typed, but one typed
-        // back to what its box shows.
-        if (const std::optional<double> v = Typed(step.value); v && k % 4 != 3) {
-            const QString tag = k < 4 ? QStringLiteral("LAM") : QStringLiteral("PHI");
-            bool known = !x.free.count(tag) && !x.oneOf.count(tag) && !x.Expected(tag).isEmpty();
-            for (int b = k / 4 * 4; b < k / 4 * 4 + 4; ++b)
-                known = known && x.positionShown[std::size_t(b)];
-            const bool back = known && !Joined(x.Expected(tag).toDouble(), std::size_t(k % 4), *v);
-            const double maximum = k % 4 == 0 ? (k < 4 ? 89 : 179) : 59;
-            if (!back && (*v < 0 || *v > maximum || *v != std::floor(*v))) {
-                refuse("a part out of its box's range");
-                return;
-            }
-        }
-        if (!ExpectCoordinatePart(x, k, step.value)) {
-            x.refused[id] = kPastTheRange + step.value;
+        if (const QString refusal = ExpectCoordinatePart(x, k, step.value); !refusal.isEmpty()) {
+            x.refused[id] = refusal;
         } else {
             // A part refused beside it is taken at OK where the coordinate
             // now leaves it in range: the coordinate then follows the boxes.
