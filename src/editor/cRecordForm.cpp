@@ -579,7 +579,14 @@ std::set<const QLineEdit*> cRecordForm::EditedBoxes(const QString& field) const 
 }
 
 QString cRecordForm::RecordText(const ControlRow& row) const {
-    return m_Record ? NumberText(row, HeldNumber(row.Control, *m_Record)) : QString();
+    if (!m_Record || !row.Text) return {};
+    // The frequency decides whether the record shows the aeronautical values.
+    const bool aeronautical =
+        row.Control == txtApertures || row.Control == txtVRPMax || row.Control == txtA1Suppression;
+    if (!aeronautical) return row.Text(*m_Record);
+    const std::unique_ptr<cBCStation> probe = m_Record->Clone();
+    if (IsPlainNumber(txtFrequency->text())) probe->setFrequency(mFormNumbers::Value(txtFrequency->text()));
+    return row.Text(*probe);
 }
 
 std::vector<const cRecordForm::ControlRow*> cRecordForm::NumberRows(const QString& field) const {
@@ -757,9 +764,10 @@ bool cRecordForm::CommitBox(QLineEdit* box) {
         }
     }
     std::optional<double> value;
-    if (text == DraftText(row) && ShowsRule(row)) {
-        // Typed anew over a rule's value: the value becomes the user's, in full.
-        value = RuleNumber(row);
+    if (const std::optional<double> rule = RuleNumber(row)) {
+        // The text the rule's value shows, typed anew: the value becomes the
+        // user's, in full.
+        value = rule;
     } else if (coordinate) {
         // An empty box leaves the position to its boxes: whole, or none at all.
         if (text.trimmed().isEmpty()) return true;
@@ -889,8 +897,13 @@ void cRecordForm::HeightLostFocus(int bearing) {
     QLineEdit* box = txtEffHgt[std::size_t(bearing)];
     // Passing through a box without changing it leaves the draft alone.
     if (!HoldsEdit(box)) return;
-    // A text that is no number is refused where it stands; the draft waits for a value.
+    // A text that is no number, or a height outside the range (also one the
+    // box would round into it), is refused where it stands; the draft waits
+    // for a value.
     if (HoldsNoNumber(box)) return;
+    if (const std::optional<double> typed = mFormNumbers::Number(box->text());
+        typed && (*typed < cBCStation::ItuMinimumHeight || *typed > cBCStation::ItuMaximumHeight))
+        return;
     std::set<const QLineEdit*> keep = EditedHeights();
     keep.erase(box);
     const std::optional<double> value = TypedHeight(bearing);
@@ -1790,6 +1803,8 @@ const mDraftValue::Number* cRecordForm::ShownNumber(const QString& field) const 
 }
 
 QString cRecordForm::DraftText(const ControlRow& row) const {
+    // A field the draft holds as the record does shows what the record shows.
+    if (!m_Numbers.count(row.Field)) return RecordText(row);
     const std::optional<double> value = DraftNumber(row.Field);
     // A coordinate the user brought to 0 shows the letter the user saw.
     if (value && *value == 0 && (row.Control == txtLatNS || row.Control == txtLonEW))
@@ -1800,17 +1815,19 @@ QString cRecordForm::DraftText(const ControlRow& row) const {
 }
 
 std::optional<double> cRecordForm::RuleNumber(const ControlRow& row) const {
-    bool derived = false;
-    const std::optional<double> draft = DraftNumber(row.Field, &derived);
-    if (!derived || !m_Record) return draft;
-    const std::unique_ptr<cBCStation> probe = m_Record->Clone();
-    if (IsPlainNumber(txtFrequency->text())) probe->setFrequency(mFormNumbers::Value(txtFrequency->text()));
-    UnsetOwn(row.Control, *probe);
-    const QVariant value = row.Control == txtVRPMax          ? probe->VrpMax()
-                           : row.Control == txtApertures     ? probe->Apertures()
-                           : row.Control == txtA1Suppression ? probe->A1Suppression()
+    if (!m_Record || !ShowsRule(row)) return std::nullopt;
+    // What the rule derives for the record as OK would write it, which the
+    // box shows (its inputs, the total and the apertures, as the draft holds them).
+    const std::unique_ptr<cBCStation> scratch = ScratchRecord();
+    if (!scratch) return std::nullopt;
+    UnsetOwn(row.Control, *scratch);
+    const QVariant value = row.Control == txtVRPMax          ? scratch->VrpMax()
+                           : row.Control == txtApertures     ? scratch->Apertures()
+                           : row.Control == txtA1Suppression ? scratch->A1Suppression()
                                                              : QVariant();
-    if (!value.isValid() || value.isNull()) return mFormNumbers::Number(NumberText(row, std::nullopt));
+    if (!value.isValid() || value.isNull() ||
+        static_cast<const QLineEdit*>(row.Control)->text() != row.Text(*scratch))
+        return std::nullopt;
     return value.toDouble();
 }
 
@@ -1844,7 +1861,10 @@ void cRecordForm::PastedCoordinates(PastedFields& pasted) const {
         if (!first || !every) continue;
         const std::unique_ptr<cBCStation> probe = m_Record->Clone();
         first->Write(*probe);
-        if (const std::optional<double> value = HeldNumber(first->Control, *probe))
+        // One beyond its range stays in the boxes as pasted, each part
+        // judged as typed.
+        if (const std::optional<double> value = HeldNumber(first->Control, *probe);
+            value && CoordinateRangeProblem(field, *value).isEmpty())
             pasted.Numbers[field] = {*value, mDraftValue::Source::User};
     }
 }

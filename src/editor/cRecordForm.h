@@ -612,8 +612,8 @@ private:
     // Why the part typed into a position box takes its coordinate out of
     // range; empty where it does not, or for another box.
     QString TypedCoordinateProblem(const QLineEdit* box) const;
-    // The value a box shows in full: the draft's, or what the rule derives
-    // where a rule gives it.
+    // The value in full of a rule's value that a box shows as its text
+    // reads; none for a box that shows no rule's value, or another text.
     std::optional<double> RuleNumber(const ControlRow& row) const;
     // The text a number box shows for a value of its field.
     QString NumberText(const ControlRow& row, std::optional<double> value) const;

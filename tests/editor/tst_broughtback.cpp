@@ -93,6 +93,11 @@ private slots:
     void refusalStays();
     void ownValueOutsideTheRange_data();
     void ownValueOutsideTheRange();
+    void valueTypedOverTheRecordsOwnOutsideItsBand();
+    void heightOutsideTheRangeStaysTyped_data();
+    void heightOutsideTheRangeStaysTyped();
+    void coordinateBeyondItsRangePasted_data();
+    void coordinateBeyondItsRangePasted();
 };
 
 void TestBroughtBack::boxBroughtBackKeepsTheValue_data() {
@@ -351,6 +356,96 @@ void TestBroughtBack::ownValueOutsideTheRange() {
     QVERIFY2(!e.window.isVisible(), qPrintable(e.ui.Messages.join(u'\n')));
     QCOMPARE(value(*station), typed);
     QCOMPARE(station->SiteName(), QStringLiteral("Valley"));
+}
+
+// A record outside the FM band keeps aperture values of its own, which the
+// box shows once the frequency comes into the band: a value typed there is
+// an edit, also where it is the one the rule would give.
+void TestBroughtBack::valueTypedOverTheRecordsOwnOutsideItsBand() {
+    EditorFixture e;
+    auto station = e.Add(1, QStringLiteral("Hilltop"));
+    station->setFrequency(225.648);
+    station->setBandwidth(1536);
+    station->setApertures(1);
+    e.Open(0);
+    cRecordForm& f = e.form();
+    QCOMPARE(f.txtApertures->text(), QString());
+    e.Retype(f.txtFrequency, QStringLiteral("87.500"));
+    QCOMPARE(f.txtApertures->text(), QStringLiteral("1"));
+    e.Retype(f.txtApertures, QStringLiteral("2"));
+    QTest::mouseClick(f.cmdOK, Qt::LeftButton);
+    QVERIFY2(!e.window.isVisible(), qPrintable(e.ui.Messages.join(u'\n')));
+    QVERIFY(station->HasOwnApertures());
+    QCOMPARE(station->Apertures().toDouble(), 2.0);
+}
+
+void TestBroughtBack::heightOutsideTheRangeStaysTyped_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("above, rounding into the range") << "10000.4";
+    QTest::newRow("below, rounding into the range") << "-450.4";
+    QTest::newRow("above") << "10001";
+}
+
+// A height typed outside the range is refused as typed, also where the box
+// would round it into the range; the record keeps its height.
+void TestBroughtBack::heightOutsideTheRangeStaysTyped() {
+    QFETCH(QString, typed);
+    EditorFixture e;
+    auto station = e.Add(1, QStringLiteral("Hilltop"));
+    for (int k = 0; k < 36; ++k)
+        station->setEffHgt(k, 50.4);
+    station->ComputeEffHgtMax();
+    e.Open(0);
+    cRecordForm& f = e.form();
+    f.TabStrip->setCurrentIndex(1);
+    e.Retype(f.txtEffHgt[6], typed);
+    QCOMPARE(f.txtEffHgt[6]->text(), typed);
+    QTest::mouseClick(f.cmdSave, Qt::LeftButton);
+    QVERIFY(!e.ui.Messages.isEmpty());
+    QVERIFY2(e.ui.Messages.last().split(u'\n').contains(
+                 QStringLiteral("Effective height at 60°: An effective height is between -450 and 10000 m")),
+             qPrintable(e.ui.Messages.last()));
+    QCOMPARE(station->EffHgt(6), 50.4);
+}
+
+void TestBroughtBack::coordinateBeyondItsRangePasted_data() {
+    QTest::addColumn<double>("latitude");
+    QTest::addColumn<double>("mended"); // degrees typed 52 after the paste
+    QTest::newRow("whole minutes") << Dms(51, 30, 0) << Dms(52, 30, 0);
+    QTest::newRow("seconds shown as the next minute") << Dms(51, 30, 59.7) << Dms(52, 30, 59.7);
+}
+
+// A coordinate copied whole with a part beyond its range and pasted back
+// stays in the boxes: the part is refused as typed, the parts that show the
+// record's own are no edit, and the record keeps its coordinate.
+void TestBroughtBack::coordinateBeyondItsRangePasted() {
+    QFETCH(double, latitude);
+    QFETCH(double, mended);
+    EditorFixture e;
+    auto station = e.Add(1, QStringLiteral("Hilltop"));
+    station->setLatitude(latitude);
+    e.Open(0);
+    cRecordForm& f = e.form();
+    const QStringList shown{f.txtLatMin->text(), f.txtLatSec->text()};
+    Enter(e, f.txtLatDeg);
+    QTest::keyClick(f.txtLatDeg, Qt::Key_7);
+    e.Focus(f.txtSiteName);
+    e.Key(Qt::Key_J, Qt::ControlModifier);
+    QVERIFY(e.window.CopiedFields().contains(QStringLiteral("txtLatDeg,,Text,517")));
+    e.Key(Qt::Key_L, Qt::ControlModifier);
+    QCOMPARE(f.txtLatDeg->text(), QStringLiteral("517"));
+    QCOMPARE((QStringList{f.txtLatMin->text(), f.txtLatSec->text()}), shown);
+    QTest::mouseClick(f.cmdOK, Qt::LeftButton);
+    QVERIFY(e.window.isVisible());
+    QVERIFY(!e.ui.Messages.isEmpty());
+    QCOMPARE(e.ui.Messages.last(), QStringLiteral("These fields cannot be written to the record:\n\n"
+                                                  "Latitude degrees: Enter a value between 0 and 89"));
+    QCOMPARE(station->Latitude(), latitude);
+    e.Retype(f.txtLatDeg, QStringLiteral("52"));
+    QTest::mouseClick(f.cmdOK, Qt::LeftButton);
+    QVERIFY2(!e.window.isVisible(), qPrintable(e.ui.Messages.join(u'\n')));
+    QVERIFY2(std::fabs(station->Latitude() - mended) < 1e-9,
+             qPrintable(QString::number(station->Latitude(), 'g', 17)));
 }
 
 QTEST_MAIN(TestBroughtBack)
