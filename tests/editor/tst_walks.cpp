@@ -3127,11 +3127,14 @@ private:
             step.value = LonePoints()[int(g() % LonePoints().size())];
         } else if (roll == 9) {
             return Action{Command::Copy};
-        } else if (roll == 10 && shown(QStringLiteral("txtFrequency"))) {
+        } else if ((roll == 10 || (roll >= 13 && roll < 16 && m_Walk.withoutBandwidth)) &&
+                   shown(QStringLiteral("txtFrequency"))) {
             step = {QStringLiteral("txtFrequency"), -1,
                     g() % 2 ? QStringLiteral("108.100") : QStringLiteral("861.000")};
+            // The box left between them, as Tab leaves it.
             m_Pending.push_front(
                 {Command::Set, {QStringLiteral("txtFrequency"), -1, QStringLiteral("98.700")}});
+            m_Pending.push_front({Command::Set, {QStringLiteral("txtSiteName"), -1, kFocusOnly}});
         } else if (roll == 11 || (roll == 12 && m_Walk.edge == kHalfSecond)) {
             const bool latitude = g() % 2;
             const QString minutes = latitude ? QStringLiteral("txtLatMin") : QStringLiteral("txtLonMin");
