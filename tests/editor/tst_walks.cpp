@@ -3305,7 +3305,7 @@ private:
         if (!box) return;
         bool rule = false;
         DraftShown(x, step.name, step.index, &rule);
-        if (box->text() == before && !(keyed && rule)) return;
+        if (box->text() == before && !(keyed && rule && box->isModified())) return;
         Step typed{step.name, step.index, box->text().isEmpty() ? kEmptied : box->text()};
         if (!ExpectUnedited(x, typed, box, before, source ? m_SourceLoaded : m_Progress.loaded))
             ExpectStep(x, typed, 0, before);
@@ -3383,7 +3383,14 @@ private:
                                  : (n == QLatin1String("txtERPH") || n == QLatin1String("txtERPV"))
                                      ? ShownText(n, x.planes[n == QLatin1String("txtERPH") ? 0 : 1])
                                      : boxBefore;
-        if (rule && !text.trimmed().isEmpty() && text == ruleText && !x.refused.count(id)) {
+        // (Brought back to it by undo, which takes back the box's change
+        // mark too, the box shows the rule's value again: no edit.)
+        if (rule && !text.trimmed().isEmpty() && text == ruleText && !box->isModified()) {
+            x.control = id;
+            x.refused.erase(id);
+            return true;
+        }
+        if (rule && !text.trimmed().isEmpty() && text == ruleText) {
             if (const std::optional<double> maximum = ShownMaximum(x); height && maximum) {
                 step.value = WalkExpectation::Number(*maximum);
             } else if (n == QLatin1String("txtERPH") || n == QLatin1String("txtERPV")) {
