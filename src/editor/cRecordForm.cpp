@@ -729,15 +729,13 @@ bool cRecordForm::CommitBox(QLineEdit* box) {
     double minimum = 0, maximum = 0;
     QString format;
     const bool ranged = RangeOf(box, minimum, maximum, format);
-    // The boxes show the value as the draft holds it; a box of its own
-    // without a range format keeps a text typed that reads as that value.
+    // The boxes show the value as the draft holds it, so that a text that
+    // reads as that value ("120.0") holds no edit once taken.
     const auto show = [&] {
         std::set<const QLineEdit*> keep = edited;
         keep.erase(box);
-        if (!coordinate && !ranged && mFormNumbers::Number(box->text()) == DraftNumber(row.Field))
-            keep.insert(box);
         // The box typed in shows the draft's text, with its undo kept.
-        if (!keep.count(box) && !ShowsRule(row)) {
+        if (!ShowsRule(row)) {
             ReplaceKeepingUndo(box, DraftText(row));
             keep.insert(box);
         }
@@ -1481,6 +1479,11 @@ QString cRecordForm::CopyFields(bool all, const QWidget* focus) {
         for (std::size_t i = 0; i < m_Rows.size(); ++i)
             if (isCoordinate(m_Rows[i]) && RowChanged(i, changed))
                 wholeFields << QStringLiteral("Latitude") << QStringLiteral("Longitude");
+    // A copy of every coordination box carries the whole list, and a paste
+    // takes it so: the countries beyond the boxes go with them.
+    bool everyBox = true;
+    for (std::size_t i = 0; i < m_Rows.size(); ++i)
+        if (m_Rows[i].Name == coordination) everyBox = everyBox && carried[i];
     for (std::size_t i = 0; i < m_Rows.size(); ++i) {
         const ControlRow& row = m_Rows[i];
         const bool edited = carried[i] || (row.Text && wholeFields.contains(row.Field));
@@ -1502,7 +1505,7 @@ QString cRecordForm::CopyFields(bool all, const QWidget* focus) {
         if (const auto country = copied.find(row.Index); edited && country != copied.end())
             countryLine(row.Index, country->second);
         // The countries beyond the boxes follow them, as members past the last.
-        if (all && row.Index == mCoordinationRules::kBoxes - 1)
+        if (everyBox && row.Index == mCoordinationRules::kBoxes - 1)
             for (auto country = copied.lower_bound(mCoordinationRules::kBoxes); country != copied.end();
                  ++country)
                 countryLine(country->first, country->second);

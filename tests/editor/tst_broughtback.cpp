@@ -98,6 +98,7 @@ private slots:
     void heightOutsideTheRangeStaysTyped();
     void coordinateBeyondItsRangePasted_data();
     void coordinateBeyondItsRangePasted();
+    void sameValueInAnotherTextIsNoChange();
 };
 
 void TestBroughtBack::boxBroughtBackKeepsTheValue_data() {
@@ -446,6 +447,34 @@ void TestBroughtBack::coordinateBeyondItsRangePasted() {
     QVERIFY2(!e.window.isVisible(), qPrintable(e.ui.Messages.join(u'\n')));
     QVERIFY2(std::fabs(station->Latitude() - mended) < 1e-9,
              qPrintable(QString::number(station->Latitude(), 'g', 17)));
+}
+
+// The record's value typed in another text ("120.0" over 120) changes
+// nothing: the box shows the value as taken, and Ctrl+J from another
+// control carries nothing of it onto a record that differs there.
+void TestBroughtBack::sameValueInAnotherTextIsNoChange() {
+    EditorFixture e;
+    auto from = e.Add(1, QStringLiteral("Source"));
+    from->setSiteAltitude(120);
+    auto to = e.Add(2, QStringLiteral("Target"));
+    to->setSiteAltitude(120.4);
+    e.Open(0);
+    cRecordForm& f = e.form();
+    e.Retype(f.txtSiteAltitude, QStringLiteral("120.0"));
+    QCOMPARE(f.txtSiteAltitude->text(), QStringLiteral("120"));
+    e.Focus(f.txtComments);
+    QTest::keyClicks(f.txtComments, QStringLiteral("x"));
+    e.Key(Qt::Key_J, Qt::ControlModifier);
+    QVERIFY2(!e.window.CopiedFields().contains(QStringLiteral("txtSiteAltitude")),
+             qPrintable(e.window.CopiedFields()));
+    QTest::mouseClick(f.cmdOK, Qt::LeftButton);
+    e.Open(1);
+    e.Focus(f.txtSiteName);
+    e.Key(Qt::Key_L, Qt::ControlModifier);
+    QTest::mouseClick(f.cmdOK, Qt::LeftButton);
+    QVERIFY2(!e.window.isVisible(), qPrintable(e.ui.Messages.join(u'\n')));
+    QCOMPARE(to->Comments(), QStringLiteral("x"));
+    QCOMPARE(to->SiteAltitude(), 120.4);
 }
 
 QTEST_MAIN(TestBroughtBack)

@@ -88,6 +88,7 @@ private slots:
     void pasteNamesTheFieldsItEmpties();
     void pasteOfEveryHeightBoxTakesARefusedBox_data();
     void pasteOfEveryHeightBoxTakesARefusedBox();
+    void copyOfEveryCountryBoxCarriesThoseBeyond();
     void patternFinerThanThePlotGoesInFull_data();
     void patternFinerThanThePlotGoesInFull();
 };
@@ -2393,6 +2394,36 @@ void TestSpecialCopy::patternFinerThanThePlotGoesInFull() {
     QVERIFY2(!e.window.isVisible(), qPrintable(e.ui.Messages.join(u'\n')));
     for (int i = 0; i < 36; ++i)
         QCOMPARE(target->HRPH(i), loss(i));
+}
+
+// A Ctrl+J that carries every coordination box carries the whole list: the
+// countries beyond the boxes go with it, and the target keeps all of them.
+void TestSpecialCopy::copyOfEveryCountryBoxCarriesThoseBeyond() {
+    QStringList items;
+    for (const char* code :
+         {"AUT", "BEL", "BUL", "CVA", "CYP", "CZE", "D",   "DNK", "E",   "EST", "F",  "FIN",
+          "GRC", "HNG", "HOL", "HRV", "I",   "IRL", "ISL", "LTU", "LUX", "LVA", "MLT"})
+        items << QLatin1String(code) + QStringLiteral("=R");
+    EditorFixture e;
+    auto source = e.Add(1, QStringLiteral("Source"));
+    SetCountries(*source, u'[' + items.join(u';') + u']');
+    auto middle = e.Add(2, QStringLiteral("Middle"));
+    auto target = e.Add(3, QStringLiteral("Target"));
+    e.Open(0);
+    cRecordForm& f = e.form();
+    e.Key(Qt::Key_K, Qt::ControlModifier);
+    QTest::mouseClick(f.cmdCancel, Qt::LeftButton);
+    e.Open(1);
+    e.Focus(f.txtSiteName);
+    e.Key(Qt::Key_L, Qt::ControlModifier);
+    e.Key(Qt::Key_J, Qt::ControlModifier);
+    QTest::mouseClick(f.cmdCancel, Qt::LeftButton);
+    e.Open(2);
+    e.Focus(f.txtSiteName);
+    e.Key(Qt::Key_L, Qt::ControlModifier);
+    QTest::mouseClick(f.cmdOK, Qt::LeftButton);
+    QVERIFY2(!e.window.isVisible(), qPrintable(e.ui.Messages.join(u'\n')));
+    QCOMPARE(target->CoordinatedCountries().Count(), 23);
 }
 
 QTEST_MAIN(TestSpecialCopy)
