@@ -3305,7 +3305,10 @@ private:
         if (!box) return;
         bool rule = false;
         DraftShown(x, step.name, step.index, &rule);
-        if (box->text() == before && !(keyed && rule && box->isModified())) return;
+        // (A refused text the box holds is no rule's value.)
+        if (box->text() == before &&
+            !(keyed && rule && box->isModified() && !x.refused.count(Id(step.name, step.index))))
+            return;
         Step typed{step.name, step.index, box->text().isEmpty() ? kEmptied : box->text()};
         if (!ExpectUnedited(x, typed, box, before, source ? m_SourceLoaded : m_Progress.loaded))
             ExpectStep(x, typed, 0, before);
