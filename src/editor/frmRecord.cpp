@@ -1281,8 +1281,14 @@ void frmRecord::txtChannel_Click() {
     const QString answer =
         UserInterface().InputBox(QStringLiteral("Enter TV/DAB channel")).value_or(QString());
     cRecordForm& f = *m_Form;
+    // A text the user typed into the bandwidth that gives no bandwidth
+    // stays as typed, refused, as it does after a frequency.
+    const std::optional<double> bandwidth = mFormNumbers::Number(f.txtBandwidth->text());
+    const bool refusedText = !f.BatchMode && f.HoldsEdit(f.txtBandwidth) &&
+                             !f.txtBandwidth->text().trimmed().isEmpty() && !(bandwidth > 0.0);
     const std::optional<mLinkedFields::ChannelEntry> entry = mLinkedFields::EnterChannel(
-        answer, mFormNumbers::Value(f.txtFrequency->text()), mFormNumbers::Value(f.txtBandwidth->text()));
+        answer, mFormNumbers::Value(f.txtFrequency->text()),
+        f.BatchMode ? mFormNumbers::Value(f.txtBandwidth->text()) : bandwidth.value_or(0));
     if (!entry) {
         // A name the channel tables do not know changes nothing, and the
         // user learns so.
@@ -1295,7 +1301,7 @@ void frmRecord::txtChannel_Click() {
                 IUserInterface::Buttons::Ok, IUserInterface::Icon::Warning, windowTitle());
         return;
     }
-    if (entry->bandwidthText) WriteFilled(f.txtBandwidth, *entry->bandwidthText);
+    if (entry->bandwidthText && !refusedText) WriteFilled(f.txtBandwidth, *entry->bandwidthText);
     WriteFilled(f.txtFrequency, entry->frequencyText);
     // The channel box shows what the record derives from the frequency and
     // the bandwidth (another name where the bandwidth is another band's);

@@ -336,23 +336,33 @@ void TestLinkedEditing::defaultBandwidth() {
 
 void TestLinkedEditing::defaultBandwidthLeavesATypedText_data() {
     QTest::addColumn<QString>("typed");
-    QTest::newRow("x") << "x";
-    QTest::newRow("00") << "00";
+    QTest::addColumn<QString>("channel"); // empty: a pass through the frequency
+    for (const char* typed : {"x", "00", "12x"}) {
+        QTest::addRow("%s, frequency passed", typed) << typed << "";
+        QTest::addRow("%s, channel 12C", typed) << typed << "12C";
+    }
 }
 
 // A text typed into the bandwidth that gives none stays as typed through a
-// pass through the frequency: OK names the box, and the record keeps its
-// bandwidth.
+// pass through the frequency or a channel entered: OK names the box, and
+// the record keeps its bandwidth.
 void TestLinkedEditing::defaultBandwidthLeavesATypedText() {
     QFETCH(QString, typed);
+    QFETCH(QString, channel);
     EditorFixture e;
     auto station = e.Add(1, QStringLiteral("Hilltop"));
     station->setBandwidth(200);
     e.Open(0);
     cRecordForm& f = e.form();
     e.Retype(f.txtBandwidth, typed);
-    e.Focus(f.txtFrequency);
-    e.Key(Qt::Key_Tab);
+    if (channel.isEmpty()) {
+        e.Focus(f.txtFrequency);
+        e.Key(Qt::Key_Tab);
+    } else {
+        e.ui.Inputs << channel;
+        QTest::mouseClick(f.txtChannel, Qt::LeftButton);
+        QCOMPARE(f.txtFrequency->text(), QStringLiteral("227.36"));
+    }
     QCOMPARE(f.txtBandwidth->text(), typed);
     QTest::mouseClick(f.cmdOK, Qt::LeftButton);
     QVERIFY(e.window.isVisible());

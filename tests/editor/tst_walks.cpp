@@ -1296,7 +1296,11 @@ void ExpectStep(Expectation& x, const Step& step, int before, const QString& box
         n == QLatin1String("txtChannel") && frequency > 0) {
         const std::optional<double> before = BandDefault(x.shownFrequency);
         const std::optional<double> band = uhfNumber ? std::optional<double>(8000) : BandDefault(frequency);
-        const bool follows = !(x.shownBandwidth > 0) || (before && x.shownBandwidth == *before);
+        // (A text the walk's steps typed that gives no bandwidth stays, refused.)
+        const bool refusedText = x.bandwidthEdit && !x.bandwidthEdit->trimmed().isEmpty() &&
+                                 !(Typed(*x.bandwidthEdit) > 0.0);
+        const bool follows =
+            !refusedText && (!(x.shownBandwidth > 0) || (before && x.shownBandwidth == *before));
         // The record takes the values the channel gives: its frequency, and
         // the band's bandwidth where the box followed the band.
         // A bandwidth the box shows already is not written: no fill goes with the channel.
@@ -3399,7 +3403,9 @@ private:
             } else if (n == QLatin1String("txtERPH") || n == QLatin1String("txtERPV")) {
                 const std::size_t p = n == QLatin1String("txtERPH") ? 0 : 1;
                 if (x.planes[p]) step.value = WalkExpectation::Number(*x.planes[p] + PowerOffset());
-            } else if (kAeronautical.contains(n)) {
+            } else if (kAeronautical.contains(n) || n == QLatin1String("txtTotalERP")) {
+                // (A total the typed planes give is theirs in full: the
+                // same total typed anew changes nothing.)
                 x.control = id;
                 x.refused.erase(id);
                 x.Follow(tag);
