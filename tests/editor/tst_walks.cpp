@@ -3874,7 +3874,9 @@ private:
                 for (std::size_t p = 0; p < 2; ++p) {
                     const QString box = p == 0 ? QStringLiteral("txtERPH") : QStringLiteral("txtERPV");
                     const bool pasted = (src.planeTyped[p] || focusId == box) && shown(box);
-                    fill[p] = pasted && !src.planeTyped[p] &&
+                    // (A fill beside a plane the user typed is the source's
+                    // own power since: the source writes it.)
+                    fill[p] = pasted && !src.planeTyped[p] && !(src.planeTyped[1 - p] && src.planes[p]) &&
                               src.Expected(p == 0 ? QStringLiteral("RPH") : QStringLiteral("RPV")).isEmpty();
                     plane[p] = pasted && !fill[p];
                     if (plane[p]) x.planes[p] = src.planes[p];
