@@ -1644,9 +1644,25 @@ QString StateOf(const QLineEdit* box) {
 // The view with the state of every coordinated country beside its code.
 View TakeStates(const cRecordForm& f) {
     View view = Take(f);
-    QStringList states;
+    QStringList codes, states;
     for (const QLineEdit* box : f.txtCoordination)
-        if (!box->text().trimmed().isEmpty()) states << box->text().left(3).trimmed() + u':' + StateOf(box);
+        if (!box->text().trimmed().isEmpty()) {
+            codes << box->text().left(3).trimmed();
+            states << codes.back() + u':' + StateOf(box);
+        }
+    // Reopened, a record fills its boxes in order: a box the form shows
+    // empty while countries lie beyond the boxes takes the next of those.
+    QStringList beyond = f.fraCoordCountries->toolTip().split(u'\n', Qt::SkipEmptyParts);
+    if (!beyond.isEmpty()) beyond.removeFirst();
+    for (const QString& label : beyond) {
+        if (codes.size() >= int(f.txtCoordination.size())) break;
+        codes << label.left(3).trimmed();
+        states << codes.back() + u':' +
+                      (label.endsWith(QLatin1String(" - Coordination rejected"))  ? QStringLiteral("rejected")
+                       : label.endsWith(QLatin1String(" - Coordination pending")) ? QStringLiteral("pending")
+                                                                                   : QStringLiteral("coordinated"));
+    }
+    view.values[QStringLiteral("txtCoordination Codes")] = codes.join(u' ');
     view.values[QStringLiteral("txtCoordination States")] = states.join(u' ');
     return view;
 }
@@ -2601,7 +2617,13 @@ public:
                 m_Progress.planes = true;
                 // A pasted total counts as typed.
                 m_Progress.total = m_Progress.total || PasteCarriesTotal();
+                qDebug().noquote() << "COPY" << e.window.CopiedFields() << "FOCUS" << m_CopyFocus.name << m_CopyFocus.index << m_CopyAll << m_CopyFocusText;
+                {
+                    auto dump=[](const char* w, const Expectation& y){ QStringList a; for(auto&c:y.countriesFree)a<<c; QStringList b; for(auto&c:y.countriesNamed)b<<c; QStringList d; for(auto&c:y.countriesGone)d<<c; QStringList bx; for(auto&c:y.boxes)bx<<c; qDebug().noquote()<<w<<"CCY"<<y.Expected(QStringLiteral("CCY"))<<"base"<<y.base.at(QStringLiteral("CCY"))<<"free"<<a<<"named"<<b<<"gone"<<d<<"boxes"<<bx.join(u',')<<"edited"<<QList<int>(y.boxesEdited.begin(),y.boxesEdited.end()) << "freeCCY" << y.free.count(QStringLiteral("CCY"));};
+                    dump("SRC", m_Source); dump("TGT-before", m_Expect);
                 ExpectPaste();
+                    dump("TGT-after", m_Expect);
+                }
                 failure = PasteNamed(e, messages);
                 break;
             }
@@ -3828,8 +3850,19 @@ private:
                 QString& own = x.boxes[std::size_t(j)];
                 bool listed = false;
                 for (int k = 0; k < int(x.boxes.size()); ++k)
-                    listed = listed || (!carriedBoxes.count(k) && x.boxes[std::size_t(k)] == code);
-                if (code.isEmpty() || listed) continue;
+                    listed = listed || (!code.isEmpty() && !carriedBoxes.count(k) && x.boxes[std::size_t(k)] == code);
+                if (listed) continue;
+                // An empty box carries its empty line: the target's country
+                // there goes.
+                if (code.isEmpty()) {
+                    if (!own.isEmpty()) {
+                        x.countriesGone.insert(own);
+                        x.countriesNamed.erase(own);
+                    }
+                    own.clear();
+                    x.boxesEdited.insert(j);
+                    continue;
+                }
                 if (own == code) {
                     // The same country in the source's state.
                     x.countriesFree.insert(code);
