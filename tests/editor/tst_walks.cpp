@@ -3624,6 +3624,23 @@ private:
             x.countriesNamed.clear();
             x.countriesGone.clear();
             x.boxes = src.boxes;
+            // A coordination box the paste gives another country, or
+            // another state, than the record loaded there is edited: Ctrl+J
+            // carries it.
+            x.boxesEdited.clear();
+            const QStringList pastedStates = src.Expected(QStringLiteral("CCY")).split(u';', Qt::SkipEmptyParts);
+            QStringList loadedEntries;
+            for (const cCoordinatedCountry& country : m_Record->CoordinatedCountries())
+                loadedEntries << country.Country().trimmed() + u'=' + country.GetStatus();
+            for (int j = 0; j < int(x.boxes.size()); ++j) {
+                const QString& code = x.boxes[std::size_t(j)];
+                QString entry;
+                for (const QString& country : pastedStates)
+                    if (!code.isEmpty() && country.section(u'=', 0, 0) == code) entry = country;
+                if (!code.isEmpty() && entry.isEmpty()) entry = code + u'?';
+                if (entry != loadedEntries.value(j) && shown(Id(QStringLiteral("txtCoordination"), j)))
+                    x.boxesEdited.insert(j);
+            }
             x.refused.clear();
             // The source's own refusal rules come with its fields.
             x.rules = src.rules;
@@ -3672,8 +3689,15 @@ private:
                     ? std::nullopt
                     : std::optional(x.Expected(QStringLiteral("OPR")));
             // The fields the paste carries, by the control that shows each.
+            // The countries come box by box (below); the whole list only
+            // with every box.
+            std::set<int> carriedBoxes = src.boxesEdited;
+            if (m_CopyFocus.name == QLatin1String("txtCoordination") && !src.refused.count(focusId))
+                carriedBoxes.insert(m_CopyFocus.index);
+            const bool everyBox = carriedBoxes.size() == x.boxes.size();
             std::set<QString> pasted;
             for (const auto& [tag, value] : src.typed) {
+                if (tag == QLatin1String("CCY") && !everyBox) continue;
                 // Operational comes over where the user ticked it (then as
                 // it ends); a link that moved it on the source alone moves
                 // it on the target, by the target's own state (below).
@@ -3841,10 +3865,6 @@ private:
             // the target showed there goes, unless another box lists the
             // pasted one already (then the box keeps its own).
             // The box the focus rested in goes as well.
-            std::set<int> carriedBoxes = src.boxesEdited;
-            if (!m_CopyAll && m_CopyFocus.name == QLatin1String("txtCoordination") &&
-                !src.refused.count(focusId))
-                carriedBoxes.insert(m_CopyFocus.index);
             for (int j : carriedBoxes) {
                 const QString code = src.boxes[std::size_t(j)];
                 QString& own = x.boxes[std::size_t(j)];
