@@ -1297,8 +1297,8 @@ void ExpectStep(Expectation& x, const Step& step, int before, const QString& box
         const std::optional<double> before = BandDefault(x.shownFrequency);
         const std::optional<double> band = uhfNumber ? std::optional<double>(8000) : BandDefault(frequency);
         // (A text the walk's steps typed that gives no bandwidth stays, refused.)
-        const bool refusedText = x.bandwidthEdit && !x.bandwidthEdit->trimmed().isEmpty() &&
-                                 !(Typed(*x.bandwidthEdit) > 0.0);
+        const bool refusedText =
+            x.bandwidthEdit && !x.bandwidthEdit->trimmed().isEmpty() && !(Typed(*x.bandwidthEdit) > 0.0);
         const bool follows =
             !refusedText && (!(x.shownBandwidth > 0) || (before && x.shownBandwidth == *before));
         // The record takes the values the channel gives: its frequency, and
@@ -1658,9 +1658,10 @@ View TakeStates(const cRecordForm& f) {
         if (codes.size() >= int(f.txtCoordination.size())) break;
         codes << label.left(3).trimmed();
         states << codes.back() + u':' +
-                      (label.endsWith(QLatin1String(" - Coordination rejected"))  ? QStringLiteral("rejected")
-                       : label.endsWith(QLatin1String(" - Coordination pending")) ? QStringLiteral("pending")
-                                                                                   : QStringLiteral("coordinated"));
+                      (label.endsWith(QLatin1String(" - Coordination rejected")) ? QStringLiteral("rejected")
+                       : label.endsWith(QLatin1String(" - Coordination pending"))
+                           ? QStringLiteral("pending")
+                           : QStringLiteral("coordinated"));
     }
     view.values[QStringLiteral("txtCoordination Codes")] = codes.join(u' ');
     view.values[QStringLiteral("txtCoordination States")] = states.join(u' ');
@@ -2617,13 +2618,7 @@ public:
                 m_Progress.planes = true;
                 // A pasted total counts as typed.
                 m_Progress.total = m_Progress.total || PasteCarriesTotal();
-                qDebug().noquote() << "COPY" << e.window.CopiedFields() << "FOCUS" << m_CopyFocus.name << m_CopyFocus.index << m_CopyAll << m_CopyFocusText;
-                {
-                    auto dump=[](const char* w, const Expectation& y){ QStringList a; for(auto&c:y.countriesFree)a<<c; QStringList b; for(auto&c:y.countriesNamed)b<<c; QStringList d; for(auto&c:y.countriesGone)d<<c; QStringList bx; for(auto&c:y.boxes)bx<<c; qDebug().noquote()<<w<<"CCY"<<y.Expected(QStringLiteral("CCY"))<<"base"<<y.base.at(QStringLiteral("CCY"))<<"free"<<a<<"named"<<b<<"gone"<<d<<"boxes"<<bx.join(u',')<<"edited"<<QList<int>(y.boxesEdited.begin(),y.boxesEdited.end()) << "freeCCY" << y.free.count(QStringLiteral("CCY"));};
-                    dump("SRC", m_Source); dump("TGT-before", m_Expect);
                 ExpectPaste();
-                    dump("TGT-after", m_Expect);
-                }
                 failure = PasteNamed(e, messages);
                 break;
             }
@@ -3596,6 +3591,9 @@ private:
                 controlOf[tag] = name;
             for (const auto& [name, box] : kNumberBoxes())
                 controlOf[QLatin1String(box.tag)] = name;
+            // (The frequency is its box's: a later Ctrl+J that carries it
+            // carries the band it shows, and the boxes that band shows.)
+            controlOf[QStringLiteral("FRQ")] = QStringLiteral("txtFrequency");
             // A control the form does not show after the paste takes nothing;
             // the plan reference is a display box: no input to a paste.
             QStringList hiddenTags{QStringLiteral("MRI"), QStringLiteral("MRC")};
@@ -3628,7 +3626,8 @@ private:
             // another state, than the record loaded there is edited: Ctrl+J
             // carries it.
             x.boxesEdited.clear();
-            const QStringList pastedStates = src.Expected(QStringLiteral("CCY")).split(u';', Qt::SkipEmptyParts);
+            const QStringList pastedStates =
+                src.Expected(QStringLiteral("CCY")).split(u';', Qt::SkipEmptyParts);
             QStringList loadedEntries;
             for (const cCoordinatedCountry& country : m_Record->CoordinatedCountries())
                 loadedEntries << country.Country().trimmed() + u'=' + country.GetStatus();
@@ -3870,7 +3869,8 @@ private:
                 QString& own = x.boxes[std::size_t(j)];
                 bool listed = false;
                 for (int k = 0; k < int(x.boxes.size()); ++k)
-                    listed = listed || (!code.isEmpty() && !carriedBoxes.count(k) && x.boxes[std::size_t(k)] == code);
+                    listed = listed ||
+                             (!code.isEmpty() && !carriedBoxes.count(k) && x.boxes[std::size_t(k)] == code);
                 if (listed) continue;
                 // An empty box carries its empty line: the target's country
                 // there goes.
