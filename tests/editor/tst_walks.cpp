@@ -3998,6 +3998,20 @@ private:
             }
         }
         if (m_CopyAll) {
+            // A pasted power box whose text differs from the load is the
+            // user's edit: a later Ctrl+J carries it (a fill of the source's
+            // total is no power of the paste's).
+            const auto text = [](std::optional<double> dBkW) {
+                return dBkW ? mFormNumbers::Format(*dBkW + PowerOffset(), u"0.0") : QString();
+            };
+            for (std::size_t p = 0; p < 2; ++p)
+                x.planeTyped[p] = x.planeTyped[p] || (!src.fromTotal && src.planes[p] &&
+                                                      text(src.planes[p]) != text(x.loadedPlanes[p]));
+            const QString total = src.Expected(QStringLiteral("ERP")), own = x.base.at(QStringLiteral("ERP"));
+            const auto number = [](const QString& t) {
+                return t.isEmpty() ? std::nullopt : std::optional(t.toDouble());
+            };
+            x.totalTyped = x.totalTyped || (!total.isEmpty() && text(number(total)) != text(number(own)));
             x.planes = src.planes;
             x.shownPolarisation = src.Expected(QStringLiteral("POL")).toInt();
             // Planes the source showed filled from its total alone are no
