@@ -1461,10 +1461,14 @@ QString cRecordForm::CopyFields(bool all, const QWidget* focus) {
     for (std::size_t i = 0; !all && i < m_Rows.size(); ++i) {
         const ControlRow& row = m_Rows[i];
         if (row.Control == txtNGR) continue;
-        // A control the record does not show is not written, and so not carried.
-        carried[i] = row.Control == focus ||
-                     (IsEdited(row.Control) && IsShown(row.Control) && RowChanged(i, changed) &&
-                      (row.Control != chkDelete || DeleteMarkChanged()));
+        // A control the record does not show is not written, and so not
+        // carried; but the selected status, which OK writes also where the
+        // type greys it (a paste of both gave it so).
+        const bool written =
+            IsShown(row.Control) ||
+            (row.Name == u"optStatus" && static_cast<const QRadioButton*>(row.Control)->isChecked());
+        carried[i] = row.Control == focus || (IsEdited(row.Control) && written && RowChanged(i, changed) &&
+                                              (row.Control != chkDelete || DeleteMarkChanged()));
     }
     // A coordinate is one field: any of its boxes carried carries all four.
     // A grid reference entered marks the whole position: where it changed

@@ -419,7 +419,8 @@ void TestSpecialCopy::pasteLeavesTheDisplayBoxes() {
 // leave the form on the status the record holds, which the write keeps.
 // A licensed record held as "Planned not coordinated" (status 2, which the
 // licensed type greys) gives its type and status to the target as it holds
-// them.
+// them; Ctrl+J there carries both on, the greyed status the record writes
+// included, not the "Unknown" the type's click alone gives.
 void TestSpecialCopy::pasteCarriesAStatusItsTypeGreys() {
     EditorFixture e;
     auto source = e.Add(1, QStringLiteral("Source"));
@@ -427,6 +428,7 @@ void TestSpecialCopy::pasteCarriesAStatusItsTypeGreys() {
     source->setAssignmentStatus(2);
     source->setOperational(0);
     auto target = e.Add(2, QStringLiteral("Target"));
+    auto further = e.Add(3, QStringLiteral("Further"));
     e.Open(0);
     cRecordForm& f = e.form();
     QVERIFY(f.optStatus[2]->isChecked());
@@ -437,11 +439,20 @@ void TestSpecialCopy::pasteCarriesAStatusItsTypeGreys() {
     QVERIFY(f.optType[1]->isChecked());
     QVERIFY(f.optStatus[2]->isChecked());
     QVERIFY(!f.optStatus[9]->isChecked());
+    e.Key(Qt::Key_J, Qt::ControlModifier);
+    QVERIFY2(e.window.CopiedFields().contains(QStringLiteral("optStatus,2,Value,True")),
+             qPrintable(e.window.CopiedFields()));
     QTest::mouseClick(f.cmdOK, Qt::LeftButton);
     QVERIFY(!e.window.isVisible());
     QCOMPARE(target->RecordType(), int(srtLicensed));
     QCOMPARE(target->AssignmentStatus(), 2);
     QCOMPARE(target->Operational(), 0);
+    e.Open(2);
+    e.Key(Qt::Key_L, Qt::ControlModifier);
+    QTest::mouseClick(f.cmdOK, Qt::LeftButton);
+    QVERIFY(!e.window.isVisible());
+    QCOMPARE(further->RecordType(), int(srtLicensed));
+    QCOMPARE(further->AssignmentStatus(), 2);
 }
 
 void TestSpecialCopy::pastedStatusOffKeepsTheShownOne() {
