@@ -3657,8 +3657,13 @@ private:
                 // it on the target, by the target's own state (below).
                 if (tag == QLatin1String("OPR") && !src.stepped.count(QStringLiteral("chkOperational")))
                     continue;
+                // A pattern goes whole: a bearing equal to the load's goes
+                // with the pattern that changed elsewhere.
+                const bool bearing = tag.size() > 3 && (tag.startsWith(QLatin1String("HHP")) ||
+                                                        tag.startsWith(QLatin1String("VHP")));
                 if ((tag != QLatin1String("DEL") || deleteMarkChanged) &&
-                    ((differs(tag) && !src.fills.count(tag)) || inFocus(tag)) && from(tag)) {
+                    ((differs(bearing ? tag.left(3) : tag) && !src.fills.count(tag)) || inFocus(tag)) &&
+                    from(tag)) {
                     x.Set(tag, value);
                     x.refused.erase(x.control);
                     pasted.insert(tag);
