@@ -3598,6 +3598,9 @@ private:
                 // hold (its box shows the maximum) goes as unset.
                 x.Set(tag, value);
             }
+            // Operational pasted is the user's value, as a tick is: a later
+            // Ctrl+J carries it where it differs from the load.
+            x.stepped.insert(QStringLiteral("chkOperational"));
             x.countriesFree.clear();
             x.countriesNamed.clear();
             x.countriesGone.clear();
