@@ -3660,6 +3660,9 @@ private:
                 // it on the target, by the target's own state (below).
                 if (tag == QLatin1String("OPR") && !src.stepped.count(QStringLiteral("chkOperational")))
                     continue;
+                // The maximum has no box: Ctrl+J carries none, and the
+                // target's follows the heights it holds (below).
+                if (tag == QLatin1String("EHM")) continue;
                 // A pattern goes whole: a bearing equal to the load's goes
                 // with the pattern that changed elsewhere.
                 const bool bearing = tag.size() > 3 && (tag.startsWith(QLatin1String("HHP")) ||
@@ -3777,7 +3780,10 @@ private:
                                        std::any_of(focused.begin(), focused.end(), [](const QString& tag) {
                                            return tag.startsWith(QLatin1String("HTA"));
                                        });
-            if (src.heightsFollow || heightFocused) HeightsFollow(x);
+            const bool heightPasted = std::any_of(pasted.begin(), pasted.end(), [](const QString& tag) {
+                return tag.startsWith(QLatin1String("HTA"));
+            });
+            if (src.heightsFollow || heightFocused || heightPasted) HeightsFollow(x);
             if (focusedHeight && shown(focusId)) {
                 x.control = focusId;
                 if (focusedHeight->second)
