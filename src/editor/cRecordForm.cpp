@@ -2110,7 +2110,14 @@ void cRecordForm::PastePowers(int polarisation, bool polarisationChanged,
     if (!any && !polarisationChanged && !refused) return;
     if (any || polarisationChanged) {
         mPowerRules::Pasted(m_Powers, powers);
+        // A box the paste gives another value shows the draft's: a key that
+        // changed its text before is no edit of that value (a fill stays one).
+        std::array<QString, 3> before;
+        for (std::size_t b = 0; b < 3; ++b)
+            before[b] = boxes[b]->text();
         ShowPowers();
+        for (std::size_t b = 0; b < 3; ++b)
+            if (boxes[b]->text() != before[b]) boxes[b]->setModified(false);
     }
     // A box the paste names shows the draft, not a text refused there
     // before; a pasted text that is no number stays in its box as typed,

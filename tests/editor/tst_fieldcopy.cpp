@@ -49,6 +49,7 @@ private slots:
     void pasteCarriesOwnAndDerivedValues_data();
     void pasteCarriesOwnAndDerivedValues();
     void pastedPlanesOffTheTotalAreRefused();
+    void keyBeforeAPasteMakesNoFillTheUsers();
     void pastedAeronauticalValueOutOfRangeIsRefused_data();
     void pastedAeronauticalValueOutOfRangeIsRefused();
     void copyCarriesWhatTheRecordHolds_data();
@@ -604,6 +605,28 @@ void TestSpecialCopy::pastedAeronauticalValueOutOfRangeIsRefused() {
     QVERIFY2(e.ui.Messages.last().split(u'\n').contains(said), qPrintable(e.ui.Messages.last()));
     QTest::mouseClick(f.cmdCancel, Qt::LeftButton);
     QCOMPARE(target->StationToString(false), before);
+}
+
+// The target's own H typed anew (no edit), then Ctrl+L of a mixed record
+// holding only a total: the planes show fills of the pasted total, and the
+// key before the paste makes neither the user's. OK writes the total alone.
+void TestSpecialCopy::keyBeforeAPasteMakesNoFillTheUsers() {
+    EditorFixture e;
+    SetPowers(*e.Add(1, QStringLiteral("Source")), QStringLiteral("M - - 6"));
+    auto target = e.Add(2, QStringLiteral("Target"));
+    SetPowers(*target, QStringLiteral("M 2 2 5"));
+    e.Open(0);
+    cRecordForm& f = e.form();
+    e.Key(Qt::Key_K, Qt::ControlModifier);
+    e.window.cmdNext_Click(0);
+    QCOMPARE(e.Shown(), QStringLiteral("ID:2"));
+    e.Retype(f.txtERPH, QStringLiteral("2.0"));
+    e.Key(Qt::Key_L, Qt::ControlModifier);
+    QCOMPARE(f.txtERPH->text(), QStringLiteral("3.0"));
+    QCOMPARE(f.txtERPV->text(), QStringLiteral("3.0"));
+    QTest::mouseClick(f.cmdOK, Qt::LeftButton);
+    QVERIFY2(!e.window.isVisible(), qPrintable(e.ui.Messages.join(u'\n')));
+    QCOMPARE(StoredPowers(*target), QStringLiteral("M - - 6"));
 }
 
 // Pasted planes of H 12 and V 12 dBkW sum to 15.0, not to the pasted total
