@@ -1088,7 +1088,10 @@ void ExpectStep(Expectation& x, const Step& step, int before, const QString& box
             x.frequencyFocused = true;
             return;
         }
-        if (x.base.at(QStringLiteral("BAN")).isEmpty()) x.Follow(QStringLiteral("BAN"));
+        // (A bandwidth the steps typed stays: the frequency fills none over it.)
+        if (x.base.at(QStringLiteral("BAN")).isEmpty() &&
+            !(x.typed.count(QStringLiteral("BAN")) && x.shownBandwidth > 0))
+            x.Follow(QStringLiteral("BAN"));
         x.frequencyFocused = true;
         return;
     }
@@ -3403,7 +3406,8 @@ private:
             } else if (n == QLatin1String("txtERPH") || n == QLatin1String("txtERPV")) {
                 const std::size_t p = n == QLatin1String("txtERPH") ? 0 : 1;
                 if (x.planes[p]) step.value = WalkExpectation::Number(*x.planes[p] + PowerOffset());
-            } else if (kAeronautical.contains(n) || n == QLatin1String("txtTotalERP")) {
+            } else if (kAeronautical.contains(n) ||
+                       (n == QLatin1String("txtTotalERP") && !x.refused.count(id) && Typed(text))) {
                 // (A total the typed planes give is theirs in full: the
                 // same total typed anew changes nothing.)
                 x.control = id;
@@ -3643,6 +3647,10 @@ private:
             // nothing, but in the control the focus rested in, which goes
             // whatever the steps did in it.
             const auto inFocus = [&](const QString& tag) {
+                // (Operational a link of the focused date or status moved
+                // is no field of that control's.)
+                if (tag == QLatin1String("OPR") && m_CopyFocus.name != QLatin1String("chkOperational"))
+                    return false;
                 const auto by = src.setBy.find(tag);
                 return !m_CopyFocus.name.isEmpty() && by != src.setBy.end() && by->second == focusId;
             };
