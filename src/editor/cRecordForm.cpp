@@ -1461,10 +1461,14 @@ QString cRecordForm::CopyFields(bool all, const QWidget* focus) {
     for (std::size_t i = 0; !all && i < m_Rows.size(); ++i) {
         const ControlRow& row = m_Rows[i];
         if (row.Control == txtNGR) continue;
-        // A control the record does not show is not written, and so not carried.
-        carried[i] = row.Control == focus ||
-                     (IsEdited(row.Control) && IsShown(row.Control) && RowChanged(i, changed) &&
-                      (row.Control != chkDelete || DeleteMarkChanged()));
+        // A control the record does not show is not written, and so not
+        // carried; but the selected status, which OK writes also where the
+        // type greys it (a paste of both gave it so).
+        const bool written =
+            IsShown(row.Control) ||
+            (row.Name == u"optStatus" && static_cast<const QRadioButton*>(row.Control)->isChecked());
+        carried[i] = row.Control == focus || (IsEdited(row.Control) && written && RowChanged(i, changed) &&
+                                              (row.Control != chkDelete || DeleteMarkChanged()));
     }
     // A coordinate is one field: any of its boxes carried carries all four.
     // A grid reference entered marks the whole position: where it changed
@@ -2106,7 +2110,14 @@ void cRecordForm::PastePowers(int polarisation, bool polarisationChanged,
     if (!any && !polarisationChanged && !refused) return;
     if (any || polarisationChanged) {
         mPowerRules::Pasted(m_Powers, powers);
+        // A box the paste gives another value shows the draft's: a key that
+        // changed its text before is no edit of that value (a fill stays one).
+        std::array<QString, 3> before;
+        for (std::size_t b = 0; b < 3; ++b)
+            before[b] = boxes[b]->text();
         ShowPowers();
+        for (std::size_t b = 0; b < 3; ++b)
+            if (boxes[b]->text() != before[b]) boxes[b]->setModified(false);
     }
     // A box the paste names shows the draft, not a text refused there
     // before; a pasted text that is no number stays in its box as typed,

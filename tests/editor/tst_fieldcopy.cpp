@@ -49,6 +49,7 @@ private slots:
     void pasteCarriesOwnAndDerivedValues_data();
     void pasteCarriesOwnAndDerivedValues();
     void pastedPlanesOffTheTotalAreRefused();
+    void keyBeforeAPasteMakesNoFillTheUsers();
     void pastedAeronauticalValueOutOfRangeIsRefused_data();
     void pastedAeronauticalValueOutOfRangeIsRefused();
     void copyCarriesWhatTheRecordHolds_data();
@@ -419,7 +420,8 @@ void TestSpecialCopy::pasteLeavesTheDisplayBoxes() {
 // leave the form on the status the record holds, which the write keeps.
 // A licensed record held as "Planned not coordinated" (status 2, which the
 // licensed type greys) gives its type and status to the target as it holds
-// them.
+// them; Ctrl+J there carries both on, the greyed status the record writes
+// included, not the "Unknown" the type's click alone gives.
 void TestSpecialCopy::pasteCarriesAStatusItsTypeGreys() {
     EditorFixture e;
     auto source = e.Add(1, QStringLiteral("Source"));
@@ -427,6 +429,7 @@ void TestSpecialCopy::pasteCarriesAStatusItsTypeGreys() {
     source->setAssignmentStatus(2);
     source->setOperational(0);
     auto target = e.Add(2, QStringLiteral("Target"));
+    auto further = e.Add(3, QStringLiteral("Further"));
     e.Open(0);
     cRecordForm& f = e.form();
     QVERIFY(f.optStatus[2]->isChecked());
@@ -437,11 +440,20 @@ void TestSpecialCopy::pasteCarriesAStatusItsTypeGreys() {
     QVERIFY(f.optType[1]->isChecked());
     QVERIFY(f.optStatus[2]->isChecked());
     QVERIFY(!f.optStatus[9]->isChecked());
+    e.Key(Qt::Key_J, Qt::ControlModifier);
+    QVERIFY2(e.window.CopiedFields().contains(QStringLiteral("optStatus,2,Value,True")),
+             qPrintable(e.window.CopiedFields()));
     QTest::mouseClick(f.cmdOK, Qt::LeftButton);
     QVERIFY(!e.window.isVisible());
     QCOMPARE(target->RecordType(), int(srtLicensed));
     QCOMPARE(target->AssignmentStatus(), 2);
     QCOMPARE(target->Operational(), 0);
+    e.Open(2);
+    e.Key(Qt::Key_L, Qt::ControlModifier);
+    QTest::mouseClick(f.cmdOK, Qt::LeftButton);
+    QVERIFY(!e.window.isVisible());
+    QCOMPARE(further->RecordType(), int(srtLicensed));
+    QCOMPARE(further->AssignmentStatus(), 2);
 }
 
 void TestSpecialCopy::pastedStatusOffKeepsTheShownOne() {
@@ -593,6 +605,28 @@ void TestSpecialCopy::pastedAeronauticalValueOutOfRangeIsRefused() {
     QVERIFY2(e.ui.Messages.last().split(u'\n').contains(said), qPrintable(e.ui.Messages.last()));
     QTest::mouseClick(f.cmdCancel, Qt::LeftButton);
     QCOMPARE(target->StationToString(false), before);
+}
+
+// The target's own H typed anew (no edit), then Ctrl+L of a mixed record
+// holding only a total: the planes show fills of the pasted total, and the
+// key before the paste makes neither the user's. OK writes the total alone.
+void TestSpecialCopy::keyBeforeAPasteMakesNoFillTheUsers() {
+    EditorFixture e;
+    SetPowers(*e.Add(1, QStringLiteral("Source")), QStringLiteral("M - - 6"));
+    auto target = e.Add(2, QStringLiteral("Target"));
+    SetPowers(*target, QStringLiteral("M 2 2 5"));
+    e.Open(0);
+    cRecordForm& f = e.form();
+    e.Key(Qt::Key_K, Qt::ControlModifier);
+    e.window.cmdNext_Click(0);
+    QCOMPARE(e.Shown(), QStringLiteral("ID:2"));
+    e.Retype(f.txtERPH, QStringLiteral("2.0"));
+    e.Key(Qt::Key_L, Qt::ControlModifier);
+    QCOMPARE(f.txtERPH->text(), QStringLiteral("3.0"));
+    QCOMPARE(f.txtERPV->text(), QStringLiteral("3.0"));
+    QTest::mouseClick(f.cmdOK, Qt::LeftButton);
+    QVERIFY2(!e.window.isVisible(), qPrintable(e.ui.Messages.join(u'\n')));
+    QCOMPARE(StoredPowers(*target), QStringLiteral("M - - 6"));
 }
 
 // Pasted planes of H 12 and V 12 dBkW sum to 15.0, not to the pasted total

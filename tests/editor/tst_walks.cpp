@@ -3622,6 +3622,9 @@ private:
                 // hold (its box shows the maximum) goes as unset.
                 x.Set(tag, value);
             }
+            // Operational pasted is the user's value, as a tick is: a later
+            // Ctrl+J carries it where it differs from the load.
+            x.stepped.insert(QStringLiteral("chkOperational"));
             x.countriesFree.clear();
             x.countriesNamed.clear();
             x.countriesGone.clear();
@@ -3710,8 +3713,16 @@ private:
                 // it on the target, by the target's own state (below).
                 if (tag == QLatin1String("OPR") && !src.stepped.count(QStringLiteral("chkOperational")))
                     continue;
+                // The maximum has no box: Ctrl+J carries none, and the
+                // target's follows the heights it holds (below).
+                if (tag == QLatin1String("EHM")) continue;
+                // A pattern goes whole: a bearing equal to the load's goes
+                // with the pattern that changed elsewhere.
+                const bool bearing = tag.size() > 3 && (tag.startsWith(QLatin1String("HHP")) ||
+                                                        tag.startsWith(QLatin1String("VHP")));
                 if ((tag != QLatin1String("DEL") || deleteMarkChanged) &&
-                    ((differs(tag) && !src.fills.count(tag)) || inFocus(tag)) && from(tag)) {
+                    ((differs(bearing ? tag.left(3) : tag) && !src.fills.count(tag)) || inFocus(tag)) &&
+                    from(tag)) {
                     x.Set(tag, value);
                     x.refused.erase(x.control);
                     pasted.insert(tag);
@@ -3822,7 +3833,10 @@ private:
                                        std::any_of(focused.begin(), focused.end(), [](const QString& tag) {
                                            return tag.startsWith(QLatin1String("HTA"));
                                        });
-            if (src.heightsFollow || heightFocused) HeightsFollow(x);
+            const bool heightPasted = std::any_of(pasted.begin(), pasted.end(), [](const QString& tag) {
+                return tag.startsWith(QLatin1String("HTA"));
+            });
+            if (src.heightsFollow || heightFocused || heightPasted) HeightsFollow(x);
             if (focusedHeight && shown(focusId)) {
                 x.control = focusId;
                 if (focusedHeight->second)
@@ -4059,6 +4073,20 @@ private:
             }
         }
         if (m_CopyAll) {
+            // A pasted power box whose text differs from the load is the
+            // user's edit: a later Ctrl+J carries it (a fill of the source's
+            // total is no power of the paste's).
+            const auto text = [](std::optional<double> dBkW) {
+                return dBkW ? mFormNumbers::Format(*dBkW + PowerOffset(), u"0.0") : QString();
+            };
+            for (std::size_t p = 0; p < 2; ++p)
+                x.planeTyped[p] = x.planeTyped[p] || (!src.fromTotal && src.planes[p] &&
+                                                      text(src.planes[p]) != text(x.loadedPlanes[p]));
+            const QString total = src.Expected(QStringLiteral("ERP")), own = x.base.at(QStringLiteral("ERP"));
+            const auto number = [](const QString& t) {
+                return t.isEmpty() ? std::nullopt : std::optional(t.toDouble());
+            };
+            x.totalTyped = x.totalTyped || (!total.isEmpty() && text(number(total)) != text(number(own)));
             x.planes = src.planes;
             x.shownPolarisation = src.Expected(QStringLiteral("POL")).toInt();
             // Planes the source showed filled from its total alone are no
