@@ -3409,7 +3409,9 @@ private:
         const QString ruleText = height ? ShownText(n, ShownMaximum(x))
                                  : (n == QLatin1String("txtERPH") || n == QLatin1String("txtERPV"))
                                      ? ShownText(n, x.planes[n == QLatin1String("txtERPH") ? 0 : 1])
-                                     : boxBefore;
+                                 // (A refused text the box showed is no rule's value.)
+                                 : x.refused.count(id) ? QString()
+                                                       : boxBefore;
         // (Brought back to it by undo, which takes back the box's change
         // mark too, the box shows the rule's value again: no edit.)
         if (rule && !text.trimmed().isEmpty() && text == ruleText && !box->isModified()) {
@@ -3694,6 +3696,13 @@ private:
             };
             // The in-use date and Operational the target shows before the paste.
             const QString dateBefore = x.Expected(QStringLiteral("IUD"));
+            // The heights the target holds before the paste (none where a
+            // rule of the form's gives them).
+            std::map<QString, std::optional<QString>> heightsBefore;
+            for (int k = 0; k < 36; ++k) {
+                const QString tag = ListTag("HTA", k);
+                if (!x.free.count(tag) && !x.oneOf.count(tag)) heightsBefore[tag] = x.Expected(tag);
+            }
             const std::optional<QString> operationalBefore =
                 x.free.count(QStringLiteral("OPR")) || x.oneOf.count(QStringLiteral("OPR"))
                     ? std::nullopt
@@ -3833,10 +3842,15 @@ private:
                                        std::any_of(focused.begin(), focused.end(), [](const QString& tag) {
                                            return tag.startsWith(QLatin1String("HTA"));
                                        });
-            const bool heightPasted = std::any_of(pasted.begin(), pasted.end(), [](const QString& tag) {
-                return tag.startsWith(QLatin1String("HTA"));
+            // A pasted height that changes none of the target's (an empty
+            // line where it holds no height) keeps its maximum.
+            const bool heightPasted = std::any_of(pasted.begin(), pasted.end(), [&](const QString& tag) {
+                if (!tag.startsWith(QLatin1String("HTA"))) return false;
+                const auto before = heightsBefore.find(tag);
+                return before == heightsBefore.end() || !before->second ||
+                       !WalkExpectation::SameInFull(tag, *before->second, x.Expected(tag));
             });
-            if (src.heightsFollow || heightFocused || heightPasted) HeightsFollow(x);
+            if ((src.heightsFollow && m_CopyAll) || heightFocused || heightPasted) HeightsFollow(x);
             if (focusedHeight && shown(focusId)) {
                 x.control = focusId;
                 if (focusedHeight->second)
