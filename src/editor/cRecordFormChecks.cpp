@@ -659,15 +659,14 @@ bool cRecordForm::JudgeTypedBox(QWidget* widget, bool asTyped) {
                                         : Values(m_Rows[i]) == m_Loaded[i])) {
         // The record's own site altitude outside the range, which its box
         // may round into it, is refused as a typed one is, naming it.
-        if (control == txtSiteAltitude && IsShown(control) && m_Record)
-            if (const std::optional<double> value = DraftNumber(m_Rows[i].Field);
-                value && (*value < cBCStation::ItuMinimumHeight || *value > cBCStation::ItuMaximumHeight)) {
-                PaintRefused(control,
-                             QStringLiteral("A site altitude is between -450 and 10000 m") +
-                                 HeldValueNote(control, *value),
-                             true);
-                return false;
-            }
+        if (control == txtSiteAltitude && IsShown(control) && m_Record &&
+            DraftOutsideRange(txtSiteAltitude)) {
+            PaintRefused(control,
+                         QStringLiteral("A site altitude is between -450 and 10000 m") +
+                             HeldValueNote(control, DraftNumber(m_Rows[i].Field).value_or(0)),
+                         true);
+            return false;
+        }
         ClearRefusal(control);
         return true;
     }

@@ -1241,11 +1241,7 @@ void frmRecord::DefaultBandwidth() {
     // The batch form shows no default: each record keeps its own bandwidth
     // unless the user types one.
     if (f.BatchMode) return;
-    // A text the user typed that gives no bandwidth (no number, or none
-    // above 0) stays as typed, refused.
-    if (f.HoldsEdit(f.txtBandwidth) && !f.txtBandwidth->text().trimmed().isEmpty() &&
-        !(mFormNumbers::Number(f.txtBandwidth->text()) > 0.0))
-        return;
+    if (BandwidthTypedGivesNone()) return;
     const double recordBandwidth = m_Station ? m_Station->Bandwidth() : 0;
     // Without a band default and a bandwidth of the record's the box stays
     // as it is: the next frequency with a default fills it.
@@ -1268,6 +1264,13 @@ void frmRecord::DefaultBandwidth() {
         cRecordForm::SetEdited(f.txtBandwidth);
 }
 
+bool frmRecord::BandwidthTypedGivesNone() const {
+    const cRecordForm& f = *m_Form;
+    const QString text = f.txtBandwidth->text();
+    return !f.BatchMode && f.HoldsEdit(f.txtBandwidth) && !text.trimmed().isEmpty() &&
+           !(mFormNumbers::Number(text) > 0.0);
+}
+
 void frmRecord::WriteFilled(QLineEdit* box, const QString& text, bool usersChange) {
     // The draft takes the value, which the box then shows.
     m_Form->FillNumber(box, text);
@@ -1281,14 +1284,12 @@ void frmRecord::txtChannel_Click() {
     const QString answer =
         UserInterface().InputBox(QStringLiteral("Enter TV/DAB channel")).value_or(QString());
     cRecordForm& f = *m_Form;
-    // A text the user typed into the bandwidth that gives no bandwidth
-    // stays as typed, refused, as it does after a frequency.
-    const std::optional<double> bandwidth = mFormNumbers::Number(f.txtBandwidth->text());
-    const bool refusedText = !f.BatchMode && f.HoldsEdit(f.txtBandwidth) &&
-                             !f.txtBandwidth->text().trimmed().isEmpty() && !(bandwidth > 0.0);
-    const std::optional<mLinkedFields::ChannelEntry> entry = mLinkedFields::EnterChannel(
-        answer, mFormNumbers::Value(f.txtFrequency->text()),
-        f.BatchMode ? mFormNumbers::Value(f.txtBandwidth->text()) : bandwidth.value_or(0));
+    // A typed bandwidth text that gives none stays, as after a frequency.
+    const bool refusedText = BandwidthTypedGivesNone();
+    const std::optional<mLinkedFields::ChannelEntry> entry =
+        mLinkedFields::EnterChannel(answer, mFormNumbers::Value(f.txtFrequency->text()),
+                                    f.BatchMode ? mFormNumbers::Value(f.txtBandwidth->text())
+                                                : mFormNumbers::Number(f.txtBandwidth->text()).value_or(0));
     if (!entry) {
         // A name the channel tables do not know changes nothing, and the
         // user learns so.

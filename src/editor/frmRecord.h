@@ -170,6 +170,9 @@ private:
     void TakeDroppedItem(QComboBox* combo);
     void FocusBeside(QWidget* box, bool forward);
     void DefaultBandwidth();
+    // The bandwidth box holds a text the user typed that gives no bandwidth
+    // (no number, or none above 0): it stays as typed, refused.
+    bool BandwidthTypedGivesNone() const;
     void txtChannel_Click();
     void txtFrequencyPlanMasterRecord_DblClick();
     void picColour_Click();
