@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QtTest>
 
 #include <memory>
@@ -68,6 +69,13 @@ struct EditorFixture {
         QApplication::setActiveWindow(&window);
     }
     cRecordForm& form() { return window.Form(); }
+    // Ctrl+J where the focus rests on the open record, Cancel, then the
+    // record of `row` open.
+    void CopyThenOpen(int row) {
+        Key(Qt::Key_J, Qt::ControlModifier);
+        QTest::mouseClick(form().cmdCancel, Qt::LeftButton);
+        Open(row);
+    }
     QString Shown() const { return window.Station() ? window.Station()->Key() : QString(); }
     // A key as the user types it: to the focused control.
     void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {

@@ -221,9 +221,7 @@ void TestPasteNames::pasteNamesWhatItEmptiesAndWhatItsLinksChange() {
     cRecordForm& f = e.form();
     steps(e, f);
     if (QTest::currentTestFailed()) return;
-    e.Key(Qt::Key_J, Qt::ControlModifier);
-    QTest::mouseClick(f.cmdCancel, Qt::LeftButton);
-    e.Open(1);
+    e.CopyThenOpen(1);
     QCOMPARE(e.Shown(), QStringLiteral("ID:2"));
     e.ui.Messages.clear();
     e.Key(Qt::Key_L, Qt::ControlModifier);
