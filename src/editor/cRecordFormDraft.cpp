@@ -1,0 +1,555 @@
+#include "editor/cRecordForm.h"
+
+#include "editor/mEditorGrid.h"
+#include "editor/mFormNumbers.h"
+#include "editor/mFormPaint.h"
+#include "model/cBCStation.h"
+
+#include <QLineEdit>
+#include <QSignalBlocker>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+using namespace mFormPaint;
+
+// The draft's boxes of the record form: which boxes hold an edit, the numbers
+// and the position as the draft holds them, and the commit of a typed box.
+
+// --- the draft's boxes ---
+
+bool cRecordForm::IsDraftBox(const QWidget* box) const {
+    return box == txtERPH || box == txtERPV || box == txtTotalERP || HeightIndex(box) >= 0 ||
+           (IsNumberBox(box) && !IsOwnOrDerived(box)) || box == txtApertures || box == txtVRPMax ||
+           box == txtA1Suppression;
+}
+
+bool cRecordForm::HoldsEdit(const QLineEdit* box) const {
+    if (!m_Record || Blank || BatchMode) return false;
+    if (const int bearing = HeightIndex(box); bearing >= 0)
+        return box->text() != HeightText(bearing) ||
+               (box->isModified() && !m_Heights.Own[std::size_t(bearing)].Known());
+    if (box == txtERPH || box == txtERPV || box == txtTotalERP) {
+        const int i = box == txtERPH ? 0 : box == txtERPV ? 1 : 2;
+        return PowerEdited(box, i);
+    }
+    const std::size_t i = RowIndex(box);
+    if (i >= m_Rows.size() || !m_Rows[i].Text || !m_Rows[i].Write) return false;
+    // A box that shows what a rule derives follows the rule's inputs; it
+    // holds an edit once a key or a paste changed it.
+    if (ShowsRule(m_Rows[i])) return box->isModified();
+    // A value outside the box's range that the box rounds into it: the
+    // text shown typed anew is the user's way out.
+    return box->text() != DraftText(m_Rows[i]) || (box->isModified() && DraftOutsideRange(box));
+}
+
+bool cRecordForm::DraftOutsideRange(const QLineEdit* box) const {
+    const std::size_t i = RowIndex(box);
+    if (i >= m_Rows.size()) return false;
+    const std::optional<double> value = DraftNumber(m_Rows[i].Field);
+    if (!value) return false;
+    double minimum = 0, maximum = 0;
+    QString format;
+    if (box == txtSiteAltitude) {
+        minimum = cBCStation::ItuMinimumHeight;
+        maximum = cBCStation::ItuMaximumHeight;
+    } else if (!RangeOf(box, minimum, maximum, format) || m_Rows[i].Field == u"Latitude" ||
+               m_Rows[i].Field == u"Longitude") {
+        return false;
+    }
+    return *value < minimum || *value > maximum;
+}
+
+bool cRecordForm::ShowsRule(const ControlRow& row) const {
+    bool derived = false;
+    DraftNumber(row.Field, &derived);
+    return derived;
+}
+
+std::set<const QLineEdit*> cRecordForm::EditedBoxes(const QString& field) const {
+    std::set<const QLineEdit*> edited;
+    for (const ControlRow* row : NumberRows(field))
+        if (const auto* box = static_cast<const QLineEdit*>(row->Control); HoldsEdit(box)) edited.insert(box);
+    return edited;
+}
+
+QString cRecordForm::RecordText(const ControlRow& row) const {
+    if (!m_Record || !row.Text) return {};
+    // The frequency decides whether the record shows the aeronautical values.
+    const bool aeronautical =
+        row.Control == txtApertures || row.Control == txtVRPMax || row.Control == txtA1Suppression;
+    if (!aeronautical) return row.Text(*m_Record);
+    const std::unique_ptr<cBCStation> probe = m_Record->Clone();
+    if (IsPlainNumber(txtFrequency->text())) probe->setFrequency(mFormNumbers::Value(txtFrequency->text()));
+    return row.Text(*probe);
+}
+
+std::vector<const cRecordForm::ControlRow*> cRecordForm::NumberRows(const QString& field) const {
+    std::vector<const ControlRow*> rows;
+    for (const ControlRow& row : m_Rows)
+        if (row.Field == field && row.Text && row.Write) rows.push_back(&row);
+    return rows;
+}
+
+bool cRecordForm::HoldsTypedText(const QString& field) const {
+    for (const ControlRow* row : NumberRows(field))
+        if (HoldsEdit(static_cast<const QLineEdit*>(row->Control))) return true;
+    return false;
+}
+
+std::optional<double> cRecordForm::DraftNumber(const QString& field, bool* derived) const {
+    if (derived) *derived = false;
+    const std::vector<const ControlRow*> rows = NumberRows(field);
+    if (rows.empty() || !m_Record) return std::nullopt;
+    if (const auto number = m_Numbers.find(field); number != m_Numbers.end()) {
+        if (derived) *derived = number->second.From == mDraftValue::Source::Rule;
+        return number->second.Known() ? std::optional(number->second.Value) : std::nullopt;
+    }
+    // A box the record derives shows the rule's value where it holds none of its own.
+    if (derived)
+        *derived = IsOwnOrDerived(rows.front()->Control) && !HoldsOwn(rows.front()->Control, *m_Record);
+    return HeldNumber(rows.front()->Control, *m_Record);
+}
+
+void cRecordForm::ShowNumber(const QString& field, const std::set<const QLineEdit*>& keep) {
+    bool derived = false;
+    DraftNumber(field, &derived);
+    if (derived) return;
+    // A box that already shows the draft keeps its text, and its undo.
+    for (const ControlRow* row : NumberRows(field)) {
+        auto* box = static_cast<QLineEdit*>(row->Control);
+        if (keep.count(box)) continue;
+        if (const QString text = DraftText(*row); box->text() != text) box->setText(text);
+    }
+}
+
+int cRecordForm::HemisphereSign(const QString& text, const QString& positive, const QString& negative) {
+    const QString letter = text.trimmed();
+    if (letter == negative) return -1;
+    return letter == positive ? 1 : 0;
+}
+
+int cRecordForm::ShownHemisphere(const QString& field) const {
+    const std::vector<const ControlRow*> rows = NumberRows(field);
+    if (rows.size() != 4) return 0;
+    const bool latitude = field == u"Latitude";
+    const QString positive = latitude ? QStringLiteral("N") : QStringLiteral("E");
+    const QString negative = latitude ? QStringLiteral("S") : QStringLiteral("W");
+    const std::optional<double> draft = DraftNumber(field);
+    if (!draft)
+        return HemisphereSign(static_cast<const QLineEdit*>(rows[3]->Control)->text(), positive, negative);
+    // A coordinate the user brought to 0 keeps the letter in the sign of its
+    // zero; the record's own 0 shows the letter the record gives it.
+    const auto number = m_Numbers.find(field);
+    if (*draft == 0 && number != m_Numbers.end() && number->second.From == mDraftValue::Source::User)
+        return std::signbit(*draft) ? -1 : 1;
+    return HemisphereSign(NumberText(*rows[3], draft), positive, negative);
+}
+
+std::optional<double> cRecordForm::CoordinateWith(const ControlRow& row, double typed) const {
+    const std::vector<const ControlRow*> rows =
+        NumberRows(row.Field); // degrees, minutes, seconds, hemisphere
+    if (rows.size() != 4) return std::nullopt;
+    const std::size_t part = std::size_t(std::find(rows.begin(), rows.end(), &row) - rows.begin());
+    if (const std::optional<double> draft = DraftNumber(row.Field)) {
+        // The parts as the boxes show them for the draft's value; what the
+        // degrees and minutes shown leave is the draft's seconds in full
+        // (below 0 where the box shows them rounded up into the next minute).
+        const double whole = std::fabs(*draft);
+        std::array<double, 3> parts{};
+        for (std::size_t k = 0; k < 2; ++k)
+            parts[k] = mFormNumbers::Value(NumberText(*rows[k], draft));
+        parts[2] = (whole - parts[0] - parts[1] / 60) * 3600;
+        // The hemisphere turns the value whole; a part typed back to what
+        // its box shows keeps it.
+        if (part == 3) return std::copysign(whole, typed);
+        if (typed == mFormNumbers::Value(NumberText(*rows[part], draft))) return draft;
+        parts[part] = typed;
+        // The part typed keeps the hemisphere the user sees, also where the
+        // value comes to 0 (kept in the sign of the zero).
+        const int sign = ShownHemisphere(row.Field);
+        return std::copysign(parts[0] + parts[1] / 60 + parts[2] / 3600,
+                             sign == 0 ? (std::signbit(*draft) ? -1.0 : 1.0) : double(sign));
+    }
+    // No coordinate in the draft: the four boxes give one once each holds a value.
+    const bool latitude = row.Field == u"Latitude";
+    const QString negative = latitude ? QStringLiteral("S") : QStringLiteral("W");
+    const QString north = latitude ? QStringLiteral("N") : QStringLiteral("E");
+    std::array<double, 3> parts{};
+    for (std::size_t k = 0; k < 3; ++k) {
+        const auto* box = static_cast<const QLineEdit*>(rows[k]->Control);
+        if (k == part) {
+            parts[k] = typed;
+            continue;
+        }
+        const std::optional<double> value = mFormNumbers::Number(box->text());
+        if (!value) return std::nullopt;
+        parts[k] = *value;
+    }
+    int sign = part == 3
+                   ? int(typed)
+                   : HemisphereSign(static_cast<const QLineEdit*>(rows[3]->Control)->text(), north, negative);
+    if (sign == 0) return std::nullopt;
+    return std::copysign(parts[0] + parts[1] / 60 + parts[2] / 3600, double(sign));
+}
+
+QString cRecordForm::TypedCoordinateProblem(const QLineEdit* box) const {
+    const std::size_t i = RowIndex(box);
+    if (i >= m_Rows.size() || !HoldsEdit(box)) return {};
+    const ControlRow& row = m_Rows[i];
+    if (row.Field != u"Latitude" && row.Field != u"Longitude") return {};
+    const std::optional<double> typed = mFormNumbers::Number(box->text());
+    const std::optional<double> value = typed ? CoordinateWith(row, *typed) : std::nullopt;
+    return value ? CoordinateRangeProblem(row.Field, *value) : QString();
+}
+
+QString cRecordForm::CoordinateRangeProblem(const QString& field, double value) {
+    const double limit = field == u"Latitude" ? 90 : 180;
+    if (std::fabs(value) <= limit) return {};
+    return field == u"Latitude" ? QStringLiteral("The latitude goes no further than 90 degrees N or S")
+                                : QStringLiteral("The longitude goes no further than 180 degrees E or W");
+}
+
+bool cRecordForm::CommitBox(QLineEdit* box) {
+    if (!HoldsEdit(box)) return true;
+    // A box the form does not show keeps its text, judged once it shows again.
+    if (!IsShown(box)) return true;
+    const std::size_t i = RowIndex(box);
+    if (i >= m_Rows.size() || !m_Rows[i].Text) return true;
+    const ControlRow& row = m_Rows[i];
+    const QString text = box->text();
+    const bool coordinate = row.Field == u"Latitude" || row.Field == u"Longitude";
+    const bool hemisphere = box == txtLatNS || box == txtLonEW;
+    const std::set<const QLineEdit*> edited = EditedBoxes(row.Field);
+    double minimum = 0, maximum = 0;
+    QString format;
+    const bool ranged = RangeOf(box, minimum, maximum, format);
+    // The boxes show the value as the draft holds it, so that a text that
+    // reads as that value ("120.0") holds no edit once taken.
+    const auto show = [&] {
+        std::set<const QLineEdit*> keep = edited;
+        keep.erase(box);
+        // The box typed in shows the draft's text, with its undo kept.
+        if (!ShowsRule(row)) {
+            ReplaceKeepingUndo(box, DraftText(row));
+            keep.insert(box);
+        }
+        ShowNumber(row.Field, keep);
+        if (coordinate) UpdateGridReference();
+    };
+    // Boxes brought back to the texts the record's own value shows give
+    // that value back in full (undo past a commit); a value the record
+    // derives is not given back so.
+    if (text != DraftText(row) && (!IsOwnOrDerived(box) || HoldsOwn(box, *m_Record))) {
+        const std::vector<const ControlRow*> rows = NumberRows(row.Field);
+        const bool record = std::all_of(rows.begin(), rows.end(), [&](const ControlRow* r) {
+            return static_cast<const QLineEdit*>(r->Control)->text() == RecordText(*r);
+        });
+        if (record) {
+            m_Numbers.erase(row.Field);
+            box->setModified(false);
+            if (ranged)
+                CheckBox(box, false);
+            else if (!hemisphere)
+                JudgeTypedBox(box);
+            show();
+            return true;
+        }
+    }
+    std::optional<double> value;
+    if (const std::optional<double> rule = RuleNumber(row)) {
+        // The text the rule's value shows, typed anew: the value becomes the
+        // user's, in full.
+        value = rule;
+    } else if (coordinate) {
+        // An empty box leaves the position to its boxes: whole, or none at all.
+        if (text.trimmed().isEmpty()) return true;
+        if (hemisphere) {
+            const int sign = box == txtLatNS ? HemisphereSign(text, QStringLiteral("N"), QStringLiteral("S"))
+                                             : HemisphereSign(text, QStringLiteral("E"), QStringLiteral("W"));
+            if (sign == 0) return true;
+            value = CoordinateWith(row, sign);
+        } else {
+            // A part typed back to what its box shows keeps the coordinate,
+            // also where the box shows seconds rounded up to 90 or 180
+            // degrees; any other part is judged by its box's range.
+            const std::optional<double> draft = DraftNumber(row.Field);
+            const std::optional<double> typed = mFormNumbers::Number(text);
+            value = typed ? CoordinateWith(row, *typed) : std::nullopt;
+            if (!draft || !typed || value != draft) {
+                if (!CheckBox(box, false)) return false;
+            }
+        }
+        // The other boxes do not give a coordinate yet: the boxes keep their texts.
+        if (!value) return true;
+        // A part that takes the coordinate past its range stays as typed.
+        if (const QString problem = CoordinateRangeProblem(row.Field, *value); !problem.isEmpty()) {
+            PaintError(box, problem);
+            return false;
+        }
+    } else {
+        if (ranged) {
+            if (!CheckBox(box, false)) return false;
+        } else if (!JudgeTypedBox(box)) {
+            return false;
+        }
+        if (text.trimmed().isEmpty()) {
+            // An emptied box writes its field's unset value (site altitude).
+            if (box != txtSiteAltitude) return true;
+        } else {
+            value = mFormNumbers::Number(text);
+            if (!value) return false;
+        }
+    }
+    bool derived = false;
+    const std::optional<double> draft = DraftNumber(row.Field, &derived);
+    // A value that differs from the draft's in full is the user's; one typed
+    // over a rule's value too, even where it equals it.
+    // A letter chosen for a coordinate of 0 is kept in the sign of its zero,
+    // which compares equal to the other zero.
+    if (value != draft || derived || (hemisphere && value == 0.0))
+        m_Numbers[row.Field] = {value.value_or(UnsetValue), mDraftValue::Source::User};
+    box->setModified(false);
+    show();
+    return true;
+}
+
+void cRecordForm::CommitEdits() {
+    if (Blank || BatchMode || !m_Record) return;
+    // In table order: a coordinate's degrees, minutes and seconds before its hemisphere.
+    for (const ControlRow& row : m_Rows) {
+        auto* box = qobject_cast<QLineEdit*>(row.Control);
+        if (!box || IsPowerField(row.Field) || !HoldsEdit(box)) continue;
+        if (const int bearing = HeightIndex(box); bearing >= 0)
+            HeightLostFocus(bearing);
+        else
+            CommitBox(box);
+    }
+}
+
+int cRecordForm::HeightIndex(const QWidget* control) const {
+    const auto it = std::find(txtEffHgt.begin(), txtEffHgt.end(), control);
+    return it == txtEffHgt.end() ? -1 : int(it - txtEffHgt.begin());
+}
+
+QString cRecordForm::HeightText(int bearing) const {
+    return KnownNumber(mHeightRules::Shown(m_Heights, bearing), u"0");
+}
+
+mHeightRules::Heights cRecordForm::CurrentHeights() const {
+    mHeightRules::Heights heights = m_Heights;
+    if (BatchMode || !m_Record) return heights;
+    // A box typed and not yet taken in (it keeps the focus) gives its value;
+    // a text that is no number gives none.
+    for (int i = 0; i < int(txtEffHgt.size()); ++i) {
+        const QLineEdit* box = txtEffHgt[std::size_t(i)];
+        if (!HoldsEdit(box)) continue;
+        if (const std::optional<double> value = TypedHeight(i))
+            mHeightRules::Typed(heights, i, *value);
+        else if (box->text().trimmed().isEmpty())
+            mHeightRules::Emptied(heights, i);
+    }
+    return heights;
+}
+
+std::optional<double> cRecordForm::TypedHeight(int bearing) const {
+    const QLineEdit* box = txtEffHgt[std::size_t(bearing)];
+    const QString text = box->text();
+    if (!IsPlainNumber(text)) return std::nullopt;
+    // The text the box shows for the draft, typed anew: the value it shows,
+    // in full; the text of the record's own height: that height.
+    if (text == HeightText(bearing)) return mHeightRules::Shown(m_Heights, bearing);
+    if (const double own = m_Record ? m_Record->EffHgt(bearing) : UnsetValue;
+        own > UnsetValue && text == KnownNumber(own, u"0"))
+        return own;
+    return mFormNumbers::Value(text);
+}
+
+std::set<const QLineEdit*> cRecordForm::EditedHeights() const {
+    std::set<const QLineEdit*> edited;
+    for (const QLineEdit* box : txtEffHgt)
+        if (HoldsEdit(box)) edited.insert(box);
+    return edited;
+}
+
+void cRecordForm::ShowHeights(const std::set<const QLineEdit*>& keep) {
+    for (int i = 0; i < int(txtEffHgt.size()); ++i) {
+        QLineEdit* box = txtEffHgt[std::size_t(i)];
+        // A text that is no number stays as typed until the user mends it.
+        if (keep.count(box) || IsNoNumber(box->text())) continue;
+        // A box that already shows the draft keeps its text, and its undo.
+        if (const QString text = HeightText(i); box->text() != text) {
+            const QSignalBlocker block(box);
+            box->setText(text);
+        }
+    }
+}
+
+void cRecordForm::HeightLostFocus(int bearing) {
+    if (Blank || BatchMode || !m_Record) return;
+    QLineEdit* box = txtEffHgt[std::size_t(bearing)];
+    // Passing through a box without changing it leaves the draft alone.
+    if (!HoldsEdit(box)) return;
+    // A text that is no number, or a height outside the range (also one the
+    // box would round into it), is refused where it stands; the draft waits
+    // for a value.
+    if (HoldsNoNumber(box)) return;
+    if (const std::optional<double> typed = mFormNumbers::Number(box->text());
+        typed && (*typed < cBCStation::ItuMinimumHeight || *typed > cBCStation::ItuMaximumHeight))
+        return;
+    std::set<const QLineEdit*> keep = EditedHeights();
+    keep.erase(box);
+    const std::optional<double> value = TypedHeight(bearing);
+    if (value)
+        mHeightRules::Typed(m_Heights, bearing, *value);
+    else
+        mHeightRules::Emptied(m_Heights, bearing);
+    // A height typed back to what the record shows at every bearing gives
+    // the record's heights back.
+    bool record = value && m_Heights.Maximum.Value == m_LoadedHeights.Maximum.Value;
+    for (int i = 0; record && i < int(txtEffHgt.size()); ++i)
+        record = mHeightRules::Shown(m_Heights, i) == mHeightRules::Shown(m_LoadedHeights, i);
+    if (record) m_Heights = m_LoadedHeights;
+    box->setModified(false);
+    ShowHeights(keep);
+}
+
+double cRecordForm::OwnPower(int plane) const {
+    // A power stored in a plane the record's polarisation leaves out is none
+    // of the record's: the write of a polarisation drops it.
+    if (!m_Record || !mPowerRules::Keeps(m_Record->Polarisation(), plane)) return UnsetValue;
+    return plane == 0 ? m_Record->ERPH() : m_Record->ERPV();
+}
+
+bool cRecordForm::FillPosition(double latitude, double longitude) {
+    if (!m_Record || Blank || BatchMode) return false;
+    m_Numbers[QStringLiteral("Latitude")] = {latitude, mDraftValue::Source::User};
+    m_Numbers[QStringLiteral("Longitude")] = {longitude, mDraftValue::Source::User};
+    // The boxes show the draft whatever they held.
+    ShowNumber(QStringLiteral("Latitude"), {});
+    ShowNumber(QStringLiteral("Longitude"), {});
+    for (QLineEdit* box :
+         {txtLatDeg, txtLatMin, txtLatSec, txtLatNS, txtLonDeg, txtLonMin, txtLonSec, txtLonEW})
+        box->setModified(false);
+    UpdateGridReference();
+    return true;
+}
+
+bool cRecordForm::FillNumber(QLineEdit* box, const QString& text) {
+    if (!m_Record || Blank || BatchMode) {
+        box->setText(text);
+        return true;
+    }
+    if (const int bearing = HeightIndex(box); bearing >= 0) {
+        const std::optional<double> value = mFormNumbers::Number(text);
+        if (!value) {
+            // A text that is no number stays in the box, refused.
+            if (!text.trimmed().isEmpty()) {
+                box->setText(text);
+                return false;
+            }
+        }
+        std::set<const QLineEdit*> keep = EditedHeights();
+        keep.erase(box);
+        if (value)
+            mHeightRules::Typed(m_Heights, bearing, *value);
+        else
+            mHeightRules::Emptied(m_Heights, bearing);
+        box->setText(HeightText(bearing));
+        ShowHeights(keep);
+        return true;
+    }
+    const std::size_t i = RowIndex(box);
+    if (i >= m_Rows.size() || !m_Rows[i].Text) {
+        box->setText(text);
+        return true;
+    }
+    const ControlRow& row = m_Rows[i];
+    // A part of a coordinate joins the parts the boxes show, as typed.
+    if (row.Field == u"Latitude" || row.Field == u"Longitude") {
+        if (box->text() != text) box->setText(text);
+        return CommitBox(box);
+    }
+    // The fill is judged as a typed text: a refused one stays in the box.
+    const std::optional<double> value = mFormNumbers::Number(text);
+    double minimum = 0, maximum = 0;
+    QString format;
+    const bool ranged = RangeOf(box, minimum, maximum, format);
+    if (!value || (ranged && (*value < minimum || *value > maximum))) {
+        box->setText(text);
+        CommitBox(box);
+        return false;
+    }
+    std::set<const QLineEdit*> keep = EditedBoxes(row.Field);
+    keep.insert(box);
+    m_Numbers[row.Field] = {*value, mDraftValue::Source::User};
+    ShowNumber(row.Field, keep);
+    // The box shows the fill's text, which reads as the draft's value.
+    box->setText(text);
+    if (!ranged) JudgeTypedBox(box);
+    return true;
+}
+
+bool cRecordForm::GridReferenceToPosition(const QString& reference) {
+    const auto position = mEditorGrid::ReferenceToPosition(reference);
+    if (!position) return false;
+    // The reference gives the whole position, in full.
+    if (FillPosition(position->Latitude, position->Longitude)) return true;
+    const mEditorGrid::DmsTexts lat = mEditorGrid::ToDmsTexts(position->Latitude, 2);
+    const mEditorGrid::DmsTexts lon = mEditorGrid::ToDmsTexts(position->Longitude, 3);
+    txtLatDeg->setText(lat.Degrees);
+    txtLatMin->setText(lat.Minutes);
+    txtLatSec->setText(lat.Seconds);
+    txtLatNS->setText(position->Latitude >= 0 ? QStringLiteral("N") : QStringLiteral("S"));
+    txtLonDeg->setText(lon.Degrees);
+    txtLonMin->setText(lon.Minutes);
+    txtLonSec->setText(lon.Seconds);
+    txtLonEW->setText(position->Longitude >= 0 ? QStringLiteral("E") : QStringLiteral("W"));
+    return true;
+}
+
+const mDraftValue::Number* cRecordForm::ShownNumber(const QString& field) const {
+    const auto number = m_Numbers.find(field);
+    if (number == m_Numbers.end() || !m_Record) return nullptr;
+    // A box holding a text the draft lacks (typed, not yet taken, or refused) writes that text.
+    return HoldsTypedText(field) ? nullptr : &number->second;
+}
+
+QString cRecordForm::DraftText(const ControlRow& row) const {
+    // A field the draft holds as the record does shows what the record shows.
+    if (!m_Numbers.count(row.Field)) return RecordText(row);
+    const std::optional<double> value = DraftNumber(row.Field);
+    // A coordinate the user brought to 0 shows the letter the user saw.
+    if (value && *value == 0 && (row.Control == txtLatNS || row.Control == txtLonEW))
+        if (const int sign = ShownHemisphere(row.Field); sign != 0)
+            return row.Control == txtLatNS ? (sign > 0 ? QStringLiteral("N") : QStringLiteral("S"))
+                                           : (sign > 0 ? QStringLiteral("E") : QStringLiteral("W"));
+    return NumberText(row, value);
+}
+
+std::optional<double> cRecordForm::RuleNumber(const ControlRow& row) const {
+    if (!m_Record || !ShowsRule(row)) return std::nullopt;
+    // What the rule derives for the record as OK would write it, which the
+    // box shows (its inputs, the total and the apertures, as the draft holds them).
+    const std::unique_ptr<cBCStation> scratch = ScratchRecord();
+    if (!scratch) return std::nullopt;
+    UnsetOwn(row.Control, *scratch);
+    const QVariant value = row.Control == txtVRPMax          ? scratch->VrpMax()
+                           : row.Control == txtApertures     ? scratch->Apertures()
+                           : row.Control == txtA1Suppression ? scratch->A1Suppression()
+                                                             : QVariant();
+    if (!value.isValid() || value.isNull() ||
+        static_cast<const QLineEdit*>(row.Control)->text() != row.Text(*scratch))
+        return std::nullopt;
+    return value.toDouble();
+}
+
+QString cRecordForm::NumberText(const ControlRow& row, std::optional<double> value) const {
+    if (!m_Record || !row.Text) return {};
+    // The frequency decides whether the record shows the aeronautical values.
+    const std::unique_ptr<cBCStation> probe = m_Record->Clone();
+    if (IsPlainNumber(txtFrequency->text())) probe->setFrequency(mFormNumbers::Value(txtFrequency->text()));
+    SetHeldNumber(row.Control, *probe, value);
+    return row.Text(*probe);
+}
