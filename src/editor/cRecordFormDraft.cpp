@@ -3,6 +3,7 @@
 #include "editor/mEditorGrid.h"
 #include "editor/mFormNumbers.h"
 #include "editor/mFormPaint.h"
+#include "editor/mRecordRules.h"
 #include "model/cBCStation.h"
 
 #include <QLineEdit>
@@ -552,4 +553,173 @@ QString cRecordForm::NumberText(const ControlRow& row, std::optional<double> val
     if (IsPlainNumber(txtFrequency->text())) probe->setFrequency(mFormNumbers::Value(txtFrequency->text()));
     SetHeldNumber(row.Control, *probe, value);
     return row.Text(*probe);
+}
+
+// --- the power boxes ---
+
+QString cRecordForm::PowerText(int box) const {
+    const mDraftValue::Number& value = box == 0 ? m_Powers.H : box == 1 ? m_Powers.V : m_Powers.Total;
+    const bool kept = box == 2 || mPowerRules::Keeps(m_Powers.Polarisation, box);
+    return kept && value.Known() ? mFormNumbers::Format(value.Value + PowerOffset(), u"0.0") : QString();
+}
+
+mPowerRules::Powers cRecordForm::CurrentPowers() const {
+    mPowerRules::Powers powers = m_Powers;
+    if (BatchMode) return powers;
+    powers.Polarisation = cBCStation::StringToPolarisation(txtPolarisation->text());
+    // A box holding an edit not yet taken in (the box keeps the focus): its
+    // text's value, in full.
+    QLineEdit* const boxes[3] = {txtERPH, txtERPV, txtTotalERP};
+    mDraftValue::Number* const values[3] = {&powers.H, &powers.V, &powers.Total};
+    // A text that is no number is refused as typed: the draft keeps its value.
+    for (int i = 0; i < 3; ++i)
+        if (PowerEdited(boxes[i], i) && !HoldsNoNumber(boxes[i]))
+            *values[i] = {EditedPower(boxes[i], i).value_or(UnsetValue), mDraftValue::Source::User};
+    return powers;
+}
+
+void cRecordForm::ShowPowers(bool keepRefused) {
+    QLineEdit* const boxes[3] = {txtERPH, txtERPV, txtTotalERP};
+    for (int i = 0; i < 3; ++i) {
+        // A text that is no number stays as typed until the user mends it.
+        const QString text = boxes[i]->text();
+        if (keepRefused && boxes[i]->isEnabled() && IsNoNumber(text)) continue;
+        // A box that already shows the draft keeps its text; one rewritten
+        // keeps its undo, but at a load.
+        if (const QString shown = PowerText(i); text != shown) {
+            if (keepRefused)
+                ReplaceKeepingUndo(boxes[i], shown);
+            else
+                boxes[i]->setText(shown);
+        }
+    }
+}
+
+bool cRecordForm::IsNoNumber(const QString& text) {
+    return !text.trimmed().isEmpty() && !IsPlainNumber(text);
+}
+
+bool cRecordForm::HoldsNoNumber(const QLineEdit* box) {
+    return IsNoNumber(box->text());
+}
+
+std::optional<double> cRecordForm::TypedPower(const QString& text) const {
+    // A text that is no number ("-", "1.2.3") gives no power.
+    const std::optional<double> value = mFormNumbers::Number(text);
+    if (!value) return std::nullopt;
+    return mPowerRules::FromUnit(*value, PowerOffset());
+}
+
+std::optional<double> cRecordForm::TypedPower(const QLineEdit* box) const {
+    return TypedPower(box->text());
+}
+
+bool cRecordForm::PowerEdited(const QLineEdit* box, int i) const {
+    // A text the draft does not show; over a fill or a total the planes
+    // give, also one a key changed. A box passed through is no edit.
+    if (!box->isEnabled()) return false;
+    if (box->text() != PowerText(i)) return true;
+    const mDraftValue::Number& value = i == 0 ? m_Powers.H : i == 1 ? m_Powers.V : m_Powers.Total;
+    return box->isModified() && value.From == mDraftValue::Source::Rule;
+}
+
+std::optional<double> cRecordForm::EditedPower(const QLineEdit* box, int i, bool* record) const {
+    if (record) *record = false;
+    const QString text = box->text();
+    const mDraftValue::Number& value = i == 0 ? m_Powers.H : i == 1 ? m_Powers.V : m_Powers.Total;
+    // The text the box shows for the draft, typed anew: the value in full;
+    // the text of the record's own power: that power.
+    if (text == PowerText(i) && value.Known()) return value.Value;
+    const mDraftValue::Number& loaded = i == 0   ? m_LoadedPowers.H
+                                        : i == 1 ? m_LoadedPowers.V
+                                                 : m_LoadedPowers.Total;
+    if (loaded.Known() && loaded.From != mDraftValue::Source::Rule &&
+        text == mFormNumbers::Format(loaded.Value + PowerOffset(), u"0.0")) {
+        if (record) *record = true;
+        return loaded.Value;
+    }
+    return TypedPower(box);
+}
+
+bool cRecordForm::IsPowerField(const QString& field) {
+    return field == u"ERPH" || field == u"ERPV" || field == u"TotalERP";
+}
+
+double cRecordForm::WrittenPower(const QString& field, const cBCStation& station) const {
+    const mPowerRules::Powers powers = CurrentPowers();
+    return field == u"ERPH" ? mPowerRules::Written(powers.H, station.ERPH())
+                            : mPowerRules::Written(powers.V, station.ERPV());
+}
+
+void cRecordForm::BackToLoadedPowers(bool planes) {
+    // Powers brought back to the record's own values, with its polarisation,
+    // are the record's again (their fills included); after a plane, the
+    // total the planes give is the record's.
+    const auto same = [](const mDraftValue::Number& a, const mDraftValue::Number& b) {
+        return a.Value == b.Value;
+    };
+    if (m_Powers.Polarisation == m_LoadedPowers.Polarisation && same(m_Powers.H, m_LoadedPowers.H) &&
+        same(m_Powers.V, m_LoadedPowers.V) && (planes || same(m_Powers.Total, m_LoadedPowers.Total)))
+        m_Powers = m_LoadedPowers;
+}
+
+void cRecordForm::PlaneLostFocus(bool horizontal) {
+    QLineEdit* plane = horizontal ? txtERPH : txtERPV;
+    // A box the polarisation greys (a load that leaves its plane out, the
+    // focus in it) adds nothing to the total.
+    if (Blank || !plane->isEnabled()) return;
+    const int p = horizontal ? 0 : 1;
+    const bool valid = JudgePower(plane);
+    if (!PowerEdited(plane, p) || HoldsNoNumber(plane)) return;
+    // The value as typed, in full; a text that is no number, or out of
+    // range, stays in the box as typed, and OK refuses it.
+    bool record = false;
+    const std::optional<double> typed = EditedPower(plane, p, &record);
+    const mDraftValue::Number& draft = p == 0 ? m_Powers.H : m_Powers.V;
+    // Typed equal to the draft's value in full, it changes nothing, unless
+    // the box showed a fill: then the value becomes the user's.
+    const bool same =
+        valid && typed && draft.Known() && draft.Value == *typed && draft.From != mDraftValue::Source::Rule;
+    if (!same) {
+        // With the edits of the other boxes not yet taken in.
+        m_Powers = CurrentPowers();
+        mPowerRules::PlaneTyped(m_Powers, p, typed, valid);
+        if (record) BackToLoadedPowers(true);
+    }
+    plane->setModified(false);
+    if (!valid) return;
+    ShowPowers();
+    JudgePower(txtTotalERP);
+}
+
+void cRecordForm::TotalLostFocus() {
+    if (Blank) return;
+    const bool valid = JudgePower(txtTotalERP);
+    if (HoldsNoNumber(txtTotalERP)) return;
+    if (PowerEdited(txtTotalERP, 2)) {
+        bool record = false;
+        const std::optional<double> typed = EditedPower(txtTotalERP, 2, &record);
+        const mDraftValue::Number& draft = m_Powers.Total;
+        const bool same = valid && typed && draft.Known() && draft.Value == *typed &&
+                          draft.From != mDraftValue::Source::Rule;
+        if (!same) {
+            const mDraftValue::Number before = m_Powers.Total;
+            m_Powers = CurrentPowers();
+            m_Powers.Total = before;
+            mPowerRules::TotalTyped(m_Powers, typed, valid);
+            if (record) BackToLoadedPowers(false);
+        }
+        txtTotalERP->setModified(false);
+        if (!valid) return;
+        ShowPowers();
+        for (QLineEdit* box : {txtERPH, txtERPV})
+            if (box->isEnabled() && !box->text().isEmpty()) JudgePower(box);
+    }
+    if (!valid) return;
+    // Over two planes the total is their sum, by the record's rule.
+    const mPowerRules::Powers& powers = m_Powers;
+    if (txtERPH->isEnabled() && txtERPV->isEnabled() && powers.H.Known() && powers.V.Known() &&
+        powers.Total.Known() &&
+        !mRecordRules::PlanesAddUp(powers.H.Value, powers.V.Value, powers.Total.Value))
+        PaintError(txtTotalERP, QStringLiteral("Total power should be the sum of powers in both planes"));
 }
