@@ -13,6 +13,7 @@
 // the record holds it, its state beside its 36 losses.
 
 #include "StationTestPeer.h"
+#include "editor/mFormNumbers.h"
 #include "model/cBCStation.h"
 #include "model/cCoordinatedCountries.h"
 #include "model/cCoordinatedCountry.h"
@@ -312,14 +313,17 @@ inline bool SumHolds(double h, double v, double total) {
 
 // Two planes a total moves by the same number of dB: by the whole tenths
 // nearest the exact move, or a tenth either side, where the planes then
-// sum to the total (in full and in tenths, within half a tenth); else by
-// the exact move.
+// sum to the total (in full and in tenths, within half a tenth) and their
+// sum shows in the total's box as the total does; else by the exact move.
 inline std::pair<double, double> MovedPlanes(double h, double v, double total) {
     const double step = total - PowerSum(h, v);
     const double tenths = std::round(step * 10) / 10;
+    const auto shown = [](double dBkW) { return mFormNumbers::Format(dBkW, u"0.0"); };
     for (const int d : {0, -1, 1}) {
         const double a = h + tenths + d / 10.0, b = v + tenths + d / 10.0;
-        if (std::fabs(PowerSum(a, b) - total) <= 0.05 + 1e-9 && SumHolds(a, b, total)) return {a, b};
+        if (std::fabs(PowerSum(a, b) - total) <= 0.05 + 1e-9 && SumHolds(a, b, total) &&
+            shown(PowerSum(a, b)) == shown(total))
+            return {a, b};
     }
     return {h + step, v + step};
 }
@@ -415,6 +419,31 @@ inline Powers BatchPowers(const cBCStation& before, const PowerSteps& step) {
     return p;
 }
 
+// A coordinate as its boxes take it apart: whole degrees, whole minutes,
+// and the seconds beyond them in full.
+inline std::array<double, 3> CoordinateParts(double coordinate) {
+    const double seconds = std::fabs(coordinate) * 3600;
+    const double degrees = std::floor(seconds / 3600 + 1e-9);
+    const double minutes = std::floor((seconds - degrees * 3600) / 60 + 1e-9);
+    return {degrees, minutes, std::max(0.0, seconds - degrees * 3600 - minutes * 60)};
+}
+
+// The parts the boxes show for a coordinate: the seconds rounded, carried
+// into the minutes (and the degrees) where they show as 60; and whether
+// they were carried.
+inline std::array<double, 3> ShownParts(double coordinate, bool* carried = nullptr) {
+    const std::array<double, 3> parts = CoordinateParts(coordinate);
+    // The seconds by their decimal text: 27.5 computed back as
+    // 27.4999999999 shows as 28 all the same.
+    std::array<double, 3> shown{parts[0], parts[1], std::round(std::round(parts[2] * 1e6) / 1e6)};
+    if (carried) *carried = shown[2] >= 60;
+    if (shown[2] >= 60) {
+        shown = {parts[0], parts[1] + 1, 0};
+        if (shown[1] >= 60) shown = {parts[0] + 1, 0, 0};
+    }
+    return shown;
+}
+
 // The custom flags are read in the FM band only, 87.5 to 108 MHz.
 inline bool InFmBand(double frequency) {
     return frequency >= 87.5 && frequency <= 108;
@@ -468,6 +497,9 @@ struct Expectation {
     // seconds, hemisphere, then the same of the longitude) show a value.
     std::array<bool, 8> positionShown{};
     std::set<int> positionEdited; // the position boxes the walk's steps gave a value
+    // The numbers the degrees, minutes and seconds boxes of each coordinate
+    // show (a refused part's included), where the walk knows them all.
+    std::array<std::optional<std::array<double, 3>>, 2> boxParts;
     // The sign of the hemisphere letter each coordinate's box shows (a
     // coordinate of exactly 0 shows S or W), kept through a value of 0.
     std::array<double, 2> hemisphere{};
@@ -506,6 +538,9 @@ struct Expectation {
             positionShown[k + 4] = Known(s.Longitude());
         }
         positionEdited.clear();
+        boxParts = {};
+        if (Known(s.Latitude())) boxParts[0] = ShownParts(s.Latitude());
+        if (Known(s.Longitude())) boxParts[1] = ShownParts(s.Longitude());
         hemisphere = {s.Latitude() > 0 ? 1.0 : -1.0, s.Longitude() > 0 ? 1.0 : -1.0};
         powered = Known(Total(s));
         planesFollow = false;

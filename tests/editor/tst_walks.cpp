@@ -53,6 +53,7 @@
 
 using namespace EveryControl;
 using WalkExpectation::Expectation;
+using WalkExpectation::ShownParts;
 
 namespace {
 
@@ -418,8 +419,13 @@ void ExpectPolarisation(Expectation& x, int polarisation, bool noPower) {
         for (int p = 0; p < 2; ++p)
             x.Set(QLatin1String(tags[std::size_t(p)]), x.Expected(QLatin1String(tags[std::size_t(p)])));
         if (keeps[0] && keeps[1]) return;
-        // The plane left out goes.
-        x.Set(QLatin1String(tags[keeps[0] ? 1 : 0]), QString());
+        // The plane left out keeps the power the record stores there where
+        // its own polarisation leaves it out too; else it goes.
+        const std::size_t out = keeps[0] ? 1 : 0;
+        const int ownPolarisation = x.base.at(QStringLiteral("POL")).toInt();
+        const bool ownKeeps =
+            out == 0 ? WalkExpectation::KeepsH(ownPolarisation) : WalkExpectation::KeepsV(ownPolarisation);
+        x.Set(QLatin1String(tags[out]), ownKeeps ? QString() : x.base.at(QLatin1String(tags[out])));
         return;
     }
     // The total the form shows: typed, the sum of the planes, or the
@@ -605,40 +611,6 @@ int PositionBox(const QString& name) {
     return int(PositionBoxes().indexOf(name));
 }
 
-// A coordinate as its boxes take it apart: whole degrees, whole minutes,
-// and the seconds beyond them in full.
-std::array<double, 3> CoordinateParts(double coordinate) {
-    const double seconds = std::fabs(coordinate) * 3600;
-    const double degrees = std::floor(seconds / 3600 + 1e-9);
-    const double minutes = std::floor((seconds - degrees * 3600) / 60 + 1e-9);
-    return {degrees, minutes, std::max(0.0, seconds - degrees * 3600 - minutes * 60)};
-}
-
-// A part typed into a coordinate (the box's place among the position boxes,
-// the text the box holds), or the other hemisphere picked. A part typed
-// back to what its box shows keeps the coordinate; another joins the parts
-// the boxes show (the seconds in full, but where the boxes carry them into
-// the next minute) and the hemisphere the box shows, kept through a value
-// of 0; false where that takes the coordinate past 90 or 180 degrees (the
-// part is refused). A hemisphere chosen turns the whole value. Where the
-// coordinate is none, follows a grid reference, or has a box refused or
-// emptied, it follows the boxes.
-// The parts the boxes show for a coordinate: the seconds rounded, carried
-// into the minutes (and the degrees) where they show as 60; and whether
-// they were carried.
-std::array<double, 3> ShownParts(double coordinate, bool* carried = nullptr) {
-    const std::array<double, 3> parts = CoordinateParts(coordinate);
-    // The seconds by their decimal text: 27.5 computed back as
-    // 27.4999999999 shows as 28 all the same.
-    std::array<double, 3> shown{parts[0], parts[1], std::round(std::round(parts[2] * 1e6) / 1e6)};
-    if (carried) *carried = shown[2] >= 60;
-    if (shown[2] >= 60) {
-        shown = {parts[0], parts[1] + 1, 0};
-        if (shown[1] >= 60) shown = {parts[0] + 1, 0, 0};
-    }
-    return shown;
-}
-
 // The text a part's box shows: whole degrees in two digits (three for a
 // longitude), minutes and seconds in two.
 QString PartText(double value, std::size_t part, bool longitude) {
@@ -666,7 +638,14 @@ const QString kPastTheRange = QStringLiteral("a part that takes its coordinate p
 // seconds up to 59), but one typed back to what its box shows.
 const QString kBeyondTheBox = QStringLiteral("a part out of its box's range");
 
-// Why a part typed is refused (empty: taken).
+// A part typed into a coordinate (the box's place among the position boxes,
+// the text the box holds), or the other hemisphere picked. A part typed
+// back to what its box shows keeps the coordinate; another joins the parts
+// the boxes show (Joined) and the hemisphere the box shows, kept through a
+// value of 0; refused where that takes the coordinate past 90 or 180
+// degrees. A hemisphere chosen turns the whole value. Where the coordinate
+// is none, follows a grid reference, or has a box refused or emptied, it
+// follows the boxes. Why the part is refused (empty: taken).
 QString ExpectCoordinatePart(Expectation& x, int k, const QString& typed) {
     const int first = k / 4 * 4;
     const QString tag = k < 4 ? QStringLiteral("LAM") : QStringLiteral("PHI");
@@ -1277,6 +1256,7 @@ void ExpectStep(Expectation& x, const Step& step, int before, const QString& box
               QStringLiteral("txtLonDeg"), QStringLiteral("txtLonMin"), QStringLiteral("txtLonSec")})
             x.refused.erase(box);
         x.positionShown.fill(true);
+        x.boxParts = {};
         for (int k = 0; k < 8; ++k)
             x.positionEdited.insert(k);
     } else if (const int k = PositionBox(n); k >= 0) {
@@ -1287,10 +1267,12 @@ void ExpectStep(Expectation& x, const Step& step, int before, const QString& box
             refuse("a position box that holds no number");
             x.positionShown[std::size_t(k)] = true;
             x.positionEdited.insert(k);
+            x.boxParts[std::size_t(k / 4)].reset();
             return;
         }
         x.positionShown[std::size_t(k)] = step.value != kEmptied;
         x.positionEdited.insert(k);
+        if (step.value == kEmptied) x.boxParts[std::size_t(k / 4)].reset();
     }
     // A channel sets the frequency; a bandwidth box not above 0 takes the
     // default of its band.
@@ -1320,22 +1302,32 @@ void ExpectStep(Expectation& x, const Step& step, int before, const QString& box
         return;
     }
     if (const int k = PositionBox(n); k >= 0) {
+        auto& parts = x.boxParts[std::size_t(k / 4)];
         if (const QString refusal = ExpectCoordinatePart(x, k, step.value); !refusal.isEmpty()) {
             x.refused[id] = refusal;
         } else {
-            // A part refused beside it is taken at OK where the coordinate
-            // now leaves it in range: the coordinate then follows the boxes.
+            if (const std::optional<double> v = Typed(step.value); v && parts && k % 4 != 3)
+                (*parts)[std::size_t(k % 4)] = *v;
+            // Parts refused beside it are judged with the boxes as they now
+            // stand: taken at OK where the parts the boxes show leave the
+            // coordinate in range, which then follows the boxes.
+            std::vector<std::pair<int, double>> others;
             for (int b = k / 4 * 4; b < k / 4 * 4 + 3; ++b) {
                 const auto other = x.refused.find(PositionBoxes()[b]);
                 if (b == k || other == x.refused.end() || !other->second.startsWith(kPastTheRange)) continue;
-                const QString tag = k < 4 ? QStringLiteral("LAM") : QStringLiteral("PHI");
-                const auto part = Typed(other->second.mid(kPastTheRange.size()));
-                const auto joined = part && !x.Expected(tag).isEmpty()
-                                        ? Joined(x.Expected(tag).toDouble(), std::size_t(b % 4), *part)
-                                        : std::nullopt;
-                if (joined && *joined > (k < 4 ? 90 : 180)) continue;
-                x.refused.erase(other);
-                x.Follow(tag);
+                if (const auto part = Typed(other->second.mid(kPastTheRange.size())))
+                    others.push_back({b, *part});
+            }
+            if (!others.empty() && parts) {
+                std::array<double, 3> boxes = *parts;
+                for (const auto& [b, part] : others)
+                    boxes[std::size_t(b % 4)] = part;
+                if (boxes[0] + boxes[1] / 60 + boxes[2] / 3600 <= (k < 4 ? 90 : 180)) {
+                    for (const auto& [b, part] : others)
+                        x.refused.erase(PositionBoxes()[b]);
+                    parts = boxes;
+                    x.Follow(k < 4 ? QStringLiteral("LAM") : QStringLiteral("PHI"));
+                }
             }
         }
     }
@@ -3654,6 +3646,7 @@ private:
             x.rules = src.rules;
             x.rules.erase(QStringLiteral("txtPolarisation"));
             x.positionShown = src.positionShown;
+            x.boxParts = src.boxParts;
             x.hemisphere = src.hemisphere;
             x.memo = src.memo;
             x.planesFollow = false;
@@ -3842,10 +3835,11 @@ private:
                                        std::any_of(focused.begin(), focused.end(), [](const QString& tag) {
                                            return tag.startsWith(QLatin1String("HTA"));
                                        });
-            // A pasted height that changes none of the target's (an empty
-            // line where it holds no height) keeps its maximum.
+            // A pasted height that changes none of the target's keeps its
+            // maximum; so does a pasted empty line, an emptied box, which
+            // alone keeps the maximum.
             const bool heightPasted = std::any_of(pasted.begin(), pasted.end(), [&](const QString& tag) {
-                if (!tag.startsWith(QLatin1String("HTA"))) return false;
+                if (!tag.startsWith(QLatin1String("HTA")) || x.Expected(tag).isEmpty()) return false;
                 const auto before = heightsBefore.find(tag);
                 return before == heightsBefore.end() || !before->second ||
                        !WalkExpectation::SameInFull(tag, *before->second, x.Expected(tag));
@@ -3891,6 +3885,7 @@ private:
                 const QString tag = c == 0 ? QStringLiteral("LAM") : QStringLiteral("PHI");
                 x.control = QStringLiteral("paste");
                 x.hemisphere[std::size_t(c)] = src.hemisphere[std::size_t(c)];
+                x.boxParts[std::size_t(c)] = src.boxParts[std::size_t(c)];
                 if (src.free.count(tag))
                     x.Follow(tag);
                 else
