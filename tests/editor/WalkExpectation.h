@@ -511,6 +511,10 @@ struct Expectation {
     std::map<QString, QString> freedBy; // tag -> the control whose step left it free last
     std::set<QString> stepped;          // the controls the walk's steps changed (the form marks them)
     std::set<QString> fills;            // tags a rule of the form filled, no change of the user's
+    bool storedTotal = false;           // the record as loaded stores its total
+    // Per number box, the values its field held in this visit (pasted,
+    // filled, committed; latest last) with the text the box showed for each.
+    std::map<QString, std::vector<std::pair<QString, QString>>> shownValues;
 
     void Start(const cBCStation& s) {
         base = Of(s);
@@ -551,6 +555,8 @@ struct Expectation {
         freedBy.clear();
         stepped.clear();
         fills.clear();
+        storedTotal = Known(cBCStationTestPeer::StoredTotalERP(s));
+        shownValues.clear();
         memo = s.Comments();
         shiftFrom.reset();
         planeTyped = {};

@@ -248,8 +248,9 @@ bool WiderWalks() {
 // before Ctrl+J (which marks nothing) and press Ctrl+L twice. (The
 // expectation keeps a typed value in full, with or without them: no
 // rounding to the digits a box shows. A box holds an edit while its text
-// differs from the text shown for the draft's value; a text that reads as
-// the record's own text gives the record's value in full.)
+// differs from the text shown for the draft's value, a rule's value
+// included; a text shown earlier in the visit for a value the field held
+// gives that value back in full.)
 bool TypingWalks() {
     return WiderWalks() || qEnvironmentVariableIntValue("CORVADINE_WALKS_TYPING") == 1;
 }
@@ -410,6 +411,7 @@ void ExpectPolarisation(Expectation& x, int polarisation, bool noPower) {
     x.shiftFrom.reset();
     if (x.fromTotal && !x.Expected(QStringLiteral("ERP")).isEmpty()) {
         x.planes = Expectation::Filled(polarisation, x.Expected(QStringLiteral("ERP")).toDouble());
+        x.planeTyped = {};
         // The planes show what the load fills for the new polarisation: as
         // loaded, a plane brought back later shows that fill.
         x.loadedPlanes = x.planes;
@@ -472,6 +474,7 @@ void ExpectPolarisation(Expectation& x, int polarisation, bool noPower) {
                 continue;
             }
             x.planes[p] = own ? x.loadedPlanes[p] : std::optional<double>(share);
+            x.planeTyped[p] = false;
             x.Set(tag, own ? x.base.at(tag) : WalkExpectation::Number(share));
         }
         x.Set(QStringLiteral("ERP"), own ? loadedTotal : WalkExpectation::Number(*total));
@@ -552,12 +555,16 @@ void ExpectPower(Expectation& x, const QString& tag, std::optional<double> value
                 x.SetNumber(lone == 0 ? QStringLiteral("RPH") : QStringLiteral("RPV"), *value);
                 x.planes[lone] = value;
                 x.fromTotal = false;
+                // The plane holds the total's value now, none the user gave
+                // in its box: Ctrl+J carries it no more.
+                x.planeTyped[lone] = false;
             }
         } else if (x.fromTotal || !value) {
             x.Follow(QStringLiteral("RPH"));
             x.Follow(QStringLiteral("RPV"));
             // Planes filled from the total are filled from the new one.
             if (x.fromTotal && value) x.planes = Expectation::Filled(x.shownPolarisation, *value);
+            x.planeTyped = {};
         } else if (h && v && x.planes[0] && x.planes[1]) {
             // Planes whose sum, in tenths, lies within the record's
             // tolerance of the total stay as they are.
@@ -571,6 +578,7 @@ void ExpectPower(Expectation& x, const QString& tag, std::optional<double> value
             x.shiftFrom = std::pair{*x.planes[0], *x.planes[1]};
             const auto [h2, v2] = WalkExpectation::MovedPlanes(*x.planes[0], *x.planes[1], *value);
             x.planes = {h2, v2};
+            x.planeTyped = {};
         }
         x.planesFollow = false;
         return;
@@ -619,15 +627,16 @@ QString PartText(double value, std::size_t part, bool longitude) {
 
 // A part typed into a coordinate held (its place among degrees, minutes and
 // seconds): the coordinate (unsigned) it gives, or none where it is typed
-// back to what its box shows. It joins the parts the boxes show and the
-// seconds their degrees and minutes leave, in full.
+// back to what its box shows. The boxes then show the part as typed and the
+// others what they showed: the seconds keep their hidden fraction where the
+// box showed them in their own minute, and are the shown 00 where the box
+// carried them into the next minute (59.5" and above).
 std::optional<double> Joined(double held, std::size_t part, double value) {
-    const std::array<double, 3> shown = ShownParts(held);
+    bool carried = false;
+    const std::array<double, 3> shown = ShownParts(held, &carried);
     if (value == shown[part]) return std::nullopt;
     std::array<double, 3> joined = shown;
-    // What the degrees and minutes shown leave is the seconds in full
-    // (below 0 where the box shows them rounded up into the next minute).
-    joined[2] = (std::fabs(held) - shown[0] - shown[1] / 60) * 3600;
+    if (!carried) joined[2] = WalkExpectation::CoordinateParts(held)[2];
     joined[part] = value;
     return joined[0] + joined[1] / 60 + joined[2] / 3600;
 }
@@ -831,6 +840,8 @@ void HeightsFollow(Expectation& x) {
     }
 }
 
+void Held(Expectation& x, const QString& name, int index, const QString& value);
+
 // Leaving the frequency box, a bandwidth box not above 0 takes the band's
 // default, else the bandwidth the record holds (where neither gives one,
 // the box stays empty). A box holding a text the walk's steps typed that
@@ -843,6 +854,7 @@ void LeaveFrequency(Expectation& x) {
     if (x.shownBandwidth >= 1 && x.shownBandwidth <= 99999) {
         x.control = QStringLiteral("txtBandwidth");
         x.SetNumber(QStringLiteral("BAN"), x.shownBandwidth);
+        Held(x, QStringLiteral("txtBandwidth"), -1, x.Expected(QStringLiteral("BAN")));
         x.refused.erase(QStringLiteral("txtBandwidth"));
         x.bandwidthEdit.reset();
         // A fill on a focus move alone, with no frequency of the user's
@@ -877,38 +889,128 @@ QString ShownText(const QString& name, std::optional<double> value) {
     return mFormNumbers::Format(*value, u"0");
 }
 
-// The text a number box shows for the draft's value, where the walk knows
-// it; none where a rule of the form's gives the box its value (a maximum in
-// an unset height, a derived aeronautical value, a plane filled from the
-// total, a total summed from the planes: `rule`) or the value follows a
-// rule the walk does not compute.
+// The maximum the height boxes of unset bearings show, in full (none: no
+// maximum); unknown (nullopt outside) where the walk does not know every
+// height: the record's, or, once heights follow a typed one, the highest
+// height the record will hold.
+std::optional<std::optional<double>> KnownMaximum(const Expectation& x) {
+    if (!x.free.count(QStringLiteral("EHM"))) return Typed(x.Expected(QStringLiteral("EHM")));
+    std::optional<double> highest;
+    for (int k = 0; k < 36; ++k) {
+        const QString tag = ListTag("HTA", k);
+        if (x.free.count(tag)) return std::nullopt;
+        const std::optional<double> height =
+            x.oneOf.count(tag) ? Typed(x.oneOf.at(tag).section(u'|', -1)) : Typed(x.Expected(tag));
+        if (height) highest = std::max(highest.value_or(UnsetValue), *height);
+    }
+    return highest;
+}
+
+// The aeronautical values a record derives where it holds none of its own
+// (by its total, dBkW; none: unset), as their boxes show them.
+QString DerivedText(const QString& name, std::optional<double> total, std::optional<double> ownApertures) {
+    const double erp = total.value_or(UnsetValue);
+    const double apertures = ownApertures.value_or(cBCStation::DefaultApertures(erp));
+    const double value = name == QLatin1String("txtApertures") ? apertures
+                         : name == QLatin1String("txtVRPMax")  ? cBCStation::DefaultVrpMax(apertures)
+                                                               : cBCStation::DefaultA1Suppression(erp);
+    return WalkExpectation::Known(value) ? mFormNumbers::Format(value, u"0") : QString();
+}
+
+// The total the record stores as the form would write it, where the walk
+// knows it (nullopt outside; none inside: no stored total).
+std::optional<std::optional<double>> StoredTotal(const Expectation& x) {
+    const QString tag = QStringLiteral("ERP");
+    if (x.free.count(tag) || x.oneOf.count(tag)) return std::nullopt;
+    if (x.typed.count(tag)) return Typed(x.typed.at(tag));
+    return x.storedTotal ? Typed(x.base.at(tag)) : std::nullopt;
+}
+
+// The text a number box shows for the draft's value, by the walk's own
+// rules; `rule` where a rule of the form's gives the box its value (a
+// maximum in an unset height, a derived aeronautical value, a plane filled
+// from the total, a total summed from the planes). None where the walk does
+// not know the value (it follows a rule the walk does not compute).
 std::optional<QString> DraftShown(const Expectation& x, const QString& name, int index, bool* rule) {
     *rule = false;
     const QString tag = TagsOf(name, index).value(0);
-    if (tag.isEmpty() || x.oneOf.count(tag)) return std::nullopt;
+    if (tag.isEmpty() || x.oneOf.count(tag)) {
+        // An unset height that may take the maximum shows the maximum.
+        if (name != QLatin1String("txtEffHgt") || tag.isEmpty()) return std::nullopt;
+    }
     if (name == QLatin1String("txtERPH") || name == QLatin1String("txtERPV")) {
         const std::size_t p = name == QLatin1String("txtERPH") ? 0 : 1;
-        if (x.fromTotal && x.planes[p]) {
-            *rule = true;
-            return std::nullopt;
-        }
-        if (x.free.count(tag)) return std::nullopt;
+        *rule = x.fromTotal && x.planes[p];
         return ShownText(name, x.planes[p]);
     }
     if (name == QLatin1String("txtTotalERP")) {
         if (x.free.count(tag)) {
             *rule = x.planesFollow;
-            return std::nullopt;
+            if (!x.planesFollow) return std::nullopt;
         }
         return ShownText(name, Typed(ShownTotal(x)));
     }
     if (x.free.count(tag)) return std::nullopt;
-    const QString value = x.Expected(tag);
-    if (value.isEmpty() && (name == QLatin1String("txtEffHgt") || kAeronautical.contains(name))) {
+    const QString value = x.oneOf.count(tag) ? QString() : x.Expected(tag);
+    if (name == QLatin1String("txtEffHgt") && value.isEmpty()) {
+        const auto maximum = KnownMaximum(x);
+        if (!maximum) return std::nullopt;
+        *rule = bool(*maximum);
+        return ShownText(name, *maximum);
+    }
+    if (kAeronautical.contains(name) && value.isEmpty()) {
         *rule = true;
-        return std::nullopt;
+        const auto total = StoredTotal(x);
+        const QString apertures = QStringLiteral("AAP");
+        if (!total || x.free.count(apertures) || x.oneOf.count(apertures)) return std::nullopt;
+        return DerivedText(name, *total, Typed(x.Expected(apertures)));
     }
     return ShownText(name, Typed(value));
+}
+
+// The text the load showed in a number box for the field's value, and that
+// value in full (none: a rule's value).
+std::optional<std::pair<QString, std::optional<QString>>> LoadedShown(const Expectation& x,
+                                                                      const QString& name, int index) {
+    const QString tag = TagsOf(name, index).value(0);
+    if (tag.isEmpty() || !x.base.count(tag)) return std::nullopt;
+    const QString own = x.base.at(tag);
+    const int polarisation = x.base.at(QStringLiteral("POL")).toInt();
+    if (name == QLatin1String("txtERPH") || name == QLatin1String("txtERPV")) {
+        const std::size_t p = name == QLatin1String("txtERPH") ? 0 : 1;
+        if (!(p == 0 ? WalkExpectation::KeepsH(polarisation) : WalkExpectation::KeepsV(polarisation)))
+            return std::nullopt;
+        if (!own.isEmpty()) return std::pair{ShownText(name, Typed(own)), std::optional(own)};
+        // A plane the load filled from the record's total alone.
+        const QString total = x.base.at(QStringLiteral("ERP"));
+        if (total.isEmpty() || !x.base.at(QStringLiteral("RPH")).isEmpty() ||
+            !x.base.at(QStringLiteral("RPV")).isEmpty())
+            return std::nullopt;
+        return std::pair{ShownText(name, Expectation::Filled(polarisation, total.toDouble())[p]),
+                         std::optional<QString>()};
+    }
+    if (name == QLatin1String("txtTotalERP"))
+        return std::pair{ShownText(name, Typed(own)), x.storedTotal ? std::optional(own) : std::nullopt};
+    if (name == QLatin1String("txtEffHgt") && own.isEmpty()) {
+        const QString maximum = x.base.at(QStringLiteral("EHM"));
+        if (maximum.isEmpty()) return std::nullopt;
+        return std::pair{ShownText(name, Typed(maximum)), std::optional<QString>()};
+    }
+    if (kAeronautical.contains(name) && own.isEmpty()) {
+        const std::optional<double> total =
+            x.storedTotal ? Typed(x.base.at(QStringLiteral("ERP"))) : std::nullopt;
+        return std::pair{DerivedText(name, total, Typed(x.base.at(QStringLiteral("AAP")))),
+                         std::optional<QString>()};
+    }
+    if (own.isEmpty()) return std::nullopt;
+    return std::pair{ShownText(name, Typed(own)), std::optional(own)};
+}
+
+// A value a field held in this visit (pasted, filled, committed), with the
+// text its box showed for it.
+void Held(Expectation& x, const QString& name, int index, const QString& value) {
+    if (const std::optional<double> v = Typed(value))
+        x.shownValues[Id(name, index)].push_back({ShownText(name, v), value});
 }
 
 // Operational after a status: ticked for "On-air" alone.
@@ -936,23 +1038,6 @@ void InUseDate(Expectation& x, const QString& before, const QString& after) {
         x.Revert(QStringLiteral("OPR"));
     else
         x.Set(QStringLiteral("OPR"), has ? QStringLiteral("1") : QStringLiteral("0"));
-}
-
-// The maximum an unset height box shows: the record's, or, once heights
-// follow a typed one, the highest height the record will hold (a bearing
-// that showed the record's maximum keeps it as its own); none where the
-// walk does not know every height.
-std::optional<double> ShownMaximum(const Expectation& x) {
-    if (!x.free.count(QStringLiteral("EHM"))) return Typed(x.Expected(QStringLiteral("EHM")));
-    std::optional<double> highest;
-    for (int k = 0; k < 36; ++k) {
-        const QString tag = ListTag("HTA", k);
-        if (x.free.count(tag)) return std::nullopt;
-        const std::optional<double> height =
-            x.oneOf.count(tag) ? Typed(x.oneOf.at(tag).section(u'|', -1)) : Typed(x.Expected(tag));
-        if (height) highest = std::max(highest.value_or(UnsetValue), *height);
-    }
-    return highest;
 }
 
 // A height typed that brings every bearing back to the height the load
@@ -1032,8 +1117,10 @@ void ExpectStep(Expectation& x, const Step& step, int before, const QString& box
             x.Set(QLatin1String(box.tag), QString());
         else if (!v || !box.Takes(*v))
             refuse("a number out of the box's range, or none");
-        else
+        else {
             x.SetNumber(QLatin1String(box.tag), *v);
+            Held(x, n, -1, x.Expected(QLatin1String(box.tag)));
+        }
         return;
     }
     if (n == QLatin1String("txtEffHgt")) {
@@ -1043,10 +1130,12 @@ void ExpectStep(Expectation& x, const Step& step, int before, const QString& box
         if (typed.isEmpty()) {
             x.Set(ListTag("HTA", step.index), QString());
             if (!x.heightsFollow) return;
-        } else if (!v || *v < -450 || *v > 10000)
+        } else if (!v || *v < -450 || *v > 10000) {
             refuse("a height out of -450 to 10000 m, or none");
-        else
+        } else {
             x.SetNumber(ListTag("HTA", step.index), *v);
+            Held(x, n, step.index, x.Expected(ListTag("HTA", step.index)));
+        }
         HeightsFollow(x);
         if (v && !x.refused.count(id)) HeightsBack(x);
         return;
@@ -1054,6 +1143,7 @@ void ExpectStep(Expectation& x, const Step& step, int before, const QString& box
     if (n == QLatin1String("txtFrequency")) {
         if (Typed(typed)) {
             x.SetNumber(QStringLiteral("FRQ"), *Typed(typed));
+            Held(x, n, -1, x.Expected(QStringLiteral("FRQ")));
             x.shownFrequency = *Typed(typed);
         } else if (TypingWalks() && !typed.isEmpty()) {
             // A text that is no number is refused as typed; the box then
@@ -1103,10 +1193,12 @@ void ExpectStep(Expectation& x, const Step& step, int before, const QString& box
                                                  !now.isEmpty() && EqualInFull(now.toDouble(), *v))
             return;
         ExpectPower(x, tag, v);
-        if (!v)
+        if (!v) {
             refuse("a power is needed");
-        else
+        } else {
             x.SetNumber(tag, *v);
+            Held(x, n, -1, x.Expected(tag));
+        }
         return;
     }
     if (n == QLatin1String("txtPolarisation")) {
@@ -1291,12 +1383,14 @@ void ExpectStep(Expectation& x, const Step& step, int before, const QString& box
         // A bandwidth the box shows already is not written: no fill goes with the channel.
         if (follows && band && *band != x.shownBandwidth) {
             x.SetNumber(QStringLiteral("BAN"), *band);
+            Held(x, QStringLiteral("txtBandwidth"), -1, x.Expected(QStringLiteral("BAN")));
             x.refused.erase(QStringLiteral("txtBandwidth"));
             x.bandwidthEdit.reset();
             x.shownBandwidth = *band;
         }
         x.shownFrequency = frequency;
         x.SetNumber(QStringLiteral("FRQ"), frequency);
+        Held(x, QStringLiteral("txtFrequency"), -1, x.Expected(QStringLiteral("FRQ")));
         // The frequency box holds the channel's: a refused text goes.
         x.refused.erase(QStringLiteral("txtFrequency"));
         return;
@@ -2292,7 +2386,7 @@ public:
                     QTest::mouseClick(control, Qt::LeftButton);
                     FollowFocus(f, m_Source);
                     const QString shown = box ? box->text() : QString();
-                    if (KeyUndone(f, step)) ExpectText(m_Source, step, box, shown, false, true);
+                    if (KeyUndone(f, step)) ExpectText(m_Source, step, box, shown, true);
                     continue;
                 }
                 // A country chosen again: no change.
@@ -2337,7 +2431,7 @@ public:
                     sourceTypedId = Id(step.name, step.index);
                 }
                 Step given = step;
-                if (set && !ExpectUnedited(m_Source, given, box, boxBefore, m_SourceLoaded))
+                if (set && !ExpectUnedited(m_Source, given, box))
                     ExpectStep(m_Source, given, before, boxBefore,
                                date ? date->DateText() : Picked(given, box));
                 // A value finer than the file, pasted, is compared in the
@@ -2348,9 +2442,6 @@ public:
             }
             QWidget* focus = QApplication::focusWidget();
             m_CopyFocus = m_FormFocus ? Step{} : FocusedControl(f, focus);
-            const auto* focusBox =
-                qobject_cast<const QLineEdit*>(Control(f, m_CopyFocus.name, m_CopyFocus.index));
-            m_CopyFocusText = focusBox ? focusBox->text() : QString();
             QTest::keyClick(focus ? focus : &e.window, m_Walk.copyAll ? Qt::Key_K : Qt::Key_J,
                             Qt::ControlModifier);
             // A control the form moved the focus into, which the source's
@@ -2446,7 +2537,7 @@ public:
                     QTest::mouseClick(control, Qt::LeftButton);
                     FollowFocus(f, m_Expect);
                     if (box) boxBefore = box->text();
-                    if (KeyUndone(f, step)) ExpectText(m_Expect, step, box, boxBefore, false);
+                    if (KeyUndone(f, step)) ExpectText(m_Expect, step, box, boxBefore);
                     ran.push_back({Command::Set, step});
                     continue;
                 }
@@ -2459,7 +2550,7 @@ public:
                     // The click leaves the box the focus was in.
                     if (box) boxBefore = box->text();
                     KeyErased(f, step);
-                    ExpectText(m_Expect, step, box, boxBefore, true);
+                    ExpectText(m_Expect, step, box, boxBefore);
                     ran.push_back({Command::Set, step});
                     continue;
                 }
@@ -2476,7 +2567,7 @@ public:
                     if (sameBox) std::tie(m_Expect, boxBefore) = m_BeforeTyped;
                     if (!SetNewValue(e, step.name, step.index, why, value)) continue;
                     ran.push_back({Command::Set, step});
-                    ExpectText(m_Expect, step, box, boxBefore, true);
+                    ExpectText(m_Expect, step, box, boxBefore);
                     QTest::keyClick(control, Qt::Key_Tab);
                     FollowFocus(f, m_Expect);
                     const QString left = box->text();
@@ -2485,7 +2576,7 @@ public:
                     for (int k = 0; k < 12 && box->text() != boxBefore && box->isUndoAvailable(); ++k)
                         QTest::keyClick(control, Qt::Key_Z, Qt::ControlModifier);
                     if (redo) QTest::keyClick(control, Qt::Key_Y, Qt::ControlModifier);
-                    ExpectText(m_Expect, step, box, left, true);
+                    ExpectText(m_Expect, step, box, left);
                     QTest::keyClick(control, Qt::Key_Tab);
                     FollowFocus(f, m_Expect);
                     continue;
@@ -2571,7 +2662,7 @@ public:
                     m_BeforeTyped = {m_Expect, boxBefore};
                     m_TypedId = Id(step.name, step.index);
                 }
-                if (!ExpectUnedited(m_Expect, typed, box, boxBefore, m_Progress.loaded))
+                if (!ExpectUnedited(m_Expect, typed, box))
                     ExpectStep(m_Expect, typed, before, boxBefore,
                                date ? date->DateText() : Picked(typed, box));
                 Note(typed);
@@ -3312,22 +3403,14 @@ private:
         return {Command::Set, step};
     }
 
-    // The text keys left in a box, judged as a typed one: a text the box
-    // showed before them is none, but over a rule's value or a fill, which
-    // a key changed (`keyed`): that value becomes the user's, in full.
-    // `source`: on the record copied from.
-    void ExpectText(Expectation& x, const Step& step, const QLineEdit* box, const QString& before, bool keyed,
+    // The text keys left in a box, judged as a typed one: keys that bring
+    // the box back to the text it showed before them change nothing, over a
+    // rule's value or a fill too. `source`: on the record copied from.
+    void ExpectText(Expectation& x, const Step& step, const QLineEdit* box, const QString& before,
                     bool source = false) {
-        if (!box) return;
-        bool rule = false;
-        DraftShown(x, step.name, step.index, &rule);
-        // (A refused text the box holds is no rule's value.)
-        if (box->text() == before &&
-            !(keyed && rule && box->isModified() && !x.refused.count(Id(step.name, step.index))))
-            return;
+        if (!box || box->text() == before) return;
         Step typed{step.name, step.index, box->text().isEmpty() ? kEmptied : box->text()};
-        if (!ExpectUnedited(x, typed, box, before, source ? m_SourceLoaded : m_Progress.loaded))
-            ExpectStep(x, typed, 0, before);
+        if (!ExpectUnedited(x, typed, box)) ExpectStep(x, typed, 0, before);
         if (source) return;
         Note(typed);
         if (FinerThanTheFile(typed)) {
@@ -3354,26 +3437,24 @@ private:
         m_CopyAll = false;
         m_FormFocus = false;
         m_CopyFocus = FocusedControl(f, focus);
-        const auto* focusBox =
-            qobject_cast<const QLineEdit*>(Control(f, m_CopyFocus.name, m_CopyFocus.index));
-        m_CopyFocusText = focusBox ? focusBox->text() : QString();
         QTest::keyClick(focus ? focus : &e.window, Qt::Key_J, Qt::ControlModifier);
         m_CopiedHere = true;
     }
 
     // A number box holds an edit exactly while its text differs from the
-    // text the form shows for the draft's value, whatever keys brought it
-    // there: a text the box shows for the draft is no edit (a refusal of
-    // the box goes); one that reads as the text the form showed for the
-    // record's own value (as loaded) gives that value back in full; any
-    // other is the value as typed, in full, never the rounding a box shows.
-    // A box that shows a rule's value or a fill keeps the rule that a value
-    // typed anew over it is the user's, in full. The position's parts have
-    // their own rule (ExpectCoordinatePart). The source of a copy follows
-    // the same rule. True where the text is no edit; else the step's value
-    // is the value its text gives.
-    bool ExpectUnedited(Expectation& x, Step& step, const QLineEdit* box, const QString& boxBefore,
-                        const View& loaded) {
+    // text the form shows for the draft's value (DraftShown), whatever keys
+    // brought it there, a box that shows a rule's value or a fill included:
+    // a text the box shows for the draft is no edit (a refusal of the box
+    // goes, and a rule keeps the value). A text the box showed earlier in
+    // this visit for a value its field held (loaded, pasted, filled,
+    // committed) gives that value back in full, a rule's value its rule; any
+    // other text is the value as typed, in full, never the rounding a box
+    // shows. Where the walk does not know the draft's value, a text the box
+    // takes may be either. The position's parts have their own rule
+    // (ExpectCoordinatePart). The source of a copy follows the same rule.
+    // True where the text is no edit; else the step's value is the value its
+    // text gives.
+    bool ExpectUnedited(Expectation& x, Step& step, const QLineEdit* box) {
         const QString& n = step.name;
         const bool height = n == QLatin1String("txtEffHgt");
         const bool power = n == QLatin1String("txtERPH") || n == QLatin1String("txtERPV") ||
@@ -3383,62 +3464,69 @@ private:
         const QString id = Id(n, step.index);
         const QString tag = TagsOf(n, step.index).value(0);
         const QString text = box->text();
-        // What the box showed for the draft: by the walk's own expectation
-        // where it knows the draft's value, else the text the box showed
-        // (not a refused one). A rule's value or a fill: none.
-        bool rule = false;
-        std::optional<QString> draft = DraftShown(x, n, step.index, &rule);
-        if (!draft && !rule && !x.refused.count(id)) draft = boxBefore;
-        if (draft && text == *draft) {
+        const auto unedited = [&] {
             x.control = id;
             x.refused.erase(id);
             if (n == QLatin1String("txtBandwidth")) x.bandwidthEdit.reset();
             return true;
-        }
-        // The text a rule's value or a fill shows, typed anew: the value in
-        // full becomes the user's (a derived aeronautical value the walk
-        // does not compute follows).
-        const QString ruleText = height ? ShownText(n, ShownMaximum(x))
-                                 : (n == QLatin1String("txtERPH") || n == QLatin1String("txtERPV"))
-                                     ? ShownText(n, x.planes[n == QLatin1String("txtERPH") ? 0 : 1])
-                                 // (A refused text the box showed is no rule's value.)
-                                 : x.refused.count(id) ? QString()
-                                                       : boxBefore;
-        // (Brought back to it by undo, which takes back the box's change
-        // mark too, the box shows the rule's value again: no edit.)
-        if (rule && !text.trimmed().isEmpty() && text == ruleText && !box->isModified()) {
-            x.control = id;
-            x.refused.erase(id);
-            return true;
-        }
-        if (rule && !text.trimmed().isEmpty() && text == ruleText) {
-            if (const std::optional<double> maximum = ShownMaximum(x); height && maximum) {
-                step.value = WalkExpectation::Number(*maximum);
-            } else if (n == QLatin1String("txtERPH") || n == QLatin1String("txtERPV")) {
-                const std::size_t p = n == QLatin1String("txtERPH") ? 0 : 1;
-                if (x.planes[p]) step.value = WalkExpectation::Number(*x.planes[p] + PowerOffset());
-            } else if (kAeronautical.contains(n) ||
-                       (n == QLatin1String("txtTotalERP") && !x.refused.count(id) && Typed(text))) {
-                // (A total the typed planes give is theirs in full: the
-                // same total typed anew changes nothing.)
-                x.control = id;
-                x.refused.erase(id);
+        };
+        bool rule = false;
+        const std::optional<QString> draft = DraftShown(x, n, step.index, &rule);
+        if (draft && text == *draft) return unedited();
+        if (!draft) {
+            // Unknown to the walk: a text the box takes leaves the field
+            // either as it was or as typed; a text it refuses is an edit.
+            const std::optional<double> v = Typed(text);
+            const bool takes = v && (height                               ? *v >= -450 && *v <= 10000
+                                     : kNumberBoxes().count(n)            ? kNumberBoxes().at(n).Takes(*v)
+                                     : n == QLatin1String("txtFrequency") ? *v > 0
+                                                                          : true);
+            if (!takes) return false;
+            if (power) {
+                for (const char* t : {"RPH", "RPV", "ERP"})
+                    x.Follow(QLatin1String(t));
+                x.planesFollow = true;
+            } else {
                 x.Follow(tag);
-                return true;
+                if (height) HeightsFollow(x);
             }
+            return unedited();
+        }
+        // The texts shown earlier in this visit, latest first, then the load's.
+        std::optional<std::optional<QString>> earlier;
+        if (const auto held = x.shownValues.find(id); held != x.shownValues.end())
+            for (auto it = held->second.rbegin(); it != held->second.rend() && !earlier; ++it)
+                if (it->first == text) earlier = std::optional(it->second);
+        if (const auto loaded = LoadedShown(x, n, step.index); !earlier && loaded && loaded->first == text)
+            earlier = loaded->second;
+        if (!earlier) return false;
+        if (*earlier) {
+            step.value =
+                power ? WalkExpectation::Number(Typed(**earlier).value_or(0) + PowerOffset()) : **earlier;
             return false;
         }
-        // The text the record's own value showed at the load gives it back
-        // in full. (Where the load showed a fill or a rule's value, that
-        // is none of the record's.)
-        const QString own = Value(loaded, id + QStringLiteral(" Text"));
-        const QString full = x.base.count(tag) ? x.base.at(tag) : QString();
-        const bool ownFilled =
-            (n == QLatin1String("txtERPH") || n == QLatin1String("txtERPV")) && x.loadedFromTotal;
-        if (!own.isEmpty() && text == own && !full.isEmpty() && !ownFilled &&
-            !(height && x.base.at(tag).isEmpty()))
-            step.value = power ? WalkExpectation::Number(full.toDouble() + PowerOffset()) : full;
-        return false;
+        // Back to a rule's value: the field follows its rule again. A total
+        // the record sums from its planes moves them as a typed one does,
+        // and is their sum again; a plane shows its fill of the total again.
+        if (n == QLatin1String("txtTotalERP")) {
+            ExpectPower(x, tag, Typed(x.base.at(tag)));
+            x.Revert(tag);
+        } else if (power) {
+            const std::size_t p = n == QLatin1String("txtERPH") ? 0 : 1;
+            x.planes[p] = Expectation::Filled(x.base.at(QStringLiteral("POL")).toInt(),
+                                              x.base.at(QStringLiteral("ERP")).toDouble())[p];
+            x.planeTyped[p] = false;
+            for (const char* t : {"RPH", "RPV", "ERP"})
+                x.Follow(QLatin1String(t));
+            x.planesFollow = true;
+        } else if (height) {
+            x.Revert(tag);
+            if (x.heightsFollow) HeightsFollow(x);
+            HeightsBack(x);
+        } else {
+            x.Set(tag, QString());
+        }
+        return unedited();
     }
 
     void Note(const Step& step) {
@@ -3483,6 +3571,7 @@ private:
         const Expectation& src = m_Source;
         Expectation& x = m_Expect;
         m_PasteNames.clear();
+        const std::map<QString, QString> typedBefore = x.typed;
         const auto touched = [&src](const QString& tag) {
             return src.typed.count(tag) || src.free.count(tag) || src.oneOf.count(tag);
         };
@@ -3502,14 +3591,16 @@ private:
                     const QString own = src.base.at(tag);
                     const QString maximum = src.base.at(QStringLiteral("EHM"));
                     if (src.refused.count(focusId)) continue;
+                    bool rule = false;
+                    const std::optional<QString> shown =
+                        DraftShown(src, m_CopyFocus.name, m_CopyFocus.index, &rule);
                     if (!own.isEmpty())
                         focusedHeight = {tag, own.toDouble()};
-                    else if (m_CopyFocusText.trimmed().isEmpty())
+                    else if (shown && shown->isEmpty())
                         // An empty box carries its empty line: the target's height goes.
                         focusedHeight = {tag, std::nullopt};
-                    else if (src.heightsFollow && !maximum.isEmpty() &&
-                             !m_CopyFocusText.trimmed().isEmpty() &&
-                             m_CopyFocusText.toDouble() == std::round(maximum.toDouble()))
+                    else if (src.heightsFollow && !maximum.isEmpty() && shown &&
+                             Typed(*shown) == std::round(maximum.toDouble()))
                         focusedHeight = {tag, maximum.toDouble()};
                     continue;
                 }
@@ -4110,6 +4201,18 @@ private:
             if (carries(TagsOf(step.name, step.index).value(0), Id(step.name, step.index)) &&
                 shown(Id(step.name, step.index)))
                 Finer() << Id(step.name, step.index);
+        // The number fields the paste gave a value: held in this visit.
+        for (const auto& [tag, value] : x.typed) {
+            const auto before = typedBefore.find(tag);
+            if (before != typedBefore.end() && before->second == value) continue;
+            const QString id = OwnControl(tag);
+            const QString name = id.section(u'(', 0, 0);
+            const int index = id.contains(u'(') ? id.section(u'(', 1).chopped(1).toInt() : -1;
+            const bool number = name == QLatin1String("txtEffHgt") || name == QLatin1String("txtFrequency") ||
+                                name == QLatin1String("txtERPH") || name == QLatin1String("txtERPV") ||
+                                name == QLatin1String("txtTotalERP") || kNumberBoxes().count(name);
+            if (number) Held(x, name, index, value);
+        }
     }
 
     // The fields the paste changes beside the lines it gives are named in
@@ -4471,7 +4574,6 @@ private:
     std::vector<Step> m_SourceFiner;
     // The control the focus rested in at the copy (none: no name).
     Step m_CopyFocus;
-    QString m_CopyFocusText;              // what the box the focus rested in showed at the copy
     std::optional<Failure> m_CopyFailure; // Ctrl+J carried what it must not
     // The form moved the focus last, at the copy.
     bool m_FormFocus = false;
