@@ -519,6 +519,15 @@ void cRecordForm::TakeLoadedSnapshot() {
         m_Loaded.push_back(Values(row));
     PlanReferenceEntry.reset();
     m_Numbers.clear();
+    // What this visit's boxes showed starts again from the record.
+    m_HeldNumbers.clear();
+    m_HeldHeights = {};
+    m_HeldPowers = {};
+    m_Given.clear();
+    m_FollowedTexts.clear();
+    for (QLineEdit* box : {txtApertures, txtVRPMax, txtA1Suppression})
+        m_FollowedTexts[box] = box->text();
+    HoldValues();
 }
 
 mCoordinationRules::Countries cRecordForm::CurrentCountries() const {

@@ -147,9 +147,6 @@ private:
 public:
     // The caption of a box in the window ("Site altitude (m)").
     QString FieldCaption(const QWidget* box) const;
-    // What a refusal adds for a record's own value outside a box's range:
-    // the value with the unit of the box's caption.
-    QString HeldValueNote(const QWidget* box, double value) const;
     // A box of the range table lost the focus (the power boxes and the site
     // name have their own handlers).
     void RangeBoxLostFocus(QLineEdit* box);
@@ -192,11 +189,26 @@ public:
     // the text.
     bool FillNumber(QLineEdit* box, const QString& text);
     // A number, position, power or height box holds an edit: its text is
-    // not the text the form shows for the draft's value. A box that shows
-    // a rule's value (derived, a fill from the total, the maximum) also
-    // holds one once a key changed it, so that a value typed anew over it
-    // is the user's.
+    // not the text the form shows for the draft's value (ShownText), however
+    // it got there. A box that shows a rule's value (derived, a fill from the
+    // total, the maximum) follows the same rule: its shown text is no edit.
     bool HoldsEdit(const QLineEdit* box) const;
+    // The text the form shows in a number, position, power or height box for
+    // the draft's value; for a derived value, the rule's as last shown.
+    QString ShownText(const QLineEdit* box) const;
+    // The value a power or height box's text gives (dBkW, metres; another
+    // number box: its text's number): the draft's in full where it shows
+    // the draft's text; a value the box showed earlier in this visit
+    // (loaded, pasted, filled, typed) where it shows the text shown for it;
+    // else the text's number. None for a text that is no number. `loaded`:
+    // the power is the record's as loaded or last written.
+    std::optional<double> ValueOf(const QLineEdit* box, bool* loaded = nullptr) const;
+    // The user gave the draft's present value in a number, position, power
+    // or height box (typed and committed, pasted, filled at the user's
+    // word), and no rule moved it since: what Ctrl+J carries of the box.
+    // MarkGiven notes the draft's value of the box as the user's.
+    bool GivenNow(const QWidget* box) const;
+    void MarkGiven(QWidget* box);
     // What the plan reference box shows for a record's plan reference: the
     // target's index, or "N/A" without one or without matches.
     static QString PlanReferenceText(const cBCStation& station, const QString& reference);
@@ -225,6 +237,9 @@ public:
     // A check box's value: 0 unticked, 1 ticked, 2 undecided.
     static int TriState(const QCheckBox* box);
     static bool IsEdited(const QWidget* control);
+    // What Ctrl+J follows: the edit mark, or for a number, position, power
+    // or height box what the user gave it (GivenNow).
+    bool Marked(const QWidget* control) const;
     // The table's control that holds a widget (itself or an ancestor); null
     // for a widget of no row (buttons, labels, frames).
     QWidget* ControlOf(QWidget* widget) const;
@@ -412,13 +427,13 @@ private:
     QString PowerProblem(const QString& text) const;
     // Paints a power box by its text as it stands; true when it passes.
     bool JudgePower(QLineEdit* box);
-    // The box (0 H, 1 V, 2 total) holds an edit: typed, or a text the draft
-    // does not show.
-    bool PowerEdited(const QLineEdit* box, int i) const;
-    // The value an edited power box gives (dBkW): the draft's in full where
-    // it shows the draft's text, the record's own where it shows the
-    // record's, else its text's; none for a text that is no number.
-    std::optional<double> EditedPower(const QLineEdit* box, int i, bool* record = nullptr) const;
+    // The power box's index (0 H, 1 V, 2 total); -1 for another control.
+    int PowerIndex(const QWidget* box) const;
+    // The values the power and height boxes show join those shown earlier
+    // in this visit.
+    void HoldValues();
+    std::array<std::vector<double>, 3> m_HeldPowers;
+    std::array<std::vector<double>, 36> m_HeldHeights;
     // Powers brought back to the record's are the record's again; `planes`:
     // judged by the planes alone (the total follows them).
     void BackToLoadedPowers(bool planes);
@@ -507,7 +522,7 @@ private:
     // Applies the pasted coordination lines: per box its text and its
     // country, and the countries beyond the boxes.
     void PasteCoordination(const std::map<int, mCoordinationRules::PastedBox>& boxes,
-                           const QList<mCoordinationRules::Country>& beyond);
+                           const QList<mCoordinationRules::Country>& beyond, bool allFields);
     // The frame says how many countries the record holds beyond the boxes.
     void ShowCountriesBeyond();
     bool PasteLine(const ControlRow& row, const QString& property, const QString& value);
@@ -589,9 +604,6 @@ private:
     void ShowNumber(const QString& field, const std::set<const QLineEdit*>& keep);
     // The text of a number field's box for the record as loaded or last written.
     QString RecordText(const ControlRow& row) const;
-    // The draft's value of a ranged box (or the site altitude) lies outside
-    // the range.
-    bool DraftOutsideRange(const QLineEdit* box) const;
     // A field shows a rule's value: the record derives it and no one gave one.
     bool ShowsRule(const ControlRow& row) const;
     // A box of a number field holds a text the draft lacks.
@@ -612,9 +624,24 @@ private:
     // Why the part typed into a position box takes its coordinate out of
     // range; empty where it does not, or for another box.
     QString TypedCoordinateProblem(const QLineEdit* box) const;
-    // The value in full of a rule's value that a box shows as its text
-    // reads; none for a box that shows no rule's value, or another text.
-    std::optional<double> RuleNumber(const ControlRow& row) const;
+    // A state of a number field: the draft's entry, or none (the record's
+    // own, or what the record derives).
+    using NumberState = std::optional<mDraftValue::Number>;
+    // The states a number field held in this visit, the latest last.
+    std::map<QString, std::vector<NumberState>> m_HeldNumbers;
+    void HoldNumber(const QString& field);
+    // The state of this visit whose texts the field's boxes show (the latest
+    // first, then the record's); none where they show another.
+    std::optional<NumberState> EarlierNumber(const QString& field) const;
+    // The text a box of a number field shows for a state of it.
+    QString StateText(const ControlRow& row, const NumberState& state) const;
+    // The text each aeronautical box showed when the form last put the
+    // record's or the rule's value there (it follows the frequency and the
+    // total).
+    std::map<const QWidget*, QString> m_FollowedTexts;
+    // The draft's value of a box as the user gave it (GivenNow).
+    std::map<const QWidget*, mDraftValue::Number> m_Given;
+    mDraftValue::Number DraftOf(const QWidget* box) const;
     // The text a number box shows for a value of its field.
     QString NumberText(const ControlRow& row, std::optional<double> value) const;
     // The text a number box shows for the draft.
@@ -637,10 +664,6 @@ private:
     // before the draft changed) and those that hold a text that is no number.
     void ShowHeights(const std::set<const QLineEdit*>& keep);
     std::set<const QLineEdit*> EditedHeights() const;
-    // The height a box's text gives (none for a text that is no number or
-    // empty): the draft's in full where it shows the draft's text, the
-    // record's own where it shows the record's.
-    std::optional<double> TypedHeight(int bearing) const;
     // The bearing of a height box; -1 for another control.
     int HeightIndex(const QWidget* control) const;
     // A height box was left: its edit goes to the draft.

@@ -319,21 +319,15 @@ bool cRecordForm::ValidateRanges(QStringList* problems) {
         double minimum = 0, maximum = 0;
         QString format;
         RangeOf(box, minimum, maximum, format);
-        // A box the user did not type shows the draft's value rounded: OK
-        // judges that value, never the rounding.
+        // A box the user did not type shows the draft's value rounded: a
+        // value in range passes, and one outside it is judged by the text
+        // its box shows, as the user sees it.
         if (const std::size_t i = RowIndex(box);
             judgePosition && m_Record && !HoldsEdit(box) && i < m_Rows.size())
             if (const std::optional<double> value = DraftNumber(m_Rows[i].Field)) {
                 const double limit = m_Rows[i].Field == u"Latitude" ? 90 : 180;
                 if (position ? std::fabs(*value) <= limit : *value >= minimum && *value <= maximum) {
                     PaintNormal(box);
-                    continue;
-                }
-                // A value its box rounds into the range is still outside it.
-                if (!position) {
-                    PaintError(box, RangeTooltip(minimum, maximum) + HeldValueNote(box, *value));
-                    result = false;
-                    AddProblem(problems, box, box->toolTip());
                     continue;
                 }
             }
@@ -383,16 +377,6 @@ bool cRecordForm::ValidateRecordRules(const QSet<QString>& changed, QStringList*
     const QStringList lines = BrokenRuleLines(*m_Record);
     if (problems) *problems << lines;
     return lines.isEmpty();
-}
-
-QString cRecordForm::HeldValueNote(const QWidget* box, double value) const {
-    // The unit the caption names: "Antenna height (m)".
-    const QString caption = FieldCaption(box);
-    const qsizetype open = caption.lastIndexOf(u'(');
-    const QString unit = open >= 0 && caption.endsWith(u')') ? caption.mid(open + 1).chopped(1) : QString();
-    return QStringLiteral(" (the record holds ") + mConvert::GeneralNumber(value) +
-           (unit.isEmpty() || unit == u"#" ? QString() : u' ' + unit) +
-           QStringLiteral("; type the value to write)");
 }
 
 void cRecordForm::RangeBoxLostFocus(QLineEdit* box) {
@@ -490,16 +474,6 @@ bool cRecordForm::JudgeTypedBox(QWidget* widget, bool asTyped) {
                            control == txtSiteAltitude;
     if (!IsShown(control) || (ownNumber ? !asTyped && !HoldsEdit(static_cast<const QLineEdit*>(control))
                                         : Values(m_Rows[i]) == m_Loaded[i])) {
-        // The record's own site altitude outside the range, which its box
-        // may round into it, is refused as a typed one is, naming it.
-        if (control == txtSiteAltitude && IsShown(control) && m_Record &&
-            DraftOutsideRange(txtSiteAltitude)) {
-            PaintRefused(control,
-                         QStringLiteral("A site altitude is between -450 and 10000 m") +
-                             HeldValueNote(control, DraftNumber(m_Rows[i].Field).value_or(0)),
-                         true);
-            return false;
-        }
         ClearRefusal(control);
         return true;
     }

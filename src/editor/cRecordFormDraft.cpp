@@ -10,6 +10,7 @@
 #include <QSignalBlocker>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <optional>
 
@@ -27,39 +28,33 @@ bool cRecordForm::IsDraftBox(const QWidget* box) const {
 }
 
 bool cRecordForm::HoldsEdit(const QLineEdit* box) const {
+    // The power boxes of every form hold the draft's powers; a box the
+    // polarisation greys holds none.
+    if (PowerIndex(box) >= 0) return box->isEnabled() && box->text() != ShownText(box);
     if (!m_Record || Blank || BatchMode) return false;
-    if (const int bearing = HeightIndex(box); bearing >= 0)
-        return box->text() != HeightText(bearing) ||
-               (box->isModified() && !m_Heights.Own[std::size_t(bearing)].Known());
-    if (box == txtERPH || box == txtERPV || box == txtTotalERP) {
-        const int i = box == txtERPH ? 0 : box == txtERPV ? 1 : 2;
-        return PowerEdited(box, i);
+    if (HeightIndex(box) < 0) {
+        const std::size_t i = RowIndex(box);
+        if (i >= m_Rows.size() || !m_Rows[i].Text || !m_Rows[i].Write) return false;
     }
-    const std::size_t i = RowIndex(box);
-    if (i >= m_Rows.size() || !m_Rows[i].Text || !m_Rows[i].Write) return false;
-    // A box that shows what a rule derives follows the rule's inputs; it
-    // holds an edit once a key or a paste changed it.
-    if (ShowsRule(m_Rows[i])) return box->isModified();
-    // A value outside the box's range that the box rounds into it: the
-    // text shown typed anew is the user's way out.
-    return box->text() != DraftText(m_Rows[i]) || (box->isModified() && DraftOutsideRange(box));
+    return box->text() != ShownText(box);
 }
 
-bool cRecordForm::DraftOutsideRange(const QLineEdit* box) const {
+int cRecordForm::PowerIndex(const QWidget* box) const {
+    return box == txtERPH ? 0 : box == txtERPV ? 1 : box == txtTotalERP ? 2 : -1;
+}
+
+QString cRecordForm::ShownText(const QLineEdit* box) const {
+    if (const int bearing = HeightIndex(box); bearing >= 0) return HeightText(bearing);
+    if (const int power = PowerIndex(box); power >= 0) return PowerText(power);
     const std::size_t i = RowIndex(box);
-    if (i >= m_Rows.size()) return false;
-    const std::optional<double> value = DraftNumber(m_Rows[i].Field);
-    if (!value) return false;
-    double minimum = 0, maximum = 0;
-    QString format;
-    if (box == txtSiteAltitude) {
-        minimum = cBCStation::ItuMinimumHeight;
-        maximum = cBCStation::ItuMaximumHeight;
-    } else if (!RangeOf(box, minimum, maximum, format) || m_Rows[i].Field == u"Latitude" ||
-               m_Rows[i].Field == u"Longitude") {
-        return false;
-    }
-    return *value < minimum || *value > maximum;
+    if (i >= m_Rows.size() || !m_Rows[i].Text) return box->text();
+    // An aeronautical box the user gave no value shows what the form last
+    // put there: the record's or the rule's value, which follows the
+    // frequency and the total at their next change.
+    if (const auto number = m_Numbers.find(m_Rows[i].Field);
+        number == m_Numbers.end() || number->second.From != mDraftValue::Source::User)
+        if (const auto shown = m_FollowedTexts.find(box); shown != m_FollowedTexts.end()) return shown->second;
+    return DraftText(m_Rows[i]);
 }
 
 bool cRecordForm::ShowsRule(const ControlRow& row) const {
@@ -114,6 +109,7 @@ std::optional<double> cRecordForm::DraftNumber(const QString& field, bool* deriv
 }
 
 void cRecordForm::ShowNumber(const QString& field, const std::set<const QLineEdit*>& keep) {
+    HoldNumber(field);
     bool derived = false;
     DraftNumber(field, &derived);
     if (derived) return;
@@ -155,13 +151,15 @@ std::optional<double> cRecordForm::CoordinateWith(const ControlRow& row, double 
     const std::size_t part = std::size_t(std::find(rows.begin(), rows.end(), &row) - rows.begin());
     if (const std::optional<double> draft = DraftNumber(row.Field)) {
         // The parts as the boxes show them for the draft's value; what the
-        // degrees and minutes shown leave is the draft's seconds in full
-        // (below 0 where the box shows them rounded up into the next minute).
+        // degrees and minutes shown leave is the draft's seconds in full.
         const double whole = std::fabs(*draft);
         std::array<double, 3> parts{};
         for (std::size_t k = 0; k < 2; ++k)
             parts[k] = mFormNumbers::Value(NumberText(*rows[k], draft));
         parts[2] = (whole - parts[0] - parts[1] / 60) * 3600;
+        // Seconds the boxes show carried into the next minute: a typed part
+        // joins the 00 they show.
+        if (parts[2] < 0) parts[2] = 0;
         // The hemisphere turns the value whole; a part typed back to what
         // its box shows keeps it.
         if (part == 3) return std::copysign(whole, typed);
@@ -239,31 +237,25 @@ bool cRecordForm::CommitBox(QLineEdit* box) {
         ShowNumber(row.Field, keep);
         if (coordinate) UpdateGridReference();
     };
-    // Boxes brought back to the texts the record's own value shows give
-    // that value back in full (undo past a commit); a value the record
-    // derives is not given back so.
-    if (text != DraftText(row) && (!IsOwnOrDerived(box) || HoldsOwn(box, *m_Record))) {
-        const std::vector<const ControlRow*> rows = NumberRows(row.Field);
-        const bool record = std::all_of(rows.begin(), rows.end(), [&](const ControlRow* r) {
-            return static_cast<const QLineEdit*>(r->Control)->text() == RecordText(*r);
-        });
-        if (record) {
+    // Boxes brought back to the texts they showed for a value the field
+    // held in this visit (the record's own, a rule's, pasted, filled or
+    // typed) give that value back in full: undo past a commit.
+    if (const std::optional<NumberState> earlier = EarlierNumber(row.Field)) {
+        if (*earlier)
+            m_Numbers[row.Field] = **earlier;
+        else
             m_Numbers.erase(row.Field);
-            box->setModified(false);
-            if (ranged)
-                CheckBox(box, false);
-            else if (!hemisphere)
-                JudgeTypedBox(box);
-            show();
-            return true;
-        }
+        if (ranged)
+            CheckBox(box, false);
+        else if (!hemisphere)
+            JudgeTypedBox(box);
+        show();
+        if (m_FollowedTexts.count(box)) FollowDerivedBoxes();
+        MarkGiven(box);
+        return true;
     }
     std::optional<double> value;
-    if (const std::optional<double> rule = RuleNumber(row)) {
-        // The text the rule's value shows, typed anew: the value becomes the
-        // user's, in full.
-        value = rule;
-    } else if (coordinate) {
+    if (coordinate) {
         // An empty box leaves the position to its boxes: whole, or none at all.
         if (text.trimmed().isEmpty()) return true;
         if (hemisphere) {
@@ -311,9 +303,50 @@ bool cRecordForm::CommitBox(QLineEdit* box) {
     // which compares equal to the other zero.
     if (value != draft || derived || (hemisphere && value == 0.0))
         m_Numbers[row.Field] = {value.value_or(UnsetValue), mDraftValue::Source::User};
-    box->setModified(false);
     show();
+    MarkGiven(box);
     return true;
+}
+
+std::optional<cRecordForm::NumberState> cRecordForm::EarlierNumber(const QString& field) const {
+    const std::vector<const ControlRow*> rows = NumberRows(field);
+    const auto shows = [&](const NumberState& state) {
+        return std::all_of(rows.begin(), rows.end(), [&](const ControlRow* row) {
+            return static_cast<const QLineEdit*>(row->Control)->text() == StateText(*row, state);
+        });
+    };
+    const auto held = m_HeldNumbers.find(field);
+    if (held != m_HeldNumbers.end())
+        for (auto state = held->second.rbegin(); state != held->second.rend(); ++state)
+            if (shows(*state)) return *state;
+    if (shows(std::nullopt)) return NumberState();
+    return std::nullopt;
+}
+
+QString cRecordForm::StateText(const ControlRow& row, const NumberState& state) const {
+    // The record's or a rule's value in an aeronautical box as the form showed it.
+    if (!state || state->From != mDraftValue::Source::User)
+        if (const auto shown = m_FollowedTexts.find(row.Control); shown != m_FollowedTexts.end())
+            return shown->second;
+    if (!state) return RecordText(row);
+    const std::optional<double> value = state->Known() ? std::optional(state->Value) : std::nullopt;
+    // A coordinate the user brought to 0 shows the letter the user saw.
+    if (value && *value == 0 && state->From == mDraftValue::Source::User &&
+        (row.Control == txtLatNS || row.Control == txtLonEW))
+        return row.Control == txtLatNS ? (std::signbit(*value) ? QStringLiteral("S") : QStringLiteral("N"))
+                                       : (std::signbit(*value) ? QStringLiteral("W") : QStringLiteral("E"));
+    return NumberText(row, value);
+}
+
+void cRecordForm::HoldNumber(const QString& field) {
+    const auto number = m_Numbers.find(field);
+    if (number == m_Numbers.end()) return;
+    std::vector<NumberState>& held = m_HeldNumbers[field];
+    const NumberState state = number->second;
+    std::erase_if(held, [&](const NumberState& s) {
+        return s && s->From == state->From && std::bit_cast<quint64>(s->Value) == std::bit_cast<quint64>(state->Value);
+    });
+    held.push_back(state);
 }
 
 void cRecordForm::CommitEdits() {
@@ -346,7 +379,7 @@ mHeightRules::Heights cRecordForm::CurrentHeights() const {
     for (int i = 0; i < int(txtEffHgt.size()); ++i) {
         const QLineEdit* box = txtEffHgt[std::size_t(i)];
         if (!HoldsEdit(box)) continue;
-        if (const std::optional<double> value = TypedHeight(i))
+        if (const std::optional<double> value = ValueOf(box))
             mHeightRules::Typed(heights, i, *value);
         else if (box->text().trimmed().isEmpty())
             mHeightRules::Emptied(heights, i);
@@ -354,17 +387,56 @@ mHeightRules::Heights cRecordForm::CurrentHeights() const {
     return heights;
 }
 
-std::optional<double> cRecordForm::TypedHeight(int bearing) const {
-    const QLineEdit* box = txtEffHgt[std::size_t(bearing)];
+std::optional<double> cRecordForm::ValueOf(const QLineEdit* box, bool* loaded) const {
+    if (loaded) *loaded = false;
     const QString text = box->text();
+    const int bearing = HeightIndex(box);
+    const int power = PowerIndex(box);
+    if (bearing < 0 && power < 0) return mFormNumbers::Number(text);
     if (!IsPlainNumber(text)) return std::nullopt;
-    // The text the box shows for the draft, typed anew: the value it shows,
-    // in full; the text of the record's own height: that height.
-    if (text == HeightText(bearing)) return mHeightRules::Shown(m_Heights, bearing);
-    if (const double own = m_Record ? m_Record->EffHgt(bearing) : UnsetValue;
-        own > UnsetValue && text == KnownNumber(own, u"0"))
-        return own;
-    return mFormNumbers::Value(text);
+    // The text the box shows for the draft: the value it shows, in full.
+    if (bearing >= 0 && text == HeightText(bearing)) return mHeightRules::Shown(m_Heights, bearing);
+    if (power >= 0) {
+        const mDraftValue::Number& value = power == 0 ? m_Powers.H : power == 1 ? m_Powers.V : m_Powers.Total;
+        if (text == PowerText(power) && value.Known()) return value.Value;
+    }
+    // The text of the record's own value: that value (a power the record
+    // fills from its total too).
+    if (bearing >= 0) {
+        if (const double own = m_Record ? m_Record->EffHgt(bearing) : UnsetValue;
+            own > UnsetValue && text == KnownNumber(own, u"0"))
+            return own;
+    } else {
+        const mDraftValue::Number& value = power == 0   ? m_LoadedPowers.H
+                                           : power == 1 ? m_LoadedPowers.V
+                                                        : m_LoadedPowers.Total;
+        if (value.Known() && text == mFormNumbers::Format(value.Value + PowerOffset(), u"0.0")) {
+            if (loaded) *loaded = true;
+            return value.Value;
+        }
+    }
+    // A value the box showed earlier in this visit (pasted, filled, typed).
+    const std::vector<double>& earlier =
+        bearing >= 0 ? m_HeldHeights[std::size_t(bearing)] : m_HeldPowers[std::size_t(power)];
+    for (auto value = earlier.rbegin(); value != earlier.rend(); ++value)
+        if (text == (bearing >= 0 ? KnownNumber(*value, u"0")
+                                  : mFormNumbers::Format(*value + PowerOffset(), u"0.0")))
+            return *value;
+    return bearing >= 0 ? mFormNumbers::Number(text) : TypedPower(text);
+}
+
+void cRecordForm::HoldValues() {
+    if (!m_Record || Blank || BatchMode) return;
+    const auto hold = [](std::vector<double>& earlier, double value) {
+        if (value <= UnsetValue) return;
+        std::erase(earlier, value);
+        earlier.push_back(value);
+    };
+    for (std::size_t i = 0; i < m_HeldHeights.size(); ++i)
+        hold(m_HeldHeights[i], mHeightRules::Shown(m_Heights, int(i)));
+    const std::array<const mDraftValue::Number*, 3> powers{&m_Powers.H, &m_Powers.V, &m_Powers.Total};
+    for (std::size_t i = 0; i < 3; ++i)
+        hold(m_HeldPowers[i], powers[i]->Value);
 }
 
 std::set<const QLineEdit*> cRecordForm::EditedHeights() const {
@@ -375,6 +447,7 @@ std::set<const QLineEdit*> cRecordForm::EditedHeights() const {
 }
 
 void cRecordForm::ShowHeights(const std::set<const QLineEdit*>& keep) {
+    HoldValues();
     for (int i = 0; i < int(txtEffHgt.size()); ++i) {
         QLineEdit* box = txtEffHgt[std::size_t(i)];
         // A text that is no number stays as typed until the user mends it.
@@ -401,7 +474,7 @@ void cRecordForm::HeightLostFocus(int bearing) {
         return;
     std::set<const QLineEdit*> keep = EditedHeights();
     keep.erase(box);
-    const std::optional<double> value = TypedHeight(bearing);
+    const std::optional<double> value = ValueOf(box);
     if (value)
         mHeightRules::Typed(m_Heights, bearing, *value);
     else
@@ -412,8 +485,8 @@ void cRecordForm::HeightLostFocus(int bearing) {
     for (int i = 0; record && i < int(txtEffHgt.size()); ++i)
         record = mHeightRules::Shown(m_Heights, i) == mHeightRules::Shown(m_LoadedHeights, i);
     if (record) m_Heights = m_LoadedHeights;
-    box->setModified(false);
     ShowHeights(keep);
+    MarkGiven(box);
 }
 
 double cRecordForm::OwnPower(int plane) const {
@@ -430,9 +503,6 @@ bool cRecordForm::FillPosition(double latitude, double longitude) {
     // The boxes show the draft whatever they held.
     ShowNumber(QStringLiteral("Latitude"), {});
     ShowNumber(QStringLiteral("Longitude"), {});
-    for (QLineEdit* box :
-         {txtLatDeg, txtLatMin, txtLatSec, txtLatNS, txtLonDeg, txtLonMin, txtLonSec, txtLonEW})
-        box->setModified(false);
     UpdateGridReference();
     return true;
 }
@@ -529,23 +599,6 @@ QString cRecordForm::DraftText(const ControlRow& row) const {
     return NumberText(row, value);
 }
 
-std::optional<double> cRecordForm::RuleNumber(const ControlRow& row) const {
-    if (!m_Record || !ShowsRule(row)) return std::nullopt;
-    // What the rule derives for the record as OK would write it, which the
-    // box shows (its inputs, the total and the apertures, as the draft holds them).
-    const std::unique_ptr<cBCStation> scratch = ScratchRecord();
-    if (!scratch) return std::nullopt;
-    UnsetOwn(row.Control, *scratch);
-    const QVariant value = row.Control == txtVRPMax          ? scratch->VrpMax()
-                           : row.Control == txtApertures     ? scratch->Apertures()
-                           : row.Control == txtA1Suppression ? scratch->A1Suppression()
-                                                             : QVariant();
-    if (!value.isValid() || value.isNull() ||
-        static_cast<const QLineEdit*>(row.Control)->text() != row.Text(*scratch))
-        return std::nullopt;
-    return value.toDouble();
-}
-
 QString cRecordForm::NumberText(const ControlRow& row, std::optional<double> value) const {
     if (!m_Record || !row.Text) return {};
     // The frequency decides whether the record shows the aeronautical values.
@@ -573,12 +626,13 @@ mPowerRules::Powers cRecordForm::CurrentPowers() const {
     mDraftValue::Number* const values[3] = {&powers.H, &powers.V, &powers.Total};
     // A text that is no number is refused as typed: the draft keeps its value.
     for (int i = 0; i < 3; ++i)
-        if (PowerEdited(boxes[i], i) && !HoldsNoNumber(boxes[i]))
-            *values[i] = {EditedPower(boxes[i], i).value_or(UnsetValue), mDraftValue::Source::User};
+        if (HoldsEdit(boxes[i]) && !HoldsNoNumber(boxes[i]))
+            *values[i] = {ValueOf(boxes[i]).value_or(UnsetValue), mDraftValue::Source::User};
     return powers;
 }
 
 void cRecordForm::ShowPowers(bool keepRefused) {
+    HoldValues();
     QLineEdit* const boxes[3] = {txtERPH, txtERPV, txtTotalERP};
     for (int i = 0; i < 3; ++i) {
         // A text that is no number stays as typed until the user mends it.
@@ -614,33 +668,6 @@ std::optional<double> cRecordForm::TypedPower(const QLineEdit* box) const {
     return TypedPower(box->text());
 }
 
-bool cRecordForm::PowerEdited(const QLineEdit* box, int i) const {
-    // A text the draft does not show; over a fill or a total the planes
-    // give, also one a key changed. A box passed through is no edit.
-    if (!box->isEnabled()) return false;
-    if (box->text() != PowerText(i)) return true;
-    const mDraftValue::Number& value = i == 0 ? m_Powers.H : i == 1 ? m_Powers.V : m_Powers.Total;
-    return box->isModified() && value.From == mDraftValue::Source::Rule;
-}
-
-std::optional<double> cRecordForm::EditedPower(const QLineEdit* box, int i, bool* record) const {
-    if (record) *record = false;
-    const QString text = box->text();
-    const mDraftValue::Number& value = i == 0 ? m_Powers.H : i == 1 ? m_Powers.V : m_Powers.Total;
-    // The text the box shows for the draft, typed anew: the value in full;
-    // the text of the record's own power: that power.
-    if (text == PowerText(i) && value.Known()) return value.Value;
-    const mDraftValue::Number& loaded = i == 0   ? m_LoadedPowers.H
-                                        : i == 1 ? m_LoadedPowers.V
-                                                 : m_LoadedPowers.Total;
-    if (loaded.Known() && loaded.From != mDraftValue::Source::Rule &&
-        text == mFormNumbers::Format(loaded.Value + PowerOffset(), u"0.0")) {
-        if (record) *record = true;
-        return loaded.Value;
-    }
-    return TypedPower(box);
-}
-
 bool cRecordForm::IsPowerField(const QString& field) {
     return field == u"ERPH" || field == u"ERPV" || field == u"TotalERP";
 }
@@ -670,11 +697,11 @@ void cRecordForm::PlaneLostFocus(bool horizontal) {
     if (Blank || !plane->isEnabled()) return;
     const int p = horizontal ? 0 : 1;
     const bool valid = JudgePower(plane);
-    if (!PowerEdited(plane, p) || HoldsNoNumber(plane)) return;
+    if (!HoldsEdit(plane) || HoldsNoNumber(plane)) return;
     // The value as typed, in full; a text that is no number, or out of
     // range, stays in the box as typed, and OK refuses it.
     bool record = false;
-    const std::optional<double> typed = EditedPower(plane, p, &record);
+    const std::optional<double> typed = ValueOf(plane, &record);
     const mDraftValue::Number& draft = p == 0 ? m_Powers.H : m_Powers.V;
     // Typed equal to the draft's value in full, it changes nothing, unless
     // the box showed a fill: then the value becomes the user's.
@@ -685,8 +712,8 @@ void cRecordForm::PlaneLostFocus(bool horizontal) {
         m_Powers = CurrentPowers();
         mPowerRules::PlaneTyped(m_Powers, p, typed, valid);
         if (record) BackToLoadedPowers(true);
+        MarkGiven(plane);
     }
-    plane->setModified(false);
     if (!valid) return;
     ShowPowers();
     JudgePower(txtTotalERP);
@@ -696,9 +723,9 @@ void cRecordForm::TotalLostFocus() {
     if (Blank) return;
     const bool valid = JudgePower(txtTotalERP);
     if (HoldsNoNumber(txtTotalERP)) return;
-    if (PowerEdited(txtTotalERP, 2)) {
+    if (HoldsEdit(txtTotalERP)) {
         bool record = false;
-        const std::optional<double> typed = EditedPower(txtTotalERP, 2, &record);
+        const std::optional<double> typed = ValueOf(txtTotalERP, &record);
         const mDraftValue::Number& draft = m_Powers.Total;
         const bool same = valid && typed && draft.Known() && draft.Value == *typed &&
                           draft.From != mDraftValue::Source::Rule;
@@ -708,8 +735,8 @@ void cRecordForm::TotalLostFocus() {
             m_Powers.Total = before;
             mPowerRules::TotalTyped(m_Powers, typed, valid);
             if (record) BackToLoadedPowers(false);
+            MarkGiven(txtTotalERP);
         }
-        txtTotalERP->setModified(false);
         if (!valid) return;
         ShowPowers();
         for (QLineEdit* box : {txtERPH, txtERPV})
@@ -722,4 +749,46 @@ void cRecordForm::TotalLostFocus() {
         powers.Total.Known() &&
         !mRecordRules::PlanesAddUp(powers.H.Value, powers.V.Value, powers.Total.Value))
         PaintError(txtTotalERP, QStringLiteral("Total power should be the sum of powers in both planes"));
+}
+
+// --- what the user gave ---
+
+mDraftValue::Number cRecordForm::DraftOf(const QWidget* box) const {
+    if (const int bearing = HeightIndex(box); bearing >= 0) return m_Heights.Own[std::size_t(bearing)];
+    if (const int power = PowerIndex(box); power >= 0)
+        return power == 0 ? m_Powers.H : power == 1 ? m_Powers.V : m_Powers.Total;
+    const std::size_t i = RowIndex(box);
+    if (i >= m_Rows.size()) return {};
+    const auto number = m_Numbers.find(m_Rows[i].Field);
+    return number == m_Numbers.end() ? mDraftValue::Number() : number->second;
+}
+
+void cRecordForm::MarkGiven(QWidget* box) {
+    if (!m_Record || Blank || BatchMode) {
+        SetEdited(box);
+        return;
+    }
+    const mDraftValue::Number value = DraftOf(box);
+    // A height the bearing held or showed at the load is no change of the user's.
+    const int bearing = HeightIndex(box);
+    const bool asLoaded =
+        bearing >= 0 && (std::bit_cast<quint64>(value.Value) ==
+                             std::bit_cast<quint64>(m_LoadedHeights.Own[std::size_t(bearing)].Value) ||
+                         (value.Known() && mHeightRules::Shown(m_Heights, bearing) ==
+                                               mHeightRules::Shown(m_LoadedHeights, bearing)));
+    if (value.From != mDraftValue::Source::User || asLoaded) {
+        m_Given.erase(box);
+        return;
+    }
+    m_Given[box] = value;
+    SetEdited(box);
+}
+
+bool cRecordForm::GivenNow(const QWidget* box) const {
+    const auto given = m_Given.find(box);
+    if (given == m_Given.end()) return false;
+    const mDraftValue::Number value = DraftOf(box);
+    // The same value in full, a zero's sign (the hemisphere seen) included.
+    return value.From == mDraftValue::Source::User &&
+           std::bit_cast<quint64>(value.Value) == std::bit_cast<quint64>(given->second.Value);
 }

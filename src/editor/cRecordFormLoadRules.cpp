@@ -82,6 +82,8 @@ void cRecordForm::LoadSteps(const cBCStation& station, int listIndex) {
     // The snapshot of the record shown before judges nothing of this one,
     // and nothing typed there is taken into this one.
     m_Loaded.clear();
+    m_FollowedTexts.clear();
+    m_Given.clear();
     m_PartialOperational.reset();
     if (listIndex >= 0) m_Caption = QStringLiteral("Editing list record with index ") + station.Key().mid(3);
     m_Record = station.Clone();
@@ -259,15 +261,16 @@ void cRecordForm::FollowDerivedBoxes() {
         if (const auto number = m_Numbers.find(m_Rows[i].Field);
             number != m_Numbers.end() && number->second.From == mDraftValue::Source::User)
             continue;
-        // A number box the user changed keeps its text (the text the form
-        // shows for it follows the frequency, so a key decides); a flag the
-        // user changed keeps its state.
+        // A number box holding an edit keeps its text; a flag the user
+        // changed keeps its state.
         auto* box = qobject_cast<QLineEdit*>(control);
-        if (box ? box->isModified() || HoldsNoNumber(box) : Values(m_Rows[i]) != m_Loaded[i]) continue;
+        if (box ? HoldsEdit(box) || HoldsNoNumber(box) : Values(m_Rows[i]) != m_Loaded[i]) continue;
         {
             const QSignalBlocker block(control);
             m_Rows[i].Load(*scratch);
         }
+        // The text the box shows for the rule's value.
+        if (box) m_FollowedTexts[box] = box->text();
         // A followed flag counts as unchanged.
         if (!box) m_Loaded[i] = Values(m_Rows[i]);
     }

@@ -44,6 +44,15 @@ bool cRecordForm::IsEdited(const QWidget* control) {
     return control && control->property("Tag").toString() == QLatin1String("True");
 }
 
+bool cRecordForm::Marked(const QWidget* control) const {
+    // A number, position, power or height box by the value the user gave
+    // it, or a text the draft refused.
+    if (const auto* box = qobject_cast<const QLineEdit*>(control);
+        box && m_Record && !Blank && !BatchMode && IsDraftBox(box))
+        return GivenNow(box) || HoldsEdit(box) || (PowerIndex(box) >= 0 && HoldsNoNumber(box));
+    return IsEdited(control);
+}
+
 QWidget* cRecordForm::ControlOf(QWidget* widget) const {
     for (QWidget* w = widget; w && w != m_Owner; w = w->parentWidget())
         for (const ControlRow& row : m_Rows)
@@ -105,7 +114,7 @@ QString cRecordForm::CopyFields(bool all, const QWidget* focus) {
         const bool written =
             IsShown(row.Control) ||
             (row.Name == u"optStatus" && static_cast<const QRadioButton*>(row.Control)->isChecked());
-        carried[i] = row.Control == focus || (IsEdited(row.Control) && written && RowChanged(i, changed) &&
+        carried[i] = row.Control == focus || (Marked(row.Control) && written && RowChanged(i, changed) &&
                                               (row.Control != chkDelete || DeleteMarkChanged()));
     }
     // A coordinate is one field: any of its boxes carried carries all four.
@@ -704,14 +713,7 @@ void cRecordForm::PastePowers(int polarisation, bool polarisationChanged,
     if (!any && !polarisationChanged && !refused) return;
     if (any || polarisationChanged) {
         mPowerRules::Pasted(m_Powers, powers);
-        // A box the paste gives another value shows the draft's: a key that
-        // changed its text before is no edit of that value (a fill stays one).
-        std::array<QString, 3> before;
-        for (std::size_t b = 0; b < 3; ++b)
-            before[b] = boxes[b]->text();
         ShowPowers();
-        for (std::size_t b = 0; b < 3; ++b)
-            if (boxes[b]->text() != before[b]) boxes[b]->setModified(false);
     }
     // A box the paste names shows the draft, not a text refused there
     // before; a pasted text that is no number stays in its box as typed,
@@ -874,7 +876,7 @@ void cRecordForm::PasteFields(const QString& text) {
             pasted.Before.push_back(Values(row));
     for (const mFieldSnapshot::Line& line : mFieldSnapshot::Read(text))
         ReadPastedLine(pasted, line, loaded);
-    PasteCoordination(pasted.Coordination, pasted.Beyond);
+    PasteCoordination(pasted.Coordination, pasted.Beyond, every);
     if (loaded) PasteHeights(pasted.Heights, pasted.HeightMaximum);
     if (loaded) PastedCoordinates(pasted);
     PasteNumbers(pasted.Numbers);
@@ -886,25 +888,28 @@ void cRecordForm::PasteFields(const QString& text) {
             auto* box = static_cast<QLineEdit*>(m_Rows[i].Control);
             const auto number = pasted.Numbers.find(m_Rows[i].Field);
             if (number == pasted.Numbers.end()) {
-                // A pasted text is the user's, also over a rule's value.
-                box->setModified(true);
+                // A pasted text is judged as the same text typed.
                 if (m_Rows[i].Text) CommitBox(box);
+                continue;
+            }
+            // A rule's value pasted: the box shows what the rule gives here.
+            if (number->second.From == mDraftValue::Source::Rule) {
+                m_FollowedTexts[box] = box->text();
                 continue;
             }
             // A pasted text is judged as a typed one: refused, the box keeps
             // it and the field the draft's value.
-            box->setModified(true);
             double minimum = 0, maximum = 0;
             QString format;
             const bool coordinate = m_Rows[i].Field == u"Latitude" || m_Rows[i].Field == u"Longitude";
             const bool valid =
-                number->second.From == mDraftValue::Source::Rule || coordinate ||
-                (RangeOf(box, minimum, maximum, format) ? CheckBox(box) : JudgeTypedBox(box, true));
-            if (valid)
-                box->setModified(false);
-            else
-                m_Numbers.erase(m_Rows[i].Field);
+                coordinate || (RangeOf(box, minimum, maximum, format) ? CheckBox(box) : JudgeTypedBox(box, true));
+            if (!valid) m_Numbers.erase(m_Rows[i].Field);
         }
+    // The values the paste gave are values of this visit: undo to their
+    // texts gives them back.
+    for (const auto& [field, number] : pasted.Numbers)
+        HoldNumber(field);
     // A plot the paste gave a pattern is the user's drawing: a polarisation
     // pasted with it does not draw the envelope over it.
     for (std::size_t p = 0; p < 2; ++p)
@@ -955,6 +960,9 @@ void cRecordForm::PasteFields(const QString& text) {
                               mPatternRules::Loaded(*probe, int(p)));
         ShowPattern(int(p));
     }
+    // The draft's values the paste gave are the user's, for a later copy.
+    for (const std::size_t i : pasted.Named)
+        if (IsDraftBox(m_Rows[i].Control)) MarkGiven(m_Rows[i].Control);
     FollowDerivedBoxes();
     if (before) SayBrokenRules(*before);
     if (before && !every) SayEmptiedFields(pasted, *before);
@@ -980,7 +988,7 @@ void cRecordForm::PasteFields(const QString& text) {
 }
 
 void cRecordForm::PasteCoordination(const std::map<int, mCoordinationRules::PastedBox>& boxes,
-                                    const QList<mCoordinationRules::Country>& beyond) {
+                                    const QList<mCoordinationRules::Country>& beyond, bool allFields) {
     // A paste edits only what the form shows; the batch form takes the
     // boxes' texts alone.
     std::map<int, mCoordinationRules::PastedBox> shown;
@@ -989,7 +997,7 @@ void cRecordForm::PasteCoordination(const std::map<int, mCoordinationRules::Past
     const bool states = !Blank && !BatchMode;
     m_Countries = CurrentCountries();
     const mCoordinationRules::PasteResult pasted =
-        mCoordinationRules::Pasted(m_Countries, m_LoadedCountries, shown, beyond, states);
+        mCoordinationRules::Pasted(m_Countries, m_LoadedCountries, shown, beyond, states, allFields);
     for (int j : pasted.Boxes) {
         ShowCoordinationBox(j);
         SetMark(txtCoordination[std::size_t(j)], true);

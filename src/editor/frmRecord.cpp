@@ -1032,7 +1032,10 @@ void frmRecord::NoteFocusIn(QWidget* widget) {
 }
 
 void frmRecord::UserChanged(QWidget* control) {
-    cRecordForm::SetEdited(control);
+    // A number, position, power or height box is marked by the value the
+    // draft takes from it, never by a key.
+    const auto* box = qobject_cast<const QLineEdit*>(control);
+    if (!box || !m_Station || m_Form->BatchMode || !m_Form->IsDraftBox(box)) cRecordForm::SetEdited(control);
     TouchedControl(control);
 }
 
@@ -1261,7 +1264,7 @@ void frmRecord::DefaultBandwidth() {
     if (*text != f.txtBandwidth->text())
         WriteFilled(f.txtBandwidth, *text, usersChange);
     else if (usersChange && mFormNumbers::Number(*text) != std::optional(m_Station->Bandwidth()))
-        cRecordForm::SetEdited(f.txtBandwidth);
+        f.MarkGiven(f.txtBandwidth);
 }
 
 bool frmRecord::BandwidthTypedGivesNone() const {
@@ -1274,7 +1277,7 @@ bool frmRecord::BandwidthTypedGivesNone() const {
 void frmRecord::WriteFilled(QLineEdit* box, const QString& text, bool usersChange) {
     // The draft takes the value, which the box then shows.
     m_Form->FillNumber(box, text);
-    if (usersChange) cRecordForm::SetEdited(box);
+    if (usersChange) m_Form->MarkGiven(box);
     // The box is judged again on what it now shows, as it stands (a ranged
     // box only).
     m_Form->CheckBox(box, false);

@@ -113,7 +113,7 @@ void frmRecord::cmdMap_Click() {
             coordinate(picked.latDeg, picked.latMin, picked.latSec, picked.latNS, QStringLiteral("S")),
             coordinate(picked.lonDeg, picked.lonMin, picked.lonSec, picked.lonEW, QStringLiteral("W")))) {
         for (const auto& [box, text] : boxes) {
-            cRecordForm::SetEdited(box);
+            f.MarkGiven(box);
             f.CheckBox(box, false);
         }
         return;

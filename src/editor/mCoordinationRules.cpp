@@ -117,7 +117,7 @@ void Picked(Countries& draft, const Countries& record, int box, const QString& t
 }
 
 PasteResult Pasted(Countries& draft, const Countries& record, const std::map<int, PastedBox>& boxes,
-                   const QList<Country>& beyond, bool states) {
+                   const QList<Country>& beyond, bool states, bool allFields) {
     const Countries before = draft;
     PasteResult result;
     // A country is listed once, as picking does: the boxes the paste leaves
@@ -126,7 +126,7 @@ PasteResult Pasted(Countries& draft, const Countries& record, const std::map<int
     for (int j = 0; j < kBoxes; ++j)
         if (!boxes.count(j) && !draft.Boxes[std::size_t(j)].Entry.Code.isEmpty())
             listed << draft.Boxes[std::size_t(j)].Entry.Code;
-    bool whole = states;
+    bool whole = states && (allFields || !beyond.isEmpty());
     for (int j = 0; j < kBoxes; ++j)
         whole = whole && boxes.count(j) && boxes.at(j).Text;
     for (const auto& [j, pasted] : boxes) {
@@ -161,9 +161,9 @@ PasteResult Pasted(Countries& draft, const Countries& record, const std::map<int
         if (code.isEmpty() || Listed(listed, code) || Find(draft.Beyond, code)) continue;
         draft.Beyond.append({code, country.State});
     }
-    // A paste of some boxes puts its countries in place of the target's
-    // there: the user hears which ones the list loses.
-    if (!whole) {
+    // A paste puts its countries in place of the target's: the user hears
+    // which ones the list loses.
+    if (!allFields) {
         const QList<Country> after = Written(draft);
         for (const Country& country : Written(before))
             if (!Find(after, country.Code)) result.Lost << country;

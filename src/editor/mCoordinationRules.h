@@ -90,12 +90,15 @@ struct PasteResult {
 };
 // A paste. Each pasted box holds its country (one carried with its state, or
 // the one its text names as a pick would), in place of the box's own, unless
-// a box the paste leaves lists it. A paste of every box replaces the whole
-// list: the countries beyond the boxes are then the pasted ones alone; a
-// paste of some boxes keeps those beyond them and adds the pasted ones.
+// a box the paste leaves lists it. A paste of every box that carries the
+// list beyond them (a copy of all fields, `allFields`, or a source holding
+// such countries) replaces the whole list: the countries beyond the boxes
+// are then the pasted ones alone; any other paste keeps those beyond the
+// boxes and adds the pasted ones. The countries it takes off the list are
+// named, but by a copy of all fields, which makes the list the source's.
 // Without `states` (the batch form) only the texts count.
 PasteResult Pasted(Countries& draft, const Countries& record, const std::map<int, PastedBox>& boxes,
-                   const QList<Country>& beyond, bool states);
+                   const QList<Country>& beyond, bool states, bool allFields = false);
 
 // What OK writes: the countries of the boxes in order, then those beyond
 // them, each once.

@@ -213,12 +213,11 @@ std::optional<Position> ReferenceToPosition(const QString& text) {
 }
 
 DmsTexts ToDmsTexts(double degrees, int degreeDigits) {
-    double rest = std::fabs(degrees) + 1.0 / 7200;
-    const double d = std::floor(rest);
-    rest = (rest - d) * 60;
-    const double m = std::floor(rest);
-    rest = (rest - m) * 60;
-    const double s = std::floor(rest);
+    // Whole seconds, a half second up, as the record's own texts round them.
+    const double total = std::floor(std::round(std::fabs(degrees) * 3600 * 1e6) / 1e6 + 0.5);
+    const double d = std::floor(total / 3600);
+    const double m = std::floor((total - d * 3600) / 60);
+    const double s = total - d * 3600 - m * 60;
     return {mConvert::FormatNumber(d, QString(degreeDigits, u'0')), mConvert::FormatNumber(m, u"00"),
             mConvert::FormatNumber(s, u"00")};
 }

@@ -33,22 +33,26 @@ void Typed(Heights& heights, int bearing, double value) {
     // The bearing's own height typed again changes nothing.
     if (const Number& own = heights.Own[std::size_t(bearing)]; own.Known() && own.Value == value) return;
     // Bearings that still show the record's maximum keep it as their own.
-    if (heights.Maximum.From != Source::User && heights.Maximum.Known())
-        for (Number& own : heights.Own)
-            if (!own.Known() && own.From != Source::User) own = {heights.Maximum.Value, Source::User};
+    if (!heights.Follows && heights.Maximum.Known())
+        for (std::size_t i = 0; i < heights.Own.size(); ++i)
+            if (!heights.Own[i].Known() && !heights.Emptied[i])
+                heights.Own[i] = {heights.Maximum.Value, Source::User};
     heights.Own[std::size_t(bearing)] = {value, Source::User};
+    heights.Emptied[std::size_t(bearing)] = false;
     heights.Maximum = {Highest(heights), Source::User};
+    heights.Follows = true;
 }
 
 void Emptied(Heights& heights, int bearing) {
     heights.Own[std::size_t(bearing)] = {UnsetValue, Source::User};
+    heights.Emptied[std::size_t(bearing)] = true;
     // A maximum that follows typed heights follows them still; the record's
-    // own stays until every box is emptied.
-    const bool allEmptied = std::all_of(heights.Own.begin(), heights.Own.end(), [](const Number& own) {
-        return !own.Known() && own.From == Source::User;
-    });
-    if (heights.Maximum.From == Source::User || allEmptied)
+    // own (or a pasted one) stays until every box is emptied.
+    const bool allEmptied = std::all_of(heights.Emptied.begin(), heights.Emptied.end(), [](bool e) { return e; });
+    if (heights.Follows || allEmptied) {
         heights.Maximum = {Highest(heights), Source::User};
+        heights.Follows = true;
+    }
 }
 
 void PastedWhole(Heights& heights, const std::array<std::optional<double>, 36>& own,
@@ -56,6 +60,8 @@ void PastedWhole(Heights& heights, const std::array<std::optional<double>, 36>& 
     for (std::size_t i = 0; i < 36; ++i)
         heights.Own[i] = {own[i].value_or(UnsetValue), Source::User};
     heights.Maximum = {maximum.value_or(Highest(heights)), Source::User};
+    heights.Follows = false;
+    heights.Emptied = {};
 }
 
 } // namespace mHeightRules

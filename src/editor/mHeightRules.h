@@ -16,6 +16,11 @@ namespace mHeightRules {
 struct Heights {
     std::array<mDraftValue::Number, 36> Own; // unset: the bearing shows the maximum
     mDraftValue::Number Maximum;
+    // The maximum follows the own heights (once one was typed); a loaded or
+    // pasted maximum stays as held.
+    bool Follows = false;
+    // The bearings the user emptied (they show the maximum and hold none).
+    std::array<bool, 36> Emptied{};
     bool operator==(const Heights&) const = default;
 };
 
@@ -35,7 +40,7 @@ void Typed(Heights& heights, int bearing, double value);
 void Emptied(Heights& heights, int bearing);
 // The heights of a paste that carries every bearing: each its own height or
 // none, and the source's maximum; the target takes them as the source holds
-// them.
+// them, and they behave as loaded ones do (an emptied box keeps the maximum).
 void PastedWhole(Heights& heights, const std::array<std::optional<double>, 36>& own,
                  std::optional<double> maximum);
 

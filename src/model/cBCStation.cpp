@@ -917,17 +917,17 @@ bool cBCStation::CheckDuplicate(cBCStation& OtherStation, bool IgnoreAssignmentI
 namespace {
 
 // Whole degrees, minutes and seconds of an angle's absolute value, rounded
-// to the nearest second by adding half a second before truncating.
+// to the nearest second, a half second up. The seconds are first taken to a
+// millionth, so that a half second rounds alike whatever its binary value.
 struct DmsParts {
     double d, m, s;
 };
 
 DmsParts SplitDms(double angle) {
-    const double w = std::fabs(angle) + 1.0 / 7200;
-    const double d = std::trunc(w);
-    const double m = std::trunc((w - d) * 60);
-    const double s = std::trunc((w - d - m / 60) * 3600);
-    return {d, m, s};
+    const double total = std::floor(std::round(std::fabs(angle) * 3600 * 1e6) / 1e6 + 0.5);
+    const double d = std::floor(total / 3600);
+    const double m = std::floor((total - d * 3600) / 60);
+    return {d, m, total - d * 3600 - m * 60};
 }
 
 QString DmsText(double angle, QStringView degreePattern, QChar positive, QChar negative, bool addSymbols) {

@@ -316,47 +316,37 @@ void TestBroughtBack::ownValueOutsideTheRange_data() {
     QTest::addColumn<QString>("box");
     QTest::addColumn<Setup>("setup");
     QTest::addColumn<Value>("value");
-    QTest::addColumn<QString>("said");
-    QTest::addColumn<double>("typed"); // the text the box shows, typed anew
+    QTest::addColumn<double>("held");
     QTest::newRow("antenna height 999.4")
         << "txtAntennaHeight" << Setup([](cBCStation& s) { s.setAntennaHeight(999.4); })
-        << Value([](const cBCStation& s) { return s.AntennaHeight(); })
-        << "Antenna height (m): Enter a value between 1 and 999 (the record holds 999.4 m; type the value to "
-           "write)"
-        << 999.0;
+        << Value([](const cBCStation& s) { return s.AntennaHeight(); }) << 999.4;
     QTest::newRow("site altitude 10000.4")
         << "txtSiteAltitude" << Setup([](cBCStation& s) { s.setSiteAltitude(10000.4); })
-        << Value([](const cBCStation& s) { return s.SiteAltitude(); })
-        << "Site altitude (m): A site altitude is between -450 and 10000 m (the record holds 10000.4 m; type "
-           "the value to write)"
-        << 10000.0;
+        << Value([](const cBCStation& s) { return s.SiteAltitude(); }) << 10000.4;
 }
 
 // A record's own value outside its box's range, which the box rounds into
-// it, is refused at OK with the value the record holds; the text the box
-// shows, typed anew, is written.
+// it, blocks nothing at OK and is kept in full: the text the box shows,
+// typed anew, is no edit.
 void TestBroughtBack::ownValueOutsideTheRange() {
     QFETCH(QString, box);
     QFETCH(Setup, setup);
     QFETCH(Value, value);
-    QFETCH(QString, said);
-    QFETCH(double, typed);
-    EditorFixture e;
-    auto station = e.Add(1, QStringLiteral("Hilltop"));
-    setup(*station);
-    e.Open(0);
-    cRecordForm& f = e.form();
-    e.Retype(f.txtSiteName, QStringLiteral("Valley"));
-    QTest::mouseClick(f.cmdOK, Qt::LeftButton);
-    QVERIFY(e.window.isVisible());
-    QVERIFY(!e.ui.Messages.isEmpty());
-    QVERIFY2(e.ui.Messages.last().split(u'\n').contains(said), qPrintable(e.ui.Messages.last()));
-    QLineEdit* target = BoxNamed(f, box);
-    e.Retype(target, target->text());
-    QTest::mouseClick(f.cmdOK, Qt::LeftButton);
-    QVERIFY2(!e.window.isVisible(), qPrintable(e.ui.Messages.join(u'\n')));
-    QCOMPARE(value(*station), typed);
-    QCOMPARE(station->SiteName(), QStringLiteral("Valley"));
+    QFETCH(double, held);
+    for (const bool retyped : {false, true}) {
+        EditorFixture e;
+        auto station = e.Add(1, QStringLiteral("Hilltop"));
+        setup(*station);
+        e.Open(0);
+        cRecordForm& f = e.form();
+        e.Retype(f.txtSiteName, QStringLiteral("Valley"));
+        QLineEdit* target = BoxNamed(f, box);
+        if (retyped) e.Retype(target, target->text());
+        QTest::mouseClick(f.cmdOK, Qt::LeftButton);
+        QVERIFY2(!e.window.isVisible(), qPrintable(e.ui.Messages.join(u'\n')));
+        QCOMPARE(value(*station), held);
+        QCOMPARE(station->SiteName(), QStringLiteral("Valley"));
+    }
 }
 
 // A record outside the FM band keeps aperture values of its own, which the
@@ -413,7 +403,7 @@ void TestBroughtBack::coordinateBeyondItsRangePasted_data() {
     QTest::addColumn<double>("latitude");
     QTest::addColumn<double>("mended"); // degrees typed 52 after the paste
     QTest::newRow("whole minutes") << Dms(51, 30, 0) << Dms(52, 30, 0);
-    QTest::newRow("seconds shown as the next minute") << Dms(51, 30, 59.7) << Dms(52, 30, 59.7);
+    QTest::newRow("seconds shown as the next minute") << Dms(51, 30, 59.7) << Dms(52, 31, 0);
 }
 
 // A coordinate copied whole with a part beyond its range and pasted back

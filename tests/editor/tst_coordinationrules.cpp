@@ -40,10 +40,12 @@ QString Text(const QList<Country>& list) {
 // The boxes of one paste, separated by ",": "0 D=R" a box pasted with its
 // country, "0 text:F   - France" a box pasted with its text alone, "20 TUR=P"
 // a country beyond the boxes. "all" first pastes every box (those not named
-// empty); "batch" first pastes without states, as the batch form does.
+// empty) as a copy of all fields does; "every" the same from a copy of the
+// boxes alone; "batch" first pastes without states, as the batch form does.
 mCoordinationRules::PasteResult Paste(Countries& draft, const Countries& record, QString items) {
     items = items.trimmed();
-    const bool all = items.startsWith(QLatin1String("all"));
+    const bool allFields = items.startsWith(QLatin1String("all"));
+    const bool all = allFields || items.startsWith(QLatin1String("every"));
     const bool batch = items.startsWith(QLatin1String("batch"));
     if (all || batch) items = items.section(u' ', 1);
     std::map<int, mCoordinationRules::PastedBox> boxes;
@@ -66,7 +68,7 @@ mCoordinationRules::PasteResult Paste(Countries& draft, const Countries& record,
         boxes[index].Carried = country;
         boxes[index].Text = mCoordinationRules::CountryLabel(country);
     }
-    return mCoordinationRules::Pasted(draft, record, boxes, beyond, !batch);
+    return mCoordinationRules::Pasted(draft, record, boxes, beyond, !batch, allFields);
 }
 
 } // namespace
@@ -153,6 +155,15 @@ private slots:
             << Europe(20) + " LUX=R LVA=P"
             << "paste all 0 F=R, 1 D=P, 20 TUR=P"
             << "F=R D=P TUR=P" << 1 << "";
+        QTest::newRow("a copy of every box without countries beyond them keeps the target's")
+            << Europe(20) + " LUX=R LVA=P"
+            << "paste every 0 F=R, 1 D=P"
+            << "F=R D=P LUX=R LVA=P" << 2 << "lost AUT BEL BUL CVA CYP CZE DNK E EST FIN GRC HNG HOL HRV I IRL ISL LTU";
+        QTest::newRow("a copy of every box with countries beyond them replaces the target's, and says so")
+            << Europe(20) + " LUX=R LVA=P"
+            << "paste every 0 F=R, 20 TUR=P"
+            << "F=R TUR=P" << 1
+            << "lost AUT BEL BUL CVA CYP CZE D DNK E EST FIN GRC HNG HOL HRV I IRL ISL LTU LUX LVA";
         QTest::newRow("a paste of some boxes keeps the countries beyond them")
             << Europe(20) + " LUX=R"
             << "paste 0 TUR=P, 20 MLT=R"

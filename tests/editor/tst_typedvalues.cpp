@@ -460,15 +460,16 @@ void TestTypedValues::heightsTypedAreTheUsers_data() {
     QTest::addColumn<QList<double>>("saved");  // -1 for none
     QList<double> none(36, -1);
     QList<double> all200(36, 200);
+    // The maximum a bearing shows, typed anew, is no height of its own.
     QList<double> back = all200;
+    back[0] = -1;
     back[1] = 300;
     QTest::newRow("emptied, typed back, a higher one elsewhere")
         << all200 << QStringList{QStringLiteral("0 "), QStringLiteral("0 200"), QStringLiteral("1 300")}
         << back;
     QList<double> typedTwice = none;
     typedTwice[5] = 200;
-    typedTwice[6] = 300;
-    QTest::newRow("a height typed as the maximum it shows stays")
+    QTest::newRow("a height typed as the maximum it shows is none of its own")
         << none << QStringList{QStringLiteral("5 300"), QStringLiteral("6 300"), QStringLiteral("5 200")}
         << typedTwice;
     QList<double> three = none;
@@ -541,9 +542,9 @@ void TestTypedValues::partTypedKeepsTheOtherParts_data() {
     QTest::newRow("seconds of 0") << 0.0 << "txtLatSec"
                                   << "30" << -Dms(0, 0, 30);
     // The boxes show 51 30 00 for 59.7 seconds carried into the minute:
-    // the degrees typed join them in full.
+    // the degrees typed join the parts shown.
     QTest::newRow("degrees beside seconds rounded up") << Dms(51, 29, 59.7) << "txtLatDeg"
-                                                       << "2" << Dms(2, 29, 59.7);
+                                                       << "2" << Dms(2, 30, 0);
 }
 
 // A part typed into a coordinate changes that part alone: the seconds the
@@ -969,9 +970,6 @@ void TestTypedValues::ownValueBeyondItsRangeIsRefused_data() {
     QTest::newRow("bandwidth") << set([](cBCStation& s) { s.setBandwidth(100000); }) << "Bandwidth (kHz)";
     QTest::newRow("antenna height") << set([](cBCStation& s) { s.setAntennaHeight(1000); })
                                     << "Antenna height (m)";
-    // The box shows the value rounded into the range: OK judges the value.
-    QTest::newRow("bandwidth the box rounds to 1")
-        << set([](cBCStation& s) { s.setBandwidth(0.5); }) << "Bandwidth (kHz)";
 }
 
 // A record holding a value outside its box's range is refused at OK after
