@@ -1270,10 +1270,12 @@ void ExpectStep(Expectation& x, const Step& step, int before, const QString& box
         InUseDate(x, boxBefore, boxAfter);
         return;
     }
+    // A type clicked selects the status the editor gives a type click, and
+    // that status's Operational.
     if (n == QLatin1String("optType")) {
         x.Set(QStringLiteral("TYP"), QString::number(step.index));
-        x.Follow(QStringLiteral("STA"));
-        x.Follow(QStringLiteral("OPR"));
+        x.Set(QStringLiteral("STA"), QString::number(mLinkedFields::StatusAfterTypeClick));
+        x.Set(QStringLiteral("OPR"), OperationalForStatus(mLinkedFields::StatusAfterTypeClick));
         return;
     }
     // A code typed into a country picker is taken as typed, exactly: the
@@ -3867,30 +3869,28 @@ private:
             if (const auto rest = restFields.find(m_CopyFocus.name); rest != restFields.end())
                 x.Follow(rest->second);
             // The links of the pasted fields act on the target as the
-            // target's own steps do: a pasted in-use date is its step, a
-            // pasted status its click (Operational follows each), a type
-            // its click, an administration or a country moves the other, a
-            // frequency on a record without a bandwidth moves the bandwidth.
-            // (Both a date and a status pasted: the one the paste takes last
-            // decides.)
-            std::optional<QString> afterDate;
+            // target's own steps do, in the order the paste takes the lines:
+            // a pasted type is its click (the status a type click gives, and
+            // its Operational), a pasted status its click (its Operational),
+            // then a pasted in-use date its step (Operational follows a date
+            // given or taken away); an administration or a country moves
+            // the other, a frequency on a record without a bandwidth moves
+            // the bandwidth.
+            const std::optional<QString> statusBefore =
+                x.free.count(QStringLiteral("STA")) || x.oneOf.count(QStringLiteral("STA"))
+                    ? std::nullopt
+                    : std::optional(x.Expected(QStringLiteral("STA")));
+            if (pasted.count(QStringLiteral("TYP")) && !pasted.count(QStringLiteral("STA"))) {
+                x.control = QStringLiteral("optType");
+                x.Set(QStringLiteral("STA"), QString::number(mLinkedFields::StatusAfterTypeClick));
+            }
+            if (pasted.count(QStringLiteral("TYP")) || pasted.count(QStringLiteral("STA"))) {
+                x.control = QStringLiteral("optStatus");
+                x.Set(QStringLiteral("OPR"), OperationalForStatus(x.Expected(QStringLiteral("STA")).toInt()));
+            }
             if (pasted.count(QStringLiteral("IUD"))) {
                 x.control = QStringLiteral("dtInUse");
-                const QString date = x.Expected(QStringLiteral("IUD"));
-                InUseDate(x, dateBefore, date);
-                if (dateBefore.isEmpty() != date.isEmpty()) afterDate = x.Expected(QStringLiteral("OPR"));
-            }
-            if (pasted.count(QStringLiteral("STA")) && !pasted.count(QStringLiteral("TYP"))) {
-                x.control = QStringLiteral("optStatus");
-                const QString status = OperationalForStatus(x.Expected(QStringLiteral("STA")).toInt());
-                if (afterDate && *afterDate != status)
-                    x.OneOf(QStringLiteral("OPR"), *afterDate + u'|' + status);
-                else
-                    x.Set(QStringLiteral("OPR"), status);
-            }
-            if (pasted.count(QStringLiteral("TYP"))) {
-                if (!pasted.count(QStringLiteral("STA"))) x.Follow(QStringLiteral("STA"));
-                x.Follow(QStringLiteral("OPR"));
+                InUseDate(x, dateBefore, x.Expected(QStringLiteral("IUD")));
             }
             for (const auto& [one, other] : {std::pair{"ADM", "CTY"}, std::pair{"CTY", "ADM"}})
                 if (pasted.count(QLatin1String(one)) && !pasted.count(QLatin1String(other)))
@@ -3909,7 +3909,11 @@ private:
             if (pasted.count(QStringLiteral("IUD")) && !dateBefore.isEmpty() &&
                 x.Expected(QStringLiteral("IUD")).isEmpty() && shown(QStringLiteral("dtInUse")))
                 m_PasteNames << QStringLiteral("dtInUse");
-            if ((pasted.count(QStringLiteral("IUD")) || pasted.count(QStringLiteral("STA"))) &&
+            if (pasted.count(QStringLiteral("TYP")) && !pasted.count(QStringLiteral("STA")) && statusBefore &&
+                *statusBefore != x.Expected(QStringLiteral("STA")))
+                m_PasteNames << QStringLiteral("optStatus");
+            if ((pasted.count(QStringLiteral("IUD")) || pasted.count(QStringLiteral("STA")) ||
+                 pasted.count(QStringLiteral("TYP"))) &&
                 !pasted.count(QStringLiteral("OPR")) && operationalBefore &&
                 !x.oneOf.count(QStringLiteral("OPR")) && !x.free.count(QStringLiteral("OPR")) &&
                 !WalkExpectation::SameInFull(QStringLiteral("OPR"), *operationalBefore,
@@ -4221,8 +4225,11 @@ private:
         QStringList lines;
         for (const QString& id : m_PasteNames) {
             // The date by the name the form gives it.
-            const QString caption =
-                id == QLatin1String("dtInUse") ? QStringLiteral("In-use date") : CaptionOf(e.form(), id);
+            // An option group by its title.
+            const auto* group = qobject_cast<const QGroupBox*>(e.form().optStatus[0]->parentWidget());
+            const QString caption = id == QLatin1String("dtInUse") ? QStringLiteral("In-use date")
+                                    : id == QLatin1String("optStatus") && group ? group->title()
+                                                                                : CaptionOf(e.form(), id);
             bool named = false;
             for (qsizetype i = messages; i < e.ui.Messages.size(); ++i)
                 for (const QString& line : e.ui.Messages[i].split(u'\n'))
@@ -4628,18 +4635,53 @@ struct BatchSteps {
     std::map<QString, int> option; // option group -> the index clicked last
     bool channelLast = false;      // a channel set the frequency last (every channel lies outside FM)
     bool gridReference = false;    // a grid reference filled every position box
+    // The state the operational box ends in (0 clear, 1 ticked, 2 the blank
+    // state): its ticks and the links of the statuses and the in-use date.
+    int operational = 2;
 };
 
 BatchSteps Collect(const std::vector<BatchEntry>& entries) {
     BatchSteps steps;
+    // What the frequency and bandwidth boxes hold, as numbers (0: none).
+    double frequencyBox = 0, bandwidthBox = 0;
+    bool dated = false;
     for (const BatchEntry& e : entries) {
         const QString id = Id(e.step.name, e.step.index);
-        if (e.step.name == QLatin1String("txtFrequency")) steps.channelLast = false;
-        // A channel fills the frequency and the bandwidth anew.
-        if (e.step.name == QLatin1String("txtChannel")) {
-            steps.channelLast = true;
-            steps.last.erase(QStringLiteral("txtBandwidth"));
+        const double number = Typed(e.value == kEmptied ? QString() : e.value).value_or(0);
+        if (e.step.name == QLatin1String("txtFrequency")) {
+            steps.channelLast = false;
+            frequencyBox = number;
         }
+        if (e.step.name == QLatin1String("txtBandwidth")) bandwidthBox = number;
+        // A channel fills the frequency box, and the bandwidth box where
+        // it followed the band, as the single editor's channel does.
+        if (e.step.name == QLatin1String("txtChannel")) {
+            bool uhfNumber = false;
+            const double frequency = mChannels::Channel2Frequency(e.value, &uhfNumber);
+            if (!(frequency > 0)) continue;
+            const std::optional<double> before = BandDefault(frequencyBox);
+            const std::optional<double> band =
+                uhfNumber ? std::optional<double>(8000) : BandDefault(frequency);
+            const bool follows = !(bandwidthBox > 0) || (before && bandwidthBox == *before);
+            if (follows && band && *band != bandwidthBox) {
+                const QString text = QString::number(*band, 'g', 15);
+                steps.last[QStringLiteral("txtBandwidth")] = {{QStringLiteral("txtBandwidth"), -1, text},
+                                                              text};
+                bandwidthBox = *band;
+            }
+            const QString text = QString::number(frequency, 'g', 15);
+            steps.last[QStringLiteral("txtFrequency")] = {{QStringLiteral("txtFrequency"), -1, text}, text};
+            frequencyBox = frequency;
+            steps.channelLast = true;
+            continue;
+        }
+        // The operational box: a tick sets it, a status clicked gives it
+        // that status's state, a date given where the picker showed none
+        // ticks it.
+        if (e.step.name == QLatin1String("chkOperational")) steps.operational = e.value.toInt();
+        if (e.step.name == QLatin1String("optStatus"))
+            steps.operational = OperationalForStatus(e.step.index).toInt();
+        if (e.step.name == QLatin1String("dtInUse") && !std::exchange(dated, true)) steps.operational = 1;
         // A grid reference fills every position box anew: only a box typed
         // after it holds what was typed.
         if (e.step.name == QLatin1String("txtNGR")) {
@@ -4757,12 +4799,14 @@ void ExpectBatch(Expectation& x, const cBCStation& before, const BatchSteps& ste
         } else if (n == QLatin1String("txtFrequency")) {
             if (TypingWalks() && !value.trimmed().isEmpty() && !Typed(value) && !steps.channelLast)
                 invalid(id, "a frequency that is no number");
-            if (const std::optional<double> v = Typed(value); v && !steps.channelLast)
-                x.SetNumber(QStringLiteral("FRQ"), *v);
+            if (const std::optional<double> v = Typed(value)) x.SetNumber(QStringLiteral("FRQ"), *v);
             if (x.base.at(QStringLiteral("BAN")).isEmpty()) x.Follow(QStringLiteral("BAN"));
         } else if (kTriStates().count(n)) {
-            // A click cycles through undecided, which writes nothing.
-            if (value == QLatin1String("0") || value == QLatin1String("1")) x.Set(kTriStates().at(n), value);
+            // A click cycles through undecided, which writes nothing. (The
+            // operational box follows the links as well: below.)
+            if (n != QLatin1String("chkOperational") &&
+                (value == QLatin1String("0") || value == QLatin1String("1")))
+                x.Set(kTriStates().at(n), value);
         } else if (n == QLatin1String("chkDelete")) {
             x.Set(QStringLiteral("DEL"),
                   value == QLatin1String("0") ? QStringLiteral("0") : QStringLiteral("1"));
@@ -4778,12 +4822,11 @@ void ExpectBatch(Expectation& x, const cBCStation& before, const BatchSteps& ste
         } else if (n == QLatin1String("txtNGR")) {
             x.Follow(QStringLiteral("LAM"));
             x.Follow(QStringLiteral("PHI"));
-        } else if (n == QLatin1String("txtChannel")) {
-            x.Follow(QStringLiteral("FRQ"));
-            x.Follow(QStringLiteral("BAN"));
+        } else if (n == QLatin1String("dtInUse")) {
+            // The date the picker shows after the steps.
+            x.Set(QStringLiteral("IUD"), value);
         } else {
             static const std::map<QString, QStringList> followers{
-                {QStringLiteral("dtInUse"), {QStringLiteral("IUD"), QStringLiteral("OPR")}},
                 {QStringLiteral("dtEntry"), {QStringLiteral("DAT")}},
                 {QStringLiteral("picColour"), {QStringLiteral("COL")}},
             };
@@ -4798,12 +4841,11 @@ void ExpectBatch(Expectation& x, const cBCStation& before, const BatchSteps& ste
         else
             x.Set(QStringLiteral("REM"), WalkExpectation::Text(steps.remarks));
     }
-    // A status decides the operational flag; a type, the statuses it takes.
-    for (const auto& [group, index] : steps.option) {
-        x.Follow(QStringLiteral("OPR"));
-        if (group == QLatin1String("optType") && !steps.option.count(QStringLiteral("optStatus")))
-            x.Follow(QStringLiteral("STA"));
-    }
+    // The operational box as its ticks and links left it; the blank state
+    // writes nothing. A type changes the type alone: each record keeps its
+    // status.
+    if (steps.operational == 0 || steps.operational == 1)
+        x.Set(QStringLiteral("OPR"), QString::number(steps.operational));
     // A type in use or licensed greys the statuses of a plan (2, 5, 6, 7):
     // a status chosen before and greyed so is not written, the records
     // keep theirs (the form's rule for greyed options).
@@ -5006,6 +5048,8 @@ QString Recorded(Fixture& e, const Step& step) {
         return QString::number(cRecordForm::TriState(static_cast<QCheckBox*>(control)));
     case Way::Pattern:
         return step.value.isEmpty() ? QStringLiteral("whole") : step.value;
+    case Way::Date:
+        return static_cast<ctlDatePicker*>(control)->DateText();
     default:
         return step.value;
     }
