@@ -449,6 +449,13 @@ inline bool InFmBand(double frequency) {
     return frequency >= 87.5 && frequency <= 108;
 }
 
+// A value a number box showed: its text, the value in full (empty where
+// the walk does not know it) and whether a rule of the form's gave it.
+struct ShownValue {
+    QString text, value;
+    bool rule = false;
+};
+
 // What a record is expected to hold.
 struct Expectation {
     Image base;                         // as last loaded or written
@@ -513,8 +520,9 @@ struct Expectation {
     std::set<QString> fills;            // tags a rule of the form filled, no change of the user's
     bool storedTotal = false;           // the record as loaded stores its total
     // Per number box, the values its field held in this visit (pasted,
-    // filled, committed; latest last) with the text the box showed for each.
-    std::map<QString, std::vector<std::pair<QString, QString>>> shownValues;
+    // filled, committed, or a rule's it showed when typed over; latest
+    // last) with the text the box showed for each.
+    std::map<QString, std::vector<ShownValue>> shownValues;
 
     void Start(const cBCStation& s) {
         base = Of(s);

@@ -969,9 +969,9 @@ std::optional<QString> DraftShown(const Expectation& x, const QString& name, int
 }
 
 // The text the load showed in a number box for the field's value, and that
-// value in full (none: a rule's value).
-std::optional<std::pair<QString, std::optional<QString>>> LoadedShown(const Expectation& x,
-                                                                      const QString& name, int index) {
+// value in full (a rule's value: marked so).
+std::optional<WalkExpectation::ShownValue> LoadedShown(const Expectation& x, const QString& name, int index) {
+    using WalkExpectation::ShownValue;
     const QString tag = TagsOf(name, index).value(0);
     if (tag.isEmpty() || !x.base.count(tag)) return std::nullopt;
     const QString own = x.base.at(tag);
@@ -980,30 +980,29 @@ std::optional<std::pair<QString, std::optional<QString>>> LoadedShown(const Expe
         const std::size_t p = name == QLatin1String("txtERPH") ? 0 : 1;
         if (!(p == 0 ? WalkExpectation::KeepsH(polarisation) : WalkExpectation::KeepsV(polarisation)))
             return std::nullopt;
-        if (!own.isEmpty()) return std::pair{ShownText(name, Typed(own)), std::optional(own)};
+        if (!own.isEmpty()) return ShownValue{ShownText(name, Typed(own)), own};
         // A plane the load filled from the record's total alone.
         const QString total = x.base.at(QStringLiteral("ERP"));
         if (total.isEmpty() || !x.base.at(QStringLiteral("RPH")).isEmpty() ||
             !x.base.at(QStringLiteral("RPV")).isEmpty())
             return std::nullopt;
-        return std::pair{ShownText(name, Expectation::Filled(polarisation, total.toDouble())[p]),
-                         std::optional<QString>()};
+        const std::optional<double> fill = Expectation::Filled(polarisation, total.toDouble())[p];
+        return ShownValue{ShownText(name, fill), fill ? WalkExpectation::Number(*fill) : QString(), true};
     }
     if (name == QLatin1String("txtTotalERP"))
-        return std::pair{ShownText(name, Typed(own)), x.storedTotal ? std::optional(own) : std::nullopt};
+        return ShownValue{ShownText(name, Typed(own)), own, !x.storedTotal};
     if (name == QLatin1String("txtEffHgt") && own.isEmpty()) {
         const QString maximum = x.base.at(QStringLiteral("EHM"));
         if (maximum.isEmpty()) return std::nullopt;
-        return std::pair{ShownText(name, Typed(maximum)), std::optional<QString>()};
+        return ShownValue{ShownText(name, Typed(maximum)), maximum, true};
     }
     if (kAeronautical.contains(name) && own.isEmpty()) {
         const std::optional<double> total =
             x.storedTotal ? Typed(x.base.at(QStringLiteral("ERP"))) : std::nullopt;
-        return std::pair{DerivedText(name, total, Typed(x.base.at(QStringLiteral("AAP")))),
-                         std::optional<QString>()};
+        return ShownValue{DerivedText(name, total, Typed(x.base.at(QStringLiteral("AAP")))), QString(), true};
     }
     if (own.isEmpty()) return std::nullopt;
-    return std::pair{ShownText(name, Typed(own)), std::optional(own)};
+    return ShownValue{ShownText(name, Typed(own)), own};
 }
 
 // A value a field held in this visit (pasted, filled, committed), with the
@@ -1011,6 +1010,23 @@ std::optional<std::pair<QString, std::optional<QString>>> LoadedShown(const Expe
 void Held(Expectation& x, const QString& name, int index, const QString& value) {
     if (const std::optional<double> v = Typed(value))
         x.shownValues[Id(name, index)].push_back({ShownText(name, v), value});
+}
+
+// The value in full of a rule's value a number box shows, where the walk
+// knows it (empty else): a plane's fill, a total summed from the planes,
+// the maximum an unset bearing shows.
+QString ShownRuleValue(const Expectation& x, const QString& name, int index) {
+    if (name == QLatin1String("txtERPH") || name == QLatin1String("txtERPV")) {
+        const std::optional<double> plane = x.planes[name == QLatin1String("txtERPH") ? 0 : 1];
+        return plane ? WalkExpectation::Number(*plane) : QString();
+    }
+    if (name == QLatin1String("txtTotalERP")) return ShownTotal(x);
+    if (name == QLatin1String("txtEffHgt")) {
+        const auto maximum = KnownMaximum(x);
+        return maximum && *maximum ? WalkExpectation::Number(**maximum) : QString();
+    }
+    Q_UNUSED(index);
+    return QString();
 }
 
 // Operational after a status: ticked for "On-air" alone.
@@ -3495,28 +3511,46 @@ private:
             return unedited();
         }
         // The texts shown earlier in this visit, latest first, then the load's.
-        std::optional<std::optional<QString>> earlier;
+        std::optional<WalkExpectation::ShownValue> earlier;
         if (const auto held = x.shownValues.find(id); held != x.shownValues.end())
             for (auto it = held->second.rbegin(); it != held->second.rend() && !earlier; ++it)
-                if (it->first == text) earlier = std::optional(it->second);
-        if (const auto loaded = LoadedShown(x, n, step.index); !earlier && loaded && loaded->first == text)
-            earlier = loaded->second;
+                if (it->text == text) earlier = *it;
+        bool fromLoad = false;
+        if (const auto loaded = LoadedShown(x, n, step.index); !earlier && loaded && loaded->text == text)
+            earlier = loaded, fromLoad = true;
+        // The value the box shows now is one the field held in this visit.
+        x.shownValues[id].push_back(
+            {*draft, rule ? ShownRuleValue(x, n, step.index) : x.Expected(tag), rule});
+        if (power && !rule)
+            x.shownValues[id].back().value =
+                n == QLatin1String("txtTotalERP")
+                    ? x.Expected(tag)
+                    : (x.planes[n == QLatin1String("txtERPH") ? 0 : 1]
+                           ? WalkExpectation::Number(*x.planes[n == QLatin1String("txtERPH") ? 0 : 1])
+                           : QString());
         if (!earlier) return false;
-        if (*earlier) {
-            step.value =
-                power ? WalkExpectation::Number(Typed(**earlier).value_or(0) + PowerOffset()) : **earlier;
+        if (!earlier->rule) {
+            if (earlier->value.isEmpty()) return false;
+            step.value = power ? WalkExpectation::Number(Typed(earlier->value).value_or(0) + PowerOffset())
+                               : earlier->value;
             return false;
         }
         // Back to a rule's value: the field follows its rule again. A total
         // the record sums from its planes moves them as a typed one does,
-        // and is their sum again; a plane shows its fill of the total again.
+        // and is their sum again; a plane shows its fill of the total again;
+        // a bearing shows the maximum again (the record may keep it as its
+        // own height).
         if (n == QLatin1String("txtTotalERP")) {
-            ExpectPower(x, tag, Typed(x.base.at(tag)));
-            x.Revert(tag);
+            ExpectPower(x, tag, Typed(earlier->value));
+            if (fromLoad) {
+                x.Revert(tag);
+            } else {
+                x.Follow(tag);
+                x.planesFollow = true;
+            }
         } else if (power) {
             const std::size_t p = n == QLatin1String("txtERPH") ? 0 : 1;
-            x.planes[p] = Expectation::Filled(x.base.at(QStringLiteral("POL")).toInt(),
-                                              x.base.at(QStringLiteral("ERP")).toDouble())[p];
+            x.planes[p] = Typed(earlier->value);
             x.planeTyped[p] = false;
             for (const char* t : {"RPH", "RPV", "ERP"})
                 x.Follow(QLatin1String(t));
@@ -3524,6 +3558,8 @@ private:
         } else if (height) {
             x.Revert(tag);
             if (x.heightsFollow) HeightsFollow(x);
+            if (const auto maximum = KnownMaximum(x); maximum && *maximum && !x.oneOf.count(tag))
+                x.OneOf(tag, u'|' + WalkExpectation::Number(**maximum));
             HeightsBack(x);
         } else {
             x.Set(tag, QString());
