@@ -231,7 +231,7 @@ bool cRecordForm::CommitBox(QLineEdit* box) {
         keep.erase(box);
         // The box typed in shows the draft's text, with its undo kept.
         if (!ShowsRule(row)) {
-            ReplaceKeepingUndo(box, DraftText(row));
+            ShowTaken(box, DraftText(row));
             keep.insert(box);
         }
         ShowNumber(row.Field, keep);
@@ -715,6 +715,7 @@ void cRecordForm::PlaneLostFocus(bool horizontal) {
         MarkGiven(plane);
     }
     if (!valid) return;
+    ShowTaken(plane, PowerText(p));
     ShowPowers();
     JudgePower(txtTotalERP);
 }
@@ -738,6 +739,7 @@ void cRecordForm::TotalLostFocus() {
             MarkGiven(txtTotalERP);
         }
         if (!valid) return;
+        ShowTaken(txtTotalERP, PowerText(2));
         ShowPowers();
         for (QLineEdit* box : {txtERPH, txtERPV})
             if (box->isEnabled() && !box->text().isEmpty()) JudgePower(box);

@@ -418,8 +418,9 @@ QString cRecordForm::RecordLineValue(const ControlRow& row, const cBCStation& sc
     }
     if (row.ControlKind != Kind::Text || !row.Write || !IsNumberBox(row.Control)) return {};
     const auto* box = static_cast<const QLineEdit*>(row.Control);
-    // A text that is no number goes as typed, for the target to judge.
-    if ((IsPowerField(row.Field) || HeightIndex(box) >= 0) && HoldsNoNumber(box)) return {};
+    // A text the draft refused (no number, or out of range) goes as typed,
+    // for the target to judge: the source holds nothing of it.
+    if (HoldsEdit(box) || ((IsPowerField(row.Field) || HeightIndex(box) >= 0) && HoldsNoNumber(box))) return {};
     const std::optional<double> held = HeldNumber(row.Control, scratch);
     if (!held) {
         // An empty box shows none, as the record holds none; an empty
@@ -579,8 +580,10 @@ bool cRecordForm::ShowsRuleValue(const ControlRow& row) const {
     if (power) return power->Known() && power->From == mDraftValue::Source::Rule;
     if (row.Control != txtApertures && row.Control != txtVRPMax && row.Control != txtA1Suppression)
         return false;
+    // The record derives the value again, which the box shows.
     bool derived = false;
-    return DraftNumber(row.Field, &derived).has_value() && derived;
+    DraftNumber(row.Field, &derived);
+    return derived && !static_cast<const QLineEdit*>(row.Control)->text().trimmed().isEmpty();
 }
 
 QString cRecordForm::PastedFieldCaption(const ControlRow& row) const {

@@ -68,6 +68,21 @@ inline void ReplaceKeepingUndo(QLineEdit* box, const QString& text) {
     box->setModified(modified);
 }
 
+// The box shows `text` for the value it took from the user's edit: the
+// rewrite takes the place of the user's last edit in the box's undo history,
+// so that one undo goes back to the text before that edit.
+inline void ShowTaken(QLineEdit* box, const QString& text) {
+    if (box->text() == text) return;
+    const QSignalBlocker block(box);
+    if (box->isUndoAvailable()) {
+        const bool modified = box->isModified();
+        box->undo();
+        box->setModified(modified);
+        if (box->text() == text) return;
+    }
+    ReplaceKeepingUndo(box, text);
+}
+
 // The two styles of a range-tested box.
 inline void PaintNormal(QLineEdit* box) {
     SetBase(box, Qt::white);

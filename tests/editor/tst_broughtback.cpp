@@ -99,6 +99,8 @@ private slots:
     void coordinateBeyondItsRangePasted_data();
     void coordinateBeyondItsRangePasted();
     void sameValueInAnotherTextIsNoChange();
+    void oneUndoGoesBackPastTheRewrite_data();
+    void oneUndoGoesBackPastTheRewrite();
 };
 
 void TestBroughtBack::boxBroughtBackKeepsTheValue_data() {
@@ -465,6 +467,49 @@ void TestBroughtBack::sameValueInAnotherTextIsNoChange() {
     QVERIFY2(!e.window.isVisible(), qPrintable(e.ui.Messages.join(u'\n')));
     QCOMPARE(to->Comments(), QStringLiteral("x"));
     QCOMPARE(to->SiteAltitude(), 120.4);
+}
+
+
+void TestBroughtBack::oneUndoGoesBackPastTheRewrite_data() {
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");  // after Tab
+    QTest::addColumn<QString>("before"); // what the box showed before the edit
+    QTest::newRow("frequency") << "txtFrequency"
+                               << "98.1"
+                               << "98.100"
+                               << "98.500";
+    QTest::newRow("H power") << "txtERPH"
+                             << "5.00"
+                             << "5.0"
+                             << "3.0";
+    QTest::newRow("total power") << "txtTotalERP"
+                                 << "4.50"
+                                 << "4.5"
+                                 << "3.0";
+    QTest::newRow("site altitude") << "txtSiteAltitude"
+                                   << "120.0"
+                                   << "120"
+                                   << "";
+}
+
+// The form's rewrite of a text it took is no undo step of its own: one
+// Ctrl+Z after leaving goes back to what the box showed before the edit.
+void TestBroughtBack::oneUndoGoesBackPastTheRewrite() {
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(QString, before);
+    EditorFixture e;
+    e.Add(1, QStringLiteral("Hilltop"));
+    e.Open(0);
+    QLineEdit* target = BoxNamed(e.form(), box);
+    QCOMPARE(target->text(), before);
+    e.Retype(target, typed);
+    QCOMPARE(target->text(), shown);
+    e.Focus(target);
+    QTest::keyClick(target, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(target->text(), before);
 }
 
 QTEST_MAIN(TestBroughtBack)

@@ -222,6 +222,7 @@ private slots:
     void valueLeftAloneIsWrittenAsHeld_data();
     void valueLeftAloneIsWrittenAsHeld();
     void copyOfEveryCountryBoxKeepsTheTargetsBeyond();
+    void pastedEmptyDerivedLineIsJudgedAsTyped();
     void emptiedHeightKeepsTheMaximum_data();
     void emptiedHeightKeepsTheMaximum();
 };
@@ -728,6 +729,44 @@ void TestDraftBoxes::copyOfEveryCountryBoxKeepsTheTargetsBeyond() {
     items.sort();
     expected.sort();
     QCOMPARE(items, expected);
+}
+
+// An emptied A1 suppression box copied with an FM frequency and a total
+// onto a record whose box showed none (outside the band): the pasted
+// frequency shows the box with the rule's value, and the empty text pasted
+// over it is judged as typed there: refused, and OK names it.
+void TestDraftBoxes::pastedEmptyDerivedLineIsJudgedAsTyped() {
+    EditorFixture e;
+    Horizontal(20)(*e.Add(1, QStringLiteral("Source")));
+    auto target = e.Add(2, QStringLiteral("Target"), 500);
+    target->setBandwidth(8000);
+    e.Open(1);
+    cRecordForm& f = e.form();
+    QCOMPARE(f.txtA1Suppression->text(), QString());
+    QTest::mouseClick(f.cmdCancel, Qt::LeftButton);
+    e.Open(0);
+    e.Retype(f.txtFrequency, QStringLiteral("98.1"));
+    e.Retype(f.txtTotalERP, QStringLiteral("21"));
+    e.Focus(f.txtA1Suppression);
+    f.txtA1Suppression->selectAll();
+    e.Key(Qt::Key_Delete);
+    e.Key(Qt::Key_Tab);
+    QCOMPARE(f.txtA1Suppression->text(), QString());
+    QTest::mouseClick(f.txtComments->viewport(), Qt::LeftButton);
+    e.CopyThenOpen(1);
+    QVERIFY2(e.window.CopiedFields().contains(QStringLiteral("txtA1Suppression,,Text,")),
+             qPrintable(e.window.CopiedFields()));
+    e.ui.Messages.clear();
+    e.Focus(f.txtSiteName);
+    e.Key(Qt::Key_L, Qt::ControlModifier);
+    QCOMPARE(f.txtA1Suppression->text(), QString());
+    QTest::mouseClick(f.cmdOK, Qt::LeftButton);
+    QVERIFY(e.window.isVisible());
+    QVERIFY(!e.ui.Messages.isEmpty());
+    QVERIFY2(e.ui.Messages.last().contains(QStringLiteral("\nA1 suppression (dB): ")),
+             qPrintable(e.ui.Messages.last()));
+    QVERIFY(!target->HasOwnA1Suppression());
+    QCOMPARE(target->Frequency(), 500.0);
 }
 
 void TestDraftBoxes::emptiedHeightKeepsTheMaximum_data() {

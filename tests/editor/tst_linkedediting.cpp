@@ -364,6 +364,13 @@ void TestLinkedEditing::defaultBandwidthLeavesATypedText() {
         QCOMPARE(f.txtFrequency->text(), QStringLiteral("227.36"));
     }
     QCOMPARE(f.txtBandwidth->text(), typed);
+    // A copy carries the refused text as typed, and no value the record
+    // never held.
+    e.Focus(f.txtSiteName);
+    e.Key(Qt::Key_J, Qt::ControlModifier);
+    const QString copied = e.window.CopiedFields();
+    QVERIFY2(copied.contains(QStringLiteral("txtBandwidth,,Text,") + typed), qPrintable(copied));
+    QVERIFY2(!copied.contains(QStringLiteral("txtBandwidth,,Value")), qPrintable(copied));
     QTest::mouseClick(f.cmdOK, Qt::LeftButton);
     QVERIFY(e.window.isVisible());
     QVERIFY(!e.ui.Messages.isEmpty());

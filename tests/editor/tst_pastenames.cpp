@@ -186,6 +186,11 @@ void TestPasteNames::pasteNamesWhatItEmptiesAndWhatItsLinksChange_data() {
                                                                       QCOMPARE(t.Operational(), 0);
                                                                   });
     // Nothing emptied, nothing changed by a link: nothing said.
+    // The target derives the value again, which its box shows: nothing is emptied.
+    QTest::newRow("a derived VRP loss onto the record's own")
+        << none << Build([](cBCStation& s) { s.setVrpMax(20.0); })
+        << Steps([](EditorFixture& e, cRecordForm& f) { e.Focus(f.txtVRPMax); }) << QStringList()
+        << QStringList() << Check([](const cBCStation& t) { QVERIFY(!t.HasOwnVrpMax()); });
     QTest::newRow("an empty remark onto none")
         << none << none << focusRemarks << QStringList() << QStringList()
         << Check([](const cBCStation& t) { QCOMPARE(t.Comments(), QString()); });
