@@ -621,6 +621,11 @@ private:
     // Why a coordinate cannot be written (beyond 90 or 180 degrees); empty
     // where it can.
     static QString CoordinateRangeProblem(const QString& field, double value);
+    // What a position box's text gives its coordinate: a value (`value`), a
+    // refusal (the box keeps the text, painted), or nothing yet (the other
+    // boxes give no coordinate).
+    enum class TypedPart { Value, Refused, Waits };
+    TypedPart ReadCoordinatePart(QLineEdit* box, const ControlRow& row, std::optional<double>& value);
     // Why the part typed into a position box takes its coordinate out of
     // range; empty where it does not, or for another box.
     QString TypedCoordinateProblem(const QLineEdit* box) const;

@@ -256,31 +256,9 @@ bool cRecordForm::CommitBox(QLineEdit* box) {
     }
     std::optional<double> value;
     if (coordinate) {
-        // An empty box leaves the position to its boxes: whole, or none at all.
-        if (text.trimmed().isEmpty()) return true;
-        if (hemisphere) {
-            const int sign = box == txtLatNS ? HemisphereSign(text, QStringLiteral("N"), QStringLiteral("S"))
-                                             : HemisphereSign(text, QStringLiteral("E"), QStringLiteral("W"));
-            if (sign == 0) return true;
-            value = CoordinateWith(row, sign);
-        } else {
-            // A part typed back to what its box shows keeps the coordinate,
-            // also where the box shows seconds rounded up to 90 or 180
-            // degrees; any other part is judged by its box's range.
-            const std::optional<double> draft = DraftNumber(row.Field);
-            const std::optional<double> typed = mFormNumbers::Number(text);
-            value = typed ? CoordinateWith(row, *typed) : std::nullopt;
-            if (!draft || !typed || value != draft) {
-                if (!CheckBox(box, false)) return false;
-            }
-        }
-        // The other boxes do not give a coordinate yet: the boxes keep their texts.
-        if (!value) return true;
-        // A part that takes the coordinate past its range stays as typed.
-        if (const QString problem = CoordinateRangeProblem(row.Field, *value); !problem.isEmpty()) {
-            PaintError(box, problem);
-            return false;
-        }
+        // A part refused, or boxes that give no coordinate yet, keep their texts.
+        if (const TypedPart typed = ReadCoordinatePart(box, row, value); typed != TypedPart::Value)
+            return typed == TypedPart::Waits;
     } else {
         if (ranged) {
             if (!CheckBox(box, false)) return false;
@@ -306,6 +284,34 @@ bool cRecordForm::CommitBox(QLineEdit* box) {
     show();
     MarkGiven(box);
     return true;
+}
+
+cRecordForm::TypedPart cRecordForm::ReadCoordinatePart(QLineEdit* box, const ControlRow& row,
+                                                        std::optional<double>& value) {
+    const QString text = box->text();
+    // An empty box leaves the position to its boxes: whole, or none at all.
+    if (text.trimmed().isEmpty()) return TypedPart::Waits;
+    if (box == txtLatNS || box == txtLonEW) {
+        const int sign = box == txtLatNS ? HemisphereSign(text, QStringLiteral("N"), QStringLiteral("S"))
+                                         : HemisphereSign(text, QStringLiteral("E"), QStringLiteral("W"));
+        if (sign == 0) return TypedPart::Waits;
+        value = CoordinateWith(row, sign);
+    } else {
+        // A part typed back to what its box shows keeps the coordinate,
+        // also where the box shows seconds rounded up to 90 or 180
+        // degrees; any other part is judged by its box's range.
+        const std::optional<double> draft = DraftNumber(row.Field);
+        const std::optional<double> typed = mFormNumbers::Number(text);
+        value = typed ? CoordinateWith(row, *typed) : std::nullopt;
+        if ((!draft || !typed || value != draft) && !CheckBox(box, false)) return TypedPart::Refused;
+    }
+    if (!value) return TypedPart::Waits;
+    // A part that takes the coordinate past its range stays as typed.
+    if (const QString problem = CoordinateRangeProblem(row.Field, *value); !problem.isEmpty()) {
+        PaintError(box, problem);
+        return TypedPart::Refused;
+    }
+    return TypedPart::Value;
 }
 
 std::optional<cRecordForm::NumberState> cRecordForm::EarlierNumber(const QString& field) const {
