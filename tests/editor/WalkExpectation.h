@@ -475,6 +475,7 @@ struct Expectation {
     bool powered = false;       // the record held a power
     bool planesFollow = false;  // a plane or a polarisation changed, the total was not typed
     bool heightsFollow = false; // a height changed: the maximum follows
+    QString followedMaximum;    // the maximum the unset bearings showed then
     bool sumCheck = false;      // the kept planes sum to the total, whatever set it
     bool totalSummed = false;   // the total expected is a power sum of planes, in tenths or in full
     // The single editor's plane boxes (dBkW; none while empty): what they
@@ -488,6 +489,9 @@ struct Expectation {
     std::optional<std::pair<double, std::array<std::optional<double>, 2>>> sharedTotal;
     int shownPolarisation = 0;
     bool fromTotal = false;
+    // The total whose fills the planes showed when a plane was typed over
+    // them: a plane brought back to its fill makes them fills again.
+    std::optional<QString> fillTotal;
     // The planes as loaded were filled from the total (the record holds no
     // plane power): a plane brought back so is no power of the record's.
     bool loadedFromTotal = false;
@@ -557,6 +561,7 @@ struct Expectation {
         powered = Known(Total(s));
         planesFollow = false;
         heightsFollow = false;
+        followedMaximum.clear();
         sumCheck = false;
         totalSummed = false;
         setBy.clear();
@@ -579,6 +584,7 @@ struct Expectation {
         if (fromTotal) planes = Filled(shownPolarisation, *own.total);
         loadedPlanes = planes;
         loadedFromTotal = fromTotal;
+        fillTotal.reset();
     }
     // Some of the position boxes show a value and some none: a position the
     // form cannot write whole.

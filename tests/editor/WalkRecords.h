@@ -14,6 +14,12 @@ const char* const kUnnamed = "countries without a name";
 const char* const kOwnA1 = "own A1 suppression 85 at 10 dBkW";
 const char* const kEnvelopeOverPattern = "TV drawing its envelope over a stored pattern";
 const char* const kHorizontalTotalOnly = "horizontal holding only a total";
+// Records holding values outside the ranges of their boxes.
+const char* const kAltitudeBelow = "site altitude -451";
+const char* const kAltitudeRoundedIn = "site altitude 10000.4";
+const char* const kAltitudeAbove = "site altitude 12000";
+const char* const kAntennaRoundedIn = "antenna height 999.4";
+const char* const kPowerRoundedIn = "total 40.04 dBkW";
 
 // The walks' own records beside the table's: countries in every state beyond
 // the form's 20 boxes, and heights under a higher stored maximum.
@@ -85,6 +91,22 @@ inline const std::vector<RecordKind>& WalkKinds() {
                        }});
         return all;
     }();
+    return kinds;
+}
+
+// Records holding values outside the ranges of their boxes, some of which
+// the boxes show rounded into range: the single editor's walks alone open
+// them (a paste of such a value onto another record is refused).
+inline const std::vector<RecordKind>& OutOfRangeKinds() {
+    static const std::vector<RecordKind> kinds{
+        {kAltitudeBelow, [](cBCStation& s) { s.setSiteAltitude(-451); }},
+        {kAltitudeRoundedIn, [](cBCStation& s) { s.setSiteAltitude(10000.4); }},
+        {kAltitudeAbove, [](cBCStation& s) { s.setSiteAltitude(12000); }},
+        {kAntennaRoundedIn, [](cBCStation& s) { s.setAntennaHeight(999.4); }},
+        {kPowerRoundedIn, [](cBCStation& s) {
+             s.setERPH(40.04);
+             s.setTotalERP(40.04);
+         }}};
     return kinds;
 }
 

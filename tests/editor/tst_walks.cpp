@@ -60,9 +60,32 @@ namespace {
 // The walks' records at the end of the list that only a named choice takes
 // (none of the records drawn at random).
 constexpr int kNamedOnly = 2;
+// The records the single editor's walks add after them, named only too.
+const std::array<const char*, 5> kOutOfRange{kAltitudeBelow, kAltitudeRoundedIn, kAltitudeAbove,
+                                             kAntennaRoundedIn, kPowerRoundedIn};
+
+const std::vector<RecordKind>& AllKinds() {
+    static const std::vector<RecordKind> kinds = [] {
+        std::vector<RecordKind> all = WalkKinds();
+        all.insert(all.end(), OutOfRangeKinds().begin(), OutOfRangeKinds().end());
+        return all;
+    }();
+    return kinds;
+}
+
+// Adds the records holding values outside their boxes' ranges after the
+// walks' own.
+void AddOutOfRangeRecords(Fixture& e) {
+    for (std::size_t k = WalkKinds().size(); k < AllKinds().size(); ++k) {
+        auto s = FmRecord();
+        AllKinds()[k].build(*s);
+        e.stations.Add(s, QStringLiteral("ID:%1").arg(k + 1));
+    }
+    e.list = std::make_unique<RecordingAssignmentList>(e.stations);
+}
 
 QLatin1String KindName(int r) {
-    return QLatin1String(WalkKinds()[std::size_t(r)].name);
+    return QLatin1String(AllKinds()[std::size_t(r)].name);
 }
 
 // The records a walk draws at random.
@@ -584,7 +607,10 @@ void ExpectPower(Expectation& x, const QString& tag, std::optional<double> value
         return;
     }
     const std::size_t p = tag == QLatin1String("RPH") ? 0 : 1;
-    if (x.fromTotal) x.Follow(p == 0 ? QStringLiteral("RPV") : QStringLiteral("RPH"));
+    if (x.fromTotal) {
+        x.fillTotal = x.Expected(QStringLiteral("ERP"));
+        x.Follow(p == 0 ? QStringLiteral("RPV") : QStringLiteral("RPH"));
+    }
     x.fromTotal = false;
     if (value) x.planes[p] = value;
     x.planeTyped[p] = true;
@@ -829,14 +855,20 @@ QStringList TagsOf(const QString& name, int index) {
 
 // A height written: the maximum follows, and an unset height may take the
 // maximum the form showed in its box.
+// The maximum is the record's as loaded, or as a paste of all fields gave
+// it: a bearing that showed it takes it as its own height.
 void HeightsFollow(Expectation& x) {
+    const QString tag = QStringLiteral("EHM");
+    if (!x.free.count(tag)) x.followedMaximum = x.Expected(tag);
     x.heightsFollow = true;
-    x.Follow(QStringLiteral("EHM"));
-    const QString maximum = x.base.at(QStringLiteral("EHM"));
+    x.Follow(tag);
+    const QString& maximum = x.followedMaximum;
     for (int k = 0; k < 36; ++k) {
-        const QString tag = ListTag("HTA", k);
-        if (!x.typed.count(tag) && x.base.at(tag).isEmpty() && !maximum.isEmpty())
-            x.OneOf(tag, QStringLiteral("|") + maximum);
+        const QString height = ListTag("HTA", k);
+        const auto by = x.setBy.find(height);
+        const bool pasted = by != x.setBy.end() && by->second == QLatin1String("paste");
+        if ((!x.typed.count(height) || pasted) && x.Expected(height).isEmpty() && !maximum.isEmpty())
+            x.OneOf(height, QStringLiteral("|") + maximum);
     }
 }
 
@@ -951,7 +983,10 @@ std::optional<QString> DraftShown(const Expectation& x, const QString& name, int
         return ShownText(name, Typed(ShownTotal(x)));
     }
     if (x.free.count(tag)) return std::nullopt;
-    const QString value = x.oneOf.count(tag) ? QString() : x.Expected(tag);
+    // A bearing that showed the record's maximum when a height was typed
+    // holds it as its own height since.
+    if (x.oneOf.count(tag)) return ShownText(name, Typed(x.oneOf.at(tag).section(u'|', -1)));
+    const QString value = x.Expected(tag);
     if (name == QLatin1String("txtEffHgt") && value.isEmpty()) {
         const auto maximum = KnownMaximum(x);
         if (!maximum) return std::nullopt;
@@ -968,8 +1003,9 @@ std::optional<QString> DraftShown(const Expectation& x, const QString& name, int
     return ShownText(name, Typed(value));
 }
 
-// The text the load showed in a number box for the field's value, and that
-// value in full (a rule's value: marked so).
+// The text the load showed in a number box for the record's own value, and
+// that value in full (none for a rule's value: a text shown for one is
+// held in the visit only once typed over, ExpectUnedited).
 std::optional<WalkExpectation::ShownValue> LoadedShown(const Expectation& x, const QString& name, int index) {
     using WalkExpectation::ShownValue;
     const QString tag = TagsOf(name, index).value(0);
@@ -981,26 +1017,9 @@ std::optional<WalkExpectation::ShownValue> LoadedShown(const Expectation& x, con
         if (!(p == 0 ? WalkExpectation::KeepsH(polarisation) : WalkExpectation::KeepsV(polarisation)))
             return std::nullopt;
         if (!own.isEmpty()) return ShownValue{ShownText(name, Typed(own)), own};
-        // A plane the load filled from the record's total alone.
-        const QString total = x.base.at(QStringLiteral("ERP"));
-        if (total.isEmpty() || !x.base.at(QStringLiteral("RPH")).isEmpty() ||
-            !x.base.at(QStringLiteral("RPV")).isEmpty())
-            return std::nullopt;
-        const std::optional<double> fill = Expectation::Filled(polarisation, total.toDouble())[p];
-        return ShownValue{ShownText(name, fill), fill ? WalkExpectation::Number(*fill) : QString(), true};
+        return std::nullopt;
     }
-    if (name == QLatin1String("txtTotalERP"))
-        return ShownValue{ShownText(name, Typed(own)), own, !x.storedTotal};
-    if (name == QLatin1String("txtEffHgt") && own.isEmpty()) {
-        const QString maximum = x.base.at(QStringLiteral("EHM"));
-        if (maximum.isEmpty()) return std::nullopt;
-        return ShownValue{ShownText(name, Typed(maximum)), maximum, true};
-    }
-    if (kAeronautical.contains(name) && own.isEmpty()) {
-        const std::optional<double> total =
-            x.storedTotal ? Typed(x.base.at(QStringLiteral("ERP"))) : std::nullopt;
-        return ShownValue{DerivedText(name, total, Typed(x.base.at(QStringLiteral("AAP")))), QString(), true};
-    }
+    if (name == QLatin1String("txtTotalERP") && !x.storedTotal) return std::nullopt;
     if (own.isEmpty()) return std::nullopt;
     return ShownValue{ShownText(name, Typed(own)), own};
 }
@@ -1510,6 +1529,9 @@ constexpr int kEdges = 4;
 constexpr int kRoundsUp = 5;
 // Seconds that end in exactly a half: 27.5" and 12.5".
 constexpr int kHalfSecond = 6;
+// Seconds carried into the next minute from a half and from just under the
+// minute: 59.5" and 59.99".
+constexpr int kCarried = 7;
 const double kNearLimit = 59 / 60.0 + 59.7 / 3600;
 
 QString EdgeName(int edge) {
@@ -1518,6 +1540,8 @@ QString EdgeName(int edge) {
         return QStringLiteral("seconds 59.7 and 59.95 (they show as the next minute)");
     case kHalfSecond:
         return QStringLiteral("seconds 27.5 and 12.5");
+    case kCarried:
+        return QStringLiteral("seconds 59.5 and 59.99 (they show as the next minute)");
     case 1:
         return QStringLiteral("latitude 0");
     case 2:
@@ -1539,14 +1563,15 @@ void MoveToEdge(cBCStation& s, int edge) {
         s.setLatitude(half(s.Latitude(), 27.5));
         s.setLongitude(half(s.Longitude(), 12.5));
     }
-    if (edge == kRoundsUp) {
-        // Whole minutes of the record's own, then 59.7" and 59.95".
+    if (edge == kRoundsUp || edge == kCarried) {
+        // Whole minutes of the record's own, then 59.7" and 59.95" (59.5"
+        // and 59.99").
         const auto up = [](double v, double seconds) {
             const double minutes = std::floor(std::fabs(v) * 60 + 1e-9);
             return (v < 0 ? -1 : 1) * (minutes / 60 + seconds / 3600);
         };
-        s.setLatitude(up(s.Latitude(), 59.7));
-        s.setLongitude(up(s.Longitude(), 59.95));
+        s.setLatitude(up(s.Latitude(), edge == kCarried ? 59.5 : 59.7));
+        s.setLongitude(up(s.Longitude(), edge == kCarried ? 59.99 : 59.95));
     }
     if (edge == 1) s.setLatitude(0);
     if (edge == 2) s.setLongitude(0);
@@ -2294,6 +2319,7 @@ public:
     std::optional<Failure> Run(int count) {
         Fixture e;
         AddWalkRecords(e);
+        AddOutOfRangeRecords(e);
         cRecordForm& f = e.form();
         // Both forms start from the same record, so that a walk does what it
         // does whichever walk ran before it.
@@ -2313,6 +2339,9 @@ public:
         // The newest steps' choices (a generator of their own).
         m_Newest.seed(m_Walk.seed * 2654435761u + 31337u);
         if (m_Generator && WiderWalks()) NewestOptions();
+        // The latest steps' choices (a generator of their own).
+        m_Latest.seed(m_Walk.seed * 2654435761u + 8191u);
+        if (m_Generator && WiderWalks()) LatestOptions();
         if (m_Walk.edge) MoveToEdge(*e.stations.ItemPointer(m_Walk.records.front() + 1), m_Walk.edge);
         if (m_Walk.withoutBandwidth)
             e.stations.ItemPointer(m_Walk.records.front() + 1)->setBandwidth(UnsetValue);
@@ -2493,7 +2522,8 @@ public:
         // Seconds that end in a half lie on the station file's rounding of
         // the degrees: its record shows them a second off. Compared in the
         // record alone.
-        if (m_Walk.edge == kHalfSecond) Finer() << QStringLiteral("txtLatSec") << QStringLiteral("txtLonSec");
+        if (m_Walk.edge == kHalfSecond || m_Walk.edge == kCarried)
+            Finer() << QStringLiteral("txtLatSec") << QStringLiteral("txtLonSec");
         // Often the copied fields are pasted first.
         if (m_Generator && m_Walk.copyFrom >= 0 && (*m_Generator)() % 2)
             m_Pending.push_back({Command::Paste});
@@ -3271,6 +3301,93 @@ private:
         return std::nullopt;
     }
 
+    // The latest wider steps' choices of the walk (a generator of their
+    // own): a record holding a value outside its box's range (some shown
+    // rounded into it), and records whose seconds show as the next minute
+    // from 59.5" and 59.99".
+    void LatestOptions() {
+        std::mt19937& g = m_Latest;
+        if (g() % 10 == 0 && !m_Walk.copyAll) {
+            const char* name = kOutOfRange[g() % kOutOfRange.size()];
+            for (int k = 0; k < int(AllKinds().size()); ++k)
+                if (KindName(k) == QLatin1String(name)) m_Walk.records = {k};
+        }
+        if (!m_Walk.edge && g() % 8 == 0) m_Walk.edge = kCarried;
+    }
+
+    // The latest wider steps on the edited record, in place of a step chosen
+    // (a generator of their own): in a box that shows a rule's value (a
+    // plane filled from the total, a derived aeronautical value, a bearing
+    // showing the maximum) a key erased or a value typed, left and undone,
+    // then a step whose rule moves that field (a total, a polarisation,
+    // another bearing's height), Ctrl+J, the next record and Ctrl+L; over
+    // seconds with a fraction, the minutes and the degrees typed in turn.
+    std::optional<Action> LatestStep(const cRecordForm& f, Step& step) {
+        std::mt19937& g = m_Latest;
+        const Expectation& x = m_Expect;
+        const auto shown = [&f](const QString& name, int index = -1) {
+            return NotShownReason(f, name, index).isEmpty();
+        };
+        const auto text = [&f](const QString& name, int index = -1) {
+            const auto* box = qobject_cast<const QLineEdit*>(Control(f, name, index));
+            return box ? box->text() : QString();
+        };
+        const int roll = int(g() % 40);
+        if (roll < 3) {
+            std::vector<Step> boxes;
+            for (const QString& name : QStringList{QStringLiteral("txtERPH"), QStringLiteral("txtERPV"),
+                                                   QStringLiteral("txtEffHgt")} +
+                                           kAeronautical)
+                for (int index : Members(name)) {
+                    bool rule = false;
+                    if (shown(name, index) && DraftShown(x, name, index, &rule) && rule)
+                        boxes.push_back({name, index});
+                }
+            if (boxes.empty()) return std::nullopt;
+            step = boxes[g() % boxes.size()];
+            const QString other = NewNumber(step.name, text(step.name, step.index));
+            step.value = g() % 2 || other.isEmpty() ? kKeyErased : kLeftUndone + other;
+            // The step whose rule moves the field.
+            const double power = -10 + int(g() % 400) / 10.0 + PowerOffset();
+            if (step.name == QLatin1String("txtEffHgt")) {
+                const int bearing = (step.index + 1 + int(g() % 35)) % 36;
+                m_Pending.push_back(
+                    {Command::Set, {QStringLiteral("txtEffHgt"), bearing, QString::number(40 + g() % 900)}});
+            } else if (step.name.startsWith(QLatin1String("txtERP")) && g() % 2) {
+                m_Pending.push_back({Command::Set, {QStringLiteral("txtPolarisation"), -1, kAfterPaste}});
+            } else {
+                m_Pending.push_back(
+                    {Command::Set, {QStringLiteral("txtTotalERP"), -1, QString::number(power, 'f', 1)}});
+            }
+            m_Pending.push_back({Command::Copy});
+            m_Pending.push_back(
+                {g() % 2 ? Command::Next : Command::Previous, {QString(), -1, QStringLiteral("No")}});
+            m_Pending.push_back({Command::Paste});
+            return std::nullopt;
+        }
+        const bool fraction =
+            m_Walk.edge == kHalfSecond || m_Walk.edge == kRoundsUp || m_Walk.edge == kCarried;
+        if (roll < 9 && fraction) {
+            const bool latitude = g() % 2;
+            const QString minutes = latitude ? QStringLiteral("txtLatMin") : QStringLiteral("txtLonMin");
+            const QString degrees = latitude ? QStringLiteral("txtLatDeg") : QStringLiteral("txtLonDeg");
+            if (!shown(minutes) || text(minutes).isEmpty() || text(degrees).isEmpty()) return std::nullopt;
+            const bool minutesFirst = g() % 3 != 0;
+            const QString first = minutesFirst ? minutes : degrees, second = minutesFirst ? degrees : minutes;
+            // Any minutes and degrees: which of them leave the seconds
+            // computed back a hair off the half depends on the values.
+            const auto part = [&g, latitude](const QString& name) {
+                const bool deg = name.endsWith(QLatin1String("Deg"));
+                const int below = deg ? (latitude ? 89 : 179) : 60;
+                return QStringLiteral("%1").arg(int(g() % below), deg && !latitude ? 3 : 2, 10,
+                                                QLatin1Char('0'));
+            };
+            step = {first, -1, part(first)};
+            m_Pending.push_front({Command::Set, {second, -1, part(second)}});
+        }
+        return std::nullopt;
+    }
+
     // The values users type (CORVADINE_WALKS_TYPING=1), from a generator of
     // the walk's own: a text that is no number, the text the box shows,
     // the shown number with an exponent, more digits than it shows, a height emptied and typed back (now and
@@ -3418,6 +3535,8 @@ private:
         if (WiderWalks()) Newer(e.form(), step);
         if (WiderWalks())
             if (const std::optional<Action> action = NewestStep(e.form(), step)) return *action;
+        if (WiderWalks())
+            if (const std::optional<Action> action = LatestStep(e.form(), step)) return *action;
         return {Command::Set, step};
     }
 
@@ -3519,8 +3638,10 @@ private:
         if (const auto loaded = LoadedShown(x, n, step.index); !earlier && loaded && loaded->text == text)
             earlier = loaded, fromLoad = true;
         // The value the box shows now is one the field held in this visit.
-        x.shownValues[id].push_back(
-            {*draft, rule ? ShownRuleValue(x, n, step.index) : x.Expected(tag), rule});
+        // (A maximum that typed heights gave, shown in a bearing without a
+        // height, comes back as that bearing's own.)
+        x.shownValues[id].push_back({*draft, rule ? ShownRuleValue(x, n, step.index) : x.Expected(tag),
+                                     rule && !(height && x.free.count(QStringLiteral("EHM")))});
         if (power && !rule)
             x.shownValues[id].back().value =
                 n == QLatin1String("txtTotalERP")
@@ -3548,6 +3669,20 @@ private:
                 x.Follow(tag);
                 x.planesFollow = true;
             }
+        } else if (power && x.fillTotal) {
+            // Back to the fills of the total they came from: the planes are
+            // fills again, and the record keeps its total alone.
+            const QString total = *x.fillTotal;
+            x.fromTotal = true;
+            x.planes = Expectation::Filled(x.shownPolarisation, total.toDouble());
+            x.planeTyped = {};
+            x.Revert(QStringLiteral("RPH"));
+            x.Revert(QStringLiteral("RPV"));
+            if (WalkExpectation::SameInFull(QStringLiteral("ERP"), total, x.base.at(QStringLiteral("ERP"))))
+                x.Revert(QStringLiteral("ERP"));
+            else
+                x.Set(QStringLiteral("ERP"), total);
+            x.planesFollow = false;
         } else if (power) {
             const std::size_t p = n == QLatin1String("txtERPH") ? 0 : 1;
             x.planes[p] = Typed(earlier->value);
@@ -3642,7 +3777,9 @@ private:
                         focusedHeight = {tag, maximum.toDouble()};
                     continue;
                 }
-                if (!touched(tag) && !src.refused.count(focusId)) focused << tag;
+                // (Operational a link moved goes as the source holds it.)
+                if ((!touched(tag) || tag == QLatin1String("OPR")) && !src.refused.count(focusId))
+                    focused << tag;
             }
         }
         // Ctrl+J carries the deletion mark only where the source's steps
@@ -3934,11 +4071,14 @@ private:
             if (pasted.count(QStringLiteral("FRQ")) && !pasted.count(QStringLiteral("BAN")) &&
                 x.base.at(QStringLiteral("BAN")).isEmpty())
                 x.Follow(QStringLiteral("BAN"));
-            // Operational the user ticked on the source is the source's.
-            if (pasted.count(QStringLiteral("OPR")) && src.typed.count(QStringLiteral("OPR")) &&
-                src.stepped.count(QStringLiteral("chkOperational"))) {
+            // Operational the user ticked on the source is the source's, and
+            // so is the one the focus rested in (its line comes after the
+            // links').
+            if ((pasted.count(QStringLiteral("OPR")) && src.typed.count(QStringLiteral("OPR")) &&
+                 src.stepped.count(QStringLiteral("chkOperational"))) ||
+                focused.contains(QStringLiteral("OPR"))) {
                 x.control = QStringLiteral("chkOperational");
-                x.Set(QStringLiteral("OPR"), src.typed.at(QStringLiteral("OPR")));
+                x.Set(QStringLiteral("OPR"), src.Expected(QStringLiteral("OPR")));
             }
             // The paste names the in-use date it empties, and Operational
             // where the link of a pasted date or status changes it.
@@ -4630,6 +4770,10 @@ private:
     // The steps that reach the marks of the focus and the fills (a
     // generator of their own, so that the walks keep the others).
     std::mt19937 m_Newer;
+    // The steps that reach the rules' values brought back, values outside
+    // their boxes' ranges and seconds carried into the next minute (a
+    // generator of their own).
+    std::mt19937 m_Latest;
 };
 
 // --- the batch form ---
