@@ -20,6 +20,7 @@ const char* const kAltitudeRoundedIn = "site altitude 10000.4";
 const char* const kAltitudeAbove = "site altitude 12000";
 const char* const kAntennaRoundedIn = "antenna height 999.4";
 const char* const kPowerRoundedIn = "total 40.04 dBkW";
+const char* const kTwentyCountries = "20 countries, one in each box";
 
 // The walks' own records beside the table's: countries in every state beyond
 // the form's 20 boxes, and heights under a higher stored maximum.
@@ -94,11 +95,21 @@ inline const std::vector<RecordKind>& WalkKinds() {
     return kinds;
 }
 
-// Records holding values outside the ranges of their boxes, some of which
-// the boxes show rounded into range: the single editor's walks alone open
-// them (a paste of such a value onto another record is refused).
-inline const std::vector<RecordKind>& OutOfRangeKinds() {
+// Records the single editor's walks alone open: values outside the ranges
+// of their boxes, some of which the boxes show rounded into range (a paste
+// of such a value onto another record is refused), and countries filling
+// every coordination box and none beyond.
+inline const std::vector<RecordKind>& SingleWalkKinds() {
     static const std::vector<RecordKind> kinds{
+        {kTwentyCountries,
+         [](cBCStation& s) {
+             const char* const codes[] = {"AUT", "BEL", "BUL", "CVA", "CYP", "CZE", "D", "DNK", "E",   "EST",
+                                          "F",   "FIN", "GRC", "HNG", "HOL", "HRV", "I", "IRL", "ISL", "LTU"};
+             const char* const states[] = {"P", "A", "R"};
+             int i = 0;
+             for (const char* code : codes)
+                 AddCountry(s, QLatin1String(code), QLatin1String(states[i++ % 3]));
+         }},
         {kAltitudeBelow, [](cBCStation& s) { s.setSiteAltitude(-451); }},
         {kAltitudeRoundedIn, [](cBCStation& s) { s.setSiteAltitude(10000.4); }},
         {kAltitudeAbove, [](cBCStation& s) { s.setSiteAltitude(12000); }},

@@ -60,22 +60,23 @@ namespace {
 // The walks' records at the end of the list that only a named choice takes
 // (none of the records drawn at random).
 constexpr int kNamedOnly = 2;
-// The records the single editor's walks add after them, named only too.
+// The records the single editor's walks add after them, named only too:
+// those holding values outside their boxes' ranges.
 const std::array<const char*, 5> kOutOfRange{kAltitudeBelow, kAltitudeRoundedIn, kAltitudeAbove,
                                              kAntennaRoundedIn, kPowerRoundedIn};
 
 const std::vector<RecordKind>& AllKinds() {
     static const std::vector<RecordKind> kinds = [] {
         std::vector<RecordKind> all = WalkKinds();
-        all.insert(all.end(), OutOfRangeKinds().begin(), OutOfRangeKinds().end());
+        all.insert(all.end(), SingleWalkKinds().begin(), SingleWalkKinds().end());
         return all;
     }();
     return kinds;
 }
 
-// Adds the records holding values outside their boxes' ranges after the
-// walks' own.
-void AddOutOfRangeRecords(Fixture& e) {
+// Adds the records the single editor's walks alone open after the walks'
+// own.
+void AddSingleWalkRecords(Fixture& e) {
     for (std::size_t k = WalkKinds().size(); k < AllKinds().size(); ++k) {
         auto s = FmRecord();
         AllKinds()[k].build(*s);
@@ -1214,6 +1215,11 @@ void ExpectStep(Expectation& x, const Step& step, int before, const QString& box
             refuse("a power that is no number");
             return;
         }
+        // A power outside -40 to 40 dBkW is refused as typed.
+        if (v && (*v < -40 || *v > 40)) {
+            refuse("a power out of its box's range");
+            return;
+        }
         // A plane typed equal in full to the power it shows, the record's own
         // or one the user typed, is no edit (in dBW too: the box's text
         // less 30 dB is that power in full).
@@ -1465,6 +1471,32 @@ void ExpectStep(Expectation& x, const Step& step, int before, const QString& box
     if (followers.count(n))
         for (const QString& tag : followers.at(n))
             x.Follow(tag);
+}
+
+// The control whose step set a field last; a field a paste of all fields
+// gave is its own control's pasted line (a later Ctrl+J carries it).
+QString SetBy(const Expectation& x, const QString& tag) {
+    const auto by = x.setBy.find(tag);
+    if (by == x.setBy.end()) return QString();
+    if (by->second != QLatin1String("paste")) return by->second;
+    const QString own = OwnControl(tag);
+    return own.isEmpty() ? by->second : own;
+}
+
+// Whether the draft holds a total the user gave in its box that differs
+// from the record's (a copy carries it).
+bool TotalGiven(const Expectation& x) {
+    const QString tag = QStringLiteral("ERP");
+    return x.totalTyped && x.typed.count(tag) &&
+           !WalkExpectation::SameInFull(tag, x.base.at(tag), x.typed.at(tag));
+}
+
+// Whether a record holds countries beyond the coordination boxes.
+bool CountriesBeyond(const Expectation& x) {
+    for (const QString& country : x.Expected(QStringLiteral("CCY")).split(u';', Qt::SkipEmptyParts))
+        if (std::find(x.boxes.begin(), x.boxes.end(), country.section(u'=', 0, 0)) == x.boxes.end())
+            return true;
+    return false;
 }
 
 QStringList OthersUnchanged(cBCStations& stations,
@@ -2319,7 +2351,7 @@ public:
     std::optional<Failure> Run(int count) {
         Fixture e;
         AddWalkRecords(e);
-        AddOutOfRangeRecords(e);
+        AddSingleWalkRecords(e);
         cRecordForm& f = e.form();
         // Both forms start from the same record, so that a walk does what it
         // does whichever walk ran before it.
@@ -3313,6 +3345,39 @@ private:
                 if (KindName(k) == QLatin1String(name)) m_Walk.records = {k};
         }
         if (!m_Walk.edge && g() % 8 == 0) m_Walk.edge = kCarried;
+        const auto kind = [](const char* name) {
+            for (int k = 0; k < int(AllKinds().size()); ++k)
+                if (KindName(k) == QLatin1String(name)) return k;
+            return 0;
+        };
+        const int roll = int(g() % 30);
+        if (roll == 0) {
+            // Ctrl+K of a record with a country in every coordination box
+            // onto the record before the one with countries beyond its
+            // boxes; a remark, Ctrl+J from Remarks, Next, and Ctrl+L there.
+            const int beyond = kind("23 countries in every state");
+            m_Walk.records = {beyond - 1};
+            m_Walk.copyFrom = kind(kTwentyCountries);
+            m_Walk.copyAll = true;
+            m_Walk.copied.clear();
+            m_Pending.push_back({Command::Paste});
+            m_Pending.push_back({Command::Set, {QStringLiteral("txtComments"), -1, QStringLiteral(" x")}});
+            m_Pending.push_back({Command::Copy});
+            m_Pending.push_back({Command::Next, {QString(), -1, QStringLiteral("No")}});
+            m_Pending.push_back({Command::Paste});
+        } else if (roll == 1) {
+            // Ctrl+K of a record with heights or a maximum alone, then a
+            // height box emptied.
+            static const char* const sources[] = {"heights under a higher maximum", "only a maximum height",
+                                                  "some heights"};
+            const int source = kind(sources[g() % 3]);
+            if (source == m_Walk.records.front()) return;
+            m_Walk.copyFrom = source;
+            m_Walk.copyAll = true;
+            m_Walk.copied.clear();
+            m_Pending.push_back({Command::Paste});
+            m_Pending.push_back({Command::Set, {QStringLiteral("txtEffHgt"), int(g() % 36), kEmptied}});
+        }
     }
 
     // The latest wider steps on the edited record, in place of a step chosen
@@ -3617,7 +3682,7 @@ private:
             const bool takes = v && (height                               ? *v >= -450 && *v <= 10000
                                      : kNumberBoxes().count(n)            ? kNumberBoxes().at(n).Takes(*v)
                                      : n == QLatin1String("txtFrequency") ? *v > 0
-                                                                          : true);
+                                                                          : std::fabs(InDBkW(*v)) <= 40);
             if (!takes) return false;
             if (power) {
                 for (const char* t : {"RPH", "RPV", "ERP"})
@@ -3640,7 +3705,8 @@ private:
         // The value the box shows now is one the field held in this visit.
         // (A maximum that typed heights gave, shown in a bearing without a
         // height, comes back as that bearing's own.)
-        x.shownValues[id].push_back({*draft, rule ? ShownRuleValue(x, n, step.index) : x.Expected(tag),
+        const QString held = x.oneOf.count(tag) ? x.oneOf.at(tag).section(u'|', -1) : x.Expected(tag);
+        x.shownValues[id].push_back({*draft, rule ? ShownRuleValue(x, n, step.index) : held,
                                      rule && !(height && x.free.count(QStringLiteral("EHM")))});
         if (power && !rule)
             x.shownValues[id].back().value =
@@ -3805,8 +3871,7 @@ private:
         };
         const auto carries = [&](const QString& tag, const QString& control) {
             if (m_CopyAll || focused.contains(tag) || focusId == control) return true;
-            const auto by = src.setBy.find(tag);
-            return by != src.setBy.end() && by->second == control && !src.fills.count(tag) &&
+            return SetBy(src, tag) == control && !src.fills.count(tag) &&
                    (differs(tag) || src.oneOf.count(tag));
         };
         // What the paste leaves the boxes that decide what the form shows.
@@ -3913,6 +3978,10 @@ private:
             x.rules.erase(QStringLiteral("txtPolarisation"));
             x.positionShown = src.positionShown;
             x.boxParts = src.boxParts;
+            // A coordinate the paste changed is the user's: a later Ctrl+J
+            // carries it.
+            for (int k = 0; k < 8; ++k)
+                x.positionEdited.insert(k);
             x.hemisphere = src.hemisphere;
             x.memo = src.memo;
             x.planesFollow = false;
@@ -3937,7 +4006,7 @@ private:
             // Each field under the source's control that set it; a control
             // the form does not show after the paste took nothing.
             const auto from = [&](const QString& tag) {
-                x.control = src.setBy.count(tag) ? src.setBy.at(tag) : QStringLiteral("paste");
+                x.control = src.setBy.count(tag) ? SetBy(src, tag) : QStringLiteral("paste");
                 return shown(x.control);
             };
             // A box the paste fills no longer holds what the target's own
@@ -3975,7 +4044,17 @@ private:
             const bool everyBox = carriedBoxes.size() == x.boxes.size();
             std::set<QString> pasted;
             for (const auto& [tag, value] : src.typed) {
-                if (tag == QLatin1String("CCY") && !everyBox) continue;
+                // (A copy of every box carries the list beyond them where
+                // the source holds one: it replaces the target's.)
+                if (tag == QLatin1String("CCY") && !(everyBox && CountriesBeyond(src))) continue;
+                // (Where the source's boxes changed since, the list it holds
+                // is the walk's only in part: the countries follow.)
+                if (tag == QLatin1String("CCY") &&
+                    (!src.countriesFree.empty() || !src.countriesNamed.empty() ||
+                     !src.countriesGone.empty())) {
+                    x.Follow(tag);
+                    continue;
+                }
                 // Operational comes over where the user ticked it (then as
                 // it ends); a link that moved it on the source alone moves
                 // it on the target, by the target's own state (below).
@@ -4201,7 +4280,6 @@ private:
             }
             if (src.typed.count(QStringLiteral("REM"))) x.memo = src.memo;
             x.planesFollow = x.planesFollow || src.planesFollow;
-            x.heightsFollow = x.heightsFollow || src.heightsFollow;
             for (const char* tag : {"POL", "RPH", "RPV", "ERP"})
                 powers = powers || touched(QLatin1String(tag)) || focused.contains(QLatin1String(tag));
             // The changed power boxes alone come over: the pasted total and
@@ -4244,9 +4322,9 @@ private:
                 // A total box that holds a refused text carries that text,
                 // which the target refuses: no total.
                 const QString srcTotal = ShownTotal(src);
-                const bool total = (carries(QStringLiteral("ERP"), QStringLiteral("txtTotalERP")) ||
-                                    (src.totalTyped && src.typed.count(QStringLiteral("ERP")))) &&
-                                   !srcTotal.isEmpty() && !src.refused.count(QStringLiteral("txtTotalERP"));
+                const bool total =
+                    (carries(QStringLiteral("ERP"), QStringLiteral("txtTotalERP")) || TotalGiven(src)) &&
+                    !srcTotal.isEmpty() && !src.refused.count(QStringLiteral("txtTotalERP"));
                 if (pastedPolarisation) x.shownPolarisation = polarisation;
                 for (std::size_t p = 0; p < 2; ++p)
                     if (!(p == 0 ? WalkExpectation::KeepsH(polarisation)
@@ -4421,8 +4499,7 @@ private:
     bool PasteCarriesTotal() const {
         const auto by = m_Source.setBy.find(QStringLiteral("ERP"));
         if (!m_CopyAll && m_Source.refused.count(QStringLiteral("txtTotalERP"))) return false;
-        return m_CopyAll || m_CopyFocus.name == QLatin1String("txtTotalERP") ||
-               (m_Source.totalTyped && m_Source.typed.count(QStringLiteral("ERP"))) ||
+        return m_CopyAll || m_CopyFocus.name == QLatin1String("txtTotalERP") || TotalGiven(m_Source) ||
                (by != m_Source.setBy.end() && by->second == QLatin1String("txtTotalERP") &&
                 m_Source.typed.count(QStringLiteral("ERP")));
     }
