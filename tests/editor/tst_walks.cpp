@@ -5,6 +5,8 @@
 #include "model/mChannels.h"
 #include "model/mMaths.h"
 
+#include <QDragEnterEvent>
+#include <QMimeData>
 #include <QtTest>
 
 #include <algorithm>
@@ -322,6 +324,17 @@ const QString kUntick = QStringLiteral("(untick)");
 // A code box's list dropped with Alt+Down, two items down with the arrow
 // keys, and Ctrl+J, which takes the item (the code follows the text).
 const QString kKeysThenCommand = QStringLiteral("(Alt+Down, Down, Down, Ctrl+J) ");
+// A record move by its key (PageDown, PageUp) in place of its button.
+const QString kByKey = QStringLiteral("(key)");
+// A country box's picker opened, then Delete and Tab (the box emptied), or
+// Down and Esc (the picker closed, nothing chosen).
+const QString kPickerDeleted = QStringLiteral("(picker, Delete, Tab)");
+const QString kPickerEscaped = QStringLiteral("(picker, Down, Esc)");
+// A value put into a box with Ctrl+V, or dropped on it emptied, in place of
+// its keys; a code typed into an editable code box.
+const QChar kByClipboard = u'\u2398';
+const QChar kByDrop = u'\u2B73';
+const QChar kCodeTyped = u'\u2328';
 // A value typed and ended with Enter (the mark ends the value).
 const QChar kThenEnter = u'\u21B5';
 // A value typed, then Home and Delete: in the batch form (the mark
@@ -1704,6 +1717,19 @@ QString Describe(const Step& step) {
     }
     if (step.value == kDeleteKey)
         return QStringLiteral("click into %1, Home, Delete, type Z").arg(Id(step.name, step.index));
+    if (step.value == kPickerDeleted)
+        return QStringLiteral("click %1, Delete in its picker, Tab").arg(Id(step.name, step.index));
+    if (step.value == kPickerEscaped)
+        return QStringLiteral("click %1, Down and Esc in its picker").arg(Id(step.name, step.index));
+    if (step.value.startsWith(kByClipboard))
+        return QStringLiteral("click into %1, Ctrl+A, Ctrl+V of \"%2\"")
+            .arg(Id(step.name, step.index), step.value.mid(1));
+    if (step.value.startsWith(kByDrop))
+        return QStringLiteral("empty %1, drop the text \"%2\" on it")
+            .arg(Id(step.name, step.index), step.value.mid(1));
+    if (step.value.startsWith(kCodeTyped))
+        return QStringLiteral("click into %1, Ctrl+A, type \"%2\", Tab")
+            .arg(Id(step.name, step.index), step.value.mid(1));
     QString text = WayText(Entries().at(step.name).way) + u' ' + Id(step.name, step.index);
     if (const QString code = TypedCodeOf(step.value); !code.isEmpty())
         text = QStringLiteral("click %1, arrow keys to its picker's item %2, type \"%3\", Tab")
@@ -1735,7 +1761,10 @@ QString Describe(const Action& action) {
     case Command::Next:
     case Command::Previous:
         return QStringLiteral("%1, the save question answered %2")
-            .arg(action.command == Command::Next ? QStringLiteral("Next") : QStringLiteral("Previous"),
+            .arg(action.step.name == kByKey ? (action.command == Command::Next ? QStringLiteral("PageDown")
+                                                                               : QStringLiteral("PageUp"))
+                                            : (action.command == Command::Next ? QStringLiteral("Next")
+                                                                               : QStringLiteral("Previous")),
                  action.step.value);
     case Command::Cancel:
         return QStringLiteral("Cancel");
@@ -2294,6 +2323,29 @@ void KeyErased(cRecordForm& f, const Step& step) {
     }
 }
 
+// A text put into a box without its keys: all of it replaced by Ctrl+V, or
+// the box emptied and the text dropped on it.
+void PutText(QWidget* control, const QString& text, bool drop) {
+    auto* box = qobject_cast<QLineEdit*>(control);
+    QTest::mouseClick(box, Qt::LeftButton);
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    if (!drop) {
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        return;
+    }
+    QTest::keyClick(box, Qt::Key_Delete);
+    QMimeData data;
+    data.setText(text);
+    const QPointF at = box->rect().center();
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(box, &enter);
+    QDragMoveEvent move(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(box, &move);
+    QDropEvent dropped(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(box, &dropped);
+}
+
 // A country chosen again: the box clicked (its picker opens on its item),
 // Down and Up (or Up and Down at the list's end), Tab.
 void ChooseAgain(cRecordForm& f, const Step& step) {
@@ -2577,6 +2629,7 @@ public:
             m_Last = i + 1 == steps;
             FollowFocus(f, m_Expect);
             const QString typedId = std::exchange(m_TypedId, QString());
+            m_EditingId = typedId;
             const Action action = m_Generator ? Choose(e, updates) : planned[std::size_t(i)];
             switch (action.command) {
             case Command::Set: {
@@ -2670,6 +2723,43 @@ public:
                     ran.push_back({Command::Set, step});
                     continue;
                 }
+                // A country box's picker: Delete empties the box, Esc
+                // closes it with nothing chosen.
+                if (step.value == kPickerDeleted || step.value == kPickerEscaped) {
+                    if (!box) continue;
+                    if (step.name == QLatin1String("txtCoordination")) f.TabStrip->setCurrentIndex(2);
+                    QTest::mouseClick(control, Qt::LeftButton);
+                    FollowFocus(f, m_Expect);
+                    boxBefore = box->text();
+                    auto* picker = qobject_cast<QComboBox*>(QApplication::focusWidget());
+                    if (!picker) continue;
+                    ran.push_back({Command::Set, step});
+                    if (step.value == kPickerEscaped) {
+                        QTest::keyClick(picker, Qt::Key_Down);
+                        QTest::keyClick(picker, Qt::Key_Escape);
+                        FollowFocus(f, m_Expect);
+                        continue;
+                    }
+                    QTest::keyClick(picker, Qt::Key_Delete);
+                    QTest::keyClick(picker, Qt::Key_Tab);
+                    FollowFocus(f, m_Expect);
+                    ExpectStep(m_Expect, Step{step.name, step.index, kEmptied}, 0, boxBefore, QString());
+                    continue;
+                }
+                // A code typed into an editable code box, then Tab.
+                if (step.value.startsWith(kCodeTyped)) {
+                    auto* combo = qobject_cast<QComboBox*>(control);
+                    if (!combo || !combo->lineEdit()) continue;
+                    QTest::mouseClick(combo->lineEdit(), Qt::LeftButton);
+                    FollowFocus(f, m_Expect);
+                    QTest::keyClick(combo->lineEdit(), Qt::Key_A, Qt::ControlModifier);
+                    QTest::keyClicks(combo->lineEdit(), step.value.mid(1));
+                    QTest::keyClick(combo->lineEdit(), Qt::Key_Tab);
+                    FollowFocus(f, m_Expect);
+                    ExpectStep(m_Expect, Step{step.name, step.index, step.value.mid(1)}, 0);
+                    ran.push_back({Command::Set, step});
+                    continue;
+                }
                 // The in-use date taken away.
                 if (step.value == kUntick) {
                     if (!date || !date->Value()) continue;
@@ -2727,6 +2817,10 @@ public:
                     // Enter, OK's key, goes at the end (Ok).
                     typed.value.chop(1);
                     set = SetNewValue(e, step.name, step.index, why, typed.value);
+                } else if ((step.value.startsWith(kByClipboard) || step.value.startsWith(kByDrop)) && box) {
+                    // The text put in by Ctrl+V or dropped: as typed.
+                    typed.value = step.value.mid(1);
+                    PutText(control, typed.value, step.value.startsWith(kByDrop));
                 } else {
                     set = SetNewValue(e, step.name, step.index, why, step.value);
                 }
@@ -3449,6 +3543,53 @@ private:
             };
             step = {first, -1, part(first)};
             m_Pending.push_front({Command::Set, {second, -1, part(second)}});
+            return std::nullopt;
+        }
+        // A record move by its key.
+        if (roll == 9 || roll == 10)
+            return Action{g() % 2 ? Command::Next : Command::Previous,
+                          {kByKey, -1, g() % 2 ? QStringLiteral("Yes") : QStringLiteral("No")}};
+        // A country box's picker: Delete, or Down and Esc.
+        if (roll == 11 || roll == 12) {
+            std::vector<Step> boxes;
+            for (const QString& name : {QStringLiteral("txtAdminCountry"), QStringLiteral("txtCoordination")})
+                for (int index : Members(name))
+                    if (shown(name, index) && !text(name, index).trimmed().isEmpty())
+                        boxes.push_back({name, index});
+            if (boxes.empty()) return std::nullopt;
+            step = boxes[g() % boxes.size()];
+            step.value = roll == 11 ? kPickerDeleted : kPickerEscaped;
+            return std::nullopt;
+        }
+        // The value of a step put in by Ctrl+V or a drop in place of keys.
+        if ((roll == 13 || roll == 14) && Entries().at(step.name).way == Way::Type &&
+            qobject_cast<const QLineEdit*>(Control(f, step.name, step.index)) &&
+            !step.value.startsWith(u'(') && step.value != kNudged && step.value != kEmptied &&
+            step.value != kDeleteKey && !step.value.endsWith(kThenEnter)) {
+            const QString value =
+                step.value.isEmpty() ? NewText(step.name, text(step.name, step.index)) : step.value;
+            if (!value.isEmpty()) step.value = (roll == 13 ? kByClipboard : kByDrop) + value;
+            return std::nullopt;
+        }
+        // A code typed into an editable code box: one no other code begins
+        // with, so that the box's completion adds nothing to it.
+        if (roll == 15) {
+            std::vector<Step> codes;
+            for (const auto& [name, tag] : kCodeBoxes()) {
+                const auto* combo = qobject_cast<const QComboBox*>(Control(f, name, -1));
+                if (!shown(name) || !combo || !combo->isEditable()) continue;
+                QStringList items;
+                for (int i = 0; i < combo->count(); ++i)
+                    items << mPickLists::ItemCode(combo->itemText(i));
+                for (const QString& code : items) {
+                    if (code.isEmpty() || code == mPickLists::GetComboCode(combo)) continue;
+                    if (std::none_of(items.begin(), items.end(), [&code](const QString& other) {
+                            return other != code && other.startsWith(code, Qt::CaseInsensitive);
+                        }))
+                        codes.push_back({name, -1, kCodeTyped + code});
+                }
+            }
+            if (!codes.empty()) step = codes[g() % codes.size()];
         }
         return std::nullopt;
     }
@@ -4044,17 +4185,8 @@ private:
             const bool everyBox = carriedBoxes.size() == x.boxes.size();
             std::set<QString> pasted;
             for (const auto& [tag, value] : src.typed) {
-                // (A copy of every box carries the list beyond them where
-                // the source holds one: it replaces the target's.)
-                if (tag == QLatin1String("CCY") && !(everyBox && CountriesBeyond(src))) continue;
-                // (Where the source's boxes changed since, the list it holds
-                // is the walk's only in part: the countries follow.)
-                if (tag == QLatin1String("CCY") &&
-                    (!src.countriesFree.empty() || !src.countriesNamed.empty() ||
-                     !src.countriesGone.empty())) {
-                    x.Follow(tag);
-                    continue;
-                }
+                // (The countries come box by box, below.)
+                if (tag == QLatin1String("CCY")) continue;
                 // Operational comes over where the user ticked it (then as
                 // it ends); a link that moved it on the source alone moves
                 // it on the target, by the target's own state (below).
@@ -4278,6 +4410,10 @@ private:
                 own = code;
                 x.boxesEdited.insert(j);
             }
+            // A copy of every box carries the list beyond them where the
+            // source holds one, which replaces the target's: the countries
+            // follow it.
+            if (everyBox && CountriesBeyond(src)) x.Follow(QStringLiteral("CCY"));
             if (src.typed.count(QStringLiteral("REM"))) x.memo = src.memo;
             x.planesFollow = x.planesFollow || src.planesFollow;
             for (const char* tag : {"POL", "RPH", "RPV", "ERP"})
@@ -4728,12 +4864,24 @@ private:
         if (!button->isEnabled() || !button->isVisible()) return std::nullopt;
         const bool yes = action.step.value == QLatin1String("Yes");
         e.ui.Answers = {yes ? IUserInterface::Answer::Yes : IUserInterface::Answer::No};
-        button->setFocus(Qt::MouseFocusReason);
+        // By its key the focus stays where it is (but in the frequency,
+        // whose leave the button's click gives).
+        QWidget* focus = QApplication::focusWidget();
+        // (A box typed into and not left holds its edit until the key
+        // takes it: the form as it showed is compared after the button's
+        // click alone.)
+        const Step focused = FocusedControl(f, focus);
+        const bool key = action.step.name == kByKey && focus && focus != f.txtFrequency &&
+                         !qobject_cast<QComboBox*>(focus) && Id(focused.name, focused.index) != m_EditingId;
+        if (!key) button->setFocus(Qt::MouseFocusReason);
         LeaveFrequency(m_Expect);
         const View before = TakeStates(f);
         const QStringList refusals = ExpectedRefusals();
         const qsizetype messages = e.ui.Messages.size();
-        QTest::mouseClick(button, Qt::LeftButton);
+        if (key)
+            QTest::keyClick(focus, action.command == Command::Next ? Qt::Key_PageDown : Qt::Key_PageUp);
+        else
+            QTest::mouseClick(button, Qt::LeftButton);
         const bool asked = e.ui.Answers.isEmpty();
         e.ui.Answers.clear();
         const QString where = Describe(action);
@@ -4812,6 +4960,7 @@ private:
     // The box typed last, while the focus stays in it, and the record as
     // the walk expected it before that typing with the text the box showed.
     QString m_TypedId;
+    QString m_EditingId; // the same, for the step being taken
     std::pair<Expectation, QString> m_BeforeTyped;
     // The walk's newest choices: a source with countries, one of them
     // chosen again; a refused text the copy carries.
