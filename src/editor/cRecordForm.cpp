@@ -522,6 +522,7 @@ void cRecordForm::TakeLoadedSnapshot() {
     // What this visit's boxes showed starts again from the record.
     m_HeldNumbers.clear();
     m_HeldHeights = {};
+    m_HeldHeightStates.clear();
     m_HeldPowers = {};
     m_Given.clear();
     m_FollowedTexts.clear();

@@ -434,6 +434,8 @@ private:
     void HoldValues();
     std::array<std::vector<double>, 3> m_HeldPowers;
     std::array<std::vector<double>, 36> m_HeldHeights;
+    // The heights the boxes showed in this visit, the latest last.
+    std::vector<mHeightRules::Heights> m_HeldHeightStates;
     // Powers brought back to the record's are the record's again; `planes`:
     // judged by the planes alone (the total follows them).
     void BackToLoadedPowers(bool planes);

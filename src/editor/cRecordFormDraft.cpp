@@ -250,7 +250,7 @@ bool cRecordForm::CommitBox(QLineEdit* box) {
         else if (!hemisphere)
             JudgeTypedBox(box);
         show();
-        if (m_FollowedTexts.count(box)) FollowDerivedBoxes();
+        FollowDerivedBoxes();
         MarkGiven(box);
         return true;
     }
@@ -282,6 +282,8 @@ bool cRecordForm::CommitBox(QLineEdit* box) {
     if (value != draft || derived || (hemisphere && value == 0.0))
         m_Numbers[row.Field] = {value.value_or(UnsetValue), mDraftValue::Source::User};
     show();
+    // The derived boxes follow what was taken (the apertures, the frequency).
+    FollowDerivedBoxes();
     MarkGiven(box);
     return true;
 }
@@ -358,14 +360,18 @@ void cRecordForm::HoldNumber(const QString& field) {
 void cRecordForm::CommitEdits() {
     if (Blank || BatchMode || !m_Record) return;
     // In table order: a coordinate's degrees, minutes and seconds before its hemisphere.
+    bool committed = false;
     for (const ControlRow& row : m_Rows) {
         auto* box = qobject_cast<QLineEdit*>(row.Control);
         if (!box || IsPowerField(row.Field) || !HoldsEdit(box)) continue;
+        committed = true;
         if (const int bearing = HeightIndex(box); bearing >= 0)
             HeightLostFocus(bearing);
         else
             CommitBox(box);
     }
+    // The derived boxes follow the heights taken.
+    if (committed) FollowDerivedBoxes();
 }
 
 int cRecordForm::HeightIndex(const QWidget* control) const {
@@ -440,6 +446,8 @@ void cRecordForm::HoldValues() {
     };
     for (std::size_t i = 0; i < m_HeldHeights.size(); ++i)
         hold(m_HeldHeights[i], mHeightRules::Shown(m_Heights, int(i)));
+    std::erase(m_HeldHeightStates, m_Heights);
+    m_HeldHeightStates.push_back(m_Heights);
     const std::array<const mDraftValue::Number*, 3> powers{&m_Powers.H, &m_Powers.V, &m_Powers.Total};
     for (std::size_t i = 0; i < 3; ++i)
         hold(m_HeldPowers[i], powers[i]->Value);
@@ -480,17 +488,32 @@ void cRecordForm::HeightLostFocus(int bearing) {
         return;
     std::set<const QLineEdit*> keep = EditedHeights();
     keep.erase(box);
-    const std::optional<double> value = ValueOf(box);
-    if (value)
-        mHeightRules::Typed(m_Heights, bearing, *value);
-    else
-        mHeightRules::Emptied(m_Heights, bearing);
-    // A height typed back to what the record shows at every bearing gives
-    // the record's heights back.
-    bool record = value && m_Heights.Maximum.Value == m_LoadedHeights.Maximum.Value;
-    for (int i = 0; record && i < int(txtEffHgt.size()); ++i)
-        record = mHeightRules::Shown(m_Heights, i) == mHeightRules::Shown(m_LoadedHeights, i);
-    if (record) m_Heights = m_LoadedHeights;
+    // The boxes brought back to the texts they showed for heights of this
+    // visit (the record's, pasted, typed) give those heights back in full.
+    const auto shows = [&](const mHeightRules::Heights& heights) {
+        for (int i = 0; i < int(txtEffHgt.size()); ++i)
+            if (txtEffHgt[std::size_t(i)]->text() != KnownNumber(mHeightRules::Shown(heights, i), u"0"))
+                return false;
+        return true;
+    };
+    const auto earlier = std::find_if(m_HeldHeightStates.rbegin(), m_HeldHeightStates.rend(), shows);
+    if (earlier != m_HeldHeightStates.rend()) {
+        m_Heights = *earlier;
+    } else if (shows(m_LoadedHeights)) {
+        m_Heights = m_LoadedHeights;
+    } else {
+        const std::optional<double> value = ValueOf(box);
+        if (value)
+            mHeightRules::Typed(m_Heights, bearing, *value);
+        else
+            mHeightRules::Emptied(m_Heights, bearing);
+        // A height typed back to what the record shows at every bearing
+        // gives the record's heights back.
+        bool record = value && m_Heights.Maximum.Value == m_LoadedHeights.Maximum.Value;
+        for (int i = 0; record && i < int(txtEffHgt.size()); ++i)
+            record = mHeightRules::Shown(m_Heights, i) == mHeightRules::Shown(m_LoadedHeights, i);
+        if (record) m_Heights = m_LoadedHeights;
+    }
     ShowHeights(keep);
     MarkGiven(box);
 }

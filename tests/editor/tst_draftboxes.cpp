@@ -223,6 +223,8 @@ private slots:
     void valueLeftAloneIsWrittenAsHeld();
     void copyOfEveryCountryBoxKeepsTheTargetsBeyond();
     void pastedEmptyDerivedLineIsJudgedAsTyped();
+    void halfSecondShownByOneRule_data();
+    void halfSecondShownByOneRule();
     void emptiedHeightKeepsTheMaximum_data();
     void emptiedHeightKeepsTheMaximum();
 };
@@ -767,6 +769,28 @@ void TestDraftBoxes::pastedEmptyDerivedLineIsJudgedAsTyped() {
              qPrintable(e.ui.Messages.last()));
     QVERIFY(!target->HasOwnA1Suppression());
     QCOMPARE(target->Frequency(), 500.0);
+}
+
+void TestDraftBoxes::halfSecondShownByOneRule_data() {
+    QTest::addColumn<double>("latitude");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("0 07 12.5") << 0 + 7 / 60.0 + 12.5 / 3600 << "00 07 13 N";
+    QTest::newRow("89 30 27.5") << 89 + 30 / 60.0 + 27.5 / 3600 << "89 30 28 N";
+    QTest::newRow("51 30 59.5 S") << -(51 + 30 / 60.0 + 59.5 / 3600) << "51 31 00 S";
+}
+
+// A half second shows rounded up whatever its binary value, in the boxes
+// as in the record's own texts.
+void TestDraftBoxes::halfSecondShownByOneRule() {
+    QFETCH(double, latitude);
+    QFETCH(QString, shown);
+    EditorFixture e;
+    e.Add(1, QStringLiteral("Hilltop"))->setLatitude(latitude);
+    e.Open(0);
+    cRecordForm& f = e.form();
+    QCOMPARE(QStringList({f.txtLatDeg->text(), f.txtLatMin->text(), f.txtLatSec->text(), f.txtLatNS->text()})
+                 .join(u' '),
+             shown);
 }
 
 void TestDraftBoxes::emptiedHeightKeepsTheMaximum_data() {

@@ -31,6 +31,12 @@ private slots:
         QTest::newRow("west") << -0.1276 << true << false << "000W0739";
         QTest::newRow("0 is west, with symbols") << 0.0 << true << true << "000" + deg + "W 00' 00\"";
         QTest::newRow("east") << 179.999 << true << false << "179E5956";
+        // A half second rounds up whatever its binary value: degrees,
+        // minutes and seconds added in decimal land just under it.
+        QTest::newRow("0 07 12.5") << 0 + 7 / 60.0 + 12.5 / 3600 << false << false << "00N0713";
+        QTest::newRow("89 30 27.5") << 89 + 30 / 60.0 + 27.5 / 3600 << false << false << "89N3028";
+        QTest::newRow("51 30 59.5") << 51 + 30 / 60.0 + 59.5 / 3600 << false << false << "51N3100";
+        QTest::newRow("179 59 27.5 W") << -(179 + 59 / 60.0 + 27.5 / 3600) << true << false << "179W5928";
     }
     void writers() {
         QFETCH(double, angle);
