@@ -257,10 +257,18 @@ const QString kAfterPaste = QStringLiteral("(after the paste)");
 // a copy that takes its date away; a code reached with the keys in a
 // dropped list and taken by Ctrl+J, then a remark and the copy; a refused
 // text copied, pasted and a key undone over it; a country chosen again
-// beside another box's change. The copy carries the fields the source's
-// steps changed from the record as loaded, and the control the user's
-// focus rests in; a control the form moved the focus into carries
-// nothing.
+// beside another box's change. From a fifth (m_Latest): a key erased, or
+// a value typed, left and undone, in a box that shows a rule's value, then
+// a step whose rule moves it, Ctrl+J and Ctrl+L on the next record; records
+// holding values outside their boxes' ranges; seconds carried from 59.5"
+// and 59.99", and any minutes and degrees typed over seconds with a
+// fraction; a copy of every coordination box onto a record with countries
+// beyond them; a height emptied after a paste of all fields; a record
+// moved by PageDown and PageUp; Delete and Esc in an open country picker;
+// values put in by Ctrl+V and by a drop; a code typed into an editable
+// code box. The copy carries the fields the source's steps changed from
+// the record as loaded, and the control the user's focus rests in; a
+// control the form moved the focus into carries nothing.
 bool WiderWalks() {
     return qEnvironmentVariableIntValue("CORVADINE_WALKS_WIDER") == 1;
 }
@@ -968,7 +976,15 @@ QString DerivedText(const QString& name, std::optional<double> total, std::optio
 std::optional<std::optional<double>> StoredTotal(const Expectation& x) {
     const QString tag = QStringLiteral("ERP");
     if (x.free.count(tag) || x.oneOf.count(tag)) return std::nullopt;
-    if (x.typed.count(tag)) return Typed(x.typed.at(tag));
+    // A total given in its box, or pasted (a rule's total, such as a
+    // polarisation's share, the record may keep unstored).
+    if (x.typed.count(tag)) {
+        const auto by = x.setBy.find(tag);
+        if (by == x.setBy.end() ||
+            (by->second != QLatin1String("txtTotalERP") && by->second != QLatin1String("paste")))
+            return std::nullopt;
+        return Typed(x.typed.at(tag));
+    }
     return x.storedTotal ? Typed(x.base.at(tag)) : std::nullopt;
 }
 
@@ -2874,7 +2890,11 @@ public:
                 const qsizetype messages = e.ui.Messages.size();
                 QTest::keyClick(focus ? focus : &e.window, Qt::Key_L, Qt::ControlModifier);
                 // (A shortened walk may paste before any copy: nothing comes.)
-                if (again || (m_Walk.copyFrom < 0 && !m_CopiedHere)) break;
+                if (m_Walk.copyFrom < 0 && !m_CopiedHere) break;
+                if (again) {
+                    PastedAgain();
+                    break;
+                }
                 m_Progress.planes = true;
                 // A pasted total counts as typed.
                 m_Progress.total = m_Progress.total || PasteCarriesTotal();
@@ -3859,6 +3879,13 @@ private:
         if (!earlier) return false;
         if (!earlier->rule) {
             if (earlier->value.isEmpty()) return false;
+            // The record's own value back is the record's, written as it
+            // holds it: no range refuses it.
+            if (kNumberBoxes().count(n) && x.base.count(tag) &&
+                WalkExpectation::SameInFull(tag, x.base.at(tag), earlier->value)) {
+                x.Revert(tag);
+                return unedited();
+            }
             step.value = power ? WalkExpectation::Number(Typed(earlier->value).value_or(0) + PowerOffset())
                                : earlier->value;
             return false;
@@ -4276,6 +4303,8 @@ private:
                 x.control = QStringLiteral("dtInUse");
                 InUseDate(x, dateBefore, x.Expected(QStringLiteral("IUD")));
             }
+            m_LinksPasted = pasted.count(QStringLiteral("TYP")) || pasted.count(QStringLiteral("STA"));
+            m_OperationalPasted.reset();
             for (const auto& [one, other] : {std::pair{"ADM", "CTY"}, std::pair{"CTY", "ADM"}})
                 if (pasted.count(QLatin1String(one)) && !pasted.count(QLatin1String(other)))
                     x.Follow(QLatin1String(other));
@@ -4290,6 +4319,7 @@ private:
                 focused.contains(QStringLiteral("OPR"))) {
                 x.control = QStringLiteral("chkOperational");
                 x.Set(QStringLiteral("OPR"), src.Expected(QStringLiteral("OPR")));
+                m_OperationalPasted = src.Expected(QStringLiteral("OPR"));
             }
             // The paste names the in-use date it empties, and Operational
             // where the link of a pasted date or status changes it.
@@ -4609,6 +4639,21 @@ private:
         }
     }
 
+    // Ctrl+L again gives the same lines: their values change nothing, but
+    // a pasted type or status clicks again (its Operational with it; a
+    // date the box shows already moves nothing), before the Operational
+    // line the copy carries.
+    void PastedAgain() {
+        if (m_CopyAll || !m_LinksPasted) return;
+        Expectation& x = m_Expect;
+        x.control = QStringLiteral("optStatus");
+        x.Set(QStringLiteral("OPR"), OperationalForStatus(x.Expected(QStringLiteral("STA")).toInt()));
+        if (m_OperationalPasted) {
+            x.control = QStringLiteral("chkOperational");
+            x.Set(QStringLiteral("OPR"), *m_OperationalPasted);
+        }
+    }
+
     // The fields the paste changes beside the lines it gives are named in
     // what it says.
     std::optional<Failure> PasteNamed(Fixture& e, qsizetype messages) const {
@@ -4871,8 +4916,9 @@ private:
         // takes it: the form as it showed is compared after the button's
         // click alone.)
         const Step focused = FocusedControl(f, focus);
-        const bool key = action.step.name == kByKey && focus && focus != f.txtFrequency &&
-                         !qobject_cast<QComboBox*>(focus) && Id(focused.name, focused.index) != m_EditingId;
+        const bool key = action.step.name == kByKey && focus && !qobject_cast<QLineEdit*>(focus) &&
+                         !qobject_cast<QPlainTextEdit*>(focus) && !qobject_cast<QComboBox*>(focus) &&
+                         Id(focused.name, focused.index) != m_EditingId;
         if (!key) button->setFocus(Qt::MouseFocusReason);
         LeaveFrequency(m_Expect);
         const View before = TakeStates(f);
@@ -4970,6 +5016,9 @@ private:
     // The controls the last paste must name (a field it empties beside its
     // lines, one a link of a pasted field changes).
     QStringList m_PasteNames;
+    // The last Ctrl+J paste gave a type or a status, and an Operational line.
+    bool m_LinksPasted = false;
+    std::optional<QString> m_OperationalPasted;
     std::map<QString, std::pair<WalkExpectation::Image, QString>> m_List;
     std::set<QString> m_Edited;
     std::deque<Action> m_Pending;
