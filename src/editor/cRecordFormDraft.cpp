@@ -807,7 +807,8 @@ void cRecordForm::MarkGiven(QWidget* box) {
                              std::bit_cast<quint64>(m_LoadedHeights.Own[std::size_t(bearing)].Value) ||
                          (value.Known() && mHeightRules::Shown(m_Heights, bearing) ==
                                                mHeightRules::Shown(m_LoadedHeights, bearing)));
-    if (value.From != mDraftValue::Source::User || asLoaded) {
+    // A rule's value the user chose (a derived line pasted) counts too.
+    if (value.From == mDraftValue::Source::Record || asLoaded) {
         m_Given.erase(box);
         return;
     }
@@ -820,6 +821,6 @@ bool cRecordForm::GivenNow(const QWidget* box) const {
     if (given == m_Given.end()) return false;
     const mDraftValue::Number value = DraftOf(box);
     // The same value in full, a zero's sign (the hemisphere seen) included.
-    return value.From == mDraftValue::Source::User &&
+    return value.From == given->second.From &&
            std::bit_cast<quint64>(value.Value) == std::bit_cast<quint64>(given->second.Value);
 }
