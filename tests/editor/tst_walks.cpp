@@ -3864,11 +3864,8 @@ private:
         if (const auto loaded = LoadedShown(x, n, step.index); !earlier && loaded && loaded->text == text)
             earlier = loaded, fromLoad = true;
         // The value the box shows now is one the field held in this visit.
-        // (A maximum that typed heights gave, shown in a bearing without a
-        // height, comes back as that bearing's own.)
         const QString held = x.oneOf.count(tag) ? x.oneOf.at(tag).section(u'|', -1) : x.Expected(tag);
-        x.shownValues[id].push_back({*draft, rule ? ShownRuleValue(x, n, step.index) : held,
-                                     rule && !(height && x.free.count(QStringLiteral("EHM")))});
+        x.shownValues[id].push_back({*draft, rule ? ShownRuleValue(x, n, step.index) : held, rule});
         if (power && !rule)
             x.shownValues[id].back().value =
                 n == QLatin1String("txtTotalERP")
