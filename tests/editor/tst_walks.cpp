@@ -1110,22 +1110,25 @@ void InUseDate(Expectation& x, const QString& before, const QString& after) {
 // gives the record's heights back: a height typed equal to the maximum an
 // unset bearing shows, or typed and undone back to it.
 void HeightsBack(Expectation& x) {
+    // (After a paste of all fields the heights it gave are those shown.)
+    if (const auto by = x.setBy.find(QStringLiteral("EHM"));
+        by != x.setBy.end() && by->second == QLatin1String("paste"))
+        return;
     const std::optional<double> loadedMaximum = Typed(x.base.at(QStringLiteral("EHM")));
     std::array<std::optional<double>, 36> after;
-    std::optional<double> highest;
     for (int k = 0; k < 36; ++k) {
         const QString tag = ListTag("HTA", k);
         if (x.free.count(tag)) return;
         // A bearing that showed the maximum keeps it as its own.
         after[std::size_t(k)] = x.typed.count(tag) ? Typed(x.typed.at(tag)) : Typed(x.base.at(tag));
         if (!x.typed.count(tag) && !after[std::size_t(k)]) after[std::size_t(k)] = loadedMaximum;
-        if (after[std::size_t(k)]) highest = std::max(highest.value_or(UnsetValue), *after[std::size_t(k)]);
     }
-    if (!highest || !loadedMaximum || !EqualInFull(*highest, *loadedMaximum)) return;
+    // (Every bearing shows what the load showed: its own height, or the
+    // record's maximum, which stays above heights that never reach it.)
     for (int k = 0; k < 36; ++k) {
         const std::optional<double> own = Typed(x.base.at(ListTag("HTA", k)));
-        const double shown = after[std::size_t(k)].value_or(*highest), loaded = own.value_or(*loadedMaximum);
-        if (!EqualInFull(shown, loaded)) return;
+        const std::optional<double> shown = after[std::size_t(k)], loaded = own ? own : loadedMaximum;
+        if (bool(shown) != bool(loaded) || (shown && !EqualInFull(*shown, *loaded))) return;
     }
     for (int k = 0; k < 36; ++k)
         x.Revert(ListTag("HTA", k));
@@ -4317,6 +4320,9 @@ private:
                 x.control = QStringLiteral("chkOperational");
                 x.Set(QStringLiteral("OPR"), src.Expected(QStringLiteral("OPR")));
                 m_OperationalPasted = src.Expected(QStringLiteral("OPR"));
+                // The pasted line marks the box: a later Ctrl+J carries it
+                // where it differs from the load, whatever moved it since.
+                x.stepped.insert(QStringLiteral("chkOperational"));
             }
             // The paste names the in-use date it empties, and Operational
             // where the link of a pasted date or status changes it.
