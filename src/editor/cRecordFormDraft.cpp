@@ -507,12 +507,26 @@ void cRecordForm::HeightLostFocus(int bearing) {
             mHeightRules::Typed(m_Heights, bearing, *value);
         else
             mHeightRules::Emptied(m_Heights, bearing);
-        // A height typed back to what the record shows at every bearing
-        // gives the record's heights back.
-        bool record = value && m_Heights.Maximum.Value == m_LoadedHeights.Maximum.Value;
-        for (int i = 0; record && i < int(txtEffHgt.size()); ++i)
-            record = mHeightRules::Shown(m_Heights, i) == mHeightRules::Shown(m_LoadedHeights, i);
-        if (record) m_Heights = m_LoadedHeights;
+        // A height typed back to what heights of this visit (the record's
+        // last) show at every bearing, with their maximum and their own
+        // heights kept, gives them back.
+        const auto same = [&](const mHeightRules::Heights& heights) {
+            if (m_Heights.Maximum.Value != heights.Maximum.Value) return false;
+            for (std::size_t i = 0; i < txtEffHgt.size(); ++i) {
+                const mDraftValue::Number& own = heights.Own[i];
+                if (mHeightRules::Shown(m_Heights, int(i)) != mHeightRules::Shown(heights, int(i)) ||
+                    (own.Known() && m_Heights.Own[i].Value != own.Value))
+                    return false;
+            }
+            return true;
+        };
+        if (value) {
+            if (const auto held = std::find_if(m_HeldHeightStates.rbegin(), m_HeldHeightStates.rend(), same);
+                held != m_HeldHeightStates.rend())
+                m_Heights = *held;
+            else if (same(m_LoadedHeights))
+                m_Heights = m_LoadedHeights;
+        }
     }
     ShowHeights(keep);
     MarkGiven(box);
