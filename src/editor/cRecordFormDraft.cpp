@@ -510,8 +510,12 @@ void cRecordForm::HeightLostFocus(int bearing) {
         // A height typed back to what heights of this visit (the record's
         // last) show at every bearing, with their maximum and their own
         // heights kept, gives them back.
+        const QString typed = box->text();
         const auto same = [&](const mHeightRules::Heights& heights) {
-            if (m_Heights.Maximum.Value != heights.Maximum.Value) return false;
+            // The box brought back to the text it showed for them.
+            if (typed != KnownNumber(mHeightRules::Shown(heights, bearing), u"0") ||
+                m_Heights.Maximum.Value != heights.Maximum.Value)
+                return false;
             for (std::size_t i = 0; i < txtEffHgt.size(); ++i) {
                 const mDraftValue::Number& own = heights.Own[i];
                 if (mHeightRules::Shown(m_Heights, int(i)) != mHeightRules::Shown(heights, int(i)) ||
