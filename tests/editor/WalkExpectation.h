@@ -449,6 +449,12 @@ inline bool InFmBand(double frequency) {
     return frequency >= 87.5 && frequency <= 108;
 }
 
+// The heights and the maximum a paste of all fields gave a record.
+struct PastedHeights {
+    std::array<QString, 36> heights;
+    QString maximum;
+};
+
 // A value a number box showed: its text, the value in full (empty where
 // the walk does not know it) and whether a rule of the form's gave it.
 struct ShownValue {
@@ -472,12 +478,13 @@ struct Expectation {
     // at the load), and the boxes the walk's steps picked in.
     std::array<QString, 20> boxes;
     std::set<int> boxesEdited;
-    bool powered = false;       // the record held a power
-    bool planesFollow = false;  // a plane or a polarisation changed, the total was not typed
-    bool heightsFollow = false; // a height changed: the maximum follows
-    QString followedMaximum;    // the maximum the unset bearings showed then
-    bool sumCheck = false;      // the kept planes sum to the total, whatever set it
-    bool totalSummed = false;   // the total expected is a power sum of planes, in tenths or in full
+    bool powered = false;                       // the record held a power
+    bool planesFollow = false;                  // a plane or a polarisation changed, the total was not typed
+    bool heightsFollow = false;                 // a height changed: the maximum follows
+    QString followedMaximum;                    // the maximum the unset bearings showed then
+    std::optional<PastedHeights> pastedHeights; // a paste of all fields gave them
+    bool sumCheck = false;                      // the kept planes sum to the total, whatever set it
+    bool totalSummed = false; // the total expected is a power sum of planes, in tenths or in full
     // The single editor's plane boxes (dBkW; none while empty): what they
     // show now and at the load, the polarisation they show, and whether
     // they show what the load filled from a record's total alone.
@@ -562,6 +569,7 @@ struct Expectation {
         planesFollow = false;
         heightsFollow = false;
         followedMaximum.clear();
+        pastedHeights.reset();
         sumCheck = false;
         totalSummed = false;
         setBy.clear();

@@ -1110,29 +1110,41 @@ void InUseDate(Expectation& x, const QString& before, const QString& after) {
 // gives the record's heights back: a height typed equal to the maximum an
 // unset bearing shows, or typed and undone back to it.
 void HeightsBack(Expectation& x) {
-    // (After a paste of all fields the heights it gave are those shown.)
-    if (const auto by = x.setBy.find(QStringLiteral("EHM"));
-        by != x.setBy.end() && by->second == QLatin1String("paste"))
-        return;
-    const std::optional<double> loadedMaximum = Typed(x.base.at(QStringLiteral("EHM")));
+    // (After a paste of all fields, the heights and the maximum it gave.)
+    const auto loadedHeight = [&x](int k) {
+        return x.pastedHeights ? x.pastedHeights->heights[std::size_t(k)] : x.base.at(ListTag("HTA", k));
+    };
+    const std::optional<double> loadedMaximum =
+        Typed(x.pastedHeights ? x.pastedHeights->maximum : x.base.at(QStringLiteral("EHM")));
     std::array<std::optional<double>, 36> after;
     for (int k = 0; k < 36; ++k) {
         const QString tag = ListTag("HTA", k);
-        if (x.free.count(tag)) return;
+        // (A bearing whose own height went may show a maximum or nothing.)
+        if (x.free.count(tag) || (x.oneOf.count(tag) && !loadedHeight(k).isEmpty())) return;
         // A bearing that showed the maximum keeps it as its own.
-        after[std::size_t(k)] = x.typed.count(tag) ? Typed(x.typed.at(tag)) : Typed(x.base.at(tag));
+        after[std::size_t(k)] = x.typed.count(tag) ? Typed(x.typed.at(tag)) : Typed(loadedHeight(k));
         if (!x.typed.count(tag) && !after[std::size_t(k)]) after[std::size_t(k)] = loadedMaximum;
     }
     // (Every bearing shows what the load showed: its own height, or the
     // record's maximum, which stays above heights that never reach it.)
     for (int k = 0; k < 36; ++k) {
-        const std::optional<double> own = Typed(x.base.at(ListTag("HTA", k)));
+        const std::optional<double> own = Typed(loadedHeight(k));
         const std::optional<double> shown = after[std::size_t(k)], loaded = own ? own : loadedMaximum;
         if (bool(shown) != bool(loaded) || (shown && !EqualInFull(*shown, *loaded))) return;
     }
-    for (int k = 0; k < 36; ++k)
-        x.Revert(ListTag("HTA", k));
-    x.Revert(QStringLiteral("EHM"));
+    const QString control = x.control;
+    if (x.pastedHeights) x.control = QStringLiteral("paste");
+    for (int k = 0; k < 36; ++k) {
+        if (x.pastedHeights)
+            x.Set(ListTag("HTA", k), loadedHeight(k));
+        else
+            x.Revert(ListTag("HTA", k));
+    }
+    if (x.pastedHeights)
+        x.Set(QStringLiteral("EHM"), x.pastedHeights->maximum);
+    else
+        x.Revert(QStringLiteral("EHM"));
+    x.control = control;
     x.heightsFollow = false;
 }
 
@@ -3884,6 +3896,7 @@ private:
             if (kNumberBoxes().count(n) && x.base.count(tag) &&
                 WalkExpectation::SameInFull(tag, x.base.at(tag), earlier->value)) {
                 x.Revert(tag);
+                if (n == QLatin1String("txtBandwidth")) x.shownBandwidth = Typed(earlier->value).value_or(0);
                 return unedited();
             }
             step.value = power ? WalkExpectation::Number(Typed(earlier->value).value_or(0) + PowerOffset())
@@ -3925,7 +3938,12 @@ private:
                 x.Follow(QLatin1String(t));
             x.planesFollow = true;
         } else if (height) {
-            x.Revert(tag);
+            // (A bearing the record loaded a height at shows a maximum only
+            // once a paste emptied it: it stays without one.)
+            if (x.base.at(tag).isEmpty())
+                x.Revert(tag);
+            else
+                x.Set(tag, QString());
             if (x.heightsFollow) HeightsFollow(x);
             if (const auto maximum = KnownMaximum(x); maximum && *maximum && !x.oneOf.count(tag))
                 x.OneOf(tag, u'|' + WalkExpectation::Number(**maximum));
@@ -4141,6 +4159,12 @@ private:
                     x.boxesEdited.insert(j);
             }
             x.refused.clear();
+            // The heights and the maximum the paste gave, as a load gives them.
+            WalkExpectation::PastedHeights heights;
+            for (int k = 0; k < 36; ++k)
+                heights.heights[std::size_t(k)] = x.Expected(ListTag("HTA", k));
+            heights.maximum = x.Expected(QStringLiteral("EHM"));
+            x.pastedHeights = heights;
             // The source's own refusal rules come with its fields.
             x.rules = src.rules;
             x.rules.erase(QStringLiteral("txtPolarisation"));
