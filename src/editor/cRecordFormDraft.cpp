@@ -507,29 +507,29 @@ void cRecordForm::HeightLostFocus(int bearing) {
             mHeightRules::Typed(m_Heights, bearing, *value);
         else
             mHeightRules::Emptied(m_Heights, bearing);
-        // A height typed back to what heights of this visit (the record's
-        // last) show at every bearing, with their maximum and their own
-        // heights kept, gives them back.
-        const QString typed = box->text();
-        const auto same = [&](const mHeightRules::Heights& heights) {
-            // The box brought back to the text it showed for them.
-            if (typed != KnownNumber(mHeightRules::Shown(heights, bearing), u"0") ||
-                m_Heights.Maximum.Value != heights.Maximum.Value)
-                return false;
-            for (std::size_t i = 0; i < txtEffHgt.size(); ++i) {
-                const mDraftValue::Number& own = heights.Own[i];
-                if (mHeightRules::Shown(m_Heights, int(i)) != mHeightRules::Shown(heights, int(i)) ||
-                    (own.Known() && m_Heights.Own[i].Value != own.Value))
-                    return false;
-            }
+        // A height typed back to what the record shows at every bearing
+        // gives the record's heights back; one brought back to the text it
+        // showed for heights of this visit, with the same shown heights and
+        // maximum and their own heights kept, gives those back.
+        const auto shownAlike = [&](const mHeightRules::Heights& heights) {
+            if (m_Heights.Maximum.Value != heights.Maximum.Value) return false;
+            for (int i = 0; i < int(txtEffHgt.size()); ++i)
+                if (mHeightRules::Shown(m_Heights, i) != mHeightRules::Shown(heights, i)) return false;
             return true;
         };
-        if (value) {
-            if (const auto held = std::find_if(m_HeldHeightStates.rbegin(), m_HeldHeightStates.rend(), same);
-                held != m_HeldHeightStates.rend())
-                m_Heights = *held;
-            else if (same(m_LoadedHeights))
-                m_Heights = m_LoadedHeights;
+        const QString typed = box->text();
+        const auto broughtBack = [&](const mHeightRules::Heights& heights) {
+            if (typed != KnownNumber(mHeightRules::Shown(heights, bearing), u"0") || !shownAlike(heights))
+                return false;
+            for (std::size_t i = 0; i < txtEffHgt.size(); ++i)
+                if (heights.Own[i].Known() && m_Heights.Own[i].Value != heights.Own[i].Value) return false;
+            return true;
+        };
+        if (value && shownAlike(m_LoadedHeights)) {
+            m_Heights = m_LoadedHeights;
+        } else if (value) {
+            const auto held = std::find_if(m_HeldHeightStates.rbegin(), m_HeldHeightStates.rend(), broughtBack);
+            if (held != m_HeldHeightStates.rend()) m_Heights = *held;
         }
     }
     ShowHeights(keep);
