@@ -1127,9 +1127,11 @@ void HeightsBack(Expectation& x) {
     }
     // (Every bearing shows what the load showed: its own height, or the
     // record's maximum, which stays above heights that never reach it.)
+    // (A bearing without a height emptied holds none still.)
     for (int k = 0; k < 36; ++k) {
         const std::optional<double> own = Typed(loadedHeight(k));
         const std::optional<double> shown = after[std::size_t(k)], loaded = own ? own : loadedMaximum;
+        if (!shown && !own) continue;
         if (bool(shown) != bool(loaded) || (shown && !EqualInFull(*shown, *loaded))) return;
     }
     const QString control = x.control;
@@ -1155,6 +1157,7 @@ void ExpectStep(Expectation& x, const Step& step, int before, const QString& box
     const QString& n = step.name;
     const QString id = Id(n, step.index);
     const QString typedText = step.value == kEmptied ? QString() : step.value;
+    const bool broughtBack = std::exchange(x.broughtBack, false);
     x.control = id;
     x.stepped.insert(id);
     const auto wasRefused = x.refused.find(id);
@@ -1217,7 +1220,9 @@ void ExpectStep(Expectation& x, const Step& step, int before, const QString& box
             Held(x, n, step.index, x.Expected(ListTag("HTA", step.index)));
         }
         HeightsFollow(x);
-        if (v && !x.refused.count(id)) HeightsBack(x);
+        // Heights brought back to what the load showed give the record's
+        // back; another text of a height shown is the user's.
+        if (v && !x.refused.count(id) && broughtBack) HeightsBack(x);
         return;
     }
     if (n == QLatin1String("txtFrequency")) {
@@ -3901,6 +3906,7 @@ private:
             }
             step.value = power ? WalkExpectation::Number(Typed(earlier->value).value_or(0) + PowerOffset())
                                : earlier->value;
+            x.broughtBack = true;
             return false;
         }
         // Back to a rule's value: the field follows its rule again. A total
