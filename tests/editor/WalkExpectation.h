@@ -483,7 +483,7 @@ struct Expectation {
     bool heightsFollow = false;                 // a height changed: the maximum follows
     QString followedMaximum;                    // the maximum the unset bearings showed then
     std::optional<PastedHeights> pastedHeights; // a paste of all fields gave them
-    bool broughtBack = false;                   // the step's text gives a value the field held earlier
+    bool broughtBack = false;                   // the step's text gives a value the field held in this visit
     bool sumCheck = false;                      // the kept planes sum to the total, whatever set it
     bool totalSummed = false; // the total expected is a power sum of planes, in tenths or in full
     // The single editor's plane boxes (dBkW; none while empty): what they

@@ -1109,13 +1109,16 @@ void InUseDate(Expectation& x, const QString& before, const QString& after) {
 // showed there (its own, else the record's maximum), the maximum with them,
 // gives the record's heights back: a height typed equal to the maximum an
 // unset bearing shows, or typed and undone back to it.
-void HeightsBack(Expectation& x) {
-    // (After a paste of all fields, the heights and the maximum it gave.)
-    const auto loadedHeight = [&x](int k) {
-        return x.pastedHeights ? x.pastedHeights->heights[std::size_t(k)] : x.base.at(ListTag("HTA", k));
+void HeightsBack(Expectation& x, bool visit) {
+    // (Brought back to heights of this visit: after a paste of all fields,
+    // those it gave; a height typed gives back the record's alone.)
+    const std::optional<WalkExpectation::PastedHeights> pasted = visit ? x.pastedHeights : std::nullopt;
+    if (!visit && x.pastedHeights) return;
+    const auto loadedHeight = [&pasted, &x](int k) {
+        return pasted ? pasted->heights[std::size_t(k)] : x.base.at(ListTag("HTA", k));
     };
     const std::optional<double> loadedMaximum =
-        Typed(x.pastedHeights ? x.pastedHeights->maximum : x.base.at(QStringLiteral("EHM")));
+        Typed(pasted ? pasted->maximum : x.base.at(QStringLiteral("EHM")));
     std::array<std::optional<double>, 36> after;
     for (int k = 0; k < 36; ++k) {
         const QString tag = ListTag("HTA", k);
@@ -1135,15 +1138,15 @@ void HeightsBack(Expectation& x) {
         if (bool(shown) != bool(loaded) || (shown && !EqualInFull(*shown, *loaded))) return;
     }
     const QString control = x.control;
-    if (x.pastedHeights) x.control = QStringLiteral("paste");
+    if (pasted) x.control = QStringLiteral("paste");
     for (int k = 0; k < 36; ++k) {
-        if (x.pastedHeights)
+        if (pasted)
             x.Set(ListTag("HTA", k), loadedHeight(k));
         else
             x.Revert(ListTag("HTA", k));
     }
-    if (x.pastedHeights)
-        x.Set(QStringLiteral("EHM"), x.pastedHeights->maximum);
+    if (pasted)
+        x.Set(QStringLiteral("EHM"), pasted->maximum);
     else
         x.Revert(QStringLiteral("EHM"));
     x.control = control;
@@ -1220,9 +1223,9 @@ void ExpectStep(Expectation& x, const Step& step, int before, const QString& box
             Held(x, n, step.index, x.Expected(ListTag("HTA", step.index)));
         }
         HeightsFollow(x);
-        // Heights brought back to what the load showed give the record's
-        // back; another text of a height shown is the user's.
-        if (v && !x.refused.count(id) && broughtBack) HeightsBack(x);
+        // A height that brings every bearing back to what the load showed,
+        // whatever its text, gives the record's heights back.
+        if (v && !x.refused.count(id)) HeightsBack(x, broughtBack);
         return;
     }
     if (n == QLatin1String("txtFrequency")) {
@@ -3953,7 +3956,7 @@ private:
             if (x.heightsFollow) HeightsFollow(x);
             if (const auto maximum = KnownMaximum(x); maximum && *maximum && !x.oneOf.count(tag))
                 x.OneOf(tag, u'|' + WalkExpectation::Number(**maximum));
-            HeightsBack(x);
+            HeightsBack(x, true);
         } else {
             x.Set(tag, QString());
         }
