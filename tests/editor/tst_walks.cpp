@@ -4438,6 +4438,16 @@ private:
                     x.Follow(tag);
                 else
                     x.Set(tag, src.Expected(tag));
+                // A coordinate that goes as its boxes' texts (a part of it
+                // refused) gives the degrees the source's box showed as
+                // typed: 90 or 180, which the source showed for seconds
+                // carried up to them, lies beyond the box.
+                bool partRefused = false;
+                for (int k = c * 4; k < c * 4 + 3; ++k)
+                    partRefused = partRefused || src.refused.count(PositionBoxes()[k]);
+                if (const auto& parts = src.boxParts[std::size_t(c)];
+                    partRefused && parts && (*parts)[0] > (c == 0 ? 89 : 179))
+                    x.refused[PositionBoxes()[c * 4]] = kBeyondTheBox;
             }
             // A pasted country goes into the box it came from: the country
             // the target showed there goes, unless another box lists the
