@@ -3523,7 +3523,9 @@ private:
     // showing the maximum) a key erased or a value typed, left and undone,
     // then a step whose rule moves that field (a total, a polarisation,
     // another bearing's height), Ctrl+J, the next record and Ctrl+L; over
-    // seconds with a fraction, the minutes and the degrees typed in turn.
+    // seconds with a fraction, the minutes and the degrees typed in turn;
+    // Delete or Esc in an open country picker; a value put in by Ctrl+V or
+    // a drop; a code typed into an editable code box.
     std::optional<Action> LatestStep(const cRecordForm& f, Step& step) {
         std::mt19937& g = m_Latest;
         const Expectation& x = m_Expect;
@@ -3588,10 +3590,6 @@ private:
             m_Pending.push_front({Command::Set, {second, -1, part(second)}});
             return std::nullopt;
         }
-        // A record move by its key.
-        if (roll == 9 || roll == 10)
-            return Action{g() % 2 ? Command::Next : Command::Previous,
-                          {kByKey, -1, g() % 2 ? QStringLiteral("Yes") : QStringLiteral("No")}};
         // A country box's picker: Delete, or Down and Esc.
         if (roll == 11 || roll == 12) {
             std::vector<Step> boxes;
@@ -3717,9 +3715,13 @@ private:
             if (TypingWalks() && m_Typing() % 3 == 0) m_Pending.push_front({Command::Paste});
             return {Command::Paste};
         }
-        if (roll < 29)
-            return {g() % 2 ? Command::Next : Command::Previous,
-                    {QString(), -1, g() % 2 ? QStringLiteral("Yes") : QStringLiteral("No")}};
+        if (roll < 29) {
+            Action move{g() % 2 ? Command::Next : Command::Previous,
+                        {QString(), -1, g() % 2 ? QStringLiteral("Yes") : QStringLiteral("No")}};
+            // Now and then by its key (the latest steps' generator).
+            if (WiderWalks() && m_Latest() % 2) move.step.name = kByKey;
+            return move;
+        }
         if (roll < 31 && updates > 0) return {Command::Cancel};
         // A band crossing and back, as two steps.
         if (roll < 35 && NotShownReason(e.form(), QStringLiteral("txtFrequency"), -1).isEmpty()) {
