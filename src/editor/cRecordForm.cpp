@@ -521,7 +521,6 @@ void cRecordForm::TakeLoadedSnapshot() {
     m_Numbers.clear();
     // What this visit's boxes showed starts again from the record.
     m_HeldNumbers.clear();
-    m_HeldHeights = {};
     m_HeldHeightStates.clear();
     m_HeldPowers = {};
     m_Given.clear();

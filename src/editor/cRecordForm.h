@@ -433,7 +433,6 @@ private:
     // in this visit.
     void HoldValues();
     std::array<std::vector<double>, 3> m_HeldPowers;
-    std::array<std::vector<double>, 36> m_HeldHeights;
     // The heights the boxes showed in this visit, the latest last.
     std::vector<mHeightRules::Heights> m_HeldHeightStates;
     // Powers brought back to the record's are the record's again; `planes`:

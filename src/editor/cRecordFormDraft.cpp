@@ -53,7 +53,8 @@ QString cRecordForm::ShownText(const QLineEdit* box) const {
     // frequency and the total at their next change.
     if (const auto number = m_Numbers.find(m_Rows[i].Field);
         number == m_Numbers.end() || number->second.From != mDraftValue::Source::User)
-        if (const auto shown = m_FollowedTexts.find(box); shown != m_FollowedTexts.end()) return shown->second;
+        if (const auto shown = m_FollowedTexts.find(box); shown != m_FollowedTexts.end())
+            return shown->second;
     return DraftText(m_Rows[i]);
 }
 
@@ -289,7 +290,7 @@ bool cRecordForm::CommitBox(QLineEdit* box) {
 }
 
 cRecordForm::TypedPart cRecordForm::ReadCoordinatePart(QLineEdit* box, const ControlRow& row,
-                                                        std::optional<double>& value) {
+                                                       std::optional<double>& value) {
     const QString text = box->text();
     // An empty box leaves the position to its boxes: whole, or none at all.
     if (text.trimmed().isEmpty()) return TypedPart::Waits;
@@ -352,7 +353,8 @@ void cRecordForm::HoldNumber(const QString& field) {
     std::vector<NumberState>& held = m_HeldNumbers[field];
     const NumberState state = number->second;
     std::erase_if(held, [&](const NumberState& s) {
-        return s && s->From == state->From && std::bit_cast<quint64>(s->Value) == std::bit_cast<quint64>(state->Value);
+        return s && s->From == state->From &&
+               std::bit_cast<quint64>(s->Value) == std::bit_cast<quint64>(state->Value);
     });
     held.push_back(state);
 }
@@ -428,13 +430,17 @@ std::optional<double> cRecordForm::ValueOf(const QLineEdit* box, bool* loaded) c
         }
     }
     // A value the box showed earlier in this visit (pasted, filled, typed).
-    const std::vector<double>& earlier =
-        bearing >= 0 ? m_HeldHeights[std::size_t(bearing)] : m_HeldPowers[std::size_t(power)];
+    if (bearing >= 0) {
+        for (auto held = m_HeldHeightStates.rbegin(); held != m_HeldHeightStates.rend(); ++held)
+            if (const double value = mHeightRules::Shown(*held, bearing);
+                value > UnsetValue && text == KnownNumber(value, u"0"))
+                return value;
+        return mFormNumbers::Number(text);
+    }
+    const std::vector<double>& earlier = m_HeldPowers[std::size_t(power)];
     for (auto value = earlier.rbegin(); value != earlier.rend(); ++value)
-        if (text == (bearing >= 0 ? KnownNumber(*value, u"0")
-                                  : mFormNumbers::Format(*value + PowerOffset(), u"0.0")))
-            return *value;
-    return bearing >= 0 ? mFormNumbers::Number(text) : TypedPower(text);
+        if (text == mFormNumbers::Format(*value + PowerOffset(), u"0.0")) return *value;
+    return TypedPower(text);
 }
 
 void cRecordForm::HoldValues() {
@@ -444,8 +450,6 @@ void cRecordForm::HoldValues() {
         std::erase(earlier, value);
         earlier.push_back(value);
     };
-    for (std::size_t i = 0; i < m_HeldHeights.size(); ++i)
-        hold(m_HeldHeights[i], mHeightRules::Shown(m_Heights, int(i)));
     std::erase(m_HeldHeightStates, m_Heights);
     m_HeldHeightStates.push_back(m_Heights);
     const std::array<const mDraftValue::Number*, 3> powers{&m_Powers.H, &m_Powers.V, &m_Powers.Total};
@@ -528,7 +532,8 @@ void cRecordForm::HeightLostFocus(int bearing) {
         if (value && shownAlike(m_LoadedHeights)) {
             m_Heights = m_LoadedHeights;
         } else if (value) {
-            const auto held = std::find_if(m_HeldHeightStates.rbegin(), m_HeldHeightStates.rend(), broughtBack);
+            const auto held =
+                std::find_if(m_HeldHeightStates.rbegin(), m_HeldHeightStates.rend(), broughtBack);
             if (held != m_HeldHeightStates.rend()) m_Heights = *held;
         }
     }

@@ -420,7 +420,8 @@ QString cRecordForm::RecordLineValue(const ControlRow& row, const cBCStation& sc
     const auto* box = static_cast<const QLineEdit*>(row.Control);
     // A text the draft refused (no number, or out of range) goes as typed,
     // for the target to judge: the source holds nothing of it.
-    if (HoldsEdit(box) || ((IsPowerField(row.Field) || HeightIndex(box) >= 0) && HoldsNoNumber(box))) return {};
+    if (HoldsEdit(box) || ((IsPowerField(row.Field) || HeightIndex(box) >= 0) && HoldsNoNumber(box)))
+        return {};
     const std::optional<double> held = HeldNumber(row.Control, scratch);
     if (!held) {
         // An empty box shows none, as the record holds none; an empty
@@ -449,7 +450,6 @@ QString cRecordForm::RecordLineValue(const ControlRow& row, const cBCStation& sc
     if (HeldNumber(row.Control, *probe) == held) return {};
     return mFieldSnapshot::HeldValue({*held});
 }
-
 
 void cRecordForm::PastedCoordinates(PastedFields& pasted) const {
     // A coordinate pasted into its four boxes is the value they show, as a
@@ -906,7 +906,8 @@ void cRecordForm::PasteFields(const QString& text) {
             QString format;
             const bool coordinate = m_Rows[i].Field == u"Latitude" || m_Rows[i].Field == u"Longitude";
             const bool valid =
-                coordinate || (RangeOf(box, minimum, maximum, format) ? CheckBox(box) : JudgeTypedBox(box, true));
+                coordinate ||
+                (RangeOf(box, minimum, maximum, format) ? CheckBox(box) : JudgeTypedBox(box, true));
             if (!valid) m_Numbers.erase(m_Rows[i].Field);
         }
     // The values the paste gave are values of this visit: undo to their

@@ -48,7 +48,8 @@ void Emptied(Heights& heights, int bearing) {
     heights.Emptied[std::size_t(bearing)] = true;
     // A maximum that follows typed heights follows them still; the record's
     // own (or a pasted one) stays until every box is emptied.
-    const bool allEmptied = std::all_of(heights.Emptied.begin(), heights.Emptied.end(), [](bool e) { return e; });
+    const bool allEmptied =
+        std::all_of(heights.Emptied.begin(), heights.Emptied.end(), [](bool e) { return e; });
     if (heights.Follows || allEmptied) {
         heights.Maximum = {Highest(heights), Source::User};
         heights.Follows = true;
