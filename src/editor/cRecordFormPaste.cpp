@@ -914,6 +914,9 @@ void cRecordForm::PasteFields(const QString& text) {
     // texts gives them back.
     for (const auto& [field, number] : pasted.Numbers)
         HoldNumber(field);
+    // The boxes took their texts before the draft its values: the grid
+    // reference shows the position the draft holds.
+    if (loaded) UpdateGridReference();
     // A plot the paste gave a pattern is the user's drawing: a polarisation
     // pasted with it does not draw the envelope over it.
     for (std::size_t p = 0; p < 2; ++p)

@@ -477,6 +477,8 @@ struct Expectation {
     // The code each coordination box shows (the record's first 20 countries
     // at the load), and the boxes the walk's steps picked in.
     std::array<QString, 20> boxes;
+    // The codes the boxes showed at the load.
+    std::array<QString, 20> loadedBoxes;
     std::set<int> boxesEdited;
     bool powered = false;                       // the record held a power
     bool planesFollow = false;                  // a plane or a polarisation changed, the total was not typed
@@ -552,6 +554,7 @@ struct Expectation {
         std::size_t box = 0;
         for (const cCoordinatedCountry& c : s.CoordinatedCountries())
             if (box < boxes.size()) boxes[box++] = c.Country().trimmed().toUpper();
+        loadedBoxes = boxes;
         shownFrequency = s.Frequency() > 0 ? s.Frequency() : 0;
         shownBandwidth = s.Bandwidth() > 0 ? s.Bandwidth() : 0;
         frequencyFocused = false;

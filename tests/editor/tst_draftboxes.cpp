@@ -227,6 +227,9 @@ private slots:
     void halfSecondShownByOneRule();
     void emptiedHeightKeepsTheMaximum_data();
     void emptiedHeightKeepsTheMaximum();
+    void pastedPositionShowsItsGridReference();
+    void aeronauticalValueTheLoadDidNotApply_data();
+    void aeronauticalValueTheLoadDidNotApply();
 };
 
 void TestDraftBoxes::ruleBoxBroughtBack_data() {
@@ -858,6 +861,67 @@ void TestDraftBoxes::emptiedHeightKeepsTheMaximum() {
         QCOMPARE(target->EffHgt(i), i == emptied ? double(UnsetValue) : source->EffHgt(i));
     QCOMPARE(shownHeights(), expected);
     QTest::mouseClick(f.cmdCancel, Qt::LeftButton);
+}
+
+// A part typed beside seconds that end in a half keeps the half; pasted
+// onto another record, the grid reference shows the position written, as
+// the record reopened does.
+void TestDraftBoxes::pastedPositionShowsItsGridReference() {
+    EditorFixture e;
+    auto source = e.Add(1, QStringLiteral("Source"));
+    source->setLatitude(Dms(51, 30, 27.5));
+    source->setLongitude(-Dms(1, 15, 12.5));
+    auto target = e.Add(2, QStringLiteral("Target"));
+    e.Open(0);
+    cRecordForm& f = e.form();
+    e.Retype(f.txtLatDeg, QStringLiteral("52"));
+    e.CopyThenOpen(1);
+    e.Focus(f.txtSiteName);
+    e.Key(Qt::Key_L, Qt::ControlModifier);
+    const QString shown = f.txtNGR->text();
+    QTest::mouseClick(f.cmdOK, Qt::LeftButton);
+    QVERIFY2(!e.window.isVisible(), qPrintable(e.ui.Messages.join(u'\n')));
+    QCOMPARE(target->Latitude(), Dms(52, 30, 27.5));
+    QCOMPARE(shown, mEditorGrid::PositionToReference(target->Latitude(), target->Longitude()));
+}
+
+// A copy of all fields pasted onto a record outside the FM band, then
+// Ctrl+J onto one with its own apertures: the pasted value that record did
+// not show goes; a rule's value where it showed none carries nothing, also
+// where it stores a value the band does not apply.
+void TestDraftBoxes::aeronauticalValueTheLoadDidNotApply_data() {
+    QTest::addColumn<bool>("sourceOwn");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("source's own 1") << true << "1";
+    QTest::newRow("source derives") << false << "2";
+}
+
+void TestDraftBoxes::aeronauticalValueTheLoadDidNotApply() {
+    QFETCH(bool, sourceOwn);
+    QFETCH(QString, written);
+    EditorFixture e;
+    auto source = e.Add(1, QStringLiteral("Source"));
+    source->setApertures(sourceOwn ? QVariant(1.0) : QVariant());
+    auto middle = e.Add(2, QStringLiteral("Middle"), 225.648);
+    middle->setApertures(1.0);
+    middle->setBandwidth(1536);
+    auto target = e.Add(3, QStringLiteral("Target"), 107.9);
+    target->setApertures(2.0);
+    e.Open(0);
+    cRecordForm& f = e.form();
+    e.Key(Qt::Key_K, Qt::ControlModifier);
+    QTest::mouseClick(f.cmdCancel, Qt::LeftButton);
+    e.Open(1);
+    QCOMPARE(f.txtApertures->text(), QString());
+    e.Focus(f.txtSiteName);
+    e.Key(Qt::Key_L, Qt::ControlModifier);
+    e.CopyThenOpen(2);
+    e.Focus(f.txtSiteName);
+    e.Key(Qt::Key_L, Qt::ControlModifier);
+    QTest::mouseClick(f.cmdOK, Qt::LeftButton);
+    QVERIFY2(!e.window.isVisible(), qPrintable(e.ui.Messages.join(u'\n')));
+    QVERIFY(target->HasOwnApertures());
+    QCOMPARE(target->Apertures().toString(), written);
 }
 
 QTEST_MAIN(TestDraftBoxes)

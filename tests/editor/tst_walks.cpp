@@ -1404,9 +1404,9 @@ void ExpectStep(Expectation& x, const Step& step, int before, const QString& box
     if (n == QLatin1String("txtCoordination")) {
         const QString shown = boxBefore.left(3).trimmed().toUpper();
         const QString picked = boxAfter.trimmed().toUpper();
-        // The country the box shows, chosen again: no change; one another
-        // box lists is refused (the box keeps its own).
-        if (!shown.isEmpty() && shown == picked) return;
+        // The country the box shows chosen again, or an empty box emptied:
+        // no change; one another box lists is refused (the box keeps its own).
+        if (shown == picked) return;
         for (int k = 0; k < int(x.boxes.size()); ++k)
             if (k != step.index && !picked.isEmpty() && x.boxes[std::size_t(k)] == picked) return;
         if (!shown.isEmpty() && shown != picked) x.countriesFree.insert(shown);
@@ -1416,7 +1416,12 @@ void ExpectStep(Expectation& x, const Step& step, int before, const QString& box
         if (!picked.isEmpty()) (held ? x.countriesFree : x.countriesNamed).insert(picked);
         x.countriesGone.erase(picked);
         x.boxes[std::size_t(step.index)] = picked;
-        x.boxesEdited.insert(step.index);
+        // A box emptied where the load showed none is as loaded: Ctrl+J
+        // carries nothing of it.
+        if (picked.isEmpty() && x.loadedBoxes[std::size_t(step.index)].isEmpty())
+            x.boxesEdited.erase(step.index);
+        else
+            x.boxesEdited.insert(step.index);
         return;
     }
     // Controls whose fields follow without a rule of the walk's own: the
@@ -4058,7 +4063,14 @@ private:
         // with its losses.
         const auto differs = [&src](const QString& tag) {
             const auto changed = [&src](const QString& t) {
-                return src.typed.count(t) && !WalkExpectation::SameInFull(t, src.base.at(t), src.typed.at(t));
+                if (!src.typed.count(t)) return false;
+                // An aeronautical value the load's frequency does not apply
+                // is none: a value given since differs from it.
+                static const QStringList aeronautical{QStringLiteral("AAP"), QStringLiteral("VRS"),
+                                                      QStringLiteral("A1S")};
+                const bool applied = !aeronautical.contains(t) ||
+                                     WalkExpectation::InFmBand(src.base.at(QStringLiteral("FRQ")).toDouble());
+                return !WalkExpectation::SameInFull(t, applied ? src.base.at(t) : QString(), src.typed.at(t));
             };
             if (changed(tag)) return true;
             if (tag != QLatin1String("HHP") && tag != QLatin1String("VHP")) return false;
