@@ -601,10 +601,10 @@ QSet<QString> cRecordForm::ChangedFields() const {
             const mDraftValue::Number& own = heights.Own[std::size_t(row.Index)];
             differs = own.From == mDraftValue::Source::User && own.Value != m_Record->EffHgt(row.Index);
         } else if (const mDraftValue::Number* number = m_Record ? ShownNumber(row.Field) : nullptr)
-            // The draft's number: a derived one where the record applies its
+            // The draft's number: a derived one where the record holds its
             // own, the user's where it is not the record's.
             differs = number->From == mDraftValue::Source::Rule
-                          ? HeldNumber(row.Control, *m_Record).has_value()
+                          ? HoldsOwn(row.Control, *m_Record)
                           : HeldNumber(row.Control, *m_Record) !=
                                 (number->Known() ? std::optional(number->Value) : std::nullopt);
         else if (row.Text && m_Record && !BatchMode)

@@ -885,15 +885,14 @@ void TestDraftBoxes::pastedPositionShowsItsGridReference() {
     QCOMPARE(shown, mEditorGrid::PositionToReference(target->Latitude(), target->Longitude()));
 }
 
-// A copy of all fields pasted onto a record outside the FM band, then
-// Ctrl+J onto one with its own apertures: the pasted value that record did
-// not show goes; a rule's value where it showed none carries nothing, also
-// where it stores a value the band does not apply.
+// A copy of all fields pasted onto a record outside the FM band, which
+// stores apertures the band does not apply, then Ctrl+J onto a record with
+// its own: the pasted value, or the rule the paste gave, goes with the copy.
 void TestDraftBoxes::aeronauticalValueTheLoadDidNotApply_data() {
     QTest::addColumn<bool>("sourceOwn");
     QTest::addColumn<QString>("written");
     QTest::newRow("source's own 1") << true << "1";
-    QTest::newRow("source derives") << false << "2";
+    QTest::newRow("source derives") << false << "";
 }
 
 void TestDraftBoxes::aeronauticalValueTheLoadDidNotApply() {
@@ -920,8 +919,8 @@ void TestDraftBoxes::aeronauticalValueTheLoadDidNotApply() {
     e.Key(Qt::Key_L, Qt::ControlModifier);
     QTest::mouseClick(f.cmdOK, Qt::LeftButton);
     QVERIFY2(!e.window.isVisible(), qPrintable(e.ui.Messages.join(u'\n')));
-    QVERIFY(target->HasOwnApertures());
-    QCOMPARE(target->Apertures().toString(), written);
+    QCOMPARE(target->HasOwnApertures(), !written.isEmpty());
+    if (!written.isEmpty()) QCOMPARE(target->Apertures().toString(), written);
 }
 
 QTEST_MAIN(TestDraftBoxes)

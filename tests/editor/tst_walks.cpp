@@ -4065,12 +4065,13 @@ private:
             const auto changed = [&src](const QString& t) {
                 if (!src.typed.count(t)) return false;
                 // An aeronautical value the load's frequency does not apply
-                // is none: a value given since differs from it.
+                // shows none: a value given since differs from it, a rule's
+                // value from the value the record stores.
                 static const QStringList aeronautical{QStringLiteral("AAP"), QStringLiteral("VRS"),
                                                       QStringLiteral("A1S")};
-                const bool applied = !aeronautical.contains(t) ||
-                                     WalkExpectation::InFmBand(src.base.at(QStringLiteral("FRQ")).toDouble());
-                return !WalkExpectation::SameInFull(t, applied ? src.base.at(t) : QString(), src.typed.at(t));
+                const bool hidden = aeronautical.contains(t) && !src.typed.at(t).isEmpty() &&
+                                    !WalkExpectation::InFmBand(src.base.at(QStringLiteral("FRQ")).toDouble());
+                return !WalkExpectation::SameInFull(t, hidden ? QString() : src.base.at(t), src.typed.at(t));
             };
             if (changed(tag)) return true;
             if (tag != QLatin1String("HHP") && tag != QLatin1String("VHP")) return false;
