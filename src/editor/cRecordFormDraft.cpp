@@ -414,32 +414,34 @@ std::optional<double> cRecordForm::ValueOf(const QLineEdit* box, bool* loaded) c
         const mDraftValue::Number& value = power == 0 ? m_Powers.H : power == 1 ? m_Powers.V : m_Powers.Total;
         if (text == PowerText(power) && value.Known()) return value.Value;
     }
-    // The text of the record's own value: that value (a power the record
-    // fills from its total too).
+    // The text of the record's own height: that height; then a height the
+    // box showed earlier in this visit (pasted, filled, typed).
     if (bearing >= 0) {
         if (const double own = m_Record ? m_Record->EffHgt(bearing) : UnsetValue;
             own > UnsetValue && text == KnownNumber(own, u"0"))
             return own;
-    } else {
-        const mDraftValue::Number& value = power == 0   ? m_LoadedPowers.H
-                                           : power == 1 ? m_LoadedPowers.V
-                                                        : m_LoadedPowers.Total;
-        if (value.Known() && text == mFormNumbers::Format(value.Value + PowerOffset(), u"0.0")) {
-            if (loaded) *loaded = true;
-            return value.Value;
-        }
-    }
-    // A value the box showed earlier in this visit (pasted, filled, typed).
-    if (bearing >= 0) {
         for (auto held = m_HeldHeightStates.rbegin(); held != m_HeldHeightStates.rend(); ++held)
             if (const double value = mHeightRules::Shown(*held, bearing);
                 value > UnsetValue && text == KnownNumber(value, u"0"))
                 return value;
         return mFormNumbers::Number(text);
     }
+    // A power the box showed in this visit, the latest first, then the
+    // record's own (a power the record fills from its total too).
+    const mDraftValue::Number& own = power == 0   ? m_LoadedPowers.H
+                                     : power == 1 ? m_LoadedPowers.V
+                                                  : m_LoadedPowers.Total;
+    const auto shows = [&](double value) { return text == mFormNumbers::Format(value + PowerOffset(), u"0.0"); };
     const std::vector<double>& earlier = m_HeldPowers[std::size_t(power)];
     for (auto value = earlier.rbegin(); value != earlier.rend(); ++value)
-        if (text == mFormNumbers::Format(*value + PowerOffset(), u"0.0")) return *value;
+        if (shows(*value)) {
+            if (loaded) *loaded = own.Known() && *value == own.Value;
+            return *value;
+        }
+    if (own.Known() && shows(own.Value)) {
+        if (loaded) *loaded = true;
+        return own.Value;
+    }
     return TypedPower(text);
 }
 

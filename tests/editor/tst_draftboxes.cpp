@@ -469,6 +469,12 @@ void TestDraftBoxes::undoneBackToAValueGivesItInFull_data() {
     QTest::newRow("H 10.75, Ctrl+K") << "Ctrl+K" << Mixed(10.75, 10.25, 13.5) << Mixed(5, 5, 8) << "txtERPH"
                                      << "10.8"
                                      << "9" << Value([](const cBCStation& s) { return s.ERPH(); }) << 10.75;
+    // The record's own value shows the same text: the latest value of the
+    // visit comes back.
+    QTest::newRow("H 10.75 over the record's 10.8, Ctrl+K")
+        << "Ctrl+K" << Mixed(10.75, 10.25, 13.5) << Mixed(10.8, 5, 12) << "txtERPH"
+        << "10.8"
+        << "9" << Value([](const cBCStation& s) { return s.ERPH(); }) << 10.75;
     // No channel gives a frequency finer than its box.
     QTest::newRow("frequency of channel 12D") << "channel" << none << none << "txtFrequency"
                                               << "229.072"
