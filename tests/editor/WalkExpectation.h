@@ -537,6 +537,9 @@ struct Expectation {
     // filled, committed, or a rule's it showed when typed over; latest
     // last) with the text the box showed for each.
     std::map<QString, std::vector<ShownValue>> shownValues;
+    // The values a coordinate held in this visit when a part was typed,
+    // latest last.
+    std::map<QString, std::vector<double>> heldCoordinates;
 
     void Start(const cBCStation& s) {
         base = Of(s);
@@ -582,6 +585,7 @@ struct Expectation {
         fills.clear();
         storedTotal = Known(cBCStationTestPeer::StoredTotalERP(s));
         shownValues.clear();
+        heldCoordinates.clear();
         memo = s.Comments();
         shiftFrom.reset();
         planeTyped = {};

@@ -740,16 +740,28 @@ QString ExpectCoordinatePart(Expectation& x, int k, const QString& typed) {
                     : (letter > 0 ? QStringLiteral("E") : QStringLiteral("W")));
         return t;
     };
-    // Boxes brought back to the texts the record's own coordinate shows
-    // give that coordinate back in full.
+    // Boxes brought back to the texts a value of this visit shows (the
+    // latest first), or else the record's own coordinate, give that value
+    // back in full.
     const QString own = x.base.at(tag);
     QStringList boxes = texts(held, k % 4 == 3 ? -sign : sign);
     if (k % 4 != 3) boxes[k % 4] = typed;
-    if (!own.isEmpty() && typed != texts(held, sign)[k % 4] &&
-        boxes == texts(own.toDouble(), own.toDouble() > 0 ? 1 : -1)) {
-        if (k % 4 == 3) sign = -sign;
-        x.Set(tag, own);
-        return QString();
+    std::vector<double>& earlier = x.heldCoordinates[tag];
+    const double current = sign * std::fabs(held);
+    std::erase(earlier, current);
+    earlier.push_back(current);
+    if (typed != texts(held, sign)[k % 4]) {
+        for (auto v = earlier.rbegin(); v != earlier.rend(); ++v)
+            if (boxes == texts(*v, *v > 0 ? 1 : -1)) {
+                if (k % 4 == 3) sign = -sign;
+                x.SetNumber(tag, *v);
+                return QString();
+            }
+        if (!own.isEmpty() && boxes == texts(own.toDouble(), own.toDouble() > 0 ? 1 : -1)) {
+            if (k % 4 == 3) sign = -sign;
+            x.Set(tag, own);
+            return QString();
+        }
     }
     if (k % 4 == 3) {
         sign = -sign;
