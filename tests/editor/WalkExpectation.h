@@ -455,6 +455,15 @@ struct PastedHeights {
     QString maximum;
 };
 
+// The heights of a state of the visit: what each bearing showed, and the
+// expectation's entries for the heights and their maximum.
+struct HeightState {
+    std::array<QString, 36> shown;
+    std::map<QString, QString> typed, oneOf, setBy;
+    std::set<QString> free;
+    bool follows = false;
+};
+
 // A value a number box showed: its text, the value in full (empty where
 // the walk does not know it) and whether a rule of the form's gave it.
 struct ShownValue {
@@ -485,6 +494,7 @@ struct Expectation {
     bool heightsFollow = false;                 // a height changed: the maximum follows
     QString followedMaximum;                    // the maximum the unset bearings showed then
     std::optional<PastedHeights> pastedHeights; // a paste of all fields gave them
+    std::vector<HeightState> heldHeights;       // states of this visit, latest last
     bool broughtBack = false;                   // the step's text gives a value the field held in this visit
     bool sumCheck = false;                      // the kept planes sum to the total, whatever set it
     bool totalSummed = false; // the total expected is a power sum of planes, in tenths or in full
@@ -577,6 +587,7 @@ struct Expectation {
         heightsFollow = false;
         followedMaximum.clear();
         pastedHeights.reset();
+        heldHeights.clear();
         sumCheck = false;
         totalSummed = false;
         setBy.clear();

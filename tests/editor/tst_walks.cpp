@@ -1165,6 +1165,98 @@ void HeightsBack(Expectation& x, bool visit) {
     x.heightsFollow = false;
 }
 
+// Whether a tag is a height's or the maximum's.
+bool HeightTag(const QString& tag) {
+    return tag == QLatin1String("EHM") || tag.startsWith(QLatin1String("HTA"));
+}
+
+// The heights as they stand, with what each bearing shows ("?" where the
+// walk does not know it).
+WalkExpectation::HeightState HeightsNow(const Expectation& x) {
+    WalkExpectation::HeightState state;
+    for (int k = 0; k < 36; ++k) {
+        bool rule = false;
+        state.shown[std::size_t(k)] = DraftShown(x, QStringLiteral("txtEffHgt"), k, &rule).value_or(QStringLiteral("?"));
+    }
+    for (const auto& [tag, value] : x.typed)
+        if (HeightTag(tag)) state.typed[tag] = value;
+    for (const auto& [tag, value] : x.oneOf)
+        if (HeightTag(tag)) state.oneOf[tag] = value;
+    for (const QString& tag : x.free)
+        if (HeightTag(tag)) state.free.insert(tag);
+    for (const auto& [tag, control] : x.setBy)
+        if (HeightTag(tag)) state.setBy[tag] = control;
+    state.follows = x.heightsFollow;
+    return state;
+}
+
+// The expectation's heights and maximum as a state of the visit held them.
+void TakeHeights(Expectation& x, const WalkExpectation::HeightState& held) {
+    std::erase_if(x.typed, [](const auto& e) { return HeightTag(e.first); });
+    std::erase_if(x.oneOf, [](const auto& e) { return HeightTag(e.first); });
+    std::erase_if(x.free, [](const QString& tag) { return HeightTag(tag); });
+    for (const auto& [tag, value] : held.typed)
+        x.typed[tag] = value;
+    for (const auto& [tag, value] : held.oneOf)
+        x.oneOf[tag] = value;
+    x.free.insert(held.free.begin(), held.free.end());
+    std::erase_if(x.setBy, [](const auto& e) { return HeightTag(e.first); });
+    for (const auto& [tag, control] : held.setBy)
+        x.setBy[tag] = control;
+    x.heightsFollow = held.follows;
+}
+
+// A height box's text committed: where every box then shows what it
+// showed for heights of this visit (the latest first), those heights come
+// back whole, as the form takes them. The heights before the step are held.
+bool HeightsOfTheVisit(Expectation& x, int index, const QString& text) {
+    const WalkExpectation::HeightState now = HeightsNow(x);
+    std::erase_if(x.heldHeights, [&now](const WalkExpectation::HeightState& h) { return h.shown == now.shown; });
+    x.heldHeights.push_back(now);
+    std::array<QString, 36> boxes = now.shown;
+    boxes[std::size_t(index)] = text;
+    if (std::find(boxes.begin(), boxes.end(), QStringLiteral("?")) != boxes.end()) return false;
+    for (auto held = x.heldHeights.rbegin(); held != x.heldHeights.rend(); ++held)
+        if (held->shown == boxes) {
+            TakeHeights(x, *held);
+            return true;
+        }
+    return false;
+}
+
+// After a height typed: where the box shows the text it showed for heights
+// of this visit, every bearing shows what they showed, with the same
+// maximum, and their own heights are kept, those heights come back whole.
+void HeightsBroughtBack(Expectation& x, int index, const QString& text) {
+    const WalkExpectation::HeightState now = HeightsNow(x);
+    const std::optional<std::optional<double>> maximum = KnownMaximum(x);
+    if (!maximum || std::find(now.shown.begin(), now.shown.end(), QStringLiteral("?")) != now.shown.end())
+        return;
+    const auto ownNow = [&x](const QString& tag) {
+        return x.oneOf.count(tag) ? x.oneOf.at(tag).section(u'|', -1) : x.Expected(tag);
+    };
+    for (auto held = x.heldHeights.rbegin(); held != x.heldHeights.rend(); ++held) {
+        if (held->shown[std::size_t(index)] != text || held->shown != now.shown) continue;
+        const QString ehm = QStringLiteral("EHM");
+        if (held->free.count(ehm) || held->oneOf.count(ehm)) continue;
+        const QString heldMaximum = held->typed.count(ehm) ? held->typed.at(ehm) : x.base.at(ehm);
+        if (Typed(heldMaximum) != *maximum) continue;
+        bool kept = true;
+        for (int k = 0; k < 36 && kept; ++k) {
+            const QString tag = ListTag("HTA", k);
+            if (held->free.count(tag) || held->oneOf.count(tag)) {
+                kept = false;
+                break;
+            }
+            const QString own = held->typed.count(tag) ? held->typed.at(tag) : x.base.at(tag);
+            kept = own.isEmpty() || WalkExpectation::SameInFull(tag, own, ownNow(tag));
+        }
+        if (!kept) continue;
+        TakeHeights(x, *held);
+        return;
+    }
+}
+
 // The single editor's step: what the record is expected to hold once the
 // form writes. `before` is the check box's state before a click (0, 1, 2).
 void ExpectStep(Expectation& x, const Step& step, int before, const QString& boxBefore = QString(),
@@ -1222,6 +1314,8 @@ void ExpectStep(Expectation& x, const Step& step, int before, const QString& box
         return;
     }
     if (n == QLatin1String("txtEffHgt")) {
+        // (A text brought back is the one the box showed for the value.)
+        if (HeightsOfTheVisit(x, step.index, broughtBack ? ShownText(n, Typed(typed)) : typed)) return;
         const std::optional<double> v = Typed(typed);
         // An emptied height alone keeps the record's maximum, also above
         // the heights left (the form's rule): it follows a typed height.
@@ -1237,7 +1331,10 @@ void ExpectStep(Expectation& x, const Step& step, int before, const QString& box
         HeightsFollow(x);
         // A height that brings every bearing back to what the load showed,
         // whatever its text, gives the record's heights back.
-        if (v && !x.refused.count(id)) HeightsBack(x, broughtBack);
+        if (v && !x.refused.count(id)) {
+            HeightsBack(x, broughtBack);
+            HeightsBroughtBack(x, step.index, broughtBack ? ShownText(n, v) : typed);
+        }
         return;
     }
     if (n == QLatin1String("txtFrequency")) {
@@ -3966,6 +4063,7 @@ private:
                 x.Follow(QLatin1String(t));
             x.planesFollow = true;
         } else if (height) {
+            if (HeightsOfTheVisit(x, step.index, text)) return unedited();
             // (A bearing the record loaded a height at shows a maximum only
             // once a paste emptied it: it stays without one.)
             if (x.base.at(tag).isEmpty())
@@ -3976,6 +4074,7 @@ private:
             if (const auto maximum = KnownMaximum(x); maximum && *maximum && !x.oneOf.count(tag))
                 x.OneOf(tag, u'|' + WalkExpectation::Number(**maximum));
             HeightsBack(x, true);
+            HeightsBroughtBack(x, step.index, text);
         } else {
             x.Set(tag, QString());
         }
