@@ -1317,6 +1317,10 @@ void ExpectStep(Expectation& x, const Step& step, int before, const QString& box
         // (A text brought back is the one the box showed for the value.)
         if (HeightsOfTheVisit(x, step.index, broughtBack ? ShownText(n, Typed(typed)) : typed)) return;
         const std::optional<double> v = Typed(typed);
+        // The bearing's own height typed again, in another text, changes nothing.
+        if (const QString own = ListTag("HTA", step.index);
+            v && !x.free.count(own) && !x.oneOf.count(own) && Typed(x.Expected(own)) == v)
+            return;
         // An emptied height alone keeps the record's maximum, also above
         // the heights left (the form's rule): it follows a typed height.
         if (typed.isEmpty()) {
@@ -3984,6 +3988,8 @@ private:
                                      : n == QLatin1String("txtFrequency") ? *v > 0
                                                                           : std::fabs(InDBkW(*v)) <= 40);
             if (!takes) return false;
+            // (The box's own step frees the field: a copy carries it.)
+            x.control = id;
             if (power) {
                 for (const char* t : {"RPH", "RPV", "ERP"})
                     x.Follow(QLatin1String(t));
