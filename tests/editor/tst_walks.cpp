@@ -4483,8 +4483,14 @@ private:
                  src.stepped.count(QStringLiteral("chkOperational"))) ||
                 focused.contains(QStringLiteral("OPR"))) {
                 x.control = QStringLiteral("chkOperational");
-                x.Set(QStringLiteral("OPR"), src.Expected(QStringLiteral("OPR")));
-                m_OperationalPasted = src.Expected(QStringLiteral("OPR"));
+                // (A click on the partial box gave either state.)
+                const auto either = src.oneOf.find(QStringLiteral("OPR"));
+                m_OperationalPasted =
+                    either != src.oneOf.end() ? either->second : src.Expected(QStringLiteral("OPR"));
+                if (m_OperationalPasted->contains(u'|'))
+                    x.OneOf(QStringLiteral("OPR"), *m_OperationalPasted);
+                else
+                    x.Set(QStringLiteral("OPR"), *m_OperationalPasted);
                 // The pasted line marks the box: a later Ctrl+J carries it
                 // where it differs from the load, whatever moved it since.
                 x.stepped.insert(QStringLiteral("chkOperational"));
@@ -4798,11 +4804,15 @@ private:
         }
         if (powers) x.shiftFrom = shifted;
         // A value finer than the station file keeps, and an emptied list,
-        // that the paste carried: compared in the record alone.
-        for (const Step& step : m_SourceFiner)
+        // that the paste carried: compared in the record alone, and so in
+        // a record a later copy of this one carries them to.
+        const std::vector<Step> finer = m_SourceFiner;
+        for (const Step& step : finer)
             if (carries(TagsOf(step.name, step.index).value(0), Id(step.name, step.index)) &&
-                shown(Id(step.name, step.index)))
+                shown(Id(step.name, step.index))) {
                 Finer() << Id(step.name, step.index);
+                m_RecordFiner.push_back(step);
+            }
         // The number fields the paste gave a value: held in this visit.
         for (const auto& [tag, value] : x.typed) {
             const auto before = typedBefore.find(tag);
@@ -4828,7 +4838,10 @@ private:
         x.Set(QStringLiteral("OPR"), OperationalForStatus(x.Expected(QStringLiteral("STA")).toInt()));
         if (m_OperationalPasted) {
             x.control = QStringLiteral("chkOperational");
-            x.Set(QStringLiteral("OPR"), *m_OperationalPasted);
+            if (m_OperationalPasted->contains(u'|'))
+                x.OneOf(QStringLiteral("OPR"), *m_OperationalPasted);
+            else
+                x.Set(QStringLiteral("OPR"), *m_OperationalPasted);
         }
     }
 
