@@ -4926,6 +4926,19 @@ private:
                        });
             });
         }
+        // A plane the polarisation shows whose power reads outside its
+        // box's range (a fill of a high total): the box's range refuses it.
+        for (std::size_t p = 0; p < 2; ++p) {
+            const bool kept = p == 0 ? WalkExpectation::KeepsH(x.shownPolarisation)
+                                     : WalkExpectation::KeepsV(x.shownPolarisation);
+            if (!kept || !x.planes[p]) continue;
+            const std::optional<double> shown =
+                Typed(ShownText(p == 0 ? QStringLiteral("txtERPH") : QStringLiteral("txtERPV"), x.planes[p]));
+            if (!shown || std::fabs(InDBkW(*shown)) <= 40) continue;
+            const QString start = CaptionOf(f, p == 0 ? QStringLiteral("txtERPH") : QStringLiteral("txtERPV")) +
+                                  QStringLiteral(": Enter a value between");
+            excuses.push_back([start](const QString& line) { return line.startsWith(start); });
+        }
         // A bandwidth box left empty (a record without a bandwidth, where no
         // band gives one): the box's range refuses it.
         if (!(x.shownBandwidth > 0) && !x.refused.count(QStringLiteral("txtBandwidth"))) {
