@@ -886,13 +886,20 @@ void cRecordForm::PasteFields(const QString& text) {
     // A pasted number box holds the draft's value where the paste gave its
     // field one; any other pasted text is taken as typed (a coordinate's
     // part alone), or stays refused.
+    // An aeronautical text is judged once the pasted powers are in: against
+    // the value the pasted total derives there.
+    std::vector<std::pair<QLineEdit*, QString>> derivedTexts;
     if (loaded)
         for (const std::size_t i : pasted.NumberTexts) {
             auto* box = static_cast<QLineEdit*>(m_Rows[i].Control);
             const auto number = pasted.Numbers.find(m_Rows[i].Field);
             if (number == pasted.Numbers.end()) {
-                // A pasted text is judged as the same text typed.
-                if (m_Rows[i].Text) CommitBox(box);
+                if (!m_Rows[i].Text) continue;
+                if (box == txtApertures || box == txtVRPMax || box == txtA1Suppression)
+                    derivedTexts.emplace_back(box, box->text());
+                else
+                    // A pasted text is judged as the same text typed.
+                    CommitBox(box);
                 continue;
             }
             // A rule's value pasted: the box shows what the rule gives here.
@@ -956,6 +963,13 @@ void cRecordForm::PasteFields(const QString& text) {
             !IsShown(b == 0 ? txtERPH : txtERPV) && (p.Held || (p.Text && !p.Text->trimmed().isEmpty())))
             pasted.LeftOut.insert(RowIndex(b == 0 ? txtERPH : txtERPV));
     if (polarisationChanged) FollowEnvelopes(planes);
+    if (!derivedTexts.empty()) {
+        FollowDerivedBoxes();
+        for (const auto& [box, text] : derivedTexts) {
+            box->setText(text);
+            CommitBox(box);
+        }
+    }
     // The source's stored pattern, or none (the plot then shows what the
     // form shows for a plane without one): OK writes it as the source holds it.
     for (std::size_t p = 0; p < 2; ++p) {

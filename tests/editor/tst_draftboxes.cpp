@@ -222,6 +222,7 @@ private slots:
     void valueLeftAloneIsWrittenAsHeld_data();
     void valueLeftAloneIsWrittenAsHeld();
     void copyOfEveryCountryBoxKeepsTheTargetsBeyond();
+    void pastedEmptyDerivedLineIsJudgedAsTyped_data();
     void pastedEmptyDerivedLineIsJudgedAsTyped();
     void halfSecondShownByOneRule_data();
     void halfSecondShownByOneRule();
@@ -743,20 +744,36 @@ void TestDraftBoxes::copyOfEveryCountryBoxKeepsTheTargetsBeyond() {
 }
 
 // An emptied A1 suppression box copied with an FM frequency and a total
-// onto a record whose box showed none (outside the band): the pasted
-// frequency shows the box with the rule's value, and the empty text pasted
-// over it is judged as typed there: refused, and OK names it.
+// onto a record whose box showed none (outside the band), or with a total
+// onto a record that stores none: the pasted frequency or total shows the
+// box with the rule's value, and the empty text pasted over it is judged
+// as typed there: refused, and OK names it.
+void TestDraftBoxes::pastedEmptyDerivedLineIsJudgedAsTyped_data() {
+    QTest::addColumn<Setup>("target");
+    QTest::addColumn<double>("frequency");
+    QTest::addColumn<QString>("typedFrequency");
+    QTest::newRow("frequency into the band") << Setup([](cBCStation& s) { s.setBandwidth(8000); }) << 500.0
+                                             << "98.1";
+    QTest::newRow("total onto planes without one") << Setup([](cBCStation& s) {
+        s.setPolarisation(bcpMixed);
+        s.setERPH(4);
+        s.setERPV(2);
+        s.setTotalERP(UnsetValue);
+    }) << 98.5 << "";
+}
+
 void TestDraftBoxes::pastedEmptyDerivedLineIsJudgedAsTyped() {
+    QFETCH(Setup, target);
+    QFETCH(double, frequency);
+    QFETCH(QString, typedFrequency);
     EditorFixture e;
     Horizontal(20)(*e.Add(1, QStringLiteral("Source")));
-    auto target = e.Add(2, QStringLiteral("Target"), 500);
-    target->setBandwidth(8000);
-    e.Open(1);
-    cRecordForm& f = e.form();
-    QCOMPARE(f.txtA1Suppression->text(), QString());
-    QTest::mouseClick(f.cmdCancel, Qt::LeftButton);
+    auto to = e.Add(2, QStringLiteral("Target"), frequency);
+    target(*to);
+    const QString before = Line(*to);
     e.Open(0);
-    e.Retype(f.txtFrequency, QStringLiteral("98.1"));
+    cRecordForm& f = e.form();
+    if (!typedFrequency.isEmpty()) e.Retype(f.txtFrequency, typedFrequency);
     e.Retype(f.txtTotalERP, QStringLiteral("21"));
     e.Focus(f.txtA1Suppression);
     f.txtA1Suppression->selectAll();
@@ -776,8 +793,7 @@ void TestDraftBoxes::pastedEmptyDerivedLineIsJudgedAsTyped() {
     QVERIFY(!e.ui.Messages.isEmpty());
     QVERIFY2(e.ui.Messages.last().contains(QStringLiteral("\nA1 suppression (dB): ")),
              qPrintable(e.ui.Messages.last()));
-    QVERIFY(!target->HasOwnA1Suppression());
-    QCOMPARE(target->Frequency(), 500.0);
+    QCOMPARE(Line(*to), before);
 }
 
 void TestDraftBoxes::halfSecondShownByOneRule_data() {
