@@ -1404,6 +1404,11 @@ void ExpectStep(Expectation& x, const Step& step, int before, const QString& box
         } else {
             x.SetNumber(tag, *v);
             Held(x, n, -1, x.Expected(tag));
+            // An emptied total shows the sum of the planes once one is typed.
+            if (const auto total = x.refused.find(QStringLiteral("txtTotalERP"));
+                tag != QLatin1String("ERP") && total != x.refused.end() &&
+                total->second == QLatin1String("a power is needed"))
+                x.refused.erase(total);
         }
         return;
     }
