@@ -637,6 +637,8 @@ void ExpectPower(Expectation& x, const QString& tag, std::optional<double> value
     if (value) x.planes[p] = value;
     x.planeTyped[p] = true;
     x.Follow(QStringLiteral("ERP"));
+    // The total follows the planes: a total the user typed is the user's no more.
+    x.totalTyped = false;
     x.planesFollow = true;
 }
 
@@ -1380,8 +1382,9 @@ void ExpectStep(Expectation& x, const Step& step, int before, const QString& box
             refuse("a power that is no number");
             return;
         }
-        // A power outside -40 to 40 dBkW is refused as typed.
-        if (v && (*v < -40 || *v > 40)) {
+        // A power outside -40 to 40 dBkW is refused as typed; one a text
+        // shown for it brought back blocks nothing (its box shows it in range).
+        if (v && !broughtBack && (*v < -40 || *v > 40)) {
             refuse("a power out of its box's range");
             return;
         }
