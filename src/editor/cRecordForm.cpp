@@ -523,6 +523,7 @@ void cRecordForm::TakeLoadedSnapshot() {
     m_HeldNumbers.clear();
     m_HeldHeightStates.clear();
     m_HeldPowers = {};
+    m_HeldPowerStates.clear();
     m_Given.clear();
     m_FollowedTexts.clear();
     for (QLineEdit* box : {txtApertures, txtVRPMax, txtA1Suppression})

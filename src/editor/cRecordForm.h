@@ -415,6 +415,7 @@ private:
     static bool IsNoNumber(const QString& text);
     static bool HoldsNoNumber(const QLineEdit* box);
     QString PowerText(int box) const;
+    QString PowerText(const mPowerRules::Powers& powers, int box) const;
     // The draft's powers with the polarisation the box shows and the edit of
     // a power box not yet taken in.
     mPowerRules::Powers CurrentPowers() const;
@@ -433,11 +434,18 @@ private:
     // in this visit.
     void HoldValues();
     std::array<std::vector<double>, 3> m_HeldPowers;
+    // The powers the boxes showed in this visit, the latest last.
+    std::vector<mPowerRules::Powers> m_HeldPowerStates;
     // The heights the boxes showed in this visit, the latest last.
     std::vector<mHeightRules::Heights> m_HeldHeightStates;
     // Powers brought back to the record's are the record's again; `planes`:
     // judged by the planes alone (the total follows them).
     void BackToLoadedPowers(bool planes);
+    // Boxes brought back to the texts they showed for powers of this visit
+    // (or `taken`, a box whose edit the draft took in, brought back to its
+    // text, the others then showing theirs) give those powers back whole,
+    // fills included.
+    bool BackToHeldPowers(const QLineEdit* taken = nullptr);
     // The power a field gets from the draft where OK writes it.
     double WrittenPower(const QString& field, const cBCStation& station) const;
     static bool IsPowerField(const QString& field);

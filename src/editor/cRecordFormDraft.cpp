@@ -431,7 +431,9 @@ std::optional<double> cRecordForm::ValueOf(const QLineEdit* box, bool* loaded) c
     const mDraftValue::Number& own = power == 0   ? m_LoadedPowers.H
                                      : power == 1 ? m_LoadedPowers.V
                                                   : m_LoadedPowers.Total;
-    const auto shows = [&](double value) { return text == mFormNumbers::Format(value + PowerOffset(), u"0.0"); };
+    const auto shows = [&](double value) {
+        return text == mFormNumbers::Format(value + PowerOffset(), u"0.0");
+    };
     const std::vector<double>& earlier = m_HeldPowers[std::size_t(power)];
     for (auto value = earlier.rbegin(); value != earlier.rend(); ++value)
         if (shows(*value)) {
@@ -454,6 +456,8 @@ void cRecordForm::HoldValues() {
     };
     std::erase(m_HeldHeightStates, m_Heights);
     m_HeldHeightStates.push_back(m_Heights);
+    std::erase(m_HeldPowerStates, m_Powers);
+    m_HeldPowerStates.push_back(m_Powers);
     const std::array<const mDraftValue::Number*, 3> powers{&m_Powers.H, &m_Powers.V, &m_Powers.Total};
     for (std::size_t i = 0; i < 3; ++i)
         hold(m_HeldPowers[i], powers[i]->Value);
@@ -665,8 +669,12 @@ QString cRecordForm::NumberText(const ControlRow& row, std::optional<double> val
 // --- the power boxes ---
 
 QString cRecordForm::PowerText(int box) const {
-    const mDraftValue::Number& value = box == 0 ? m_Powers.H : box == 1 ? m_Powers.V : m_Powers.Total;
-    const bool kept = box == 2 || mPowerRules::Keeps(m_Powers.Polarisation, box);
+    return PowerText(m_Powers, box);
+}
+
+QString cRecordForm::PowerText(const mPowerRules::Powers& powers, int box) const {
+    const mDraftValue::Number& value = box == 0 ? powers.H : box == 1 ? powers.V : powers.Total;
+    const bool kept = box == 2 || mPowerRules::Keeps(powers.Polarisation, box);
     return kept && value.Known() ? mFormNumbers::Format(value.Value + PowerOffset(), u"0.0") : QString();
 }
 
@@ -744,6 +752,28 @@ void cRecordForm::BackToLoadedPowers(bool planes) {
         m_Powers = m_LoadedPowers;
 }
 
+bool cRecordForm::BackToHeldPowers(const QLineEdit* taken) {
+    const int polarisation = cBCStation::StringToPolarisation(txtPolarisation->text());
+    QLineEdit* const boxes[3] = {txtERPH, txtERPV, txtTotalERP};
+    // The texts the boxes show now, or, for an edit taken in, its box's text
+    // and those the draft then shows in the others.
+    const auto shows = [&](const mPowerRules::Powers& powers) {
+        if (powers.Polarisation != polarisation) return false;
+        for (int i = 0; i < 3; ++i)
+            if (boxes[i]->isEnabled() &&
+                (!taken || boxes[i] == taken ? boxes[i]->text() : PowerText(i)) != PowerText(powers, i))
+                return false;
+        return true;
+    };
+    const auto held = std::find_if(m_HeldPowerStates.rbegin(), m_HeldPowerStates.rend(), shows);
+    if (held == m_HeldPowerStates.rend()) return false;
+    m_Powers = *held;
+    // A value given back is the one the box showed; a fill is the rule's.
+    for (int i = 0; i < 3; ++i)
+        if (m_Given.count(boxes[i]) && !GivenNow(boxes[i])) m_Given.erase(boxes[i]);
+    return true;
+}
+
 void cRecordForm::PlaneLostFocus(bool horizontal) {
     QLineEdit* plane = horizontal ? txtERPH : txtERPV;
     // A box the polarisation greys (a load that leaves its plane out, the
@@ -761,12 +791,18 @@ void cRecordForm::PlaneLostFocus(bool horizontal) {
     // the box showed a fill: then the value becomes the user's.
     const bool same =
         valid && typed && draft.Known() && draft.Value == *typed && draft.From != mDraftValue::Source::Rule;
+    if (valid && BackToHeldPowers()) {
+        ShowTaken(plane, PowerText(p));
+        ShowPowers();
+        JudgePower(txtTotalERP);
+        return;
+    }
     if (!same) {
         // With the edits of the other boxes not yet taken in.
         m_Powers = CurrentPowers();
         mPowerRules::PlaneTyped(m_Powers, p, typed, valid);
         if (record) BackToLoadedPowers(true);
-        MarkGiven(plane);
+        if (!(valid && !record && BackToHeldPowers(plane))) MarkGiven(plane);
     }
     if (!valid) return;
     ShowTaken(plane, PowerText(p));
@@ -784,7 +820,8 @@ void cRecordForm::TotalLostFocus() {
         const mDraftValue::Number& draft = m_Powers.Total;
         const bool same = valid && typed && draft.Known() && draft.Value == *typed &&
                           draft.From != mDraftValue::Source::Rule;
-        if (!same) {
+        // (Powers of this visit brought back whole are taken as they were.)
+        if (!(valid && BackToHeldPowers()) && !same) {
             const mDraftValue::Number before = m_Powers.Total;
             m_Powers = CurrentPowers();
             m_Powers.Total = before;

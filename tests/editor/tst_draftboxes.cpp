@@ -228,6 +228,8 @@ private slots:
     void halfSecondShownByOneRule();
     void emptiedHeightKeepsTheMaximum_data();
     void emptiedHeightKeepsTheMaximum();
+    void planeUndoneBackToAFill_data();
+    void planeUndoneBackToAFill();
     void pastedPositionShowsItsGridReference();
     void aeronauticalValueTheLoadDidNotApply_data();
     void aeronauticalValueTheLoadDidNotApply();
@@ -752,8 +754,8 @@ void TestDraftBoxes::pastedEmptyDerivedLineIsJudgedAsTyped_data() {
     QTest::addColumn<Setup>("target");
     QTest::addColumn<double>("frequency");
     QTest::addColumn<QString>("typedFrequency");
-    QTest::newRow("frequency into the band") << Setup([](cBCStation& s) { s.setBandwidth(8000); }) << 500.0
-                                             << "98.1";
+    QTest::newRow("frequency into the band")
+        << Setup([](cBCStation& s) { s.setBandwidth(8000); }) << 500.0 << "98.1";
     QTest::newRow("total onto planes without one") << Setup([](cBCStation& s) {
         s.setPolarisation(bcpMixed);
         s.setERPH(4);
@@ -943,6 +945,37 @@ void TestDraftBoxes::aeronauticalValueTheLoadDidNotApply() {
     QVERIFY2(!e.window.isVisible(), qPrintable(e.ui.Messages.join(u'\n')));
     QCOMPARE(target->HasOwnApertures(), !written.isEmpty());
     if (!written.isEmpty()) QCOMPARE(target->Apertures().toString(), written);
+}
+
+// A plane that shows its fill of a typed total, given another value and
+// undone back to the fill's text: the fill comes back with its rule, and a
+// polarisation picked then gives the record its total alone, as without the
+// keys.
+void TestDraftBoxes::planeUndoneBackToAFill_data() {
+    QTest::addColumn<bool>("undone");
+    QTest::newRow("without the keys") << false;
+    QTest::newRow("typed, left, undone") << true;
+}
+
+void TestDraftBoxes::planeUndoneBackToAFill() {
+    QFETCH(bool, undone);
+    EditorFixture e;
+    auto station = e.Add(1, QStringLiteral("Total"));
+    station->setPolarisation(bcpMixed);
+    station->setERPH(UnsetValue);
+    station->setERPV(UnsetValue);
+    station->setTotalERP(6);
+    e.Open(0);
+    cRecordForm& f = e.form();
+    e.Retype(f.txtTotalERP, QStringLiteral("-6.8"));
+    QCOMPARE(f.txtERPH->text(), QStringLiteral("-9.8"));
+    if (undone) UndoneBack(e, f.txtERPH, QStringLiteral("4.0"), QStringLiteral("-9.8"));
+    QCOMPARE(f.txtTotalERP->text(), QStringLiteral("-6.8"));
+    Pick(e, f.txtPolarisation, f.cmbPolarisation, QStringLiteral("Horizontal"));
+    QTest::mouseClick(f.cmdOK, Qt::LeftButton);
+    QVERIFY2(!e.window.isVisible(), qPrintable(e.ui.Messages.join(u'\n')));
+    QCOMPARE(station->ERPH(), double(UnsetValue));
+    QCOMPARE(station->TotalERP(), -6.8);
 }
 
 QTEST_MAIN(TestDraftBoxes)
