@@ -1123,11 +1123,11 @@ void InUseDate(Expectation& x, const QString& before, const QString& after) {
 // showed there (its own, else the record's maximum), the maximum with them,
 // gives the record's heights back: a height typed equal to the maximum an
 // unset bearing shows, or typed and undone back to it.
-void HeightsBack(Expectation& x, bool visit) {
+bool HeightsBack(Expectation& x, bool visit) {
     // (Brought back to heights of this visit: after a paste of all fields,
     // those it gave; a height typed gives back the record's alone.)
     const std::optional<WalkExpectation::PastedHeights> pasted = visit ? x.pastedHeights : std::nullopt;
-    if (!visit && x.pastedHeights) return;
+    if (!visit && x.pastedHeights) return false;
     const auto loadedHeight = [&pasted, &x](int k) {
         return pasted ? pasted->heights[std::size_t(k)] : x.base.at(ListTag("HTA", k));
     };
@@ -1137,7 +1137,7 @@ void HeightsBack(Expectation& x, bool visit) {
     for (int k = 0; k < 36; ++k) {
         const QString tag = ListTag("HTA", k);
         // (A bearing whose own height went may show a maximum or nothing.)
-        if (x.free.count(tag) || (x.oneOf.count(tag) && !loadedHeight(k).isEmpty())) return;
+        if (x.free.count(tag) || (x.oneOf.count(tag) && !loadedHeight(k).isEmpty())) return false;
         // A bearing that showed the maximum keeps it as its own.
         after[std::size_t(k)] = x.typed.count(tag) ? Typed(x.typed.at(tag)) : Typed(loadedHeight(k));
         if (!x.typed.count(tag) && !after[std::size_t(k)]) after[std::size_t(k)] = loadedMaximum;
@@ -1149,7 +1149,7 @@ void HeightsBack(Expectation& x, bool visit) {
         const std::optional<double> own = Typed(loadedHeight(k));
         const std::optional<double> shown = after[std::size_t(k)], loaded = own ? own : loadedMaximum;
         if (!shown && !own) continue;
-        if (bool(shown) != bool(loaded) || (shown && !EqualInFull(*shown, *loaded))) return;
+        if (bool(shown) != bool(loaded) || (shown && !EqualInFull(*shown, *loaded))) return false;
     }
     const QString control = x.control;
     if (pasted) x.control = QStringLiteral("paste");
@@ -1165,6 +1165,7 @@ void HeightsBack(Expectation& x, bool visit) {
         x.Revert(QStringLiteral("EHM"));
     x.control = control;
     x.heightsFollow = false;
+    return true;
 }
 
 // Whether a tag is a height's or the maximum's.
@@ -1338,8 +1339,9 @@ void ExpectStep(Expectation& x, const Step& step, int before, const QString& box
         // A height that brings every bearing back to what the load showed,
         // whatever its text, gives the record's heights back.
         if (v && !x.refused.count(id)) {
-            HeightsBack(x, broughtBack);
-            HeightsBroughtBack(x, step.index, broughtBack ? ShownText(n, v) : typed);
+            // (The record's heights first, as the form takes them.)
+            if (!HeightsBack(x, broughtBack))
+                HeightsBroughtBack(x, step.index, broughtBack ? ShownText(n, v) : typed);
         }
         return;
     }
@@ -4087,8 +4089,7 @@ private:
             if (x.heightsFollow) HeightsFollow(x);
             if (const auto maximum = KnownMaximum(x); maximum && *maximum && !x.oneOf.count(tag))
                 x.OneOf(tag, u'|' + WalkExpectation::Number(**maximum));
-            HeightsBack(x, true);
-            HeightsBroughtBack(x, step.index, text);
+            if (!HeightsBack(x, true)) HeightsBroughtBack(x, step.index, text);
         } else {
             x.Set(tag, QString());
         }
