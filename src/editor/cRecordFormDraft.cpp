@@ -493,9 +493,10 @@ void cRecordForm::HeightLostFocus(int bearing) {
     // box would round into it), is refused where it stands; the draft waits
     // for a value.
     if (HoldsNoNumber(box)) return;
-    if (const std::optional<double> typed = mFormNumbers::Number(box->text());
-        typed && (*typed < cBCStation::ItuMinimumHeight || *typed > cBCStation::ItuMaximumHeight))
-        return;
+    // A number too large to read ("1e999") is refused as well: it empties nothing.
+    const std::optional<double> typed = mFormNumbers::Number(box->text());
+    if (!typed && !box->text().trimmed().isEmpty()) return;
+    if (typed && (*typed < cBCStation::ItuMinimumHeight || *typed > cBCStation::ItuMaximumHeight)) return;
     std::set<const QLineEdit*> keep = EditedHeights();
     keep.erase(box);
     // The boxes brought back to the texts they showed for heights of this

@@ -138,10 +138,12 @@ QString cRecordForm::CopyFields(bool all, const QWidget* focus) {
     for (std::size_t i = 0; i < m_Rows.size(); ++i) {
         const ControlRow& row = m_Rows[i];
         const bool edited = carried[i] || (row.Text && wholeFields.contains(row.Field));
-        // A height box the user emptied carries no height, whatever maximum it shows.
+        // A height box the user emptied carries no height, whatever maximum
+        // it shows; one holding a text the draft refused carries the text.
         if (const int bearing = HeightIndex(row.Control); edited && scratch && bearing >= 0) {
             const mDraftValue::Number& own = heights.Own[std::size_t(bearing)];
-            if (!own.Known() && own.From == mDraftValue::Source::User) {
+            if (!own.Known() && own.From == mDraftValue::Source::User &&
+                !HoldsEdit(static_cast<const QLineEdit*>(row.Control))) {
                 lines.append({row.Name, row.Index, QLatin1String(mFieldSnapshot::TextProperty), QString()});
                 continue;
             }

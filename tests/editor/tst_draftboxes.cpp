@@ -7,6 +7,7 @@
 #include "LoopbackHttpServer.h"
 #include "TestSupport.h"
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -228,6 +229,8 @@ private slots:
     void halfSecondShownByOneRule();
     void emptiedHeightKeepsTheMaximum_data();
     void emptiedHeightKeepsTheMaximum();
+    void heightTooLargeToReadIsRefused_data();
+    void heightTooLargeToReadIsRefused();
     void planeUndoneBackToAFill_data();
     void planeUndoneBackToAFill();
     void pastedPositionShowsItsGridReference();
@@ -976,6 +979,50 @@ void TestDraftBoxes::planeUndoneBackToAFill() {
     QVERIFY2(!e.window.isVisible(), qPrintable(e.ui.Messages.join(u'\n')));
     QCOMPARE(station->ERPH(), double(UnsetValue));
     QCOMPARE(station->TotalERP(), -6.8);
+}
+
+// A height too large to read, put in by Ctrl+V over the bearing's own
+// height, or over a bearing a paste of all fields left without one:
+// refused as typed, never taken as an emptied box; a copy carries the
+// text, and OK keeps the record's heights.
+void TestDraftBoxes::heightTooLargeToReadIsRefused_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("pastedAll");
+    QTest::newRow("1e999") << "1e999" << false;
+    QTest::newRow("-1e999") << "-1e999" << false;
+    QTest::newRow("1e999 after a paste of all fields") << "1e999" << true;
+}
+
+void TestDraftBoxes::heightTooLargeToReadIsRefused() {
+    QFETCH(QString, text);
+    QFETCH(bool, pastedAll);
+    EditorFixture e;
+    e.Add(1, QStringLiteral("Maximum"))->setEffHgtMax(250);
+    auto station = e.Add(2, QStringLiteral("Heights"));
+    station->setEffHgt(2, 300);
+    station->ComputeEffHgtMax();
+    e.Open(0);
+    cRecordForm& f = e.form();
+    e.Key(Qt::Key_K, Qt::ControlModifier);
+    QTest::mouseClick(f.cmdCancel, Qt::LeftButton);
+    e.Open(1);
+    if (pastedAll) {
+        e.Focus(f.txtSiteName);
+        e.Key(Qt::Key_L, Qt::ControlModifier);
+    }
+    Enter(e, f.txtEffHgt[2]);
+    f.txtEffHgt[2]->selectAll();
+    QApplication::clipboard()->setText(text);
+    e.Key(Qt::Key_V, Qt::ControlModifier);
+    e.Key(Qt::Key_J, Qt::ControlModifier);
+    QVERIFY2(e.window.CopiedFields().contains(QStringLiteral("txtEffHgt,2,Text,") + text),
+             qPrintable(e.window.CopiedFields()));
+    e.Key(Qt::Key_Tab);
+    QCOMPARE(f.txtEffHgt[2]->text(), text);
+    QTest::mouseClick(f.cmdOK, Qt::LeftButton);
+    QVERIFY(e.window.isVisible());
+    QVERIFY(!e.ui.Messages.isEmpty());
+    QCOMPARE(station->EffHgt(2), 300.0);
 }
 
 QTEST_MAIN(TestDraftBoxes)
