@@ -4671,7 +4671,11 @@ private:
                     fill[p] = pasted && !src.planeTyped[p] && !(src.planeTyped[1 - p] && src.planes[p]) &&
                               src.Expected(p == 0 ? QStringLiteral("RPH") : QStringLiteral("RPV")).isEmpty();
                     plane[p] = pasted && !fill[p];
-                    if (plane[p]) x.planes[p] = src.planes[p];
+                    // (A pasted plane is the user's for a later Ctrl+J.)
+                    if (plane[p]) {
+                        x.planes[p] = src.planes[p];
+                        x.planeTyped[p] = true;
+                    }
                 }
                 // The total box the user typed into comes over, also where a
                 // polarisation picked after it set the total last (a total
