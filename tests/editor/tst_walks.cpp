@@ -4616,7 +4616,11 @@ private:
                         x.countriesNamed.erase(own);
                     }
                     own.clear();
-                    x.boxesEdited.insert(j);
+                    // (Empty where the load showed none, it is as loaded.)
+                    if (x.loadedBoxes[std::size_t(j)].isEmpty())
+                        x.boxesEdited.erase(j);
+                    else
+                        x.boxesEdited.insert(j);
                     continue;
                 }
                 if (own == code) {
