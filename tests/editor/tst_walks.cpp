@@ -4008,7 +4008,14 @@ private:
                 x.Follow(tag);
                 if (height) HeightsFollow(x);
             }
-            return unedited();
+            // The box shows the value it takes: a bandwidth stands against
+            // the next band default; a frequency's leave fills one.
+            const bool frequency = n == QLatin1String("txtFrequency");
+            if (n == QLatin1String("txtBandwidth")) x.shownBandwidth = *v;
+            if (frequency) x.shownFrequency = *v;
+            const bool left = unedited();
+            if (frequency) x.frequencyFocused = true;
+            return left;
         }
         // The texts shown earlier in this visit, latest first, then the load's.
         std::optional<WalkExpectation::ShownValue> earlier;
