@@ -638,6 +638,9 @@ private:
     // Why the part typed into a position box takes its coordinate out of
     // range; empty where it does not, or for another box.
     QString TypedCoordinateProblem(const QLineEdit* box) const;
+    // No part box of the coordinate holds a typed number outside its own
+    // range: only then is the coordinate judged against its limit.
+    bool PartsInTheirBoxes(const QString& field) const;
     // A state of a number field: the draft's entry, or none (the record's
     // own, or what the record derives).
     using NumberState = std::optional<mDraftValue::Number>;

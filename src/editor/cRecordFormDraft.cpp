@@ -199,9 +199,23 @@ QString cRecordForm::TypedCoordinateProblem(const QLineEdit* box) const {
     if (i >= m_Rows.size() || !HoldsEdit(box)) return {};
     const ControlRow& row = m_Rows[i];
     if (row.Field != u"Latitude" && row.Field != u"Longitude") return {};
+    if (!PartsInTheirBoxes(row.Field)) return {};
     const std::optional<double> typed = mFormNumbers::Number(box->text());
     const std::optional<double> value = typed ? CoordinateWith(row, *typed) : std::nullopt;
     return value ? CoordinateRangeProblem(row.Field, *value) : QString();
+}
+
+bool cRecordForm::PartsInTheirBoxes(const QString& field) const {
+    for (const ControlRow* row : NumberRows(field)) {
+        const auto* box = static_cast<const QLineEdit*>(row->Control);
+        if (box == txtLatNS || box == txtLonEW || !HoldsEdit(box)) continue;
+        double minimum = 0, maximum = 0;
+        QString format;
+        const std::optional<double> value = mFormNumbers::Number(box->text());
+        if (value && RangeOf(box, minimum, maximum, format) && (*value < minimum || *value > maximum))
+            return false;
+    }
+    return true;
 }
 
 QString cRecordForm::CoordinateRangeProblem(const QString& field, double value) {
@@ -309,6 +323,8 @@ cRecordForm::TypedPart cRecordForm::ReadCoordinatePart(QLineEdit* box, const Con
         if ((!draft || !typed || value != draft) && !CheckBox(box, false)) return TypedPart::Refused;
     }
     if (!value) return TypedPart::Waits;
+    // Beside another part refused by its box, the coordinate waits for it.
+    if (!PartsInTheirBoxes(row.Field)) return TypedPart::Waits;
     // A part that takes the coordinate past its range stays as typed.
     if (const QString problem = CoordinateRangeProblem(row.Field, *value); !problem.isEmpty()) {
         PaintError(box, problem);

@@ -229,6 +229,7 @@ private slots:
     void halfSecondShownByOneRule();
     void emptiedHeightKeepsTheMaximum_data();
     void emptiedHeightKeepsTheMaximum();
+    void partsBesideRefusedDegreesWait();
     void heightTooLargeToReadIsRefused_data();
     void heightTooLargeToReadIsRefused();
     void planeUndoneBackToAFill_data();
@@ -1023,6 +1024,35 @@ void TestDraftBoxes::heightTooLargeToReadIsRefused() {
     QVERIFY(e.window.isVisible());
     QVERIFY(!e.ui.Messages.isEmpty());
     QCOMPARE(station->EffHgt(2), 300.0);
+}
+
+// Degrees refused by their box's range, copied with the other parts onto a
+// record without a position: OK names the degrees alone; the other parts
+// are not judged against the coordinate's limit beside them.
+void TestDraftBoxes::partsBesideRefusedDegreesWait() {
+    EditorFixture e;
+    e.Add(1, QStringLiteral("Source"));
+    auto target = e.Add(2, QStringLiteral("No position"));
+    target->setLatitude(UnsetValue);
+    target->setLongitude(UnsetValue);
+    e.Open(0);
+    cRecordForm& f = e.form();
+    Enter(e, f.txtLatDeg);
+    QTest::keyClicks(f.txtLatDeg, QStringLiteral("7"));
+    QCOMPARE(f.txtLatDeg->text(), QStringLiteral("517"));
+    e.CopyThenOpen(1);
+    e.Focus(f.txtSiteName);
+    e.Key(Qt::Key_L, Qt::ControlModifier);
+    QCOMPARE(f.txtLatDeg->text(), QStringLiteral("517"));
+    e.ui.Messages.clear();
+    QTest::mouseClick(f.cmdOK, Qt::LeftButton);
+    QVERIFY(e.window.isVisible());
+    QCOMPARE(e.ui.Messages.size(), 1);
+    QVERIFY2(!e.ui.Messages.last().contains(QStringLiteral("goes no further")),
+             qPrintable(e.ui.Messages.last()));
+    QVERIFY2(e.ui.Messages.last().contains(QStringLiteral("Enter a value between")),
+             qPrintable(e.ui.Messages.last()));
+    QCOMPARE(target->Latitude(), double(UnsetValue));
 }
 
 QTEST_MAIN(TestDraftBoxes)
