@@ -212,6 +212,8 @@ bool cRecordForm::PartsInTheirBoxes(const QString& field) const {
         double minimum = 0, maximum = 0;
         QString format;
         const std::optional<double> value = mFormNumbers::Number(box->text());
+        // (A part typed back to the number its box shows keeps the coordinate.)
+        if (value && mFormNumbers::Number(ShownText(box)) == value) continue;
         if (value && RangeOf(box, minimum, maximum, format) && (*value < minimum || *value > maximum))
             return false;
     }

@@ -230,6 +230,7 @@ private slots:
     void emptiedHeightKeepsTheMaximum_data();
     void emptiedHeightKeepsTheMaximum();
     void partsBesideRefusedDegreesWait();
+    void degreesTypedBackInAnotherText();
     void heightTooLargeToReadIsRefused_data();
     void heightTooLargeToReadIsRefused();
     void planeUndoneBackToAFill_data();
@@ -1053,6 +1054,22 @@ void TestDraftBoxes::partsBesideRefusedDegreesWait() {
     QVERIFY2(e.ui.Messages.last().contains(QStringLiteral("Enter a value between")),
              qPrintable(e.ui.Messages.last()));
     QCOMPARE(target->Latitude(), double(UnsetValue));
+}
+
+// Degrees typed back, in another text, to the 180 their box shows for
+// seconds carried into the next minute keep the coordinate: nothing is
+// refused.
+void TestDraftBoxes::degreesTypedBackInAnotherText() {
+    EditorFixture e;
+    auto station = e.Add(1, QStringLiteral("Edge"));
+    station->setLongitude(Dms(179, 59, 59.7));
+    e.Open(0);
+    cRecordForm& f = e.form();
+    QCOMPARE(f.txtLonDeg->text(), QStringLiteral("180"));
+    e.Retype(f.txtLonDeg, QStringLiteral("18e1"));
+    QTest::mouseClick(f.cmdOK, Qt::LeftButton);
+    QVERIFY2(!e.window.isVisible(), qPrintable(e.ui.Messages.join(u'\n')));
+    QCOMPARE(station->Longitude(), Dms(179, 59, 59.7));
 }
 
 QTEST_MAIN(TestDraftBoxes)
